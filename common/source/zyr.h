@@ -19,6 +19,11 @@ void Warning(const char* message);
 // Text
 // ============================================================================
 
+// Every command that returns text returns a new heap text that the caller frees with
+// DeleteString; failing commands return a new empty text, never null.
+char* CreateString(uint32_t size);
+void DeleteString(char* text);
+
 // ============================================================================
 // Hashes and Base64
 // ============================================================================
