@@ -1,0 +1,7 @@
+// The Windows services the engine uses, offered on Linux.
+#pragma once
+
+#include "winapi_types.h"
+#include "winapi_kernel.h"
+#include "winapi_crt.h"
+#include "winapi_user.h"

@@ -1,0 +1,50 @@
+// Basic Windows types, on Linux. DWORD/UINT are 32-bit, LONG/HRESULT are 32-bit (never
+// `long`), WCHAR is the 32-bit wchar_t. Handles point to the layer's own records.
+#pragma once
+
+#include <cstdint>
+
+#define WINAPI
+#define CALLBACK
+#define STDMETHODCALLTYPE
+
+namespace winapi {
+
+using BYTE = uint8_t;
+using WORD = uint16_t;
+using DWORD = uint32_t;
+using UINT = uint32_t;
+using LONG = int32_t;
+using ULONG = uint32_t;
+using LONGLONG = int64_t;
+using ULONGLONG = uint64_t;
+using HRESULT = int32_t;
+using BOOL = int;
+using CHAR = char;
+using WCHAR = wchar_t;
+using LPCSTR = const char*;
+using LPSTR = char*;
+using LPVOID = void*;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+
+struct HandleRecord;
+struct WindowRecord;
+using HANDLE = HandleRecord*;
+using HWND = WindowRecord*;
+
+union LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  };
+  LONGLONG QuadPart;
+};
+
+struct SECURITY_ATTRIBUTES;
+
+}  // namespace winapi

@@ -1,0 +1,42 @@
+#include "support/temp_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace zyrtest {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zyr-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TempFolder::Write(const std::string& relative, const std::string& bytes) const {
+  const std::filesystem::path file = path_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+  return file;
+}
+
+std::string TempFolder::Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TempReadWriteFolders::TempReadWriteFolders() {
+  if (const char* old = std::getenv("XDG_DATA_HOME")) savedDataHome_ = old;
+  setenv("XDG_DATA_HOME", write_.Path().c_str(), 1);
+}
+
+TempReadWriteFolders::~TempReadWriteFolders() { setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1); }
+
+}  // namespace zyrtest
