@@ -113,7 +113,8 @@ char* GetCurrentDate() {
   const std::tm* local = LocalNow();
   if (!local) return NewString("");
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", local->tm_year + 1900, local->tm_mon + 1,
+                local->tm_mday);
   return NewString(text);
 }
 

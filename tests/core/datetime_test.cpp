@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace zyr {
@@ -27,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const Fields& f) {
 }
 
 Fields FieldsFromUnix64(int64_t t) {
-  return {GetYearFromUnix64(t), GetMonthFromUnix64(t),   GetDayFromUnix64(t),
+  return {GetYearFromUnix64(t),  GetMonthFromUnix64(t),   GetDayFromUnix64(t),
           GetHoursFromUnix64(t), GetMinutesFromUnix64(t), GetSecondsFromUnix64(t)};
 }
 
@@ -53,7 +55,7 @@ int DaysInMonth(int year, int month) {
   return kDays[month - 1] + (month == 2 && GetLeapYear(year) ? 1 : 0);
 }
 
-constexpr int64_t kFirstDayOfYear1 = -62135596800;   // 0001-01-01 00:00:00
+constexpr int64_t kFirstDayOfYear1 = -62135596800;  // 0001-01-01 00:00:00
 constexpr int64_t kLastSecondOfYear9999 = 253402300799;
 
 // Times and the dates they stand for, in both directions.
@@ -98,9 +100,11 @@ TEST(DateTime, LeapYears) {
   const struct {
     int year;
     int leap;
-  } cases[] = {{2000, 1}, {2024, 1}, {1900, 0}, {2023, 0}, {2100, 0},  {2400, 1},
-               {1, 0},    {4, 1},    {0, 1},    {-4, 1},   {-100, 0}, {-400, 1},
-               {-1, 0},   {std::numeric_limits<int>::max(), 0}, {std::numeric_limits<int>::min(), 1}};
+  } cases[] = {
+      {2000, 1}, {2024, 1}, {1900, 0}, {2023, 0}, {2100, 0},  {2400, 1},
+      {1, 0},    {4, 1},    {0, 1},    {-4, 1},   {-100, 0}, {-400, 1},
+      {-1, 0},   {std::numeric_limits<int>::max(), 0},      {std::numeric_limits<int>::min(), 1},
+  };
   for (const auto& c : cases) EXPECT_EQ(GetLeapYear(c.year), c.leap) << c.year;
 }
 
@@ -178,8 +182,10 @@ TEST(DateTime, FieldsInvertUnixFromDateForYears1To9999) {
     for (int month = 1; month <= 12; ++month) {
       for (int day = 1; day <= DaysInMonth(year, month); ++day, ++day_index) {
         if (!full && day_index % kSampleEvery != 0) continue;
-        const Fields date{year, month, day, int(day_index % 24), int(day_index * 7 % 60), int(day_index * 13 % 60)};
-        const int64_t unix = kFirstDayOfYear1 + day_index * 86400 + date.hours * 3600 + date.minutes * 60 + date.seconds;
+        const Fields date{
+            year, month, day, int(day_index % 24), int(day_index * 7 % 60), int(day_index * 13 % 60)};
+        const int64_t unix =
+            kFirstDayOfYear1 + day_index * 86400 + date.hours * 3600 + date.minutes * 60 + date.seconds;
         ASSERT_EQ(UnixFromFields64(date), unix) << date;
         ASSERT_EQ(FieldsFromUnix64(unix), date) << unix;
       }
@@ -253,22 +259,26 @@ TEST(DateTime, AgreesWithPythonCalendar) {
     SCOPED_TRACE(times[i]);
     EXPECT_EQ(FieldsFromUnix64(times[i]), expected);
     EXPECT_EQ(UnixFromFields64(expected), times[i]);
-    if (InInt32(times[i])) EXPECT_EQ(FieldsFromUnix(int32_t(times[i])), expected);
+    if (InInt32(times[i])) {
+      EXPECT_EQ(FieldsFromUnix(int32_t(times[i])), expected);
+    }
   }
 }
 
 TEST(DateTime, RunOnFieldsAgreeWithPythonTimegm) {
   if (std::system("test -x /usr/bin/python3") != 0) GTEST_SKIP() << "no /usr/bin/python3";
   const std::vector<Fields> dates = {
-      {2021, 4, 31, 0, 0, 0},    {2021, 2, 30, 25, 0, 0},  {2020, 2, 31, 23, 61, 0},
-      {1969, 12, 31, 48, 0, 0},  {1900, 2, 29, 0, 0, 0},   {1, 1, 1, -1, 0, 0},
-      {1600, 2, 30, 0, -30, 0},  {9999, 12, 31, 0, 0, 3600}, {1970, 1, 1, 0, 0, -1},
-      {2038, 1, 19, 3, 14, 8},   {1901, 12, 13, 20, 45, 51}, {2000, 12, 31, 1000, 1000, 1000},
+      {2021, 4, 31, 0, 0, 0},   {2021, 2, 30, 25, 0, 0},    {2020, 2, 31, 23, 61, 0},
+      {1969, 12, 31, 48, 0, 0}, {1900, 2, 29, 0, 0, 0},     {1, 1, 1, -1, 0, 0},
+      {1600, 2, 30, 0, -30, 0}, {9999, 12, 31, 0, 0, 3600}, {1970, 1, 1, 0, 0, -1},
+      {2038, 1, 19, 3, 14, 8},  {1901, 12, 13, 20, 45, 51}, {2000, 12, 31, 1000, 1000, 1000},
   };
   std::vector<std::string> args;
   for (const Fields& f : dates) {
-    args.push_back(std::to_string(f.year) + "," + std::to_string(f.month) + "," + std::to_string(f.day) + "," +
-                   std::to_string(f.hours) + "," + std::to_string(f.minutes) + "," + std::to_string(f.seconds));
+    std::ostringstream tuple;
+    tuple << f.year << ',' << f.month << ',' << f.day << ',' << f.hours << ',' << f.minutes << ','
+          << f.seconds;
+    args.push_back(tuple.str());
   }
   const std::vector<std::string> lines = RunPython(
       "import sys, calendar\n"
@@ -300,8 +310,10 @@ class LocalTime : public testing::Test {
     if (const char* zone = std::getenv("TZ")) saved_zone_ = zone;
   }
   void TearDown() override {
-    if (saved_zone_.empty()) unsetenv("TZ");
-    else setenv("TZ", saved_zone_.c_str(), 1);
+    if (saved_zone_)
+      setenv("TZ", saved_zone_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   static void UseZone(const char* zone) {
@@ -319,7 +331,7 @@ class LocalTime : public testing::Test {
   }
 
  private:
-  std::string saved_zone_;
+  std::optional<std::string> saved_zone_;
 };
 
 std::string TakeString(char* text) {
@@ -330,7 +342,8 @@ std::string TakeString(char* text) {
 
 std::string DateText(int64_t t) {
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", GetYearFromUnix64(t), GetMonthFromUnix64(t), GetDayFromUnix64(t));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", GetYearFromUnix64(t), GetMonthFromUnix64(t),
+                GetDayFromUnix64(t));
   return text;
 }
 
@@ -342,7 +355,8 @@ std::string TimeText(int64_t t) {
 }
 
 int Weekday(int64_t t) {
-  const int64_t days = (t - GetSecondsFromUnix64(t) - GetMinutesFromUnix64(t) * 60 - GetHoursFromUnix64(t) * 3600) / 86400;
+  const int64_t days =
+      (t - GetSecondsFromUnix64(t) - GetMinutesFromUnix64(t) * 60 - GetHoursFromUnix64(t) * 3600) / 86400;
   return int(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
 }
 
@@ -354,8 +368,10 @@ TEST_F(LocalTime, CurrentDateTimeAndWeekdayFollowTheZone) {
   for (const auto& z : zones) {
     SCOPED_TRACE(z.zone);
     UseZone(z.zone);
-    CheckNow(z.offset, [] { return TakeString(GetCurrentDate()); }, DateText);
-    CheckNow(z.offset, [] { return TakeString(GetCurrentTime()); }, TimeText);
+    CheckNow(
+        z.offset, [] { return TakeString(GetCurrentDate()); }, DateText);
+    CheckNow(
+        z.offset, [] { return TakeString(GetCurrentTime()); }, TimeText);
     CheckNow(z.offset, GetDayOfWeek, Weekday);
   }
 }
