@@ -36,4 +36,28 @@ void DeleteString(char* text);
 // Date and time
 // ============================================================================
 
+// Calendar fields are UTC on the proleptic Gregorian calendar; only the current date, time and
+// weekday are local.
+int32_t GetUnixTime();
+int64_t GetUnixTime64();
+int GetYearFromUnix(int32_t unixTime);
+int GetYearFromUnix64(int64_t unixTime);
+int GetMonthFromUnix(int32_t unixTime);
+int GetMonthFromUnix64(int64_t unixTime);
+int GetDayFromUnix(int32_t unixTime);
+int GetDayFromUnix64(int64_t unixTime);
+int GetHoursFromUnix(int32_t unixTime);
+int GetHoursFromUnix64(int64_t unixTime);
+int GetMinutesFromUnix(int32_t unixTime);
+int GetMinutesFromUnix64(int64_t unixTime);
+int GetSecondsFromUnix(int32_t unixTime);
+int GetSecondsFromUnix64(int64_t unixTime);
+// The 32-bit form wraps modulo 2^32 outside its range.
+int32_t GetUnixFromDate(int year, int month, int day, int hours, int minutes, int seconds);
+int64_t GetUnixFromDate64(int year, int month, int day, int hours, int minutes, int seconds);
+int GetLeapYear(int year);
+char* GetCurrentDate();
+char* GetCurrentTime();
+int GetDayOfWeek();
+
 }  // namespace zyr
