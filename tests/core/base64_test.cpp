@@ -41,7 +41,8 @@ TEST(Base64, StandardVectorsFromTextAndFromHex) {
 }
 
 TEST(Base64, EverySymbolOfTheAlphabet) {
-  EXPECT_EQ(Take(zyr::HexToBase64("00108310518720928b30d38f41149351559761969b71d79f8218a39259a7a29aabb2dbafc31cb3d35db7e39ebbf3dfbf")),
+  EXPECT_EQ(Take(zyr::HexToBase64("00108310518720928b30d38f41149351559761969b71d79f"
+                                  "8218a39259a7a29aabb2dbafc31cb3d35db7e39ebbf3dfbf")),
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
   EXPECT_EQ(Take(zyr::StringToBase64("\xff\xfe\x80")), "//6A");
 }

@@ -121,11 +121,7 @@ TEST(HashCommands, NullTextGivesEmptyText) {
 }
 
 template <typename Context>
-std::string HexDigestInPieces(const std::string& message, size_t piece) {
-  Context context;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
-  for (size_t at = 0; at < message.size(); at += piece)
-    context.Add(bytes + at, std::min(piece, message.size() - at));
+std::string HexDigest(Context& context) {
   unsigned char digest[Context::kDigestBytes];
   context.Finish(digest);
   std::string hex;
@@ -135,6 +131,15 @@ std::string HexDigestInPieces(const std::string& message, size_t piece) {
     hex += pair;
   }
   return hex;
+}
+
+template <typename Context>
+std::string HexDigestInPieces(const std::string& message, size_t piece) {
+  Context context;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
+  for (size_t at = 0; at < message.size(); at += piece)
+    context.Add(bytes + at, std::min(piece, message.size() - at));
+  return HexDigest(context);
 }
 
 TEST(SHA2Context, SplitInputGivesTheOneCallDigest) {
@@ -147,14 +152,11 @@ TEST(SHA2Context, SplitInputGivesTheOneCallDigest) {
 }
 
 TEST(SHA2Context, StartForgetsEarlierInput) {
-  zyr::SHA256Context context;
+  zyr::SHA512Context context;
   context.Add(reinterpret_cast<const unsigned char*>("xyz"), 3);
   context.Start();
   context.Add(reinterpret_cast<const unsigned char*>("abc"), 3);
-  unsigned char digest[32];
-  context.Finish(digest);
-  EXPECT_EQ(digest[0], 0xba);
-  EXPECT_EQ(digest[31], 0xad);
+  EXPECT_EQ(HexDigest(context), Hash(zyr::HashSHA512, "abc"));
 }
 
 constexpr uint32_t kAbcWords[5] = {0xA9993E36, 0x4706816A, 0xBA3E2571, 0x7850C26C, 0x9CD0D89D};
@@ -168,7 +170,8 @@ void ExpectAbcDigest(zyr::SHA1& sha) {
 TEST(SHA1, EveryWayOfAddingBytesHashesTheSameBytes) {
   const std::pair<const char*, void (*)(zyr::SHA1&)> feeds[] = {
       {"AddBytes char", [](zyr::SHA1& s) { s.AddBytes("abc", 3); }},
-      {"AddBytes unsigned char", [](zyr::SHA1& s) { s.AddBytes(reinterpret_cast<const unsigned char*>("abc"), 3); }},
+      {"AddBytes unsigned char",
+       [](zyr::SHA1& s) { s.AddBytes(reinterpret_cast<const unsigned char*>("abc"), 3); }},
       {"AddByte", [](zyr::SHA1& s) {
          s.AddByte('a');
          s.AddByte(static_cast<unsigned char>('b'));
