@@ -28,6 +28,18 @@ void DeleteString(char* text);
 // Hashes and Base64
 // ============================================================================
 
+// Hexadecimal digests of the text's bytes as given (no conversion), up to the terminator:
+// SHA-1 as 40 upper-case digits, SHA-256 and SHA-512 as 64 and 128 lower-case digits.
+// A null text gives an empty text.
+char* Sha1(const char* text);
+char* Sha256(const char* text);
+char* Sha512(const char* text);
+
+// Base64 (standard alphabet, "=" padding, no line breaks) of the text's bytes as given.
+char* StringToBase64(const char* text);
+// Base64 of the bytes that consecutive pairs of hex digits spell; an odd last digit is ignored.
+char* HexToBase64(const char* hex);
+
 // ============================================================================
 // Scalar math and random numbers
 // ============================================================================

@@ -1,0 +1,43 @@
+// SHA-256 and SHA-512: streaming contexts and one-call hex digests of zero-terminated text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zyr {
+
+// The word type selects the hash: 32-bit words for SHA-256, 64-bit words for SHA-512.
+template <typename Word>
+class SHA2Context {
+ public:
+  static constexpr size_t kBlockBytes = 16 * sizeof(Word);
+  static constexpr size_t kDigestBytes = 8 * sizeof(Word);
+
+  SHA2Context() { Start(); }
+
+  void Start();
+  void Add(const unsigned char* bytes, size_t count);
+  // Pads, compresses the last one or two blocks and writes kDigestBytes to digest.
+  void Finish(unsigned char* digest);
+
+ private:
+  void Compress(const unsigned char* blocks, size_t count);
+
+  // 64 bits, so that messages of 4 GiB and more keep their true length.
+  uint64_t compressedBytes;
+  uint32_t waitingBytes;
+  unsigned char block[2 * kBlockBytes];  // the second block only takes padding
+  Word state[8];
+};
+
+extern template class SHA2Context<uint32_t>;
+extern template class SHA2Context<uint64_t>;
+
+using SHA256Context = SHA2Context<uint32_t>;
+using SHA512Context = SHA2Context<uint64_t>;
+
+// New heap texts of 64 / 128 lower-case hex digits, freed with zyr::DeleteString.
+char* HashSHA256(const char* text);
+char* HashSHA512(const char* text);
+
+}  // namespace zyr
