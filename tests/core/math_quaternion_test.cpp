@@ -45,6 +45,10 @@ void ExpectNear(const ZYRVector& v, float x, float y, float z) {
   EXPECT_NEAR(v.z, z, 1e-5);
 }
 
+struct Angles {
+  float x, y, z;
+};
+
 struct EulerCase {
   float x, y, z;     // angles in
   float ex, ey, ez;  // angles out
@@ -67,8 +71,8 @@ TEST(MathQuaternion, EulerAnglesComeBack) {
 }
 
 TEST(MathQuaternion, EulerAnglesAtGimbalLockRebuildTheRotation) {
-  const EulerCase cases[] = {{90, 30, 0}, {-90, 30, 20}, {89.9f, 10, 40}, {-90, 0, 0}};
-  for (const EulerCase& c : cases) {
+  const Angles cases[] = {{90, 30, 0}, {-90, 30, 20}, {89.9f, 10, 40}, {-90, 0, 0}};
+  for (const Angles& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.z);
     const ZYRQuaternion q = Euler(c.x, c.y, c.z);
     ExpectSameRotation(Euler(q.GetEulerX(), q.GetEulerY(), q.GetEulerZ()), q);
@@ -248,8 +252,8 @@ TEST(MathQuaternion, LookAtSnappedRoundsHalvesToEven) {
 // ClearRoll takes out the Z turn (below 90 degrees) of a rotation built as qY qZ qX (pitch applied
 // first, then roll, then yaw) and leaves qY qX.
 TEST(MathQuaternion, ClearRollRemovesTheTurnBetweenPitchAndYaw) {
-  const EulerCase cases[] = {{30, 40, 50}, {-60, 200, -80}, {10, 300, 10}, {20, 0, 30}, {0, 0, 90}};
-  for (const EulerCase& c : cases) {
+  const Angles cases[] = {{30, 40, 50}, {-60, 200, -80}, {10, 300, 10}, {20, 0, 30}, {0, 0, 90}};
+  for (const Angles& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.z);
     ZYRQuaternion q(1, 0, 0, 0);
     q.AddGlobalRotation(0, c.x);
