@@ -53,6 +53,50 @@ char* HexToBase64(const char* hex);
 // Scalar math and random numbers
 // ============================================================================
 
+// Angles are degrees unless the name ends in Rad.
+float Sin(float angle);
+float Cos(float angle);
+float Tan(float angle);
+float SinRad(float angle);
+float CosRad(float angle);
+float TanRad(float angle);
+float ASin(float value);
+float ACos(float value);
+float ATan(float value);
+float ASinRad(float value);
+float ACosRad(float value);
+float ATanRad(float value);
+float ATan2(float y, float x);
+float ATan2Rad(float y, float x);
+// Full-circle angle 0..360, clockwise from straight up on a y-down screen.
+float ATanFull(float x, float y);
+float ATanFullRad(float x, float y);
+
+float Abs(float value);
+float Sqrt(float value);
+float Pow(float base, float exponent);
+float Ln(float value);
+float FMod(float a, float b);
+int32_t Mod(int32_t a, int32_t b);
+// NaN, infinities and values outside the 32-bit range give -2147483648.
+int32_t Floor(float value);
+int32_t Ceil(float value);
+int32_t Trunc(float value);
+int32_t Round(float value);  // halves to even
+
+// The cubic Bezier with control values 0, c1, c2, 1, and its slope.
+float BezierValue(float c1, float c2, float t);
+float BezierSlope(float c1, float c2, float t);
+
+// A 16-bit linear congruential generator (Random, RandomSign) and a Mersenne twister (Random2).
+void SetRandomSeed(uint32_t seed);
+uint32_t Random();                            // 0..65535
+uint32_t Random(uint32_t from, uint32_t to);  // from..to within 0..65535
+int32_t RandomSign(int32_t value);
+void SetRandomSeed2(uint32_t seed);
+uint32_t Random2();
+int32_t Random2(int32_t from, int32_t to);  // min(from, to)..max(from, to)
+
 // ============================================================================
 // Date and time
 // ============================================================================
