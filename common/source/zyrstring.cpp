@@ -39,7 +39,9 @@ void ZYRString::FreeBuffer() {
 
 // Empty-text rule: an emptied string keeps a small buffer for the next text.
 void ZYRString::MakeEmpty() {
-  const uint32_t size = m_iBufferSize <= 3 ? 4 : m_iBufferSize < 10 ? m_iBufferSize : m_iBufferSize / 2;
+  const uint32_t size = m_iBufferSize <= 3   ? 4
+                        : m_iBufferSize < 10 ? m_iBufferSize
+                                             : m_iBufferSize / 2;
   if (size != m_iBufferSize) {
     std::free(m_pData);
     m_pData = static_cast<char*>(std::malloc(size));

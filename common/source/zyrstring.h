@@ -24,10 +24,10 @@ class ZYRString {
   static constexpr uint32_t kMalformed = 0xFFFFFFFF;
 
   ZYRString() = default;
-  // With a size hint at least the byte length of a valid UTF-8 text, the buffer gets hint + 1 bytes.
+  // A size hint not below the byte length of a valid UTF-8 text sizes the buffer: hint + 1 bytes.
   explicit ZYRString(const char* text, uint32_t sizeHint = 0);
   ZYRString(const ZYRString& other);
-  // Copies go through SetStr, which reports nothing and keeps the buffer rule.
+  // Assignment is SetStr; a member-wise copy would share the buffer.
   ZYRString& operator=(const ZYRString&) = delete;
   ~ZYRString();
 

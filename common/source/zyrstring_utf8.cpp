@@ -101,7 +101,8 @@ char* ZYRString::ConvertToUTF8(const char* text, uint32_t maxBytes, uint32_t& nu
   const uint8_t* source = reinterpret_cast<const uint8_t*>(text ? text : "");
   const uint32_t sourceBytes = BoundedLength(reinterpret_cast<const char*>(source), maxBytes);
   size_t size = 1;
-  for (uint32_t i = 0; i < sourceBytes; ++i) size += source[i] < 0x80 ? 1 : source[i] < 0xA0 ? 3 : 2;
+  for (uint32_t i = 0; i < sourceBytes; ++i)
+    size += source[i] < 0x80 ? 1 : source[i] < 0xA0 ? 3 : 2;
   char* converted = static_cast<char*>(std::malloc(size));
   uint32_t length = 0;
   for (uint32_t i = 0; i < sourceBytes; ++i)

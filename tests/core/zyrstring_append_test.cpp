@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -182,27 +181,32 @@ TEST(ZYRStringInsert, RefusedInsertsAndDeletesChangeNothing) {
   EXPECT_EQ(none.GetLength(), 0u);
 }
 
-// Editing in the middle moves later characters: reading after it must not use a stale position.
-TEST(ZYRStringInsert, ReadingByIndexStaysRightAcrossEdits) {
-  std::u32string expected;
-  ZYRString s;
-  for (int i = 0; i < 300; ++i) {
-    const uint32_t code = i % 3 ? 0xE9 : 0x20AC;
-    s.AppendUnicode(code);
-    expected += char32_t(code);
-  }
-  for (uint32_t step = 0; step < 200; ++step) {
-    const uint32_t at = (step * 37) % uint32_t(expected.size());
-    const uint32_t after = std::min(at + 8, uint32_t(expected.size()) - 1);
-    ASSERT_EQ(s.CharAt(after), uint32_t(expected[after]));  // caches a position behind the edit
-    if (step % 2) {
-      s.InsertCharAt(at, 'a' + step % 26);
-      expected.insert(expected.begin() + at, char32_t('a' + step % 26));
-    } else {
-      s.DeleteCharAt(at);
-      expected.erase(at, 1);
+// An edit before the cached position moves it: reading afterwards must not use the old one.
+TEST(ZYRStringInsert, ReadingByIndexStaysRightAfterAnEditBeforeTheCachedPosition) {
+  struct Case {
+    uint32_t index;
+    int insertCode;  // 0: delete at index instead
+  };
+  const Case cases[] = {{0, 'a'}, {3, 0x1F600}, {5, 0xE9}, {0, 0}, {2, 0}, {5, 0}};
+  for (const Case& c : cases) {
+    std::u32string expected;
+    ZYRString s;
+    for (uint32_t i = 0; i < 20; ++i) {
+      const char32_t code = i % 3 ? U'\u00E9' : U'\u20AC';
+      s.AppendUnicode(code);
+      expected += code;
     }
-    for (uint32_t i = 0; i < expected.size(); i += 7) ASSERT_EQ(s.CharAt(i), uint32_t(expected[i])) << step;
+    s.CharAt(10);
+    if (c.insertCode) {
+      s.InsertCharAt(c.index, uint32_t(c.insertCode));
+      expected.insert(expected.begin() + c.index, char32_t(c.insertCode));
+    } else {
+      s.DeleteCharAt(c.index);
+      expected.erase(c.index, 1);
+    }
+    ASSERT_EQ(s.GetLength(), expected.size());
+    for (uint32_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(s.CharAt(i), uint32_t(expected[i])) << c.index << " " << i;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,8 @@ TEST(ZYRStringStorage, EveryValidatedEntryConverts) {
   appended.Append(latin);
   appendedN.AppendN(latin, 4);
   prepended.Prepend(latin);
-  for (const ZYRString* s : {&constructed, &hinted, &assignedN, &appended, &appendedN, &prepended}) {
+  for (const ZYRString* s :
+       {&constructed, &hinted, &assignedN, &appended, &appendedN, &prepended}) {
     EXPECT_STREQ(s->GetStr(), "caf\xC3\xA9");
     EXPECT_EQ(s->GetLength(), 4u);
     EXPECT_EQ(s->GetNumBytes(), 5u);
@@ -110,7 +112,8 @@ TEST(ZYRStringStorage, NullFreesTheBufferAndEmptyTextKeepsOne) {
   EXPECT_FALSE(Peer::HasBuffer(s));
   EXPECT_STREQ(s.GetStr(), "");
 
-  for (const auto& [text, max] : {std::pair<const char*, uint32_t>{nullptr, 5}, {"", 5}, {"abc", 0}}) {
+  const std::pair<const char*, uint32_t> freeing[] = {{nullptr, 5}, {"", 5}, {"abc", 0}};
+  for (const auto& [text, max] : freeing) {
     ZYRString n("text");
     n.SetStrN(text, max);
     EXPECT_FALSE(Peer::HasBuffer(n));
@@ -257,10 +260,11 @@ TEST(ZYRStringStorage, CopiesAreIndependent) {
 }
 
 TEST(ZYRStringStorage, ConvertsToNumbers) {
-  const std::pair<const char*, int> ints[] = {
-      {"42", 42}, {"  -7x", -7}, {"", 0}, {"abc", 0}, {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+  const std::pair<const char*, int> ints[] = {{"42", 42}, {"  -7x", -7}, {"", 0}, {"abc", 0},
+                                              {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
   for (const auto& [text, value] : ints) EXPECT_EQ(ZYRString(text).ToInt(), value) << text;
-  const std::pair<const char*, float> floats[] = {{"2.5", 2.5f}, {"1e3", 1000.0f}, {"", 0.0f}, {"x", 0.0f}};
+  const std::pair<const char*, float> floats[] = {
+      {"2.5", 2.5f}, {"1e3", 1000.0f}, {"", 0.0f}, {"x", 0.0f}};
   for (const auto& [text, value] : floats) EXPECT_EQ(ZYRString(text).ToFloat(), value) << text;
   ZYRString none;
   EXPECT_EQ(none.ToInt(), 0);
@@ -271,7 +275,8 @@ TEST(ZYRStringStorage, ConvertsToNumbers) {
 
 TEST(ZYRStringIndex, CharAtReadsCodePoints) {
   ZYRString s("a\xC3\xB1" "b");
-  const std::pair<uint32_t, uint32_t> cases[] = {{0, 'a'}, {1, 0xF1}, {2, 'b'}, {3, 0}, {UINT32_MAX, 0}};
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {0, 'a'}, {1, 0xF1}, {2, 'b'}, {3, 0}, {UINT32_MAX, 0}};
   for (const auto& [index, code] : cases) {
     EXPECT_EQ(s.CharAt(index), code) << index;
     EXPECT_EQ(s.CharAtConst(index), code) << index;
@@ -296,7 +301,8 @@ TEST(ZYRStringIndex, OnlyTheCachingLookupStores) {
   EXPECT_EQ(Peer::CacheIndex(s), 0u);
   // {index, offset, cached afterwards}: only indexes 6 .. count - 6 are kept.
   const std::tuple<uint32_t, uint32_t, bool> cases[] = {
-      {50, 100, true}, {5, 10, false}, {6, 12, true}, {94, 188, true}, {95, 190, false}, {500, 198, false}};
+      {50, 100, true}, {5, 10, false},  {6, 12, true},
+      {94, 188, true}, {95, 190, false}, {500, 198, false}};
   for (const auto& [index, offset, cached] : cases) {
     s.GetByteOffset(0);
     const uint32_t before = Peer::CacheIndex(s);
@@ -329,14 +335,19 @@ void ExpectCacheTrue(const ZYRString& s, const LongText& t) {
   EXPECT_EQ(Peer::CacheOffset(s), t.offsets[Peer::CacheIndex(s)]);
 }
 
-// {character count, repeated code points}
-using LongTextParam = std::pair<uint32_t, std::vector<uint32_t>>;
+struct LongTextParam {
+  const char* name;
+  uint32_t chars;
+  std::vector<uint32_t> pattern;  // repeated to the character count
+};
+
+void PrintTo(const LongTextParam& param, std::ostream* out) { *out << param.name; }
 
 class ZYRStringLongIndex : public testing::TestWithParam<LongTextParam> {};
 
 TEST_P(ZYRStringLongIndex, EveryCharacterReadsRightAndTheCacheStaysIn16Bits) {
-  const uint32_t chars = GetParam().first;
-  const LongText t = MakeLongText(chars, GetParam().second);
+  const uint32_t chars = GetParam().chars;
+  const LongText t = MakeLongText(chars, GetParam().pattern);
   ASSERT_GT(t.bytes.size(), 65535u);
   ZYRString s(t.bytes.c_str());
   ASSERT_EQ(s.GetLength(), chars);
@@ -362,15 +373,18 @@ std::vector<uint32_t> AccentThenAscii() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ZYRStringLongIndex,
-                         testing::Values(LongTextParam{70000, {0x20AC}},
-                                         LongTextParam{30000, {'a', 0xE9, 0x20AC, 0x1F600}},
-                                         LongTextParam{70000, AccentThenAscii()}));
+                         testing::Values(
+                             LongTextParam{"euros", 70000, {0x20AC}},
+                             LongTextParam{"mixed", 30000, {'a', 0xE9, 0x20AC, 0x1F600}},
+                             LongTextParam{"accent", 70000, AccentThenAscii()}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ZYRStringIndex, InsertAndDeleteStoreTheirPositionOnlyIn16Bits) {
   LongText t = MakeLongText(70000, {0x20AC});
   ZYRString s(t.bytes.c_str());
   // {index, cache index afterwards}: the pair is kept only when both values fit in 16 bits.
-  const std::pair<uint32_t, uint32_t> cases[] = {{100, 100}, {30000, 0}, {21845, 21845}, {21846, 0}};
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {100, 100}, {30000, 0}, {21845, 21845}, {21846, 0}};
   for (const auto& [index, cached] : cases) {
     s.DeleteCharAt(index);
     EXPECT_EQ(Peer::CacheIndex(s), cached) << index;

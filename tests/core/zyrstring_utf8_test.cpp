@@ -138,7 +138,8 @@ TEST(ZYRStringUTF8, PackedSequencesDecodeOrGiveTheReplacementCharacter) {
       {0xE9, 0xFFFD},     {0x80, 0xFFFD},     {0xC328, 0xFFFD},   {0x4141, 0xFFFD},
       {0xEDA080, 0xFFFD}, {0xC0AF, 0xFFFD},
   };
-  for (const auto& [packed, code] : cases) EXPECT_EQ(ZYRString::DecodePackedUTF8(packed), code) << packed;
+  for (const auto& [packed, code] : cases)
+    EXPECT_EQ(ZYRString::DecodePackedUTF8(packed), code) << packed;
 }
 
 TEST(ZYRStringUTF8, LeadByteCountingNeverStepsPastTheTerminator) {
@@ -152,8 +153,10 @@ TEST(ZYRStringUTF8, LeadByteCountingNeverStepsPastTheTerminator) {
     EXPECT_EQ(n, bytes);
   }
   const std::tuple<const char*, uint32_t, uint32_t> widths[] = {
-      {"a\xE2\x82\xAC" "b", 2, 4}, {"a\xE2\x82\xAC" "b", 10, 5}, {truncated, 2, 2}, {"\xF8" "a", 1, 2}};
-  for (const auto& [text, chars, bytes] : widths) EXPECT_EQ(ZYRString::CharsToBytes(text, chars), bytes);
+      {"a\xE2\x82\xAC" "b", 2, 4}, {"a\xE2\x82\xAC" "b", 10, 5},
+      {truncated, 2, 2}, {"\xF8" "a", 1, 2}};
+  for (const auto& [text, chars, bytes] : widths)
+    EXPECT_EQ(ZYRString::CharsToBytes(text, chars), bytes);
 }
 
 }  // namespace
