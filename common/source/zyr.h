@@ -12,8 +12,26 @@ class ZYRString;
 // Error and warning reporting
 // ============================================================================
 
+using ErrorCallback = void (*)(const char* message);
+using DebugCallback = void (*)(const char* kind, const char* text);
+
+// Error mode 0 only records; 1 also calls the error callback and writes debugger output;
+// 2 (and any other value) also throws the integer 1 on the main thread.
 void Error(const char* message);
 void Warning(const char* message);
+void ErrorWithMessageBox(const char* message);
+void SetErrorMode(int mode);
+void SetErrorCallback(ErrorCallback callback);
+void SetWarningCallback(ErrorCallback callback);
+void SetDebugCallback(DebugCallback callback);
+char* GetLastError();
+uint32_t CopyLastError(ZYRString& out);
+// 1 when an error was reported since the last call; the call clears the flag.
+int GetErrorOccurred();
+int CheckErrorTable();
+void Log(const char* text);
+void DebugMessage(const char* kind, const char* text);
+void Message(const char* text);
 
 // ============================================================================
 // Shared containers and sort
@@ -83,6 +101,8 @@ int32_t Floor(float value);
 int32_t Ceil(float value);
 int32_t Trunc(float value);
 int32_t Round(float value);  // halves to even
+// Suspends the calling thread.
+void Sleep(uint32_t milliseconds);
 
 // The cubic Bezier with control values 0, c1, c2, 1, and its slope.
 float BezierValue(float c1, float c2, float t);

@@ -1,0 +1,117 @@
+// The thread base class: starting, stopping, waking and joining.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <winapi/winapi.h>
+
+#include "support/message_sink.h"
+#include "zyr.h"
+#include "zyrthread.h"
+
+namespace {
+
+std::atomic<int> warnings;
+
+// Counts its runs; with `waitMs` set, each run sleeps safely that long and records how it woke.
+class Worker : public zyr::ZYRThread {
+ public:
+  std::atomic<int> runs{0};
+  std::atomic<uint32_t> wakeResult{1};
+  std::atomic<bool>* finished = nullptr;  // set when a run returns; may outlive the worker
+  uint32_t waitMs = 0;
+
+  uint32_t ExitCode() {
+    winapi::DWORD code = 0;
+    winapi::GetExitCodeThread(threadHandle, &code);
+    return code;
+  }
+
+ protected:
+  uint32_t Run() override {
+    ++runs;
+    if (waitMs) wakeResult = SleepSafe(waitMs);
+    if (finished) *finished = true;
+    return 5;
+  }
+};
+
+class ThreadTest : public testing::Test {
+ protected:
+  ThreadTest() {
+    warnings = 0;
+    zyr::SetErrorMode(1);
+    zyr::SetWarningCallback([](const char*) { ++warnings; });
+  }
+  ~ThreadTest() override { zyr::SetWarningCallback(nullptr); }
+  zyrtest::MessageSink sink;
+};
+
+}  // namespace
+
+TEST_F(ThreadTest, StartTwiceRunsOnce) {
+  Worker worker;
+  worker.waitMs = winapi::INFINITE;
+  worker.Start();
+  worker.Start();
+  worker.Stop();
+  worker.Join();
+  EXPECT_LE(worker.runs, 1);
+  EXPECT_FALSE(worker.IsRunning());
+}
+
+TEST_F(ThreadTest, StopBeforeRunEndsWithExitCodeZero) {
+  for (int i = 0; i < 50; ++i) {
+    Worker worker;
+    worker.Start();
+    worker.Stop();
+    worker.Join();
+    EXPECT_EQ(worker.ExitCode(), worker.runs ? 5u : 0u);
+  }
+}
+
+TEST_F(ThreadTest, StopWakesASleepingRunAtOnce) {
+  Worker worker;
+  worker.waitMs = 60'000;
+  worker.Start();
+  while (worker.runs == 0) winapi::Sleep(1);
+  worker.Stop();
+  worker.Join();
+  EXPECT_EQ(worker.wakeResult, 0u);  // woken, not timed out
+}
+
+TEST_F(ThreadTest, SleepSafeTimesOutWith258) {
+  Worker worker;
+  worker.waitMs = 1;
+  worker.Start();
+  worker.Join();
+  EXPECT_EQ(worker.wakeResult, 258u);
+}
+
+TEST_F(ThreadTest, DestructorWakesAndJoinsABusyRun) {
+  std::atomic<bool> finished = false;
+  auto* worker = new Worker;
+  worker->waitMs = 60'000;
+  worker->finished = &finished;
+  worker->Start();
+  while (worker->runs == 0) winapi::Sleep(1);
+  EXPECT_FALSE(finished);
+  delete worker;
+  EXPECT_TRUE(finished);  // the destructor returned only after Run had
+  EXPECT_EQ(warnings, 0);
+}
+
+TEST_F(ThreadTest, NeverStartedThreadIsDestroyedQuietly) {
+  { Worker worker; }
+  EXPECT_EQ(warnings, 0);
+}
+
+TEST_F(ThreadTest, StartAfterRunReturnedRunsAgain) {
+  Worker worker;
+  worker.Start();
+  worker.Join();
+  worker.Start();
+  worker.Join();
+  EXPECT_EQ(worker.runs, 2);
+  EXPECT_EQ(worker.ExitCode(), 5u);
+}
