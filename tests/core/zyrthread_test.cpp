@@ -18,7 +18,6 @@ class Worker : public zyr::ZYRThread {
  public:
   std::atomic<int> runs{0};
   std::atomic<uint32_t> wakeResult{1};
-  std::atomic<bool>* finished = nullptr;  // set when a run returns; may outlive the worker
   uint32_t waitMs = 0;
 
   uint32_t ExitCode() {
@@ -31,9 +30,27 @@ class Worker : public zyr::ZYRThread {
   uint32_t Run() override {
     ++runs;
     if (waitMs) wakeResult = SleepSafe(waitMs);
-    if (finished) *finished = true;
     return 5;
   }
+};
+
+// Touches only state outside itself once woken: the base destructor joins after the derived
+// part is gone, so this is the shape a Run must have to rely on that join.
+class BusyWorker : public zyr::ZYRThread {
+ public:
+  explicit BusyWorker(std::atomic<int>* stage) : stage_(stage) {}
+
+ protected:
+  uint32_t Run() override {
+    std::atomic<int>* stage = stage_;
+    *stage = 1;
+    SleepSafe(60'000);
+    *stage = 2;
+    return 0;
+  }
+
+ private:
+  std::atomic<int>* stage_;
 };
 
 class ThreadTest : public testing::Test {
@@ -89,15 +106,12 @@ TEST_F(ThreadTest, SleepSafeTimesOutWith258) {
 }
 
 TEST_F(ThreadTest, DestructorWakesAndJoinsABusyRun) {
-  std::atomic<bool> finished = false;
-  auto* worker = new Worker;
-  worker->waitMs = 60'000;
-  worker->finished = &finished;
+  std::atomic<int> stage = 0;
+  auto* worker = new BusyWorker(&stage);
   worker->Start();
-  while (worker->runs == 0) winapi::Sleep(1);
-  EXPECT_FALSE(finished);
+  while (stage == 0) winapi::Sleep(1);
   delete worker;
-  EXPECT_TRUE(finished);  // the destructor returned only after Run had
+  EXPECT_EQ(stage, 2);  // the destructor returned only after Run had
   EXPECT_EQ(warnings, 0);
 }
 
