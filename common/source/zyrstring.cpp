@@ -121,12 +121,7 @@ void ZYRString::SetStr(const char* text) {
     MakeEmpty();
     return;
   }
-  const ValidText valid(text, bytes);
-  if (valid.bytes > kMaxBytes) {
-    MakeEmpty();
-    return;
-  }
-  Assign(valid.text, valid.bytes, valid.chars);
+  AssignConverted(text, bytes);
 }
 
 void ZYRString::SetStrN(const char* text, uint32_t maxBytes) {
@@ -139,7 +134,13 @@ void ZYRString::SetStrN(const char* text, uint32_t maxBytes) {
     MakeEmpty();
     return;
   }
-  const ValidText valid(text, bytes);
+  AssignConverted(text, bytes);
+}
+
+// Validates the text, converting it from Windows-1252 when needed; a conversion that grows
+// past the limit leaves an empty string.
+void ZYRString::AssignConverted(const char* text, uint32_t numBytes) {
+  const ValidText valid(text, numBytes);
   if (valid.bytes > kMaxBytes) {
     MakeEmpty();
     return;

@@ -129,6 +129,7 @@ class ZYRString {
   void FreeBuffer();
   void MakeEmpty();
   void Assign(const char* text, uint32_t numBytes, uint32_t numChars);
+  void AssignConverted(const char* text, uint32_t numBytes);
   void AppendBytes(const char* bytes, uint32_t numBytes, uint32_t numChars);
   void PrependBytes(const char* bytes, uint32_t numBytes, uint32_t numChars);
   uint32_t BytesOfChars(uint32_t numChars) const;
