@@ -1,0 +1,148 @@
+// ZYRString: the engine's UTF-8 string. It knows its byte length and its character count, takes
+// text that is not valid UTF-8 as Windows-1252 and converts it, and caches one character-to-byte
+// position so that walking a long non-ASCII string by index does not rescan it from the start.
+// Buffers are malloc'd; texts returned by the static helpers are freed with std::free.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+#if defined(__GNUC__)
+#define ZYR_PRINTF_FORMAT(formatArg, firstArg) __attribute__((format(printf, formatArg, firstArg)))
+#else
+#define ZYR_PRINTF_FORMAT(formatArg, firstArg)
+#endif
+
+namespace zyr {
+
+class ZYRString {
+ public:
+  static constexpr uint32_t kMaxBytes = 100000000;
+  // The byte and character limit that IsUTF8 takes as "no limit".
+  static constexpr uint32_t kUnlimited = 0x7FFFFFFF;
+  // What DecodeUTF8Char returns for a malformed character.
+  static constexpr uint32_t kMalformed = 0xFFFFFFFF;
+
+  ZYRString() = default;
+  // With a size hint at least the byte length of a valid UTF-8 text, the buffer gets hint + 1 bytes.
+  explicit ZYRString(const char* text, uint32_t sizeHint = 0);
+  ZYRString(const ZYRString& other);
+  // Copies go through SetStr, which reports nothing and keeps the buffer rule.
+  ZYRString& operator=(const ZYRString&) = delete;
+  ~ZYRString();
+
+  // Assignment and storage.
+  void SetStr(const ZYRString& other);
+  void SetStr(const char* text);
+  void SetStrN(const char* text, uint32_t maxBytes);
+  void SetStrUTF8(const char* text);
+  void ClearTemp();
+  void Reserve(uint32_t numBytes, bool keep);
+  const char* GetStr() const;
+  uint32_t GetLength() const { return m_iNumChars; }
+  uint32_t GetNumBytes() const { return m_iNumBytes; }
+  int ToInt() const;
+  float ToFloat() const;
+
+  // Appending and inserting; none of these lets the text grow past kMaxBytes.
+  void Append(const ZYRString& other);
+  void Append(const char* text);
+  void AppendN(const char* text, uint32_t numBytes);
+  void AppendUTF8(const char* text);
+  void AppendAscii(const char* text);
+  void AppendAscii(uint32_t code);
+  void AppendByte(char byte);
+  void AppendUnicode(uint32_t codePoint);
+  void AppendInt(int value);
+  void AppendUInt(uint32_t value);
+  void AppendFloat(float value);
+  void Prepend(const char* text);
+  void Prepend(const ZYRString& other);
+  // An index at or past the end (a negative one converted to u32 included) appends.
+  void InsertCharAt(uint32_t index, uint32_t codePoint);
+  void DeleteCharAt(uint32_t index);
+
+  // Reading and comparing.
+  int ByteAt(uint32_t byteIndex) const;
+  uint32_t CharAt(uint32_t index);
+  uint32_t CharAtConst(uint32_t index) const;
+  int CompareTo(const ZYRString& other) const;
+  int CompareTo(const char* text) const;
+  int CompareToN(const char* text, uint32_t numChars) const;
+  int CompareToN(const ZYRString& other, uint32_t numChars) const;
+
+  // Whole-text operations. The format arguments must not point into this string's buffer.
+  void Unescape();
+  void XOR(char key);
+  void Format(const char* format, ...) ZYR_PRINTF_FORMAT(2, 3);
+  void FormatV(const char* format, va_list args);
+
+  // Character index to byte offset: GetByteOffset may store the position in the cache,
+  // FindByteOffset never does.
+  uint32_t GetByteOffset(uint32_t index);
+  uint32_t FindByteOffset(uint32_t index) const;
+
+  // Encodings.
+  static bool IsUTF8(const char* text, uint32_t* numChars = nullptr, uint32_t maxBytes = kUnlimited,
+                     uint32_t maxChars = kUnlimited);
+  static uint32_t DecodeUTF8Char(const char* text, uint32_t& numBytes);
+  static uint32_t EncodeUTF8Char(uint32_t codePoint, char* out);
+  static char* ConvertToUTF8(const char* text, uint32_t maxBytes, uint32_t& numBytes,
+                             uint32_t& numChars);
+  static uint32_t DecodePackedUTF8(uint32_t packed);
+  static uint32_t CountUTF8Chars(const char* text, uint32_t& numBytes);
+  static uint32_t CharsToBytes(const char* text, uint32_t numChars);
+
+ private:
+  friend struct ZYRStringPeer;  // the tests read the cache and the buffer size
+
+  // An argument text as an operation takes it in: the text itself when it is valid UTF-8,
+  // else its Windows-1252 conversion, freed with this object.
+  class ValidText {
+   public:
+    ValidText(const char* source, uint32_t sourceBytes);
+    ~ValidText();
+    ValidText(const ValidText&) = delete;
+    ValidText& operator=(const ValidText&) = delete;
+    const char* text;
+    uint32_t bytes;
+    uint32_t chars = 0;
+
+   private:
+    char* m_pConverted = nullptr;
+  };
+
+  // Byte length of a lead byte by its top nibble, as the index walks step.
+  static uint32_t LeadStep(uint8_t lead) {
+    static constexpr uint8_t kSteps[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 3, 4};
+    return kSteps[lead >> 4];
+  }
+  static bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+  // Characters of unvalidated text, counted by lead bytes (0xE0-0xEF step 3, 0xF0-0xF7 4,
+  // other bytes of 0x80 or above 2).
+  static uint32_t CountLeadChars(const char* text, uint32_t numBytes);
+  static uint32_t BoundedLength(const char* text, uint32_t maxBytes);
+
+  bool IsAscii() const { return m_iNumChars == m_iNumBytes; }
+  uint8_t Byte(uint32_t offset) const { return static_cast<uint8_t>(m_pData[offset]); }
+  bool PointsInto(const char* text) const;
+  void FreeBuffer();
+  void MakeEmpty();
+  void Assign(const char* text, uint32_t numBytes, uint32_t numChars);
+  void AppendBytes(const char* bytes, uint32_t numBytes, uint32_t numChars);
+  void PrependBytes(const char* bytes, uint32_t numBytes, uint32_t numChars);
+  uint32_t BytesOfChars(uint32_t numChars) const;
+  uint32_t WalkForward(uint32_t offset, uint32_t numChars) const;
+  uint32_t WalkBackward(uint32_t offset, uint32_t numChars) const;
+  void ResetCache() { m_iCacheOffset = m_iCacheIndex = 0; }
+  void SetCache(uint32_t index, uint32_t offset);
+
+  char* m_pData = nullptr;
+  uint32_t m_iNumChars = 0;
+  uint32_t m_iNumBytes = 0;
+  uint32_t m_iBufferSize = 0;
+  uint16_t m_iCacheOffset = 0;
+  uint16_t m_iCacheIndex = 0;
+};
+
+}  // namespace zyr
