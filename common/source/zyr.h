@@ -16,6 +16,15 @@ void Error(const char* message);
 void Warning(const char* message);
 
 // ============================================================================
+// Shared containers and sort
+// ============================================================================
+
+// Sorts count 16-byte records ascending by the u32 key in their first 4 bytes (the other 12
+// bytes travel along), keeping the input order of equal keys. Returns 1 when the records are in
+// order afterwards, 0 for null records or a count of 0.
+int SortByKey(void* records, uint32_t count);
+
+// ============================================================================
 // Text
 // ============================================================================
 

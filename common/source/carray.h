@@ -1,0 +1,40 @@
+// Growable pointer list; the first count slots are in use. It never owns the pointed-to objects.
+#pragma once
+
+#include <cstdint>
+
+namespace zyr {
+
+template <class T>
+class cArray {
+ public:
+  explicit cArray(uint32_t capacity) : m_pItems(new T*[capacity]), m_iCapacity(capacity) {}
+  ~cArray() { delete[] m_pItems; }
+  cArray(const cArray&) = delete;
+  cArray& operator=(const cArray&) = delete;
+
+  uint32_t GetCount() const { return m_iCount; }
+  uint32_t GetCapacity() const { return m_iCapacity; }
+  // The pointer in slot index, or null at or beyond the count.
+  T* GetItem(uint32_t index) const { return index < m_iCount ? m_pItems[index] : nullptr; }
+
+  // A full array grows to 2 from a capacity of 0 or 1, else by half: 2, 3, 4, 6, 9, 13, 19 ...
+  void Add(T* item) {
+    if (m_iCount + 1 > m_iCapacity) {
+      const uint32_t capacity = m_iCapacity < 2 ? 2 : m_iCapacity + m_iCapacity / 2;
+      T** items = new T*[capacity];
+      for (uint32_t i = 0; i < m_iCount; ++i) items[i] = m_pItems[i];
+      delete[] m_pItems;
+      m_pItems = items;
+      m_iCapacity = capacity;
+    }
+    m_pItems[m_iCount++] = item;
+  }
+
+ private:
+  T** m_pItems;
+  uint32_t m_iCount = 0;
+  uint32_t m_iCapacity;
+};
+
+}  // namespace zyr
