@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "filepaths.h"
+#include "support/message_sink.h"
 #include "support/temp_folder.h"
 #include "zyr.h"
 
@@ -27,15 +29,17 @@ class EngineFolders : public testing::Test {
   void SetUp() override {
     zyr::SetCompanyName("");
     zyr::SetFolder("");
-    testing::internal::CaptureStderr();
+    zyr::SetErrorMode(1);
     zyr::PlatformCreateWritePath();
   }
-  void TearDown() override { testing::internal::GetCapturedStderr(); }
 
-  // Everything reported since the last call.
+  // Every error and warning reported since the last call, one line each.
   std::string TakeReports() {
-    std::string reports = testing::internal::GetCapturedStderr();
-    testing::internal::CaptureStderr();
+    std::string reports;
+    std::istringstream lines(sink_.DebugOutput());
+    for (std::string line; std::getline(lines, line);)
+      reports += line.substr(line.rfind("    > ", 0) == 0 ? 6 : 0) + "\n";
+    sink_.Clear();
     return reports;
   }
 
@@ -48,6 +52,7 @@ class EngineFolders : public testing::Test {
   static std::string Read(const std::filesystem::path& file) { return TempFolder::Read(file); }
 
   TempReadWriteFolders folders_;
+  MessageSink sink_;
 };
 
 }  // namespace zyrtest

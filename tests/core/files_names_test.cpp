@@ -38,11 +38,12 @@ TEST(SimplifyPath, ResolvesDotDotWhereItCan) {
 }
 
 TEST(SimplifyPath, EmptyFolderNamesAreReported) {
+  zyrtest::MessageSink sink;
   for (const char* path : {"a//b", "C:\\\\x", "raw://a"}) {
-    testing::internal::CaptureStderr();
+    sink.Clear();
     EXPECT_EQ(Take(zyr::SimplifyPath(path)), "") << path;
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("Invalid path \"") + path + "\", folder names must have at least one character\n");
+    EXPECT_EQ(sink.DebugOutput(),
+              std::string("    > Invalid path \"") + path + "\", folder names must have at least one character\n");
   }
 }
 

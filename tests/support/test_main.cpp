@@ -2,6 +2,8 @@
 // and audio driver of the headless test environment, and no proxy variables.
 #include <gtest/gtest.h>
 
+#include "zyr.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
                             "ALL_PROXY", "no_proxy", "NO_PROXY"})
     unsetenv(proxy);
 
+  // Tests run as after engine start-up, which reports errors without throwing.
+  zyr::SetErrorMode(1);
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   std::error_code ignored;
