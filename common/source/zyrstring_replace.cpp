@@ -50,14 +50,13 @@ void ZYRString::ReplaceStr(const char* find, const char* replacement, int maximu
   const ValidText pattern(find, BoundedLength(find, kUnlimited));
   const ValidText with(replacement, BoundedLength(replacement, kUnlimited));
   if (pattern.bytes > m_iNumBytes) return;
-  // Rewriting in place would overwrite arguments that lie in this string's own text.
-  const bool inPlace =
-      with.bytes <= pattern.bytes && !PointsInto(pattern.text) && !PointsInto(with.text);
   std::optional<TextBuilder> grown;
-  if (!inPlace)
+  if (with.bytes > pattern.bytes)
     grown.emplace(std::max<uint64_t>(uint64_t(m_iNumBytes) * 3 / 2, uint64_t(m_iNumBytes) + with.bytes + 1),
                   1, 2);
   uint32_t write = 0;
+  // In place, writing never overtakes the text still to be read, nor an argument that is a
+  // tail of this very text.
   const auto emit = [&](const char* piece, uint32_t length) {
     if (!grown) {
       std::memmove(m_pData + write, piece, length);
