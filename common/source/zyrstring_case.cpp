@@ -13,10 +13,14 @@ namespace {
 
 constexpr uint32_t kEnd = 0xFFFFFFFE;
 
+uint32_t AsciiFold(uint8_t byte) { return byte >= 'A' && byte <= 'Z' ? byte + 32u : byte; }
+
 // A text read as the sequence of code points of its full case folding.
 class FoldedText {
  public:
-  FoldedText(const char* text, uint32_t numBytes) : m_pText(text), m_iBytes(numBytes) {}
+  // Reading starts after a 7-bit stretch of `start` bytes that has already been compared.
+  FoldedText(const char* text, uint32_t numBytes, uint32_t start)
+      : m_pText(text), m_iBytes(numBytes), m_iOffset(start), m_iChars(start) {}
 
   // The next folded code point, kEnd after the last, kMalformed for a malformed character.
   uint32_t Next() {
@@ -26,7 +30,7 @@ class FoldedText {
     const uint8_t byte = uint8_t(m_pText[m_iOffset]);
     if (byte < 0x80) {
       ++m_iOffset;
-      return byte >= 'A' && byte <= 'Z' ? byte + 32u : byte;
+      return AsciiFold(byte);
     }
     uint32_t used = 0;
     const uint32_t code = ZYRString::DecodeUTF8Char(m_pText + m_iOffset, used);
@@ -43,8 +47,8 @@ class FoldedText {
  private:
   const char* m_pText;
   uint32_t m_iBytes;
-  uint32_t m_iOffset = 0;
-  uint32_t m_iChars = 0;
+  uint32_t m_iOffset;
+  uint32_t m_iChars;
   uint32_t m_folded[3] = {};
   uint32_t m_iFolded = 0;
   uint32_t m_iPending = 0;
@@ -63,8 +67,16 @@ int ZYRString::UpperChar(uint32_t codePoint, uint32_t out[3]) {
 int ZYRString::CompareFolded(const char* a, uint32_t aBytes, uint32_t aChars, const char* b,
                              uint32_t bBytes, uint32_t bChars) {
   if (aBytes == 0 || bBytes == 0) return (aBytes > 0) - (bBytes > 0);
-  FoldedText left(a, aBytes);
-  FoldedText right(b, bBytes);
+  // 7-bit path while both sides are 7-bit, where a byte is a character.
+  const uint32_t stretch = std::min({aBytes, bBytes, aChars, bChars});
+  uint32_t i = 0;
+  for (; i < stretch && ((uint8_t(a[i]) | uint8_t(b[i])) & 0x80) == 0; ++i) {
+    const uint32_t x = AsciiFold(uint8_t(a[i]));
+    const uint32_t y = AsciiFold(uint8_t(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  FoldedText left(a, aBytes, i);
+  FoldedText right(b, bBytes, i);
   while (!left.Used(aChars) && !right.Used(bChars)) {
     const uint32_t x = left.Next();
     const uint32_t y = right.Next();
