@@ -33,8 +33,12 @@ void CompareCase(benchmark::State& state, const Pair (&pairs)[N], Form form) {
   const zyr::ZYRString b(upper.c_str());
   for (auto _ : state) {
     switch (form) {
-      case Form::kStrings: benchmark::DoNotOptimize(a.CompareCaseTo(b)); break;
-      case Form::kText: benchmark::DoNotOptimize(a.CompareCaseTo(upper.c_str())); break;
+      case Form::kStrings:
+        benchmark::DoNotOptimize(a.CompareCaseTo(b));
+        break;
+      case Form::kText:
+        benchmark::DoNotOptimize(a.CompareCaseTo(upper.c_str()));
+        break;
       case Form::kCommand:
         benchmark::DoNotOptimize(zyr::CompareString(lower.c_str(), upper.c_str()));
         break;

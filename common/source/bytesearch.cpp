@@ -5,7 +5,8 @@
 
 namespace zyr {
 
-ByteSearch::ByteSearch(const char* pattern, uint32_t length) : m_pPattern(pattern), m_iLength(length) {
+ByteSearch::ByteSearch(const char* pattern, uint32_t length)
+    : m_pPattern(pattern), m_iLength(length) {
   std::fill(std::begin(m_shift), std::end(m_shift), length);
   for (uint32_t k = 0; k + 1 < length; ++k) m_shift[uint8_t(pattern[k])] = length - 1 - k;
 }

@@ -13,7 +13,9 @@
 
 namespace zyr {
 
-char* NewString(const char* text) { return NewString(text, text ? uint32_t(std::strlen(text)) : 0); }
+char* NewString(const char* text) {
+  return NewString(text, text ? uint32_t(std::strlen(text)) : 0);
+}
 
 char* NewString(const char* text, uint32_t bytes) {
   char* copy = static_cast<char*>(std::malloc(size_t(bytes) + 1));

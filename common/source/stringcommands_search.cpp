@@ -21,8 +21,8 @@ int CompareString(const char* a, const char* b) { return ZYRString(a).CompareCas
 int CompareString(const char* a, const char* b, int ignoreCase, int maxChars) {
   const ZYRString text(a);
   if (maxChars < 0) return (ignoreCase ? text.CompareCaseTo(b) : text.CompareTo(b)) == 0;
-  return (ignoreCase ? text.CompareCaseToN(b, maxChars)
-                     : text.CompareToN(b, uint32_t(maxChars))) == 0;
+  return (ignoreCase ? text.CompareCaseToN(b, maxChars) : text.CompareToN(b, uint32_t(maxChars))) ==
+         0;
 }
 
 int FindString(const char* text, const char* find) { return FindString(text, find, 1, 1); }
@@ -31,7 +31,9 @@ int FindString(const char* text, const char* find, int ignoreCase, int start) {
   return ZYRString(text).FindStr(find, ignoreCase, start > 1 ? start - 1 : 0) + 1;
 }
 
-int FindStringCount(const char* text, const char* find) { return FindStringCount(text, find, 1, 1); }
+int FindStringCount(const char* text, const char* find) {
+  return FindStringCount(text, find, 1, 1);
+}
 
 int FindStringCount(const char* text, const char* find, int ignoreCase, int start) {
   return int(ZYRString(text).CountStr(find, ignoreCase, start > 1 ? start - 1 : 0));

@@ -56,7 +56,9 @@ class FoldedText {
 
 }  // namespace
 
-int ZYRString::FoldCase(uint32_t codePoint, uint32_t out[3]) { return UnicodeFoldCase(codePoint, out); }
+int ZYRString::FoldCase(uint32_t codePoint, uint32_t out[3]) {
+  return UnicodeFoldCase(codePoint, out);
+}
 
 uint32_t ZYRString::LowerChar(uint32_t codePoint) { return UnicodeLowerChar(codePoint); }
 
@@ -123,8 +125,8 @@ int ZYRString::CompareCaseToN(const char* text, int numChars) const {
 int ZYRString::CompareCaseToN(const ZYRString& other, int numChars) const {
   if (numChars <= 0) return 0;
   if (!m_pData || !other.m_pData) return int(bool(m_pData)) - int(bool(other.m_pData));
-  return CompareFolded(m_pData, m_iNumBytes, uint32_t(numChars), other.m_pData,
-                       other.m_iNumBytes, uint32_t(numChars));
+  return CompareFolded(m_pData, m_iNumBytes, uint32_t(numChars), other.m_pData, other.m_iNumBytes,
+                       uint32_t(numChars));
 }
 
 void ZYRString::Lower() { MapCase(false); }

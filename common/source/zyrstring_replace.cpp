@@ -51,9 +51,10 @@ void ZYRString::ReplaceStr(const char* find, const char* replacement, int maximu
   const ValidText with(replacement, BoundedLength(replacement, kUnlimited));
   if (pattern.bytes > m_iNumBytes) return;
   std::optional<TextBuilder> grown;
-  if (with.bytes > pattern.bytes)
-    grown.emplace(std::max<uint64_t>(uint64_t(m_iNumBytes) * 3 / 2, uint64_t(m_iNumBytes) + with.bytes + 1),
-                  1, 2);
+  if (with.bytes > pattern.bytes) {
+    const uint64_t bytes = m_iNumBytes;
+    grown.emplace(std::max(bytes * 3 / 2, bytes + with.bytes + 1), 1, 2);
+  }
   uint32_t write = 0;
   // In place, writing never overtakes the text still to be read, nor an argument that is a
   // tail of this very text.

@@ -137,7 +137,8 @@ uint32_t ZYRString::CountStr(const char* text, int ignoreCase, int start) {
   if (m_iNumChars == 0 || !text || !text[0] || first >= m_iNumChars) return 0;
   const ValidText pattern(text, BoundedLength(text, kUnlimited));
   const uint32_t from = GetByteOffset(first);
-  if (ignoreCase) return CountFolded(m_pData + from, m_iNumBytes - from, pattern.text, pattern.bytes);
+  if (ignoreCase)
+    return CountFolded(m_pData + from, m_iNumBytes - from, pattern.text, pattern.bytes);
   return CountOccurrences(m_pData + from, m_iNumBytes - from, pattern.text, pattern.bytes);
 }
 

@@ -40,7 +40,8 @@ bool ZYRString::NextToken(const CharacterSet& delimiters, bool keepEmpty, uint32
 bool ZYRString::FindToken(const CharacterSet& delimiters, bool keepEmpty, int token,
                           uint32_t& offset, uint32_t& numBytes) const {
   uint32_t position = 0;
-  for (int number = std::max(token, 1); NextToken(delimiters, keepEmpty, position, offset, numBytes);)
+  for (int number = std::max(token, 1);
+       NextToken(delimiters, keepEmpty, position, offset, numBytes);)
     if (--number == 0) return true;
   return false;
 }
@@ -71,7 +72,8 @@ uint32_t ZYRString::GetToken(const char* delimiters, int token, ZYRString& out) 
   if (m_iNumChars == 0) return 0;
   uint32_t offset = 0;
   uint32_t numBytes = m_iNumBytes;
-  if (delimiters && delimiters[0] && !FindToken(CharacterSet(delimiters), false, token, offset, numBytes))
+  if (delimiters && delimiters[0] &&
+      !FindToken(CharacterSet(delimiters), false, token, offset, numBytes))
     return 0;
   CopyTo(out, offset, numBytes);
   return out.GetNumBytes();

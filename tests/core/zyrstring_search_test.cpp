@@ -114,10 +114,9 @@ std::string Take(char* text) {
 
 // One- to four-byte characters: letters in both cases, a comma, and characters that fold to
 // several code points or to ASCII.
-constexpr char32_t kAlphabet[] = {U'a',      U'A',      U'b',      U'B',      U's',
-                                  U',',      U'é',      U'É',      U'ß',      U'ẞ',
-                                  U'ſ',      U'€',      U'\u212A', U'k',      U'\uFB00',
-                                  U'f',      U'\U00010400', U'\U00010428'};
+constexpr char32_t kAlphabet[] = {
+    U'a', U'A', U'b', U'B', U's', U',', U'é', U'É', U'ß', U'ẞ', U'ſ', U'€', U'\u212A' /* Kelvin */,
+    U'k', U'\uFB00' /* ff */, U'f', U'\U00010400', U'\U00010428'};
 
 class ReferenceSearch : public testing::Test {
  protected:
@@ -155,7 +154,8 @@ TEST_F(ReferenceSearch, MembersFindAndCountLikeTheReference) {
       SCOPED_TRACE(bytes + " | " + find + " | start " + std::to_string(start));
       for (bool ignoreCase : {false, true}) {
         SCOPED_TRACE(ignoreCase ? "ignoring case" : "exact");
-        EXPECT_EQ(s.FindStr(find.c_str(), ignoreCase, start), RefFind(text, pattern, ignoreCase, start));
+        EXPECT_EQ(s.FindStr(find.c_str(), ignoreCase, start),
+                  RefFind(text, pattern, ignoreCase, start));
         EXPECT_EQ(s.RevFindStr(find.c_str(), ignoreCase, start),
                   RefRevFind(text, pattern, ignoreCase, start));
         EXPECT_EQ(s.CountStr(find.c_str(), ignoreCase, start),
@@ -183,7 +183,8 @@ TEST_F(ReferenceSearch, CommandsUseOneBasedPositions) {
     EXPECT_EQ(FindStringReverse(t, f), RefRevFind(text, pattern, true, -1) + 1);
     EXPECT_EQ(FindStringCount(t, f), int(RefCount(text, pattern, true, 0)));
     for (int ignoreCase : {0, 1}) {
-      EXPECT_EQ(FindString(t, f, ignoreCase, start), RefFind(text, pattern, ignoreCase, start - 1) + 1);
+      EXPECT_EQ(FindString(t, f, ignoreCase, start),
+                RefFind(text, pattern, ignoreCase, start - 1) + 1);
       EXPECT_EQ(FindStringReverse(t, f, ignoreCase, start),
                 RefRevFind(text, pattern, ignoreCase, start - 1) + 1);
       EXPECT_EQ(FindStringCount(t, f, ignoreCase, start),
@@ -234,24 +235,25 @@ TEST_F(ReferenceSearch, TokensMatchTheReference) {
     const ZYRString s(bytes.c_str());
     const std::vector<Text> tokens = RefTokens(text, delimiters, false);
     const std::vector<Text> pieces = RefTokens(text, delimiters.substr(0, 1), true);
-    const uint32_t noTokens = text.empty() ? 0 : 1;  // an empty string holds no tokens at all
+    const bool empty = text.empty();  // an empty string holds no tokens at all, not even one
 
-    EXPECT_EQ(s.CountTokens(set.c_str()), text.empty() ? 0 : tokens.size());
-    EXPECT_EQ(s.CountTokensByChar(int(delimiters[0])), text.empty() ? 0 : pieces.size());
+    EXPECT_EQ(s.CountTokens(set.c_str()), empty ? 0 : tokens.size());
+    EXPECT_EQ(s.CountTokensByChar(int(delimiters[0])), empty ? 0 : pieces.size());
     EXPECT_EQ(CountStringTokens(bytes.c_str(), set.c_str()), int(s.CountTokens(set.c_str())));
-    EXPECT_EQ(CountStringTokens2(bytes.c_str(), set.c_str()), int(s.CountTokensByChar(int(delimiters[0]))));
-    for (size_t k = 0; k <= tokens.size() && noTokens; ++k) {
+    EXPECT_EQ(CountStringTokens2(bytes.c_str(), set.c_str()),
+              int(s.CountTokensByChar(int(delimiters[0]))));
+    for (size_t k = 0; k <= tokens.size() && !empty; ++k) {
       const std::string expected = k < tokens.size() ? Utf8(tokens[k]) : "";
       EXPECT_EQ(Take(GetStringToken(bytes.c_str(), set.c_str(), int(k) + 1)), expected);
     }
-    for (size_t k = 0; k <= pieces.size() && noTokens; ++k) {
+    for (size_t k = 0; k <= pieces.size() && !empty; ++k) {
       const std::string expected = k < pieces.size() ? Utf8(pieces[k]) : "";
       EXPECT_EQ(Take(GetStringToken2(bytes.c_str(), set.c_str(), int(k) + 1)), expected);
     }
 
     ZYRString* split = nullptr;
     const uint32_t count = s.SplitTokensByChar(int(delimiters[0]), split);
-    ASSERT_EQ(count, text.empty() ? 0 : pieces.size());
+    ASSERT_EQ(count, empty ? 0 : pieces.size());
     for (uint32_t k = 0; k < count; ++k) {
       EXPECT_EQ(split[k].GetStr(), Utf8(pieces[k]));
       EXPECT_EQ(split[k].GetLength(), pieces[k].size());
