@@ -50,36 +50,42 @@ void ZYRString::ReplaceStr(const char* find, const char* replacement, int maximu
   const ValidText pattern(find, BoundedLength(find, kUnlimited));
   const ValidText with(replacement, BoundedLength(replacement, kUnlimited));
   if (pattern.bytes > m_iNumBytes) return;
-  std::optional<TextBuilder> grown;
-  if (with.bytes > pattern.bytes) {
-    const uint64_t bytes = m_iNumBytes;
-    grown.emplace(std::max(bytes * 3 / 2, bytes + with.bytes + 1), 1, 2);
-  }
-  uint32_t write = 0;
-  // In place, writing never overtakes the text still to be read, nor an argument that is a
-  // tail of this very text.
-  const auto emit = [&](const char* piece, uint32_t length) {
-    if (!grown) {
-      std::memmove(m_pData + write, piece, length);
-      write += length;
-      return true;
-    }
-    // Past the size limit the text would soon overflow its 32-bit byte length.
-    if (uint64_t(grown->Length()) + length > kMaxBytes) return false;
-    grown->Add(piece, length);
-    return true;
-  };
   const ByteSearch search(pattern.text, pattern.bytes);
   const uint32_t limit = maximum < 0 ? UINT32_MAX : uint32_t(maximum);
+  std::optional<TextBuilder> grown;
+  if (with.bytes > pattern.bytes) {
+    // A longer result is measured first: one past the size limit is refused before anything is
+    // allocated, as its 32-bit byte length would soon overflow.
+    uint64_t matches = 0;
+    for (uint32_t at = search.Next(m_pData, 0, m_iNumBytes);
+         at != ByteSearch::kNotFound && matches < limit;
+         at = search.Next(m_pData, at + pattern.bytes, m_iNumBytes))
+      ++matches;
+    const uint64_t length = m_iNumBytes + matches * (with.bytes - pattern.bytes);
+    if (matches == 0 || length > kMaxBytes) return;
+    grown.emplace(length + 1, 1, 2);
+  }
+  // In place, writing never overtakes the text still to be read, nor an argument that is a
+  // tail of this very text.
+  uint32_t write = 0;
+  const auto emit = [&](const char* piece, uint32_t length) {
+    if (grown) {
+      grown->Add(piece, length);
+    } else {
+      std::memmove(m_pData + write, piece, length);
+      write += length;
+    }
+  };
   uint32_t read = 0;
   uint32_t replaced = 0;
   for (; replaced < limit; ++replaced) {
     const uint32_t match = search.Next(m_pData, read, m_iNumBytes);
     if (match == ByteSearch::kNotFound) break;
-    if (!emit(m_pData + read, match - read) || !emit(with.text, with.bytes)) return;
+    emit(m_pData + read, match - read);
+    emit(with.text, with.bytes);
     read = match + pattern.bytes;
   }
-  if (!emit(m_pData + read, m_iNumBytes - read)) return;
+  emit(m_pData + read, m_iNumBytes - read);
   const uint32_t chars =
       uint32_t(int64_t(m_iNumChars) + int64_t(replaced) * (int64_t(with.chars) - pattern.chars));
   if (grown) {

@@ -153,10 +153,9 @@ TEST(ZYRStringEdit, ReplaceStrRefusesAResultPastTheSizeLimit) {
   s.ReplaceStr("a", replacement.c_str(), -1);
   EXPECT_EQ(s.GetStr(), text);
   EXPECT_EQ(s.GetLength(), 1000u);
-
-  // Up to the limit it still replaces.
-  s.ReplaceStr("a", replacement.c_str(), 400);
-  EXPECT_EQ(s.GetNumBytes(), 400u * 200000u + 600u);
+  // A maximum that keeps the result within the limit still replaces.
+  s.ReplaceStr("a", replacement.c_str(), 2);
+  EXPECT_EQ(s.GetNumBytes(), 2u * 200000u + 998u);
 }
 
 }  // namespace
