@@ -8,8 +8,8 @@ namespace zyr {
 
 class TextBuilder {
  public:
-  // Before each piece the buffer grows by max(room, size / divisor) bytes whenever fewer than
-  // room bytes (and always one more than the piece) are free.
+  // Before each piece, when fewer than max(room, piece + 1) bytes are free, the buffer grows by
+  // that many bytes or by size / divisor, whichever is more.
   TextBuilder(uint64_t size, uint32_t room, uint32_t divisor);
   ~TextBuilder();
   TextBuilder(const TextBuilder&) = delete;
