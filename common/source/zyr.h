@@ -106,9 +106,6 @@ char* TrimString(const char* text, const char* characters);   // removes them at
 // Cuts before the last occurrence of the first character of the raw second argument.
 char* TruncateString(const char* text, const char* character);
 
-// Sha1 written into out: 40 upper-case hexadecimal digits; empty for a null text.
-void Sha1(const char* raw, ZYRString& out);
-
 // ============================================================================
 // Hashes and Base64
 // ============================================================================
@@ -117,6 +114,8 @@ void Sha1(const char* raw, ZYRString& out);
 // SHA-1 as 40 upper-case digits, SHA-256 and SHA-512 as 64 and 128 lower-case digits.
 // A null text gives an empty text.
 char* Sha1(const char* text);
+// The same digest written into out; empty for a null text.
+void Sha1(const char* raw, ZYRString& out);
 char* Sha256(const char* text);
 char* Sha512(const char* text);
 
