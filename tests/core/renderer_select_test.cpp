@@ -149,9 +149,13 @@ TEST_F(RendererSelect, Mode0TriesVulkanInErrorMode1AndRestoresTheMode) {
     EXPECT_NO_THROW(zyr::ChooseRenderer(0));
     EXPECT_EQ(zyr::GetErrorMode(), c.errorMode);
     EXPECT_EQ(Identifier(), c.identifier);
-    if (c.vulkan == MakeFailingVulkan) EXPECT_EQ(errorModeDuringInit, 1);
+    if (c.vulkan == MakeFailingVulkan) {
+      EXPECT_EQ(errorModeDuringInit, 1);
+    }
     // "Using Vulkan" is reported before the caller's mode is back, so even mode 0 shows it.
-    if (c.identifier == kRendererVulkan) EXPECT_EQ(messages, std::vector<std::string>{"W Using Vulkan"});
+    if (c.identifier == kRendererVulkan) {
+      EXPECT_EQ(messages, std::vector<std::string>{"W Using Vulkan"});
+    }
     zyr::SetErrorMode(1);
     zyr::DeleteRenderer();
   }

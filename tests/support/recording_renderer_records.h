@@ -65,7 +65,7 @@ template <class... Args>
 void RecordingRenderer::Log(const char* operation, const Args&... args) {
   std::ostringstream line;
   line << operation << '(';
-  const char* separator = "";
+  [[maybe_unused]] const char* separator = "";
   ((line << separator << args, separator = ", "), ...);
   line << ')';
   calls_.push_back(line.str());
