@@ -104,10 +104,10 @@ class Renderer {
   virtual int IsRenderPassActive() = 0;
 
   virtual bool IsImageFormatSupported(uint32_t format) = 0;
-  virtual int CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels,
-                            uint32_t flags, RendererImage** image) = 0;
-  virtual int UpdateSubImage2D(RendererImage* image, uint32_t mipLevel, uint32_t x, uint32_t y,
-                               uint32_t width, uint32_t height, const uint8_t* pixels) = 0;
+  virtual int CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t flags,
+                            RendererImage** image) = 0;
+  virtual int UpdateSubImage2D(RendererImage* image, uint32_t mipLevel, uint32_t x, uint32_t y, uint32_t width,
+                               uint32_t height, const uint8_t* pixels) = 0;
   virtual int CreateDepthImage2D(uint32_t format, uint32_t width, uint32_t height, uint32_t flags,
                                  RendererImage** image) = 0;
   virtual int DeleteImage(RendererImage* image, int unbind) = 0;
@@ -138,11 +138,11 @@ class Renderer {
   virtual int DeleteFrameBuffer(RendererFrameBuffer* frameBuffer) = 0;
   virtual void SetFrameBufferShadowMap(RendererFrameBuffer* frameBuffer) = 0;
   virtual void BeginShadowMap(RendererFrameBuffer* frameBuffer) = 0;
-  virtual void BeginShadowMapCascade(RendererFrameBuffer* map1, RendererFrameBuffer* map2,
-                                     RendererFrameBuffer* map3, RendererFrameBuffer* map4) = 0;
+  virtual void BeginShadowMapCascade(RendererFrameBuffer* map1, RendererFrameBuffer* map2, RendererFrameBuffer* map3,
+                                     RendererFrameBuffer* map4) = 0;
   virtual void EndShadowMap(RendererFrameBuffer* frameBuffer) = 0;
-  virtual void EndShadowMapCascade(RendererFrameBuffer* map1, RendererFrameBuffer* map2,
-                                   RendererFrameBuffer* map3, RendererFrameBuffer* map4) = 0;
+  virtual void EndShadowMapCascade(RendererFrameBuffer* map1, RendererFrameBuffer* map2, RendererFrameBuffer* map3,
+                                   RendererFrameBuffer* map4) = 0;
   // A null frame buffer is the screen. Every caller passes 0 as reserved.
   virtual int BindFrameBuffer(void* reserved, RendererFrameBuffer* frameBuffer) = 0;
 
@@ -172,8 +172,7 @@ class Renderer {
                                           int receiveShadow, int normalMap) = 0;
   virtual ZYRShader* LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
                                 const char* pixelName) = 0;
-  virtual ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize,
-                                     const uint32_t* pixelCode) = 0;
+  virtual ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode) = 0;
   virtual void ReloadShader(ZYRShader* shader) = 0;
   virtual void DeleteShader(ZYRShader* shader) = 0;
   // The value stays owned by the caller.
@@ -210,7 +209,7 @@ class Renderer {
   uint32_t surfaceWidth = 0;
   uint32_t surfaceHeight = 0;
   uint32_t verticesDrawn = 0;
-  uint32_t polygonsDrawn = 0;  // triangles
+  uint32_t polygonsDrawn = 0;   // triangles
   int32_t shaderErrorMode = 0;  // 0 reports every shader problem, 2 none of compile, link or reflection
 };
 

@@ -14,11 +14,11 @@ enum BlendFactor : uint32_t {
   kBlendOneMinusSrcAlpha = 3,
   kBlendDstAlpha = 4,
   kBlendOneMinusDstAlpha = 5,
-  kBlendSrcColor = 6,          // destination only
-  kBlendOneMinusSrcColor = 7,  // destination only
-  kBlendDstColor = 8,          // source only
-  kBlendOneMinusDstColor = 9,  // source only
-  kBlendSrcAlphaSaturate = 10, // source only
+  kBlendSrcColor = 6,           // destination only
+  kBlendOneMinusSrcColor = 7,   // destination only
+  kBlendDstColor = 8,           // source only
+  kBlendOneMinusDstColor = 9,   // source only
+  kBlendSrcAlphaSaturate = 10,  // source only
 };
 
 // Depth compare codes of flag bits 12-14, in the order of both graphics APIs' enumerations.

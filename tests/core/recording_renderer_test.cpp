@@ -112,6 +112,7 @@ TEST_F(Recording, ImagePixelsAnswerReadBacks) {
 TEST_F(Recording, MisuseIsReportedWithItsCode) {
   RendererImage* image = nullptr;
   RendererVertices* vertices = nullptr;
+  RendererImage* floatImage = nullptr;
   renderer.CreateImage2D(kImageFormatRGBA8, 4, 4, nullptr, 0, &image);
   renderer.CreateVertices(12, &vertices);
   const float point[3] = {};
@@ -131,6 +132,8 @@ TEST_F(Recording, MisuseIsReportedWithItsCode) {
        "You must call BindPipeline with a valid shader before DrawVertices"},
       {"constant updates", renderer.BindShaderConstantUpdates(), 1, "BindShaderConstantUpdates currently not used"},
       {"format", renderer.CreateImage2D(12, 1, 1, nullptr, 0, &image), 59, "Image format 12 is not recognised"},
+      {"OpenGL 2 format", renderer.CreateImage2D(kImageFormatRGBA16F, 1, 1, nullptr, 0, &floatImage), 33,
+       "Image format is not supported"},
       {"null vertices", renderer.DrawVertices(nullptr, nullptr, -1), 1, nullptr},
   };
   for (const Case& c : cases) {
@@ -138,7 +141,7 @@ TEST_F(Recording, MisuseIsReportedWithItsCode) {
     EXPECT_EQ(c.result, c.expected);
   }
   // The cases ran in order above; each reported one message except the last.
-  ASSERT_EQ(errors.size(), 5u);
+  ASSERT_EQ(errors.size(), 6u);
   for (size_t i = 0; i < errors.size(); ++i) EXPECT_EQ(errors[i], cases[i].message);
 
   // A handle used after its deletion is reported, not followed.

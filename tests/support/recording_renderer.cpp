@@ -19,7 +19,8 @@ RecordingRenderer::~RecordingRenderer() = default;
 
 int RecordingRenderer::Count(const std::string& operation) const {
   const std::string prefix = operation + "(";
-  return int(std::count_if(calls_.begin(), calls_.end(), [&](const std::string& call) { return call.starts_with(prefix); }));
+  return int(
+      std::count_if(calls_.begin(), calls_.end(), [&](const std::string& call) { return call.starts_with(prefix); }));
 }
 
 std::string RecordingRenderer::Last(const std::string& operation) const {
@@ -163,93 +164,52 @@ const char* RecordingRenderer::GetQuadVertexShaderSource() {
 
 const char* RecordingRenderer::GetSpriteVertexShaderSource() {
   Log("GetSpriteVertexShaderSource");
-  return "attribute vec3 position;\nuniform mat4 zyr_Ortho;\nvoid main() { gl_Position = zyr_Ortho * vec4(position, 1.0); }\n";
+  return "attribute vec3 position;\nuniform mat4 zyr_Ortho;\nvoid main() { gl_Position = zyr_Ortho * vec4(position, "
+         "1.0); }\n";
 }
 
-ZYRShader* RecordingRenderer::LoadDefaultShaderColor() {
-  Log("LoadDefaultShaderColor");
+template <class... Args>
+ZYRShader* RecordingRenderer::NoShader(const char* operation, const Args&... args) {
+  Log(operation, args...);
   return nullptr;
 }
-ZYRShader* RecordingRenderer::LoadDefaultShaderTexColor() {
-  Log("LoadDefaultShaderTexColor");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderFont() {
-  Log("LoadDefaultShaderFont");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderShadow() {
-  Log("LoadDefaultShaderShadow");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderShadowAlpha() {
-  Log("LoadDefaultShaderShadowAlpha");
-  return nullptr;
-}
+
+ZYRShader* RecordingRenderer::LoadDefaultShaderColor() { return NoShader("LoadDefaultShaderColor"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderTexColor() { return NoShader("LoadDefaultShaderTexColor"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderFont() { return NoShader("LoadDefaultShaderFont"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderShadow() { return NoShader("LoadDefaultShaderShadow"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderShadowAlpha() { return NoShader("LoadDefaultShaderShadowAlpha"); }
 ZYRShader* RecordingRenderer::LoadDefaultShaderShadowBone(uint32_t boneCount) {
-  Log("LoadDefaultShaderShadowBone", boneCount);
-  return nullptr;
+  return NoShader("LoadDefaultShaderShadowBone", boneCount);
 }
 ZYRShader* RecordingRenderer::LoadDefaultShaderShadowBoneAlpha(uint32_t boneCount) {
-  Log("LoadDefaultShaderShadowBoneAlpha", boneCount);
-  return nullptr;
+  return NoShader("LoadDefaultShaderShadowBoneAlpha", boneCount);
 }
-ZYRShader* RecordingRenderer::LoadDefaultShader3DParticlesTex() {
-  Log("LoadDefaultShader3DParticlesTex");
-  return nullptr;
-}
+ZYRShader* RecordingRenderer::LoadDefaultShader3DParticlesTex() { return NoShader("LoadDefaultShader3DParticlesTex"); }
 ZYRShader* RecordingRenderer::LoadDefaultShader3DParticlesColor() {
-  Log("LoadDefaultShader3DParticlesColor");
-  return nullptr;
+  return NoShader("LoadDefaultShader3DParticlesColor");
 }
-ZYRShader* RecordingRenderer::LoadDefaultShaderVideo() {
-  Log("LoadDefaultShaderVideo");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderDeviceCamera() {
-  Log("LoadDefaultShaderDeviceCamera");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderARAndroid() {
-  Log("LoadDefaultShaderARAndroid");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderARiOS() {
-  Log("LoadDefaultShaderARiOS");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderQuad() {
-  Log("LoadDefaultShaderQuad");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBoxSun() {
-  Log("LoadDefaultShaderSkyBoxSun");
-  return nullptr;
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBox() {
-  Log("LoadDefaultShaderSkyBox");
-  return nullptr;
-}
+ZYRShader* RecordingRenderer::LoadDefaultShaderVideo() { return NoShader("LoadDefaultShaderVideo"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderDeviceCamera() { return NoShader("LoadDefaultShaderDeviceCamera"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderARAndroid() { return NoShader("LoadDefaultShaderARAndroid"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderARiOS() { return NoShader("LoadDefaultShaderARiOS"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderQuad() { return NoShader("LoadDefaultShaderQuad"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBoxSun() { return NoShader("LoadDefaultShaderSkyBoxSun"); }
+ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBox() { return NoShader("LoadDefaultShaderSkyBox"); }
 
-ZYRShader* RecordingRenderer::Make3DShader(cMesh*) {
-  Log("Make3DShader");
-  return nullptr;
-}
+ZYRShader* RecordingRenderer::Make3DShader(cMesh*) { return NoShader("Make3DShader"); }
 
 ZYRShader* RecordingRenderer::Make3DLightingShader(ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
                                                    int receiveShadow, int normalMap) {
-  Log("Make3DLightingShader", Name(base), sunActive, vertexLights, pixelLights, receiveShadow, normalMap);
-  return nullptr;
+  return NoShader("Make3DLightingShader", Name(base), sunActive, vertexLights, pixelLights, receiveShadow, normalMap);
 }
 
 ZYRShader* RecordingRenderer::LoadShader(const char*, const char*, const char* vertexName, const char* pixelName) {
-  Log("LoadShader", vertexName ? vertexName : "null", pixelName ? pixelName : "null");
-  return nullptr;
+  return NoShader("LoadShader", vertexName ? vertexName : "null", pixelName ? pixelName : "null");
 }
 
 ZYRShader* RecordingRenderer::LoadShaderSPIRV(const uint32_t*, uint32_t vertexSize, const uint32_t*) {
-  Log("LoadShaderSPIRV", vertexSize);
-  return nullptr;
+  return NoShader("LoadShaderSPIRV", vertexSize);
 }
 
 void RecordingRenderer::ReloadShader(ZYRShader* shader) { Log("ReloadShader", Name(shader)); }
@@ -294,8 +254,8 @@ int RecordingRenderer::DeleteShaderConstants(RendererBinding* binding) {
 
 int RecordingRenderer::BindPipeline(void*, ZYRShader* shader, const ZYRRenderState* renderState,
                                     const ZYRVertexLayout* layout, RendererPipeline** pipeline) {
-  Log("BindPipeline", Name(shader), renderState ? Hex{renderState->flags} : Hex{0},
-      layout ? layout->stride : 0, layout ? layout->primitive : 0, pipeline ? NameOf(*pipeline) : "no slot");
+  Log("BindPipeline", Name(shader), renderState ? Hex{renderState->flags} : Hex{0}, layout ? layout->stride : 0,
+      layout ? layout->primitive : 0, pipeline ? NameOf(*pipeline) : "no slot");
   if (!renderState || !layout || !pipeline)
     return Fail(kRendererNullArgument, "BindPipeline: null render state, vertex layout or pipeline slot");
   if (!shader) return Fail(kRendererUnusable, "BindPipeline: no shader");

@@ -31,7 +31,8 @@ struct RecordedDraw {
 
 class RecordingRenderer : public zyr::Renderer {
  public:
-  // Answers as the renderer of that identifier would: its name, data words and flags.
+  // Answers as the renderer of that identifier would: its name, data words, flags and image
+  // formats.
   explicit RecordingRenderer(int identifier = zyr::kRendererOpenGL2);
   ~RecordingRenderer() override;
 
@@ -134,8 +135,7 @@ class RecordingRenderer : public zyr::Renderer {
                                        int receiveShadow, int normalMap) override;
   zyr::ZYRShader* LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
                              const char* pixelName) override;
-  zyr::ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize,
-                                  const uint32_t* pixelCode) override;
+  zyr::ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode) override;
   void ReloadShader(zyr::ZYRShader* shader) override;
   void DeleteShader(zyr::ZYRShader* shader) override;
   void SetShaderConstant(zyr::ZYRShader* shader, uint32_t uniformIndex, zyr::ZYRShaderConstantValue* value) override;
@@ -161,6 +161,8 @@ class RecordingRenderer : public zyr::Renderer {
 
   template <class... Args>
   void Log(const char* operation, const Args&... args);
+  template <class... Args>
+  zyr::ZYRShader* NoShader(const char* operation, const Args&... args);
   std::string Name(const void* handleOrShader);  // names a shader the first time it is seen
   template <class Record, class Handle>
   Record* Live(const Records<Record>& records, const Handle* handle, const char* operation) const;
@@ -168,6 +170,8 @@ class RecordingRenderer : public zyr::Renderer {
   Record* Add(Records<Record>& records, const char* kind);
   template <class Record>
   void Remove(Records<Record>& records, Record* record);
+  bool Supports(uint32_t format) const;
+  int RefuseUnsupported(uint32_t format) const;
   int MakeImage(const char* operation, uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels,
                 uint32_t flags, zyr::RendererImage** image);
   void Fill(std::vector<uint8_t>& rgba, float red, float green, float blue, float alpha);

@@ -48,16 +48,30 @@ void RecordingRenderer::GetDataFromScreen(uint8_t** pixels, int32_t x, int32_t y
     for (uint32_t column = 0; column < width; ++column) {
       const int64_t screenX = int64_t(x) + column;
       if (screenX < 0 || screenX >= surfaceWidth) continue;
-      std::memcpy(*pixels + (size_t(row) * width + column) * 4, &screen_[(size_t(screenY) * surfaceWidth + size_t(screenX)) * 4], 4);
+      std::memcpy(*pixels + (size_t(row) * width + column) * 4,
+                  &screen_[(size_t(screenY) * surfaceWidth + size_t(screenX)) * 4], 4);
     }
   }
 }
 
 bool RecordingRenderer::IsImageFormatSupported(uint32_t format) {
   Log("IsImageFormatSupported", format);
-  if (format < kImageFormatCount) return true;
+  if (format < kImageFormatCount) return Supports(format);
   Fail(59, apperrors[59].message, int(format));
   return false;
+}
+
+// OpenGL 2 has one-channel, RGBA and the two integer depth formats; Vulkan all of them.
+bool RecordingRenderer::Supports(uint32_t format) const {
+  if (identifier_ == kRendererVulkan) return format < kImageFormatCount;
+  return format == kImageFormatR8 || format == kImageFormatRGBA8 || format == kImageFormatDepth16 ||
+         format == kImageFormatDepth24;
+}
+
+// Wrapping an outside image takes any format, so only image creation refuses.
+int RecordingRenderer::RefuseUnsupported(uint32_t format) const {
+  if (format >= kImageFormatCount || Supports(format)) return 0;
+  return Fail(33, "%s", apperrors[33].message);
 }
 
 int RecordingRenderer::MakeImage(const char* operation, uint32_t format, uint32_t width, uint32_t height,
@@ -75,28 +89,32 @@ int RecordingRenderer::MakeImage(const char* operation, uint32_t format, uint32_
   record->flags = flags;
   record->levels = MipLevels(width, height, flags);
   const size_t bytes = size_t(width) * height * kBytesPerPixel[format];
-  if (pixels) record->pixels.assign(pixels, pixels + bytes);
-  else record->pixels.assign(bytes, 0);
+  if (pixels)
+    record->pixels.assign(pixels, pixels + bytes);
+  else
+    record->pixels.assign(bytes, 0);
   *image = record;
   return 0;
 }
 
 int RecordingRenderer::CreateImage2D(uint32_t format, uint32_t width, uint32_t height, const uint8_t* pixels,
                                      uint32_t flags, RendererImage** image) {
-  const int result = MakeImage("CreateImage2D", format, width, height, pixels, flags, image);
+  int result = RefuseUnsupported(format);
+  if (!result) result = MakeImage("CreateImage2D", format, width, height, pixels, flags, image);
   Log("CreateImage2D", format, width, height, Hex{flags}, image ? NameOf(*image) : "no slot");
   return result;
 }
 
 int RecordingRenderer::CreateDepthImage2D(uint32_t format, uint32_t width, uint32_t height, uint32_t flags,
                                           RendererImage** image) {
-  const int result = MakeImage("CreateDepthImage2D", format, width, height, nullptr, flags, image);
+  int result = RefuseUnsupported(format);
+  if (!result) result = MakeImage("CreateDepthImage2D", format, width, height, nullptr, flags, image);
   Log("CreateDepthImage2D", format, width, height, Hex{flags}, image ? NameOf(*image) : "no slot");
   return result;
 }
 
-int RecordingRenderer::UpdateSubImage2D(RendererImage* image, uint32_t mipLevel, uint32_t x, uint32_t y,
-                                        uint32_t width, uint32_t height, const uint8_t* pixels) {
+int RecordingRenderer::UpdateSubImage2D(RendererImage* image, uint32_t mipLevel, uint32_t x, uint32_t y, uint32_t width,
+                                        uint32_t height, const uint8_t* pixels) {
   Log("UpdateSubImage2D", NameOf(image), mipLevel, x, y, width, height);
   if (!image) return Fail(kRendererNullArgument, "UpdateSubImage2D: null image");
   Image* record = Live(images_, image, "UpdateSubImage2D");
@@ -105,7 +123,8 @@ int RecordingRenderer::UpdateSubImage2D(RendererImage* image, uint32_t mipLevel,
   if (!pixels) return Fail(52, "%s", apperrors[52].message);
   const uint64_t levelWidth = std::max(record->width >> mipLevel, 1u);
   const uint64_t levelHeight = std::max(record->height >> mipLevel, 1u);
-  if (uint64_t(x) + width > levelWidth || uint64_t(y) + height > levelHeight) return Fail(50, "%s", apperrors[50].message);
+  if (uint64_t(x) + width > levelWidth || uint64_t(y) + height > levelHeight)
+    return Fail(50, "%s", apperrors[50].message);
   if (mipLevel > 0) return 0;  // only level 0 is kept
   const size_t pixelBytes = kBytesPerPixel[record->format];
   for (uint32_t row = 0; row < height; ++row)
@@ -251,7 +270,8 @@ int RecordingRenderer::SetIndices(RendererVertices* vertices, const uint16_t* in
 
 int RecordingRenderer::SetIndicesInt(RendererVertices* vertices, const uint32_t* indices, uint32_t count) {
   Log("SetIndicesInt", NameOf(vertices), count);
-  if (!vertices || (!indices && count)) return Fail(kRendererNullArgument, "SetIndicesInt: null vertex object or indices");
+  if (!vertices || (!indices && count))
+    return Fail(kRendererNullArgument, "SetIndicesInt: null vertex object or indices");
   Vertices* record = Live(vertices_, vertices, "SetIndicesInt");
   if (!record) return kRendererUnusable;
   const auto* bytes = reinterpret_cast<const uint8_t*>(indices);
