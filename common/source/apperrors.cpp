@@ -162,6 +162,8 @@ void ReportMessage(const char* severity, const char* sourcePath, int line, const
 
 void SetErrorMode(int mode) { state.errorMode = mode; }
 
+int GetErrorMode() { return state.errorMode; }
+
 void SetErrorCallback(ErrorCallback callback) {
   Locked([&] { state.errorCallback = callback; });
 }

@@ -23,6 +23,9 @@ int CheckErrorTable(const AppError* table, int count);
 void ReportMessage(const char* severity, const char* sourcePath, int line, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
+// The error mode as SetErrorMode stored it, for code that changes it for a while.
+int GetErrorMode();
+
 // The platform's message box (caption "Message") and debugger output.
 void PlatformMessage(const char* text);
 void PlatformDebugOutput(const char* text);

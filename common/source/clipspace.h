@@ -1,5 +1,5 @@
-// The active renderer's clip-space conventions, read by the projection matrices. The renderer
-// sets them when it starts; until then clip space is OpenGL's: depth -1..1, y up.
+// The clip-space conventions that the projection matrices are built for: the active renderer's,
+// or without one the stored conventions (OpenGL's until set: depth -1..1, y up).
 #pragma once
 
 namespace zyr {
@@ -10,7 +10,7 @@ struct ClipSpace {
   bool reversedDepth = false;  // near at 1, far at 0
 };
 
-const ClipSpace& GetClipSpace();
+ClipSpace GetClipSpace();
 void SetClipSpace(const ClipSpace& conventions);
 
 }  // namespace zyr

@@ -68,6 +68,27 @@ char* StringToBase64(const char* text);
 char* HexToBase64(const char* hex);
 
 // ============================================================================
+// Rendering
+// ============================================================================
+
+class Renderer;
+
+// The active renderer; null before start-up, after a failed one and after clean-up.
+Renderer* GetRenderer();
+// Each does nothing without a renderer.
+void ResetRenderState();  // the next binds reach the graphics API again
+void SetAntialiasMode(int mode);  // 1 on, anything else off
+void SetPresentMode(int mode);
+// "OpenGL", "Vulkan", or "None" without a renderer.
+char* GetRendererName();
+// The renderer's data words, 0 without a renderer.
+int GetDepthImagesSupported();
+int GetRendererInvertsY();
+int GetDepthZeroToOne();
+int GetReversedDepth();
+int GetMaxVaryingFloats();
+
+// ============================================================================
 // Scalar math and random numbers
 // ============================================================================
 
