@@ -33,7 +33,7 @@ bool EndsInSeparator(const char* path) {
 bool MakeFolderIfMissing(const char* folder) {
   const std::wstring wide = WidePath(folder);
   if (GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-  return CreateDirectoryW(wide.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+  return CreateDirectoryW(wide.c_str(), nullptr) || winapi::GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 }  // namespace
