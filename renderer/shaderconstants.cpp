@@ -175,18 +175,16 @@ bool ZYRShaderConstantArray::SetElement(uint16_t index, uint8_t elementType, con
 
 const char* GetBuiltinUniformName(uint32_t index) {
   static constexpr const char* kNames[kUniformSampler0] = {
-      nullptr,           "zyr_bonequats1",    "zyr_bonequats2",    "zyr_MeshDiffuse",
-      "zyr_MeshEmissive", "fogColor1",        "fogColor2",         "zyr_NormalScale",
-      "zyr_CameraPos",   "zyr_spritepos",     "zyr_spritesize",    "zyr_World",
-      "zyr_WorldNormal", "zyr_View",          "zyr_Proj",          "zyr_ViewProj",
-      "zyr_WorldViewProj", "zyr_ShadowWorldProj", "zyr_VSLightPos", "zyr_VSLightColor",
-      "zyr_PSLightPos",  "zyr_PSLightColor",  "uvBounds0",         "uvBounds1",
-      "uvBounds2",       "uvBounds3",         "uvBounds4",         "uvBounds5",
-      "uvBounds6",       "uvBounds7",         "textureBounds0",    "textureBounds1",
-      "textureBounds2",  "textureBounds3",    "textureBounds4",    "textureBounds5",
-      "textureBounds6",  "textureBounds7",    "textureBounds8",    "textureBounds9",
-      "textureBounds10", "textureBounds11",   "textureBounds12",   "textureBounds13",
-      "textureBounds14", "textureBounds15"};
+      nullptr,           "zyr_bonequats1",    "zyr_bonequats2",      "zyr_MeshDiffuse", "zyr_MeshEmissive",
+      "fogColor1",       "fogColor2",         "zyr_NormalScale",     "zyr_CameraPos",   "zyr_spritepos",
+      "zyr_spritesize",  "zyr_World",         "zyr_WorldNormal",     "zyr_View",        "zyr_Proj",
+      "zyr_ViewProj",    "zyr_WorldViewProj", "zyr_ShadowWorldProj", "zyr_VSLightPos",  "zyr_VSLightColor",
+      "zyr_PSLightPos",  "zyr_PSLightColor",  "uvBounds0",           "uvBounds1",       "uvBounds2",
+      "uvBounds3",       "uvBounds4",         "uvBounds5",           "uvBounds6",       "uvBounds7",
+      "textureBounds0",  "textureBounds1",    "textureBounds2",      "textureBounds3",  "textureBounds4",
+      "textureBounds5",  "textureBounds6",    "textureBounds7",      "textureBounds8",  "textureBounds9",
+      "textureBounds10", "textureBounds11",   "textureBounds12",     "textureBounds13", "textureBounds14",
+      "textureBounds15"};
   return index < kUniformSampler0 ? kNames[index] : nullptr;
 }
 

@@ -34,7 +34,6 @@ constexpr uint32_t kMaxVertexLights = 8;
 constexpr uint32_t kMaxPixelLights = 4;
 constexpr uint32_t kMaxArrayIndex = 65534;
 
-
 }  // namespace
 
 ZYRShader::ZYRShader() : m_iSerial(nextSerial++), m_pVariants(new ZYRShader*[2]) { LinkAtHead(); }
@@ -66,10 +65,14 @@ void ZYRShader::LinkAtHead() {
 }
 
 void ZYRShader::Unlink() {
-  if (m_pPrev) m_pPrev->m_pNext = m_pNext;
-  else listHead = m_pNext;
-  if (m_pNext) m_pNext->m_pPrev = m_pPrev;
-  else listTail = m_pPrev;
+  if (m_pPrev)
+    m_pPrev->m_pNext = m_pNext;
+  else
+    listHead = m_pNext;
+  if (m_pNext)
+    m_pNext->m_pPrev = m_pPrev;
+  else
+    listTail = m_pPrev;
   m_pPrev = m_pNext = nullptr;
 }
 
@@ -168,7 +171,8 @@ void ZYRShader::AttachToVariants(const char* name, ZYRShaderConstantValue* value
 void ZYRShader::AttachNamedConstants(ZYRShader* variant) {
   Renderer* renderer = GetRenderer();
   if (!renderer) return;
-  for (ZYRShaderConstantValue* value = m_namedConstants.GetFirst(); value; value = m_namedConstants.GetNext()) {
+  for (ZYRShaderConstantValue* value = m_namedConstants.GetFirst(); value;
+       value = m_namedConstants.GetNext()) {
     const int32_t location = variant->FindUniform(value->GetKeyName());
     if (location >= 0) renderer->SetShaderConstant(variant, uint32_t(location), value);
   }
@@ -209,12 +213,13 @@ void ZYRShader::SetConstantArrayByName(const char* name, uint32_t index, uint8_t
   if (!name) return;
   ZYRShaderConstantValue* value = FindOrAddConstant(name, true);
   if (!value || !value->IsArray() || index > kMaxArrayIndex) return;
-  if (elementType < ZYRShaderConstantValue::kTypeFloat || elementType > ZYRShaderConstantValue::kTypeVec4) return;
+  if (elementType < ZYRShaderConstantValue::kTypeFloat || elementType > ZYRShaderConstantValue::kTypeVec4)
+    return;
   const float components[4] = {x, y, z, w};
   if (!static_cast<ZYRShaderConstantArray*>(value)->SetElement(uint16_t(index), elementType, components)) {
     ZYRString message;
-    message.Format("Failed to set shader constant \"%s\" element %u - it would pass the end of the array", name,
-                   index);
+    message.Format("Failed to set shader constant \"%s\" element %u - it would pass the end of the array",
+                   name, index);
     Error(message.GetStr());
   }
 }
@@ -239,8 +244,8 @@ uint32_t ZYRShader::MakeMeshShaderKey(const ZYRMeshShaderFeatures& mesh) {
   return key;
 }
 
-uint32_t ZYRShader::MakeLightingKey(const ZYRLightingSettings& settings, bool shadowsOn, uint32_t vertexLights,
-                                    uint32_t pixelLights, bool receivesShadows) {
+uint32_t ZYRShader::MakeLightingKey(const ZYRLightingSettings& settings, bool shadowsOn,
+                                    uint32_t vertexLights, uint32_t pixelLights, bool receivesShadows) {
   uint32_t key = ((vertexLights + 1) & 0xFF) | (pixelLights & 0xFF) << 8;
   if (settings.fogMode) key |= 1u << 16;
   if (settings.fogColorsEqual) key |= 1u << 17;
@@ -262,8 +267,9 @@ ZYRShader* ZYRShader::GetMeshShader(cMesh* mesh, const ZYRMeshShaderFeatures& fe
   return shader;
 }
 
-ZYRShader* ZYRShader::GetLightingShader(const ZYRLightingSettings& settings, bool shadowsOn, uint32_t vertexLights,
-                                        uint32_t pixelLights, bool receivesShadows, bool normalMapped) {
+ZYRShader* ZYRShader::GetLightingShader(const ZYRLightingSettings& settings, bool shadowsOn,
+                                        uint32_t vertexLights, uint32_t pixelLights, bool receivesShadows,
+                                        bool normalMapped) {
   vertexLights = std::min(vertexLights, kMaxVertexLights);
   pixelLights = std::min(pixelLights, kMaxPixelLights);
   const uint32_t key = MakeLightingKey(settings, shadowsOn, vertexLights, pixelLights, receivesShadows);
@@ -288,7 +294,8 @@ ZYRShader* ZYRShader::GetShadowShader(int32_t boneCount, bool alphaMask) {
   if (boneCount < 1) {
     ShadowCache& cache = alphaMask ? shadowAlpha : shadowPlain;
     if (!cache.shader && renderer)
-      cache.shader = alphaMask ? renderer->LoadDefaultShaderShadowAlpha() : renderer->LoadDefaultShaderShadow();
+      cache.shader =
+          alphaMask ? renderer->LoadDefaultShaderShadowAlpha() : renderer->LoadDefaultShaderShadow();
     return cache.shader;
   }
   ShadowCache& cache = alphaMask ? shadowBoneAlpha : shadowBone;
@@ -309,7 +316,8 @@ void ZYRShader::InitGlobals(float timerSeconds, uint32_t deviceWidth, uint32_t d
   c.sinTime.SetFloat(std::sin(timerSeconds));
   c.invert.SetFloat(renderer && renderer->invertY ? -1.0f : 1.0f);
   c.resolution.SetVector2(float(deviceWidth), float(deviceHeight));
-  for (ZYRShaderConstantValue* matrix : {&c.ortho, &c.shadowProj, &c.shadow2Proj, &c.shadow3Proj, &c.shadow4Proj})
+  for (ZYRShaderConstantValue* matrix :
+       {&c.ortho, &c.shadowProj, &c.shadow2Proj, &c.shadow3Proj, &c.shadow4Proj})
     matrix->SetMatrix4(kIdentity);
   c.shadowParams.SetVector4(1000.0f, 0.001f, 1.0f / 1024.0f, 1.0f / 1024.0f);
   c.shadowParams2.SetVector4(0, 0, 0, 0);

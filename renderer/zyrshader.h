@@ -37,18 +37,18 @@ struct ZYRShaderAttribute {
 
 // What the feature key of a generated mesh shader reads of a mesh and its object.
 struct ZYRMeshShaderFeatures {
-  bool lit;            // the mesh has normals and the object's light mode is on
-  bool uvs;            // cMesh::HasUVs
-  bool uv1;            // cMesh::HasUV1
-  bool vertexColors;   // cMesh::HasVertexColors
-  bool validBones;     // cMesh::HasValidBones
-  uint32_t boneCount;  // of the object's skeleton, 0 without one
-  bool image[3];       // the mesh has an image at texture stage 0, 1, 2
+  bool lit;             // the mesh has normals and the object's light mode is on
+  bool uvs;             // cMesh::HasUVs
+  bool uv1;             // cMesh::HasUV1
+  bool vertexColors;    // cMesh::HasVertexColors
+  bool validBones;      // cMesh::HasValidBones
+  uint32_t boneCount;   // of the object's skeleton, 0 without one
+  bool image[3];        // the mesh has an image at texture stage 0, 1, 2
   bool imageBounds[3];  // that image's UV-bounds flag is set (atlas sub-image or padded)
-  bool lightMap;       // the mesh's light-map flag (stage 1)
-  bool normalMap;      // the mesh's normal-map flag (stage 2)
-  bool alphaMask;      // the object's alpha-mask mode
-  bool fogged;         // the object's fog mode is on and fog is on
+  bool lightMap;        // the mesh's light-map flag (stage 1)
+  bool normalMap;       // the mesh's normal-map flag (stage 2)
+  bool alphaMask;       // the object's alpha-mask mode
+  bool fogged;          // the object's fog mode is on and fog is on
 };
 
 // The 3D scene's fog and shadow settings that a lighting key depends on.
@@ -101,8 +101,8 @@ class ZYRShader {
   static void InitGlobals(float timerSeconds, uint32_t deviceWidth, uint32_t deviceHeight);
 
   static uint32_t MakeMeshShaderKey(const ZYRMeshShaderFeatures& mesh);
-  static uint32_t MakeLightingKey(const ZYRLightingSettings& settings, bool shadowsOn,
-                                  uint32_t vertexLights, uint32_t pixelLights, bool receivesShadows);
+  static uint32_t MakeLightingKey(const ZYRLightingSettings& settings, bool shadowsOn, uint32_t vertexLights,
+                                  uint32_t pixelLights, bool receivesShadows);
   // The generated shader for the mesh's features, found in the list or made; null when the
   // renderer cannot make it. The caller takes its own reference.
   static ZYRShader* GetMeshShader(cMesh* mesh, const ZYRMeshShaderFeatures& features);
@@ -125,7 +125,9 @@ class ZYRShader {
 
   ZYRShader* GetBaseShader() const { return m_pBaseShader; }
   uint32_t GetVariantCount() const { return m_iNumVariants; }
-  ZYRShader* GetVariant(uint32_t index) const { return index < m_iNumVariants ? m_pVariants[index] : nullptr; }
+  ZYRShader* GetVariant(uint32_t index) const {
+    return index < m_iNumVariants ? m_pVariants[index] : nullptr;
+  }
   int32_t GetRefCount() const { return m_iRefCount; }
   uint64_t GetSerial() const { return m_iSerial; }
   uint32_t GetKey() const { return m_iKey; }

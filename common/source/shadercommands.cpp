@@ -75,7 +75,8 @@ ZYRShader* ShaderForConstant(uint32_t id) {
 
 void SetArrayElement(uint32_t id, const char* name, uint32_t index, uint8_t type, float x, float y, float z,
                      float w) {
-  if (ZYRShader* shader = ShaderForConstant(id)) shader->SetConstantArrayByName(name, index, type, x, y, z, w);
+  if (ZYRShader* shader = ShaderForConstant(id))
+    shader->SetConstantArrayByName(name, index, type, x, y, z, w);
 }
 
 }  // namespace
@@ -148,8 +149,8 @@ void SetShaderConstantByName(uint32_t shaderID, const char* name, float x, float
   if (ZYRShader* shader = ShaderForConstant(shaderID)) shader->SetConstantByName(name, x, y, z, w);
 }
 
-void SetShaderConstantArrayByName(uint32_t shaderID, const char* name, uint32_t index, float x, float y, float z,
-                                  float w) {
+void SetShaderConstantArrayByName(uint32_t shaderID, const char* name, uint32_t index, float x, float y,
+                                  float z, float w) {
   SetArrayElement(shaderID, name, index, ZYRShaderConstantValue::kTypeVec4, x, y, z, w);
 }
 

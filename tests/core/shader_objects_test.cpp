@@ -126,6 +126,7 @@ TEST_F(ShaderObjects, ArrayElementsGrowTheArray) {
   EXPECT_EQ(Floats(array), expected);
 
   shader->SetConstantArrayByName("levels", 65535, 1, 9, 0, 0, 0);  // beyond the largest index: ignored
+  shader->SetConstantArrayByName("levels", 0, 7, 9, 9, 9, 9);      // no element type above vec4
   EXPECT_EQ(Floats(array), expected);
   EXPECT_EQ(AttachedTo(shader).size(), 1u);
   EXPECT_TRUE(errors.Messages().empty());

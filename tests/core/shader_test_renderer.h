@@ -49,16 +49,18 @@ class ShaderRenderer : public zyrtest::RecordingRenderer {
   }
   ZYRShader* Make3DShader(zyr::cMesh* mesh) override {
     RecordingRenderer::Make3DShader(mesh);
-    return Build("Generated 3D Shader", "Generated 3D Shader", "vec3 GetVSLighting( vec3 normal, vec3 pos );\n",
+    return Build("Generated 3D Shader", "Generated 3D Shader",
+                 "vec3 GetVSLighting( vec3 normal, vec3 pos );\n",
                  "vec3 GetPSLighting( vec3 normal, vec3 pos );\n", 0);
   }
   ZYRShader* Make3DLightingShader(ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
                                   int receiveShadow, int normalMap) override {
-    RecordingRenderer::Make3DLightingShader(base, sunActive, vertexLights, pixelLights, receiveShadow, normalMap);
+    RecordingRenderer::Make3DLightingShader(base, sunActive, vertexLights, pixelLights, receiveShadow,
+                                            normalMap);
     lightingRequests.push_back({base, sunActive, vertexLights, pixelLights, receiveShadow, normalMap});
-    ZYRShader* variant = Build("Internal Generated 3D Shader", "Internal Generated 3D Shader",
-                               base->m_sVertexSource.GetStr(), base->m_sPixelSource.GetStr(),
-                               base->m_iFlags & ZYRShader::kUserShader);
+    ZYRShader* variant =
+        Build("Internal Generated 3D Shader", "Internal Generated 3D Shader", base->m_sVertexSource.GetStr(),
+              base->m_sPixelSource.GetStr(), base->m_iFlags & ZYRShader::kUserShader);
     if (variant) variant->m_iFlags &= ~uint32_t(ZYRShader::kLightingBase);  // the functions now have bodies
     return variant;
   }
@@ -118,8 +120,8 @@ class ShaderRenderer : public zyrtest::RecordingRenderer {
     return Build(name.c_str(), name.c_str(), "", "", flags);
   }
 
-  ZYRShader* Build(const char* vertexName, const char* pixelName, const char* vertexSource, const char* pixelSource,
-                   uint32_t flags) {
+  ZYRShader* Build(const char* vertexName, const char* pixelName, const char* vertexSource,
+                   const char* pixelSource, uint32_t flags) {
     if (failures > 0) {
       --failures;
       return nullptr;
