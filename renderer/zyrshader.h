@@ -114,7 +114,8 @@ class ZYRShader {
   // bones than asked is made again.
   static ZYRShader* GetShadowShader(int32_t boneCount, bool alphaMask);
 
-  // Engine clean-up: deletes every shader, the built-in and cached ones included.
+  // Engine clean-up: deletes every shader, the built-in and cached ones included, and empties the
+  // shader registry.
   static void DeleteAll();
   // The global list, most recently used first.
   static ZYRShader* GetFirst();
