@@ -146,6 +146,40 @@ int GetReversedDepth();
 int GetMaxVaryingFloats();
 
 // ============================================================================
+// Shaders
+// ============================================================================
+
+// The forms without an ID take a free ID first and return it even when the load then fails;
+// such an ID stays free. They return 0 only when no ID is free.
+uint32_t LoadShader(const char* vertexFile, const char* pixelFile);
+void LoadShader(uint32_t shaderID, const char* vertexFile, const char* pixelFile);
+uint32_t LoadShaderFromString(const char* vertexText, const char* pixelText);
+void LoadShaderFromString(uint32_t shaderID, const char* vertexText, const char* pixelText);
+// With the renderer's full-screen quad vertex shader.
+uint32_t LoadFullScreenShader(const char* pixelFile);
+void LoadFullScreenShader(uint32_t shaderID, const char* pixelFile);
+// With the renderer's sprite vertex shader.
+uint32_t LoadSpriteShader(const char* pixelFile);
+void LoadSpriteShader(uint32_t shaderID, const char* pixelFile);
+// The ID is free at once; a shader that sprites, meshes or objects still use goes when the last
+// of them lets it go.
+void DeleteShader(uint32_t shaderID);
+int GetShaderExists(uint32_t shaderID);
+// A name that no uniform of the shader bears is ignored.
+void SetShaderConstantByName(uint32_t shaderID, const char* name, float x, float y, float z, float w);
+// Element index 0 to 65534; the array grows to hold it.
+void SetShaderConstantArrayByName(uint32_t shaderID, const char* name, uint32_t index, float x, float y, float z,
+                                  float w);
+void SetShaderConstantArrayFloatByName(uint32_t shaderID, const char* name, uint32_t index, float x);
+void SetShaderConstantArrayVec2ByName(uint32_t shaderID, const char* name, uint32_t index, float x, float y);
+void SetShaderConstantArrayVec3ByName(uint32_t shaderID, const char* name, uint32_t index, float x, float y,
+                                      float z);
+void SetShaderConstantArrayVec4ByName(uint32_t shaderID, const char* name, uint32_t index, float x, float y,
+                                      float z, float w);
+// 0 reports every shader problem of the renderer, 1 fewer, 2 no compile, link or reflection problem.
+void SetShaderErrorMode(int mode);
+
+// ============================================================================
 // Scalar math and random numbers
 // ============================================================================
 
