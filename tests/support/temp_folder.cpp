@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <winapi/test.h>
+
 namespace zyrtest {
 
 TempFolder::TempFolder() {
@@ -32,11 +34,18 @@ std::string TempFolder::Read(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-TempReadWriteFolders::TempReadWriteFolders() {
+TempReadWriteFolders::TempReadWriteFolders(const std::string& programName)
+    : savedWorkingDirectory_(std::filesystem::current_path()) {
   if (const char* old = std::getenv("XDG_DATA_HOME")) savedDataHome_ = old;
   setenv("XDG_DATA_HOME", write_.Path().c_str(), 1);
+  winapi::test::SetProgramPath((read_.Path() / programName).string());
 }
 
-TempReadWriteFolders::~TempReadWriteFolders() { setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1); }
+TempReadWriteFolders::~TempReadWriteFolders() {
+  winapi::test::SetProgramPath("");
+  setenv("XDG_DATA_HOME", savedDataHome_.c_str(), 1);
+  std::error_code ignored;
+  std::filesystem::current_path(savedWorkingDirectory_, ignored);
+}
 
 }  // namespace zyrtest

@@ -33,4 +33,8 @@ void SetExitHook(std::function<void(UINT code)> fn);
 // Makes QueryPerformanceCounter return fn() (10 MHz ticks); an empty fn restores the clock.
 void SetPerformanceCounterHook(std::function<LONGLONG()> fn);
 
+// Makes GetModuleFileNameW report path (UTF-8) as the running program; an empty path
+// restores the real one.
+void SetProgramPath(const std::string& path);
+
 }  // namespace winapi::test

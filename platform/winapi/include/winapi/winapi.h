@@ -5,3 +5,4 @@
 #include "winapi_kernel.h"
 #include "winapi_crt.h"
 #include "winapi_user.h"
+#include "winapi_shell.h"

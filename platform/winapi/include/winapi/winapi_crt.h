@@ -1,7 +1,8 @@
-// C runtime: thread start.
+// C runtime: thread start, files opened by wide-character path.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "winapi_types.h"
 
@@ -13,5 +14,9 @@ using ThreadStartRoutine = unsigned (*)(void* argument);
 // and must be closed with CloseHandle; closing it never stops the thread.
 uintptr_t _beginthreadex(void* security, unsigned stackSize, ThreadStartRoutine start, void* argument,
                          unsigned flags, unsigned* threadId);
+
+// Opens a file by its path in WCHAR; mode texts like "rb", "wb", "ab". The stream is closed
+// on exec. A folder does not open (EACCES), as on Windows.
+FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 
 }  // namespace winapi

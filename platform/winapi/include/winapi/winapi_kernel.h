@@ -1,4 +1,5 @@
-// kernel32: time, sleeping, events, waits, critical sections, debug output, exit.
+// kernel32: time, sleeping, events, waits, critical sections, debug output, exit, error codes,
+// text conversion, files and folders.
 #pragma once
 
 #include "winapi_types.h"
@@ -43,5 +44,105 @@ void OutputDebugStringA(LPCSTR text);
 
 // The engine's one exit point: flushes, then ends the process (or calls the test hook).
 [[noreturn]] void ExitProcess(UINT exitCode);
+
+// Per thread. Calls that fail set it from errno: ENOENT 2 (3 when a parent folder is missing),
+// ENOTDIR 3, EACCES/EPERM/EROFS/EISDIR 5, EEXIST 183, ENOTEMPTY 145, ENOMEM 8, EINVAL 87,
+// ENAMETOOLONG 206, ENOSPC 112.
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+inline constexpr DWORD ERROR_SUCCESS = 0;
+inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
+inline constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
+inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+inline constexpr DWORD ERROR_FILE_EXISTS = 80;
+inline constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+inline constexpr DWORD ERROR_DISK_FULL = 112;
+inline constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+inline constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+inline constexpr DWORD ERROR_DIR_NOT_EMPTY = 145;
+inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
+inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
+inline constexpr DWORD ERROR_INVALID_FLAGS = 1004;
+inline constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
+
+// Text conversion between UTF-8 and WCHAR (UTF-32 here); CP_ACP is UTF-8 too. A byte count or
+// character count of -1 takes the text up to and including its terminator. With a zero-sized
+// destination the size needed is returned. Invalid input becomes U+FFFD, or fails with 1113
+// under MB_ERR_INVALID_CHARS / WC_ERR_INVALID_CHARS.
+inline constexpr UINT CP_ACP = 0;
+inline constexpr UINT CP_UTF8 = 65001;
+inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
+inline constexpr DWORD WC_ERR_INVALID_CHARS = 0x80;
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR wide, int wideChars);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideChars, LPSTR text, int bytes,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar);
+
+// The running program's path (module must be null). A buffer that is too small receives the
+// path cut to size - 1 characters; the result is then size, with error 122.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+// Folders are made private to the user (mode 0700), like the per-user data they hold.
+BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES* attributes);
+// Only empty folders.
+BOOL RemoveDirectoryW(LPCWSTR path);
+BOOL SetCurrentDirectoryW(LPCWSTR path);
+BOOL DeleteFileW(LPCWSTR path);
+// Copies the bytes and the last-write time. A file copied onto itself fails with 32.
+BOOL CopyFileW(LPCWSTR existingFile, LPCWSTR newFile, BOOL failIfExists);
+DWORD GetFileAttributesW(LPCWSTR path);
+
+enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard = 0 };
+struct WIN32_FILE_ATTRIBUTE_DATA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+};
+// Linux keeps no creation time everywhere; the last-write time stands in for it.
+BOOL GetFileAttributesExW(LPCWSTR path, GET_FILEEX_INFO_LEVELS level, void* information);
+
+inline constexpr DWORD GENERIC_READ = 0x80000000;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000;
+inline constexpr DWORD FILE_SHARE_READ = 0x1;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(intptr_t(-1));
+// Opens an existing file (OPEN_EXISTING only); sharing is not enforced. Close with CloseHandle.
+HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* attributes,
+                   DWORD creationDisposition, DWORD flags, HANDLE templateFile);
+// Null times are left alone; the creation time cannot be set here and is ignored.
+BOOL SetFileTime(HANDLE file, const FILETIME* creationTime, const FILETIME* lastAccessTime,
+                 const FILETIME* lastWriteTime);
+
+struct WIN32_FIND_DATAW {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  WCHAR cFileName[MAX_PATH];
+};
+// The pattern is a folder, "/" and then "*" or "*.*", which match every entry ("." and ".."
+// first, then the names in case-folded, then byte-wise order); other patterns fail with 87.
+// The listing is taken whole by FindFirstFileW; an ended listing gives 18.
+HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
+BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data);
+BOOL FindClose(HANDLE find);
+
+// The root of every drive, each followed by a 0 and the whole list by another 0. Linux has
+// one file tree, so the list is "/". Returns the characters written without the last 0, or
+// the size needed (with it) when the buffer is too small.
+DWORD GetLogicalDriveStringsW(DWORD bufferLength, LPWSTR buffer);
 
 }  // namespace winapi

@@ -24,6 +24,8 @@ using CHAR = char;
 using WCHAR = wchar_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
+using LPCWSTR = const wchar_t*;
+using LPWSTR = wchar_t*;
 using LPVOID = void*;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
@@ -36,6 +38,16 @@ struct HandleRecord;
 struct WindowRecord;
 using HANDLE = HandleRecord*;
 using HWND = WindowRecord*;
+struct ModuleRecord;
+using HMODULE = ModuleRecord*;
+
+inline constexpr DWORD MAX_PATH = 260;
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT E_FAIL = HRESULT(0x80004005);
+inline constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057);
+constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
+constexpr bool FAILED(HRESULT result) { return result < 0; }
 
 union LARGE_INTEGER {
   struct {
@@ -43,6 +55,12 @@ union LARGE_INTEGER {
     LONG HighPart;
   };
   LONGLONG QuadPart;
+};
+
+// 100-ns intervals since 1601-01-01 (UTC).
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
 };
 
 struct SECURITY_ATTRIBUTES;
