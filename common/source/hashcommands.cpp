@@ -1,22 +1,27 @@
 #include "newstring.h"
 #include "sha1.h"
 #include "sha2.h"
+#include "stringcommands.h"
 #include "zyr.h"
-
-#include <cstdio>
+#include "zyrstring.h"
 
 namespace zyr {
 
-char* Sha1(const char* text) {
-  if (!text) return NewString("");
+void Sha1(const char* text, ZYRString& out) {
   SHA1 sha;
-  sha << text;
   uint32_t words[5];
-  if (!sha.GetDigest(words)) return NewString("");
-  char hex[41];
-  std::snprintf(hex, sizeof(hex), "%08X%08X%08X%08X%08X", unsigned(words[0]), unsigned(words[1]),
-                unsigned(words[2]), unsigned(words[3]), unsigned(words[4]));
-  return NewString(hex);
+  if (!text || !(sha << text).GetDigest(words)) {
+    out.SetStr("");
+    return;
+  }
+  out.Format("%08X%08X%08X%08X%08X", unsigned(words[0]), unsigned(words[1]), unsigned(words[2]),
+             unsigned(words[3]), unsigned(words[4]));
+}
+
+char* Sha1(const char* text) {
+  ZYRString digest;
+  Sha1(text, digest);
+  return NewString(digest);
 }
 
 char* Sha256(const char* text) { return text ? HashSHA256(text) : NewString(""); }

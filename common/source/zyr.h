@@ -48,8 +48,66 @@ int SortByKey(void* records, uint32_t count);
 
 // Every command that returns text returns a new heap text that the caller frees with
 // DeleteString; failing commands return a new empty text, never null.
-char* CreateString(uint32_t size);
-void DeleteString(char* text);
+// Commands whose first argument is named text read it as UTF-8, converting it from
+// Windows-1252 when it is not; a null text reads as empty. Positions are 1-based character
+// positions, 0 meaning not found.
+char* CreateString(uint32_t size);  // null for 0; contents undefined
+void DeleteString(char* text);      // null is ignored
+
+char* Str(int value);
+char* Str(float value);                     // six decimals
+char* Str(float value, uint32_t decimals);  // at most 30 decimals
+int Val(const char* text);
+// strtol of the bytes as given (base 0 reads 0x and leading-0 prefixes).
+int Val(const char* raw, int base);
+float ValFloat(const char* text);
+char* Hex(uint32_t value);  // upper case, no leading zeros
+char* Bin(int value);       // no leading zeros; "0" for 0
+char* Chr(uint32_t codePoint);  // UTF-8; empty for 0 and above 0x10FFFF
+int Asc(const char* raw);       // first code point; -1 when malformed, 0 when empty
+// An empty text for a count above 100,000,000, which includes negative counts.
+char* Spaces(uint32_t count);
+uint32_t Len(const char* raw);  // characters counted by lead bytes
+uint32_t ByteLen(const char* raw);
+
+// 1 when equal, else 0. Ignoring case uses full Unicode case folding ("Straße" equals
+// "STRASSE"); a maximum below 0 compares the whole texts.
+int CompareString(const char* text, const char* other);  // ignoring case
+int CompareString(const char* text, const char* other, int ignoreCase, int maxChars);
+
+// The 2-argument forms ignore case and search the whole text. Counts include overlapping
+// occurrences. A reverse start of 0 or less searches from the last character.
+int FindString(const char* text, const char* find);
+int FindString(const char* text, const char* find, int ignoreCase, int start);
+int FindStringCount(const char* text, const char* find);
+int FindStringCount(const char* text, const char* find, int ignoreCase, int start);
+int FindStringReverse(const char* text, const char* find);
+int FindStringReverse(const char* text, const char* find, int ignoreCase, int start);
+
+// Tokens are numbered from 1. The plain forms split at any of the delimiter characters and
+// skip empty tokens; the 2 forms split at the first character of the raw delimiter and count
+// empty tokens.
+int CountStringTokens(const char* text, const char* delimiters);
+int CountStringTokens2(const char* text, const char* delimiter);
+char* GetStringToken(const char* text, const char* delimiters, int token);
+char* GetStringToken2(const char* text, const char* delimiter, int token);
+
+// Counts are characters; a count beyond the text (negative ones included) takes all of it.
+char* Left(const char* text, uint32_t count);
+char* Right(const char* text, uint32_t count);
+// A length below 0 reads to the end; a position below 1 is reported as an error.
+char* Mid(const char* text, int position, int length);
+char* Lower(const char* text);
+char* Upper(const char* text);  // full uppercase: "ß" becomes "SS"
+// Left to right, at most maximum replacements (below 0: all).
+char* ReplaceString(const char* text, const char* find, const char* replacement, int maximum);
+char* StripString(const char* text, const char* characters);  // removes them everywhere
+char* TrimString(const char* text, const char* characters);   // removes them at both ends
+// Cuts before the last occurrence of the first character of the raw second argument.
+char* TruncateString(const char* text, const char* character);
+
+// Sha1 written into out: 40 upper-case hexadecimal digits; empty for a null text.
+void Sha1(const char* raw, ZYRString& out);
 
 // ============================================================================
 // Hashes and Base64

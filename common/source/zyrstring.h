@@ -15,6 +15,9 @@
 
 namespace zyr {
 
+class CharacterSet;
+class TextBuilder;
+
 class ZYRString {
  public:
   static constexpr uint32_t kMaxBytes = 100000000;
@@ -71,6 +74,48 @@ class ZYRString {
   int CompareToN(const char* text, uint32_t numChars) const;
   int CompareToN(const ZYRString& other, uint32_t numChars) const;
 
+  // Case-insensitive comparison by full Unicode case folding: -1, 0 or 1. The N forms stop as
+  // equal once either side has used numChars characters; 0 or less compares nothing.
+  int CompareCaseTo(const char* text) const;
+  int CompareCaseTo(const ZYRString& other) const;
+  int CompareCaseToN(const char* text, int numChars) const;
+  int CompareCaseToN(const ZYRString& other, int numChars) const;
+
+  // Searching and counting. Results are character indexes, -1 when not found; a negative start
+  // counts as 0 (RevFindStr: as the last character). Malformed characters match nothing.
+  int Find(uint32_t codePoint) const;
+  int RevFind(uint32_t codePoint) const;
+  int FindStr(const char* text, int ignoreCase, int start);
+  int RevFindStr(const char* text, int ignoreCase, int start);
+  uint32_t CountChars(uint32_t codePoint) const;
+  // Overlapping occurrences count: "aaaa" holds "aa" three times.
+  uint32_t CountStr(const char* text, int ignoreCase, int start);
+
+  // Tokens, numbered from 1 (a number below 1 means 1). The delimiter-set forms skip empty
+  // tokens; the ByChar forms split at one character and count empty tokens.
+  uint32_t CountTokens(const char* delimiters) const;
+  uint32_t CountTokensByChar(int delimiter) const;
+  // Both return the byte length of the token assigned to out.
+  uint32_t GetToken(const char* delimiters, int token, ZYRString& out) const;
+  uint32_t GetTokenByChar(int delimiter, int token, ZYRString& out) const;
+  // A new heap text that the caller frees with std::free.
+  char* GetTokenCopy(const char* delimiters, int token) const;
+  // Allocates tokens with new[]; the caller releases them with delete[]. Returns the count.
+  uint32_t SplitTokensByChar(int delimiter, ZYRString*& tokens) const;
+
+  // Editing.
+  void SubString(ZYRString& out, int start, int count);
+  void Trunc(int numChars);
+  void TruncAtLast(uint32_t codePoint);
+  void Trim(const char* characters);
+  void Strip(const char* characters);
+  void StripNonAscii();
+  void RemoveChar(uint32_t codePoint);
+  void Replace(uint32_t find, uint32_t replacement);
+  void ReplaceStr(const char* find, const char* replacement, int maximum);
+  void Lower();
+  void Upper();
+
   // Whole-text operations. The format arguments must not point into this string's buffer.
   void Unescape();
   void XOR(char key);
@@ -92,6 +137,12 @@ class ZYRString {
   static uint32_t DecodePackedUTF8(uint32_t packed);
   static uint32_t CountUTF8Chars(const char* text, uint32_t& numBytes);
   static uint32_t CharsToBytes(const char* text, uint32_t numChars);
+
+  // Case mapping of one code point: full case folding and full uppercase write 1 to 3 code
+  // points and return their count; lowercase is the simple mapping.
+  static int FoldCase(uint32_t codePoint, uint32_t out[3]);
+  static uint32_t LowerChar(uint32_t codePoint);
+  static int UpperChar(uint32_t codePoint, uint32_t out[3]);
 
  private:
   friend struct ZYRStringPeer;  // the tests read the cache and the buffer size
@@ -136,6 +187,37 @@ class ZYRString {
   uint32_t WalkBackward(uint32_t offset, uint32_t numChars) const;
   void ResetCache() { m_iCacheOffset = m_iCacheIndex = 0; }
   void SetCache(uint32_t index, uint32_t offset);
+
+  // Calls visit(offset, numBytes, codePoint) for each character from the byte offset on until
+  // it returns false. Malformed characters come as kMalformed; 7-bit text is not decoded.
+  template <typename Visit>
+  void ForEachChar(uint32_t offset, Visit visit) const {
+    const bool ascii = IsAscii();
+    while (offset < m_iNumBytes) {
+      uint32_t numBytes = 1;
+      const uint32_t code = ascii ? Byte(offset) : DecodeUTF8Char(m_pData + offset, numBytes);
+      if (!visit(offset, numBytes, code)) return;
+      offset += numBytes;
+    }
+  }
+  uint32_t NextCharStart(uint32_t offset) const;
+  uint32_t PrevCharStart(uint32_t offset, uint32_t floor) const;
+  uint32_t CharStarts(uint32_t from, uint32_t to) const;
+  bool FindChar(uint32_t codePoint, bool last, uint32_t& index, uint32_t& offset) const;
+  // Compares the case foldings of two texts; each side stops as equal once it has used its
+  // character limit.
+  static int CompareFolded(const char* a, uint32_t aBytes, uint32_t aChars, const char* b,
+                           uint32_t bBytes, uint32_t bChars);
+  bool MatchesAt(uint32_t offset, const ValidText& pattern, bool ignoreCase) const;
+  bool NextToken(const CharacterSet& delimiters, bool keepEmpty, uint32_t& position,
+                 uint32_t& offset, uint32_t& numBytes) const;
+  bool FindToken(const CharacterSet& delimiters, bool keepEmpty, int token, uint32_t& offset,
+                 uint32_t& numBytes) const;
+  void CopyTo(ZYRString& out, uint32_t offset, uint32_t numBytes) const;
+  void CutAt(uint32_t offset, uint32_t numChars);
+  void RemoveWhere(const CharacterSet& characters);
+  void MapCase(bool upper);
+  void TakeBuffer(TextBuilder& built, uint32_t numChars);
 
   char* m_pData = nullptr;
   uint32_t m_iNumChars = 0;
