@@ -1,6 +1,7 @@
 // The JSON reader: text in, a tree of elements out. There is no writer. Callers walk the tree by
 // type, read counts and values from the fields directly, and delete the root, which deletes
-// the whole tree. Every parse error goes through the error function and gives no tree.
+// the whole tree. Every parse error goes through the error function and gives no tree; so does
+// nesting of arrays and objects deeper than 512 levels, which would otherwise exhaust the stack.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,6 @@ namespace zyr {
 class JSONElement {
  public:
   enum Type { kUndefined = 0, kObject = 1, kArray = 2, kString = 3, kNumber = 4, kBool = 5 };
-
-  // Nesting depth of arrays and objects, root included, beyond which a parse fails.
-  static constexpr int kMaxDepth = 512;
 
   JSONElement() = default;
   JSONElement(const JSONElement&) = delete;

@@ -15,6 +15,9 @@
 namespace zyr {
 namespace {
 
+// Arrays and objects nested deeper than this, root included, fail like any other error.
+constexpr int kMaxDepth = 512;
+
 constexpr const char* kNotRoot = "Failed to parse JSON file, must begin with an object or array";
 constexpr const char* kEndOfObject = "Invalid JSON, unexpected end of object";
 constexpr const char* kBadObject = "Invalid JSON, unexpected character in object";
@@ -205,7 +208,7 @@ std::unique_ptr<JSONElement> Reader::ReadValue(int depth, const ValueErrors& err
     case 't': case 'f': case 'n':
       return ReadWord(errors.bad);
     case '[': case '{':
-      if (depth >= JSONElement::kMaxDepth) return Fail(errors.bad);
+      if (depth >= kMaxDepth) return Fail(errors.bad);
       return *m_p++ == '[' ? ReadArray(depth + 1) : ReadObject(depth + 1);
     case 0:
       return Fail(errors.end);

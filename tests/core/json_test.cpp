@@ -51,6 +51,12 @@ T* As(JSONElement* element) {
   return dynamic_cast<T*>(element);
 }
 
+// Elements of an array, pairs of an object.
+uint32_t Count(JSONElement* container) {
+  if (auto* array = As<JSONArray>(container)) return array->m_iNumElements;
+  return As<JSONObject>(container)->m_iNumPairs;
+}
+
 std::string Text(const zyr::ZYRString& s) { return s.GetStr(); }
 
 std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int levels) {
@@ -248,8 +254,7 @@ TEST_F(JsonReader, SkipsWhatStandsBetweenAValueAndItsSeparator) {
     SCOPED_TRACE(c.text);
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(errorsSeen.empty());
-    if (auto* array = As<JSONArray>(tree.get())) EXPECT_EQ(array->m_iNumElements, c.count);
-    if (auto* object = As<JSONObject>(tree.get())) EXPECT_EQ(object->m_iNumPairs, c.count);
+    EXPECT_EQ(Count(tree.get()), c.count);
   }
   const Tree strings = Parse(R"(["a" "b"])");
   EXPECT_EQ(Text(As<JSONString>(As<JSONArray>(strings.get())->GetElement(0))->m_sValue), "a");
