@@ -1,0 +1,61 @@
+// Parse throughput of a generated document of about 10 MB shaped like a skeleton export
+// (objects of named bones and key frames: short keys, floats, integers, strings, booleans),
+// read by the engine's reader and by nlohmann/json in the same run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "json.h"
+
+namespace {
+
+std::string MakeDocument(size_t bytes) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-500, 500);
+  std::string text = "{\"skeleton\": {\"hash\": \"k3Jx\\/9a\", \"spine\": \"3.8.99\"},\n \"bones\": [\n";
+  for (int bone = 0; text.size() < bytes; ++bone) {
+    if (bone) text += ",\n";
+    text += "  {\"name\": \"bone" + std::to_string(bone) + "\", \"parent\": \"bone" + std::to_string(bone / 2) +
+            "\", \"length\": " + std::to_string(coordinate(random)) + ", \"rotation\": " +
+            std::to_string(int(random() % 360)) + ", \"flipX\": " + (random() % 2 ? "true" : "false") +
+            ", \"keys\": [";
+    for (int key = 0; key < 8; ++key) {
+      if (key) text += ", ";
+      text += "{\"time\": " + std::to_string(key * 0.0333f) + ", \"x\": " + std::to_string(coordinate(random)) +
+              ", \"y\": " + std::to_string(coordinate(random)) + ", \"curve\": [0.25, 0, 0.75, 1]}";
+    }
+    text += "]}";
+  }
+  return text + "\n]}\n";
+}
+
+const std::string& Document() {
+  static const std::string document = MakeDocument(10 * 1024 * 1024);
+  return document;
+}
+
+void BM_ZyrParse(benchmark::State& state) {
+  const std::string& text = Document();
+  for (auto _ : state) {
+    std::unique_ptr<zyr::JSONElement> root(zyr::JSONElement::ParseJSON(text.c_str()));
+    benchmark::DoNotOptimize(root.get());
+    if (!root) state.SkipWithError("the document did not parse");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_ZyrParse)->Unit(benchmark::kMillisecond);
+
+void BM_NlohmannParse(benchmark::State& state) {
+  const std::string& text = Document();
+  for (auto _ : state) {
+    nlohmann::json root = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,450 @@
+// The JSON reader: the trees it builds, its leniency between values, the one error each bad
+// text reports, the nesting bound, and that nothing of a failed parse survives.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files_fixture.h"
+#include "json.h"
+#include "support/message_sink.h"
+#include "zyr.h"
+
+namespace {
+
+using zyr::JSONArray;
+using zyr::JSONBool;
+using zyr::JSONElement;
+using zyr::JSONNumber;
+using zyr::JSONObject;
+using zyr::JSONString;
+
+std::vector<std::string> errorsSeen;
+
+// Reported errors are collected instead of thrown, and debugger output is kept off the log.
+class ErrorLog {
+ public:
+  ErrorLog() {
+    zyr::SetErrorMode(1);
+    zyr::SetErrorCallback([](const char* message) { errorsSeen.push_back(message); });
+  }
+  ~ErrorLog() { zyr::SetErrorCallback(nullptr); }
+
+ private:
+  zyrtest::MessageSink sink_;
+};
+
+using Tree = std::unique_ptr<JSONElement>;
+
+// Parses text; errorsSeen then holds what this parse reported.
+Tree Parse(const std::string& text) {
+  errorsSeen.clear();
+  return Tree(JSONElement::ParseJSON(text.c_str()));
+}
+
+template <class T>
+T* As(JSONElement* element) {
+  return dynamic_cast<T*>(element);
+}
+
+// Elements of an array, pairs of an object.
+uint32_t Count(JSONElement* container) {
+  if (auto* array = As<JSONArray>(container)) return array->m_iNumElements;
+  return As<JSONObject>(container)->m_iNumPairs;
+}
+
+std::string Text(const zyr::ZYRString& s) { return s.GetStr(); }
+
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < levels; ++i) text += close;
+  return text;
+}
+
+// Any text whatever gives either a tree and no error, or no tree and exactly one error.
+void ExpectTreeOrOneError(const std::string& text) {
+  const Tree tree = Parse(text);
+  EXPECT_EQ(errorsSeen.size(), tree ? 0u : 1u) << text;
+}
+
+class JsonReader : public testing::Test {
+ protected:
+  ErrorLog log_;
+};
+
+TEST_F(JsonReader, RootMustBeAnObjectOrAnArrayAfterLeadingWhitespace) {
+  struct Case {
+    const char* text;
+    int type;  // -1: no tree
+  };
+  const Case cases[] = {{" \t\r\n[]", JSONElement::kArray}, {"\n{}", JSONElement::kObject},
+                        {"[] trailing text", JSONElement::kArray}, {"abc", -1}, {"", -1}, {" \n ", -1},
+                        {"1", -1}, {"\"a\"", -1}, {"\f[]", -1}};
+  for (const Case& c : cases) {
+    const Tree tree = Parse(c.text);
+    SCOPED_TRACE(c.text);
+    if (c.type < 0) {
+      EXPECT_EQ(tree, nullptr);
+      EXPECT_EQ(errorsSeen, std::vector<std::string>{"Failed to parse JSON file, must begin with an object or array"});
+    } else {
+      ASSERT_NE(tree, nullptr);
+      EXPECT_EQ(tree->GetType(), c.type);
+      EXPECT_TRUE(errorsSeen.empty());
+    }
+  }
+  errorsSeen.clear();
+  EXPECT_EQ(JSONElement::ParseJSON(nullptr), nullptr);
+  EXPECT_EQ(errorsSeen.size(), 1u);
+}
+
+TEST_F(JsonReader, EmptyContainersHaveNoEntries) {
+  const Tree object = Parse("{}");
+  ASSERT_NE(As<JSONObject>(object.get()), nullptr);
+  EXPECT_EQ(As<JSONObject>(object.get())->m_iNumPairs, 0u);
+  EXPECT_EQ(As<JSONObject>(object.get())->GetElement("a"), nullptr);
+  const Tree array = Parse("[ ]");
+  ASSERT_NE(As<JSONArray>(array.get()), nullptr);
+  EXPECT_EQ(As<JSONArray>(array.get())->m_iNumElements, 0u);
+  EXPECT_EQ(As<JSONArray>(array.get())->GetElement(0), nullptr);
+}
+
+TEST_F(JsonReader, ArrayElementsHaveTheirTypesInOrder) {
+  const Tree tree = Parse("[1, 2.5, -3e2, true, false, null, [], {}]");
+  auto* array = As<JSONArray>(tree.get());
+  ASSERT_NE(array, nullptr);
+  const int types[] = {4, 4, 4, 5, 5, 0, 2, 1};
+  ASSERT_EQ(array->m_iNumElements, 8u);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(array->GetElement(i)->GetType(), types[i]) << i;
+    EXPECT_EQ(array->GetElement(i)->m_pNext, nullptr) << i;
+  }
+  EXPECT_TRUE(As<JSONBool>(array->GetElement(3))->m_bValue);
+  EXPECT_FALSE(As<JSONBool>(array->GetElement(4))->m_bValue);
+  EXPECT_NE(As<zyr::JSONNull>(array->GetElement(5)), nullptr);
+}
+
+TEST_F(JsonReader, NumbersKeepAFloatAndForIntegerTextsAnInt) {
+  struct Case {
+    const char* text;
+    float value;
+    int intValue;
+    uint32_t isInt;
+  };
+  const float inf = INFINITY;
+  const Case cases[] = {
+      {"1", 1, 1, 1},
+      {"2.5", 2.5f, 0, 0},
+      {"-3e2", -300, 0, 0},
+      {"1E2", 100, 0, 0},
+      {"007", 7, 7, 1},
+      {"16777217", 16777216.0f, 16777217, 1},
+      {"12 34", 12, 12, 1},  // spaces belong to the number's text; conversion stops at them
+      {"1 .5", 1, 0, 0},
+      {"1e", 1, 0, 0},
+      {"--5", 0, 0, 1},
+      {"-", 0, 0, 1},
+      // Integer texts beyond the int range saturate.
+      {"2147483648", 2147483648.0f, INT_MAX, 1},
+      {"-99999999999", -99999999999.0f, INT_MIN, 1},
+      {"1e400", inf, 0, 0},
+      {"-1e400", -inf, 0, 0},
+      {"1e-400", 0, 0, 0},
+      {"1e39", inf, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const Tree tree = Parse(std::string("[") + c.text + "]");
+    SCOPED_TRACE(c.text);
+    ASSERT_NE(tree, nullptr);
+    auto* number = As<JSONNumber>(As<JSONArray>(tree.get())->GetElement(0));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->m_fValue, c.value);
+    EXPECT_EQ(number->m_iValue, c.intValue);
+    EXPECT_EQ(number->m_iIsInt, c.isInt);
+  }
+}
+
+TEST_F(JsonReader, NumbersEndAtLineBreaksCommasAndClosingBrackets) {
+  for (const char* text : {"[5\n]", "[5\r\n]", "[5,6]", "[5 , 6]", "[5]", "[{\"a\":5}]"}) {
+    const Tree tree = Parse(text);
+    SCOPED_TRACE(text);
+    ASSERT_NE(tree, nullptr);
+    JSONElement* first = As<JSONArray>(tree.get())->GetElement(0);
+    if (auto* object = As<JSONObject>(first)) first = object->GetElement("a");
+    ASSERT_NE(As<JSONNumber>(first), nullptr);
+    EXPECT_EQ(As<JSONNumber>(first)->m_iValue, 5);
+  }
+}
+
+TEST_F(JsonReader, StringsResolveEscapesAndTakeWindows1252AsUTF8) {
+  struct Case {
+    const char* json;
+    const char* value;
+  };
+  const Case cases[] = {
+      {R"("a\nb")", "a\nb"},
+      {R"("\u00e9")", "u00e9"},  // a backslash before another letter leaves the letter
+      {R"("\"q\"")", "\"q\""},
+      {R"("\/\\")", "/\\"},
+      {R"("\b\f\r\t")", "\b\f\r\t"},
+      {"\"caf\xE9\"", "caf\xC3\xA9"},
+      {"\"caf\xC3\xA9\"", "caf\xC3\xA9"},
+      {R"("")", ""},
+      {R"("[1, {}]")", "[1, {}]"},
+  };
+  for (const Case& c : cases) {
+    const Tree tree = Parse(std::string("[") + c.json + "]");
+    SCOPED_TRACE(c.json);
+    ASSERT_NE(tree, nullptr);
+    auto* string = As<JSONString>(As<JSONArray>(tree.get())->GetElement(0));
+    ASSERT_NE(string, nullptr);
+    EXPECT_EQ(Text(string->m_sValue), c.value);
+  }
+}
+
+TEST_F(JsonReader, ObjectKeysAreLookedUpIgnoringCaseFirstPairFirst) {
+  const Tree tree = Parse(R"({"Name": 1, "a": 2, "A": 3, "": 4, "STRASSE": 5, "x\"y": 6})");
+  auto* object = As<JSONObject>(tree.get());
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(object->m_iNumPairs, 6u);
+  EXPECT_EQ(Text(object->m_pPairs[2]->m_sName), "A");  // equal names are all kept, in order
+  struct Case {
+    const char* key;
+    int value;  // 0: not found
+  };
+  const Case cases[] = {{"name", 1}, {"NAME", 1}, {"a", 2}, {"A", 2}, {"", 4},
+                        {"stra\xC3\x9F" "e", 5}, {"x\"y", 6}, {"b", 0}, {nullptr, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key ? c.key : "null");
+    auto* value = As<JSONNumber>(object->GetElement(c.key));
+    EXPECT_EQ(value ? value->m_iValue : 0, c.value);
+  }
+}
+
+TEST_F(JsonReader, ArrayIndexOutsideTheElementsGivesNull) {
+  const Tree tree = Parse("[7]");
+  auto* array = As<JSONArray>(tree.get());
+  ASSERT_NE(array, nullptr);
+  EXPECT_NE(array->GetElement(0), nullptr);
+  for (int index : {-1, 1, INT_MIN, INT_MAX}) EXPECT_EQ(array->GetElement(index), nullptr) << index;
+}
+
+TEST_F(JsonReader, SkipsWhatStandsBetweenAValueAndItsSeparator) {
+  struct Case {
+    const char* text;
+    uint32_t count;
+  };
+  const Case cases[] = {
+      {"[1,]", 1},
+      {R"({"a":1,})", 1},
+      {R"(["a" "b"])", 1},  // a missing comma makes the second string skipped text
+      {R"(["a" junk, 2])", 2},
+      {"[true false, null]", 2},
+      {"[[1] x, {} y]", 2},
+      {R"({"a" junk : 1, "b": true junk})", 2},
+      {R"({"a": [1, 2] , "b": {}})", 2},
+  };
+  for (const Case& c : cases) {
+    const Tree tree = Parse(c.text);
+    SCOPED_TRACE(c.text);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(errorsSeen.empty());
+    EXPECT_EQ(Count(tree.get()), c.count);
+  }
+  const Tree strings = Parse(R"(["a" "b"])");
+  EXPECT_EQ(Text(As<JSONString>(As<JSONArray>(strings.get())->GetElement(0))->m_sValue), "a");
+}
+
+TEST_F(JsonReader, EachBadTextReportsItsOneError) {
+  const std::string endOfObject = "Invalid JSON, unexpected end of object";
+  const std::string badObject = "Invalid JSON, unexpected character in object";
+  const std::string endOfArray = "Invalid JSON, unexpected end of array";
+  const std::string badElement = "Invalid JSON, unexpected character in array element";
+  const std::string endOfElement = "Invalid JSON, unexpected end of array element";
+  const std::string endOfPair = "Invalid JSON, unexpected end of object key pair";
+  const std::string badPair = "Invalid JSON, unexpected character in object key pair";
+  const std::string endOfString = "Invalid JSON, unexpected end of string";
+  const std::string badNumber = "Invalid JSON, unexpected character in number";
+  struct Case {
+    const char* text;
+    const std::string& message;
+  };
+  const Case cases[] = {
+      {"[1 x]", badNumber},
+      {"[1\t]", badNumber},
+      {"[1:2]", badNumber},
+      {"[1", endOfString},
+      {"[1, 2", endOfString},
+      {R"(["abc)", endOfString},
+      {R"(["ab\)", endOfString},
+      {R"({"ab)", endOfString},
+      {"[tru]", badElement},
+      {"[1,,2]", badElement},
+      {"[}]", badElement},
+      {"[:]", badElement},
+      {"[t", badElement},
+      {"[true", endOfElement},
+      {"[1}", endOfElement},
+      {R"(["a")", endOfElement},
+      {"[", endOfArray},
+      {"[1,", endOfArray},
+      {"{", endOfObject},
+      {R"({"a":1,)", endOfObject},
+      {"{a:1}", badObject},
+      {"{,}", badObject},
+      {R"({"a" 1})", endOfPair},  // no colon: everything to the end is skipped looking for it
+      {R"({"a":)", endOfPair},
+      {R"({"a": true)", endOfPair},
+      {R"({"a":})", badPair},
+      {R"({"a":nul})", badPair},
+      {R"({"a":,})", badPair},
+  };
+  for (const Case& c : cases) {
+    const Tree tree = Parse(c.text);
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(errorsSeen, std::vector<std::string>{c.message});
+  }
+}
+
+TEST_F(JsonReader, NestingBeyond512LevelsFailsWithTheTreeDeleted) {
+  struct Case {
+    std::string text;
+    const char* error;  // null: a tree
+  };
+  const Case cases[] = {
+      {Nested("[", "", "]", 512), nullptr},
+      {Nested("[", "", "]", 513), "Invalid JSON, unexpected character in array element"},
+      {Nested("{\"a\":", "{}", "}", 511), nullptr},
+      {Nested("{\"a\":", "{}", "}", 512), "Invalid JSON, unexpected character in object key pair"},
+      {Nested("[{\"a\":", "1", "}]", 256), nullptr},
+      {Nested("[{\"a\":", "[]", "}]", 256), "Invalid JSON, unexpected character in object key pair"},
+      {std::string(1000000, '['), "Invalid JSON, unexpected character in array element"},
+      {Nested("{\"a\":", "", "", 1000000), "Invalid JSON, unexpected character in object key pair"},
+  };
+  for (const Case& c : cases) {
+    const Tree tree = Parse(c.text);
+    SCOPED_TRACE(c.text.substr(0, 16) + "... " + std::to_string(c.text.size()) + " bytes");
+    EXPECT_EQ(tree == nullptr, c.error != nullptr);
+    EXPECT_EQ(errorsSeen, c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(JsonReader, DeepTreeKeepsEveryLevel) {
+  const Tree tree = Parse(Nested("[", "\"leaf\"", "]", 512));
+  JSONElement* element = tree.get();
+  for (int level = 0; level < 512; ++level) {
+    auto* array = As<JSONArray>(element);
+    ASSERT_NE(array, nullptr) << level;
+    ASSERT_EQ(array->m_iNumElements, 1u) << level;
+    element = array->GetElement(0);
+  }
+  ASSERT_NE(As<JSONString>(element), nullptr);
+  EXPECT_EQ(Text(As<JSONString>(element)->m_sValue), "leaf");
+}
+
+const char kDocument[] =
+    R"({"bones": [{"name": "root", "x": -1.5e1, "flip": false}, {"name": "arm\"s", "parent": "root"}],)"
+    R"( "slots": {"a": [1, 2, 3], "b": null, "c": true}, "empty": [], "nested": [[{}], [[]]]})";
+
+TEST_F(JsonReader, EveryTruncationOfADocumentFailsWithOneError) {
+  const std::string document = kDocument;
+  ASSERT_NE(Parse(document), nullptr);
+  for (size_t length = 0; length < document.size(); ++length) {
+    const Tree tree = Parse(document.substr(0, length));
+    EXPECT_EQ(tree, nullptr) << length;
+    EXPECT_EQ(errorsSeen.size(), 1u) << document.substr(0, length);
+  }
+}
+
+TEST_F(JsonReader, MalformedTextsGiveATreeOrOneError) {
+  const std::string texts[] = {
+      "]", "}", "{{", "[[[[", "[]]", "{}}", "{\"", "{\"a", "{\"a\"", "{\"a\":", "{\"a\"::1}", "[\"\\",
+      "[-", "[-]", "[+1]", "[.5]", "[1e]", "[\"\xFF\xFE\"]", std::string("[1,\0 2]", 7), "[nul",
+      "[fals", "{\"a\":[}]", "[\"a\":1]", "{\"a\":1]", "[{]", "[,]", ":", "\xEF\xBB\xBF[]", "[\x01]",
+      "[\"\\\\\"]", "[\"\\\"]", "{\"a\":\"\\", "[1e999999999999]", "[-0.0e-0]", "{\"\":{\"\":{}}}",
+  };
+  for (const std::string& text : texts) ExpectTreeOrOneError(text);
+}
+
+TEST_F(JsonReader, RandomMutationsGiveATreeOrOneError) {
+  const std::string document = kDocument;
+  const std::string alphabet = "[]{}\",:\\ \t\n-.0123456789eEtrufalsn\x01\x80\xC3\xFF";
+  std::mt19937 random(20240611);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = document;
+    for (int edit = 1 + int(random() % 4); edit > 0 && !text.empty(); --edit) {
+      const size_t at = random() % text.size();
+      const char c = alphabet[random() % alphabet.size()];
+      switch (random() % 3) {
+        case 0: text[at] = c; break;
+        case 1: text.insert(text.begin() + long(at), c); break;
+        default: text.erase(at, 1 + random() % 8); break;
+      }
+    }
+    ExpectTreeOrOneError(text);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(JsonReader, AThrownErrorLeavesNothingOfThePartialTree) {
+  zyr::SetErrorMode(2);  // the error function throws on the main thread
+  EXPECT_THROW(JSONElement::ParseJSON(R"([{"a": ["s", 1, {"b": [true, {"c": tru}]}], "d": {}}])"), int);
+  EXPECT_THROW(JSONElement::ParseJSON(Nested("[{\"k\":\"v\",\"a\":", "", "", 600).c_str()), int);
+  zyr::SetErrorMode(1);
+}
+
+TEST_F(JsonReader, DeletingTheRootReleasesEveryElementPairAndName) {
+  std::string document = "[";
+  for (int i = 0; i < 200; ++i) document += std::string(kDocument) + ",";
+  document += Nested("{\"long key name past any small buffer\":", "\"a long string value\"", "}", 300) + "]";
+  const Tree tree = Parse(document);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(As<JSONArray>(tree.get())->m_iNumElements, 201u);
+}
+
+TEST(JsonTypeNames, NameEachTypeCode) {
+  const char* names[] = {"Unknown", "Undefined", "Object", "Array", "String", "Number", "Bool", "Unknown"};
+  for (int type = -1; type <= 6; ++type) EXPECT_STREQ(JSONElement::GetTypeName(type), names[type + 1]) << type;
+  EXPECT_EQ(zyr::JSONNull().GetType(), 0);
+}
+
+class JsonFile : public zyrtest::EngineFolders {
+ protected:
+  ErrorLog log_;
+};
+
+TEST_F(JsonFile, LoadsTheWholeFileThroughThePathRules) {
+  WriteRead("skeleton.json", "\r\n{\"bones\": [1, 2]} and trailing text");
+  errorsSeen.clear();
+  const Tree tree(JSONElement::LoadJSONFromFile("skeleton.json"));
+  ASSERT_NE(As<JSONObject>(tree.get()), nullptr);
+  auto* bones = As<JSONArray>(As<JSONObject>(tree.get())->GetElement("BONES"));
+  ASSERT_NE(bones, nullptr);
+  EXPECT_EQ(bones->m_iNumElements, 2u);
+  EXPECT_TRUE(errorsSeen.empty());
+}
+
+TEST_F(JsonFile, MissingOrEmptyFilesGiveNoTree) {
+  struct Case {
+    const char* path;
+    const char* error;
+  };
+  WriteRead("empty.json", "");
+  WriteRead("cut.json", "[1");
+  const Case cases[] = {{"none.json", "Could not find file none.json"},
+                        {"empty.json", "Failed to parse JSON file, must begin with an object or array"},
+                        {"cut.json", "Invalid JSON, unexpected end of string"}};
+  for (const Case& c : cases) {
+    errorsSeen.clear();
+    EXPECT_EQ(JSONElement::LoadJSONFromFile(c.path), nullptr) << c.path;
+    EXPECT_EQ(errorsSeen, std::vector<std::string>{c.error}) << c.path;
+  }
+}
+
+}  // namespace
