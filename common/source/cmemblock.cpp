@@ -33,8 +33,8 @@ uint16_t cMemblock::FindUVAttribute() { return FindAttribute(m_iUVCache, "uv"); 
 uint16_t cMemblock::FindColorAttribute() { return FindAttribute(m_iColorCache, "color"); }
 
 uint16_t cMemblock::FindAttribute(uint32_t& cache, const char* name) {
-  // A cached name offset came from a search of this block, whose size never changes, and every
-  // name the search accepts is longer than two bytes, so both bytes lie inside.
+  // A cached name offset came from a search of this block, whose size never changes, and a name
+  // the search accepts holds its two letters and a terminator inside the block.
   const uint32_t nameOffset = cache & 0xFFFF;
   if (nameOffset != 0xFFFF && m_pData[nameOffset] == uint8_t(name[0]) && m_pData[nameOffset + 1] == uint8_t(name[1]))
     return uint16_t(cache >> 16);
@@ -43,7 +43,7 @@ uint16_t cMemblock::FindAttribute(uint32_t& cache, const char* name) {
 
 // Descriptors: type (1 = one packed word, else floats), component count, one unused byte, name
 // length, then the name. Counts come from the block itself, so the walk stops at its end.
-uint16_t cMemblock::SearchAttribute(uint32_t& cache, const char* name) const {
+uint16_t cMemblock::SearchAttribute(uint32_t& cache, const char* name) {
   const uint32_t count = GetMeshHeader(8);
   uint32_t at = 24;
   uint32_t words = 0;

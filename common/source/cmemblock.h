@@ -41,7 +41,7 @@ class cMemblock {
   cMemblock(uint32_t id, uint8_t* data, uint32_t size) : m_iID(id), m_pData(data), m_iSize(size) {}
 
   uint16_t FindAttribute(uint32_t& cache, const char* name);
-  uint16_t SearchAttribute(uint32_t& cache, const char* name) const;
+  uint16_t SearchAttribute(uint32_t& cache, const char* name);
   bool IsNameAt(uint32_t offset, uint32_t fieldLength, const char* name) const;
 
   uint32_t m_iID;

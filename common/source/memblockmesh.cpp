@@ -41,8 +41,8 @@ uint8_t* LocateValue(uint32_t id, uint32_t vertex, const VertexAttribute& attrib
                         attribute.name, attribute.name);
     return nullptr;
   }
-  // The header is not trusted to be consistent with the descriptors: besides the whole vertex,
-  // the value itself must lie inside the memblock.
+  // The header is not trusted to agree with the descriptors: besides the whole vertex, the value
+  // itself must lie inside the memblock. In 64 bits neither sum can wrap.
   const uint32_t stride = memblock->GetMeshHeader(12);
   const uint64_t start = uint64_t(vertex) * stride + memblock->GetMeshHeader(16);
   uint8_t* value = nullptr;

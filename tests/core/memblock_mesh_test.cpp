@@ -101,10 +101,10 @@ TEST_F(MeshMemblock, MemblocksThatHoldNoUsableMeshAreReported) {
   const std::string noAttribute = "Failed to set memblock %d vertex %s, no %s attribute found for this mesh";
   const std::string badLayout =
       "Failed to set memblock %d vertex %s, memblock is not holding a mesh or it is not formatted correctly";
-  std::string claimsMore = MeshBytes({}, 0);
+  std::string claimsMore = MeshBytes({{0, 2, "uv1"}}, 0);
   claimsMore.replace(8, 4, Word(1000));
-  std::string cutName = MeshBytes({{0, 3, "position"}, {0, 3, "normal"}, {0, 2, "uv"}, {1, 4, "color"}}, 0);
-  cutName.resize(cutName.size() - 3);
+  std::string cutName = MeshBytes({{1, 4, "color"}}, 0);
+  cutName.resize(cutName.size() - 3);  // the name field runs past the end
   struct Case {
     const char* what;
     std::string bytes;
@@ -115,14 +115,13 @@ TEST_F(MeshMemblock, MemblocksThatHoldNoUsableMeshAreReported) {
       {"23 bytes", std::string(23, '\0'), 0, noMesh},
       {"header only", std::string(24, '\0'), 0, noAttribute},
       {"more descriptors claimed than held", claimsMore, 0, noAttribute},
-      {"last name cut off", cutName, 0, noAttribute},
+      {"name cut off", cutName, 0, noAttribute},
       {"vertex past the last", MeshBytes(kStandard, 3), 3, badLayout},
       {"largest vertex index", MeshBytes(kStandard, 3), 0xFFFFFFFF, badLayout},
   };
   for (const Case& c : cases) {
     const uint32_t id = Holding(c.bytes);
     for (const Writer& w : Writers()) {
-      if (c.bytes == cutName && std::string(w.word) != "color") continue;
       w.write(id, c.vertex);
       EXPECT_EQ(TakeReports(), Report(c.report.c_str(), int(id), w.word, w.word)) << c.what << ", " << w.word;
     }
