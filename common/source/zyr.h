@@ -317,6 +317,53 @@ char* GetWindowsDrive(int index);
 char* ChooseRawFile(const char* filter, int fullPath = 0);
 
 // ============================================================================
+// Memblocks
+// ============================================================================
+
+// A memblock is a block of raw bytes named by an ID, zero-filled when created. Values are stored
+// little-endian and unaligned at byte offsets; an access that does not lie wholly inside the
+// memblock is reported and reads 0 (or an empty text) or writes nothing.
+
+// At most 100,000,000 bytes. The issued-ID form returns its ID even when creation fails.
+uint32_t CreateMemblock(uint32_t size);
+void CreateMemblock(uint32_t memblockID, uint32_t size);
+// The file's whole content, with no size limit.
+uint32_t CreateMemblockFromFile(const char* path);
+void CreateMemblockFromFile(uint32_t memblockID, const char* path);
+// Writes all bytes, with no header, to a new or emptied file of the write folder ("raw:" anywhere).
+void CreateFileFromMemblock(const char* path, uint32_t memblockID);
+void DeleteMemblock(uint32_t memblockID);
+int GetMemblockExists(uint32_t memblockID);
+// Null for an unknown ID.
+uint8_t* GetMemblockPtr(uint32_t memblockID);
+uint32_t GetMemblockSize(uint32_t memblockID);
+
+int GetMemblockByte(uint32_t memblockID, uint32_t offset);        // 0..255
+int GetMemblockByteSigned(uint32_t memblockID, uint32_t offset);  // -128..127
+int GetMemblockShort(uint32_t memblockID, uint32_t offset);
+int GetMemblockInt(uint32_t memblockID, uint32_t offset);
+float GetMemblockFloat(uint32_t memblockID, uint32_t offset);
+// The length bytes from offset; a 0 byte among them ends the text early.
+char* GetMemblockString(uint32_t memblockID, uint32_t offset, uint32_t length);
+// Values out of the type's range are clamped to it.
+void SetMemblockByte(uint32_t memblockID, uint32_t offset, int value);
+void SetMemblockByteSigned(uint32_t memblockID, uint32_t offset, int value);
+void SetMemblockShort(uint32_t memblockID, uint32_t offset, int value);
+void SetMemblockInt(uint32_t memblockID, uint32_t offset, int value);
+void SetMemblockFloat(uint32_t memblockID, uint32_t offset, float value);
+// The text's bytes and a 0 terminator.
+void SetMemblockString(uint32_t memblockID, uint32_t offset, const char* text);
+// Source and destination may be one memblock; overlapping ranges copy as through a buffer.
+void CopyMemblock(uint32_t fromID, uint32_t toID, uint32_t fromOffset, uint32_t toOffset, uint32_t size);
+
+// One attribute of one vertex (from 0) of a memblock that holds a mesh. The colour channels are
+// clamped to 0..255 and stored as the bytes red, green, blue, alpha.
+void SetMeshMemblockVertexPosition(uint32_t memblockID, uint32_t vertex, float x, float y, float z);
+void SetMeshMemblockVertexNormal(uint32_t memblockID, uint32_t vertex, float x, float y, float z);
+void SetMeshMemblockVertexUV(uint32_t memblockID, uint32_t vertex, float u, float v);
+void SetMeshMemblockVertexColor(uint32_t memblockID, uint32_t vertex, int red, int green, int blue, int alpha);
+
+// ============================================================================
 // Date and time
 // ============================================================================
 
