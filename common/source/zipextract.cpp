@@ -67,6 +67,9 @@ const char* ExtractEntry(void* archive, const ZYRString& folder, const char* pas
     return "Could not read the entry";
   name[kNameBytes - 1] = 0;  // minizip leaves a name that fills the buffer unterminated
   if (LeavesTargetFolder(name)) return "Its name leads outside the target folder";
+  // minizip opens bzip2 entries without a bzip2 decoder and then yields the packed bytes.
+  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+    return "Its compression method is not supported";
   // Without a password an encrypted entry would open and yield its encrypted bytes.
   const bool encrypted = info.flag & 1;
   if ((encrypted && !password) || unzOpenCurrentFilePassword(archive, encrypted ? password : nullptr) != UNZ_OK)
