@@ -125,9 +125,10 @@ TEST_F(ZipExtract, EntriesThatCannotBeExtractedAreReportedAndFailTheRun) {
   const auto encrypted = [&] {
     ASSERT_EQ(Shell(infoZip + "-P secret skip.zip secret.txt && " + infoZip + "skip.zip plain.txt"), 0);
   };
-  const auto damaged = [&](const char* entry, int method, const char* patch) {
+  // Overwrites bytes at the entry's "header_offset" or "data_offset".
+  const auto damaged = [&](const char* entry, int method, const char* where, const char* bytes) {
     MakeZip(archive, {{entry, TestBytes(500, 5, true), method}, {"plain.txt", plain, 8}});
-    ASSERT_EQ(Python("p = " + PyText(archive.string()) + "\npatch(p, data_offset(p, '" + entry + "'), " + patch + ")\n"), "");
+    ASSERT_EQ(Python("p = " + PyText(archive.string()) + "\npatch(p, " + where + "(p, '" + entry + "'), " + bytes + ")\n"), "");
   };
   struct Case {
     const char* name;
@@ -144,9 +145,11 @@ TEST_F(ZipExtract, EntriesThatCannotBeExtractedAreReportedAndFailTheRun) {
        Skipped("packed.txt", "Its compression method is not supported")},
       {"LZMA", [&] { MakeZip(archive, {{"packed.txt", "p", 14}, {"plain.txt", plain, 8}}); }, nullptr,
        Skipped("packed.txt", "Its compression method is not supported")},
-      {"stored bytes changed", [&] { damaged("changed.txt", 0, "b'XX'"); }, nullptr,
+      {"local header broken", [&] { damaged("lost.txt", 8, "header_offset", "b'XXXX'"); }, nullptr,
+       Skipped("lost.txt", "Could not open the entry")},
+      {"stored bytes changed", [&] { damaged("changed.txt", 0, "data_offset", "b'XX'"); }, nullptr,
        Skipped("changed.txt", "Its data is damaged")},
-      {"deflate stream broken", [&] { damaged("broken.txt", 8, "b'\\xff' * 8"); }, nullptr,
+      {"deflate stream broken", [&] { damaged("broken.txt", 8, "data_offset", "b'\\xff' * 8"); }, nullptr,
        Skipped("broken.txt", "Its data is damaged")},
   };
   for (const Case& c : cases) {

@@ -62,7 +62,8 @@ class ZipFolders : public EngineFolders {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Runs a Python script that may call make(path, entries) and patch(path, offset, data); its
+  // Runs a Python script that may call make(path, entries), patch(path, offset, data) and the
+  // offsets of an entry's local header and data; its
   // standard output, or "<failed>" when it fails.
   std::string Python(const std::string& script) const {
     const auto file = scripts_.Write("script.py", std::string(kPrelude) + script);
@@ -97,12 +98,14 @@ def make(path, entries):
     with zipfile.ZipFile(path, 'w') as z:
         for name, data, method in entries:
             z.writestr(zipfile.ZipInfo(name), data, compress_type=method)
+def header_offset(path, name):
+    return zipfile.ZipFile(path).getinfo(name).header_offset
 def data_offset(path, name):
-    info = zipfile.ZipFile(path).getinfo(name)
+    offset = header_offset(path, name)
     with open(path, 'rb') as f:
-        f.seek(info.header_offset + 26)
+        f.seek(offset + 26)
         n, m = struct.unpack('<HH', f.read(4))
-    return info.header_offset + 30 + n + m
+    return offset + 30 + n + m
 def patch(path, offset, data):
     with open(path, 'r+b') as f:
         f.seek(offset)
