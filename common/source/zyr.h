@@ -364,6 +364,33 @@ void SetMeshMemblockVertexUV(uint32_t memblockID, uint32_t vertex, float u, floa
 void SetMeshMemblockVertexColor(uint32_t memblockID, uint32_t vertex, int red, int green, int blue, int alpha);
 
 // ============================================================================
+// Zip archives
+// ============================================================================
+
+// Archives are made in the write folder ("raw:" anywhere) and replace an existing file. Entries
+// of already compressed kinds (.mp3 .m4a .jpg .png .gif .wav .ogg .mpg .mpeg .mp4 .m4v .dat .zip,
+// in any case) are stored, others deflated. An archive is complete only once closed.
+uint32_t CreateZip(const char* path);
+// The ID stays taken even when the archive cannot be made; closing it then succeeds.
+void CreateZip(uint32_t zipID, const char* path);
+void AddZipEntry(uint32_t zipID, const char* sourcePath, const char* entryName);
+void CloseZip(uint32_t zipID);
+
+// Extracts a whole archive into a folder of the write folder ("raw:" anywhere); folders come
+// into being with the files in them. Entries named outside the folder, and entries that cannot
+// be opened, read or written, are skipped with a warning each. Password-protected entries are
+// never decrypted: they are always skipped. 1 when every entry was extracted.
+int ExtractZip(const char* zipPath, const char* targetFolder, const char* password = nullptr);
+// One extraction at a time in the background; a call while one runs does nothing. An empty
+// password means none.
+void ExtractZipASync(const char* zipPath, const char* targetFolder, const char* password);
+int GetZipExtractComplete();
+// 0..100; the last value stays after the run.
+float GetZipExtractProgress();
+// The run ends after the entry it is on; files extracted by then stay.
+void CancelZipExtract();
+
+// ============================================================================
 // Date and time
 // ============================================================================
 
