@@ -5,3 +5,5 @@
 #include "winapi_kernel.h"
 #include "winapi_crt.h"
 #include "winapi_user.h"
+#include "winapi_gdi.h"
+#include "winapi_wgl.h"
