@@ -89,6 +89,10 @@ constexpr auto kByScancode = [] {
 
 std::array<std::atomic<bool>, 256> keyDown;
 
+// Left and right Ctrl as the messages taken so far leave them. TranslateMessage reads these, as
+// Windows reads the thread's key state: the key table may be ahead of the message at hand.
+std::array<bool, 2> controlTaken{};
+
 bool IsDown(int virtualKey) {
   switch (virtualKey) {
     case VK_SHIFT: return keyDown[VK_LSHIFT] || keyDown[VK_RSHIFT];
@@ -129,6 +133,13 @@ std::optional<KeyMessage> TranslateKey(const SDL_KeyboardEvent& event) {
   return KeyMessage{message, virtualKey, LPARAM(lParam)};
 }
 
+void FollowKeyMessage(const MSG& msg) {
+  if (msg.wParam != VK_CONTROL) return;
+  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  if (down || msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)
+    controlTaken[(msg.lParam >> 24) & 1] = down;  // the extended bit marks the right key
+}
+
 WPARAM ControlCharacter(int virtualKey) {
   switch (virtualKey) {
     case VK_BACK:
@@ -136,7 +147,8 @@ WPARAM ControlCharacter(int virtualKey) {
     case VK_RETURN:
     case VK_ESCAPE: return WPARAM(virtualKey);
   }
-  if (virtualKey >= 'A' && virtualKey <= 'Z' && IsDown(VK_CONTROL)) return WPARAM(virtualKey - 'A' + 1);
+  const bool control = controlTaken[0] || controlTaken[1];
+  if (virtualKey >= 'A' && virtualKey <= 'Z' && control) return WPARAM(virtualKey - 'A' + 1);
   return 0;
 }
 

@@ -17,6 +17,8 @@ struct KeyMessage {
 
 // Updates the key table; nothing for keys without a virtual key.
 std::optional<KeyMessage> TranslateKey(const SDL_KeyboardEvent& key);
+// Follows Ctrl through the key messages as the queue hands them out.
+void FollowKeyMessage(const MSG& msg);
 // The character TranslateMessage adds for a key-down, or 0.
 WPARAM ControlCharacter(int virtualKey);
 

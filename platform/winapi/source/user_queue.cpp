@@ -97,9 +97,12 @@ void test::SetSettleDelay(DWORD milliseconds) { settleDelay = std::chrono::milli
 
 BOOL PeekMessageW(MSG* msg, HWND, UINT, UINT, UINT) {
   if (!msg) return FALSE;
-  if (TakePosted(*msg)) return TRUE;
-  PumpSdlEvents();
-  return TakePosted(*msg) || TakePaint(*msg) || TakeSettled(*msg) || TakeQuit(*msg);
+  if (!TakePosted(*msg)) {
+    PumpSdlEvents();
+    if (!TakePosted(*msg)) return TakePaint(*msg) || TakeSettled(*msg) || TakeQuit(*msg);
+  }
+  FollowKeyMessage(*msg);
+  return TRUE;
 }
 
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -119,8 +119,8 @@ void TranslateQuit() {
 
 void TranslateText(WindowRecord* window, const char* utf8) {
   if (!window || !utf8) return;
-  Uint32* codePoints = SDL_iconv_utf8_ucs4(utf8);
-  for (const Uint32* point = codePoints; point && *point; ++point) PostToQueue(window, WM_CHAR, *point, 1);
+  auto* codePoints = reinterpret_cast<wchar_t*>(SDL_iconv_string("WCHAR_T", "UTF-8", utf8, SDL_strlen(utf8) + 1));
+  for (const wchar_t* point = codePoints; point && *point; ++point) PostToQueue(window, WM_CHAR, WPARAM(*point), 1);
   SDL_free(codePoints);
 }
 
