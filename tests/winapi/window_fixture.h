@@ -74,12 +74,14 @@ class WindowTest : public testing::Test {
     return made;
   }
 
-  // What reached the procedures since the last call; with a window, only what reached that one.
+  // What reached the procedures and was not yet taken; with a window, only what reached that one.
   std::vector<Message> Received(winapi::HWND only = nullptr) {
     std::vector<Message> messages;
-    for (const auto& [to, message] : received)
-      if (!only || to == only) messages.push_back(message);
-    received.clear();
+    std::erase_if(received, [&](const auto& entry) {
+      if (only && entry.first != only) return false;
+      messages.push_back(entry.second);
+      return true;
+    });
     return messages;
   }
 

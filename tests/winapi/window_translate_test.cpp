@@ -90,6 +90,7 @@ TEST_F(EventTranslation, WindowEvents) {
 
 TEST_F(EventTranslation, QuitClosesTheMainWindow) {
   HWND second = MakeWindow();
+  Received();
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
