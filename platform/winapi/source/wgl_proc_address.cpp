@@ -1,10 +1,11 @@
+#include <SDL.h>
+
 #include <cstring>
 #include <set>
 #include <string>
 
 #include <winapi/test.h>
 
-#include "user_window.h"
 #include "wgl_extensions.h"
 
 namespace winapi {
