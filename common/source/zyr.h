@@ -34,6 +34,83 @@ void DebugMessage(const char* kind, const char* text);
 void Message(const char* text);
 
 // ============================================================================
+// Engine start-up and the frame
+// ============================================================================
+
+// Starts the engine on a window: render mode 0 tries Vulkan and falls back to OpenGL 2, 1 is
+// Vulkan only, 2 OpenGL 2 only, 3 starts without a window or renderer. A renderer that cannot be
+// made is reported, and the engine runs on without one: Update and Render then do nothing.
+void InitGraphics(void* window, int renderMode, int reserved);
+void InitWithoutGraphics();
+// Builds the read and write folders as start-up does.
+void CreateWritePath();
+// Closes the open files and folder listings, deletes every shader and the renderer.
+void CleanUp();
+// The app name becomes one more level of the write folder ("/", "\", "." and ":" become "_"),
+// and the current folder becomes "media" inside it.
+void SetAppName(const char* name);
+// The write folder as given; an empty path rebuilds it from the app name.
+void SetWritePath(const char* path);
+
+// One frame: Update (0), Render, Swap.
+void Sync();
+// A time step of 0 means the last frame time.
+void Update(float timeStep);
+void Render();
+void Render3D();
+void Render2DFront();
+// Presents the frame, waits out the frame period unless vsync paces, and measures the frame.
+void Swap();
+
+// Seconds since start-up or the last ResetTimer.
+float Timer();
+float GetRunTime();
+int GetSeconds();
+uint32_t GetMilliseconds();
+// Restarts the clock at 0; the running frame keeps its length.
+void ResetTimer();
+// The last frame's length in seconds, at most 0.2.
+float GetFrameTime();
+// Frames per second, smoothed.
+float ScreenFPS();
+// A rate of 0.5 or less removes the limit. Mode 0 sleeps, then spins to the end of the period;
+// any other mode only spins. Turns vsync off.
+void SetSyncRate(float framesPerSecond, int mode);
+// A positive interval paces by vertical sync instead of the frame rate limit.
+void SetVSync(int interval);
+
+// The last frame's statistics.
+float GetDrawing2DTime();
+float GetDrawing3DTime();
+float GetPresentTime();
+uint32_t GetVerticesDrawn();
+uint32_t GetPolygonsDrawn();
+
+// 1 once after the main window lost (paused) or regained (resumed) the focus; the first
+// activation after start-up is no resume. Reading clears them.
+int GetPaused();
+int GetResumed();
+// 1 from a resume until the next Swap.
+int GetResumedThisFrame();
+
+// ============================================================================
+// Window
+// ============================================================================
+
+// Each does nothing without the main window.
+void SetWindowTitle(const char* title);
+// A full-screen window stays where it is.
+void SetWindowPosition(int x, int y);
+void SetWindowSize(int width, int height, int fullscreen);
+// A size of 0 is the device size at the first size command. Unless allowLarger is 1, a window
+// larger than the desktop is fitted to it, keeping its aspect.
+void SetWindowSizeEx(int width, int height, int fullscreen, int allowLarger);
+void SetWindowAllowResize(int allow);
+void MaximizeWindow();
+void MinimizeApp();
+void RestoreApp();
+
+// ============================================================================
 // Shared containers and sort
 // ============================================================================
 

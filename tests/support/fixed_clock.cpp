@@ -4,14 +4,34 @@
 
 #include <winapi/test.h>
 
+#include "frametiming.h"
+
 namespace zyrtest {
+namespace {
+
+winapi::LONGLONG TicksOf(double seconds) { return winapi::LONGLONG(std::llround(seconds * 1e7)); }
+
+}  // namespace
 
 FixedClock::FixedClock(winapi::LONGLONG startTicks) : ticks_(startTicks) {
-  winapi::test::SetPerformanceCounterHook([this] { return ticks_; });
+  winapi::test::SetPerformanceCounterHook([this] {
+    const winapi::LONGLONG now = ticks_;
+    ticks_ += stepPerRead_;
+    return now;
+  });
+  zyr::SetPacingSleepHook([this](uint32_t milliseconds) {
+    sleeps_.push_back(milliseconds);
+    Advance(milliseconds / 1000.0);
+  });
 }
 
-FixedClock::~FixedClock() { winapi::test::SetPerformanceCounterHook({}); }
+FixedClock::~FixedClock() {
+  winapi::test::SetPerformanceCounterHook({});
+  zyr::SetPacingSleepHook({});
+}
 
-void FixedClock::Advance(double seconds) { ticks_ += winapi::LONGLONG(std::llround(seconds * 1e7)); }
+void FixedClock::Advance(double seconds) { ticks_ += TicksOf(seconds); }
+
+void FixedClock::SetStepPerRead(double seconds) { stepPerRead_ = TicksOf(seconds); }
 
 }  // namespace zyrtest

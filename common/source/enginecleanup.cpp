@@ -1,0 +1,31 @@
+// Engine clean-up: open files and folder listings, shaders and the renderer.
+#include "cfile.h"
+#include "crawfolder.h"
+#include "registries.h"
+#include "rendererselect.h"
+#include "zyr.h"
+#include "zyrshader.h"
+
+namespace zyr {
+namespace {
+
+template <class T>
+void DeleteAll(cIdRegistry<T>& registry) {
+  for (T* item = registry.GetFirst(); item; item = registry.GetNext()) delete item;
+  registry.ClearAll();
+}
+
+}  // namespace
+
+void CleanUp() {
+  DeleteAll(fileRegistry);
+  DeleteAll(folderRegistry);
+  // Shaders hold the renderer's data, so they go while it still exists.
+  ZYRShader::DeleteAll();
+  if (Renderer* renderer = GetRenderer()) {
+    renderer->CleanUp();
+    DeleteRenderer();
+  }
+}
+
+}  // namespace zyr

@@ -1,0 +1,52 @@
+// Engine start-up: with a window and a renderer, or without graphics.
+#include "enginestartup.h"
+
+#include "filepaths.h"
+#include "frametiming.h"
+#include "renderer.h"
+#include "shaderconstants.h"
+#include "zyr.h"
+#include "zyrshader.h"
+
+namespace zyr {
+
+void InitGraphics(void* window, int renderMode, int) {
+  if (renderMode == 3) {
+    InitWithoutGraphics();
+    return;
+  }
+  PlatformResetTimer();
+  PlatformSetWindowHandle(window);
+  PlatformCreateWritePath();
+  InitTimerAndRandom();
+  PlatformInitGraphics(window, renderMode);
+  InitCommon();
+}
+
+void InitWithoutGraphics() {
+  PlatformResetTimer();
+  PlatformCreateWritePath();
+  PlatformClearWindowHandle();
+  InitTimerAndRandom();
+}
+
+void CreateWritePath() { PlatformCreateWritePath(); }
+
+// Until the last step errors throw (error mode 2), so that a failure here reaches the start-up
+// shell's guard.
+void InitTimerAndRandom() {
+  PlatformInitNonGraphics();
+  StartFrameTiming();
+  SetErrorMode(1);
+}
+
+void InitCommon() {
+  ZYRShader::InitGlobals(Timer(), 0, 0);
+  if (Renderer* renderer = GetRenderer()) renderer->SetAntialiasMode(0);
+  engineConstants.dLightDir.SetVector3(-0.3714f, -0.7428f, 0.5571f);
+  engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
+  engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);
+  SetVSync(1);
+}
+
+}  // namespace zyr

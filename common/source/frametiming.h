@@ -1,0 +1,55 @@
+// The engine clock and the timing of frames, shared by start-up, the frame and the platform side.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace zyr {
+
+struct EngineClock {
+  int64_t counterStart = 0;  // performance counter at the last restart
+  int64_t frequency = 1;
+  double now = 0;             // seconds since the restart, at the last refresh
+  uint32_t milliseconds = 0;  // the same in whole milliseconds
+};
+extern EngineClock engineClock;
+
+// Refreshes now and milliseconds from the performance counter.
+void PlatformUpdateTime();
+// Restarts the clock at 0.
+void PlatformResetTimer();
+// Seconds of the performance counter without the restart offset.
+double PlatformGetRawTime();
+
+// The statistics of the last frame.
+struct FrameStatistics {
+  float drawing2DTime = 0;
+  float drawing3DTime = 0;
+  float presentTime = 0;
+  uint32_t verticesDrawn = 0;
+  uint32_t polygonsDrawn = 0;
+};
+extern FrameStatistics frameStatistics;
+
+// True after SetVSync with a positive interval, until the next SetVSync or SetSyncRate.
+bool IsVSyncOn();
+
+// Engine start-up, on a clock just restarted: the first frame is measured and paced from now.
+void StartFrameTiming();
+// The end of Swap: waits out the frame period unless vsync paces, then measures the frame.
+void PaceFrame();
+void FinishFrame();
+
+// Pacing sleeps through the platform's Sleep; a hook takes its place while set, so that tests on
+// a fixed clock can advance that clock instead. An empty hook restores Sleep.
+void PlatformPacingSleep(uint32_t milliseconds);
+void SetPacingSleepHook(std::function<void(uint32_t milliseconds)> hook);
+
+// The main window's activation notices.
+void PlatformAppPaused();
+void PlatformAppResumed();
+// Swap starts every frame with this.
+void ClearResumedThisFrame();
+
+}  // namespace zyr

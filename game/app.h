@@ -1,0 +1,11 @@
+// Nebulox's application object: the three entry points that the start-up shell calls.
+#pragma once
+
+#include "windowscore_shell.h"
+
+class App : public zyr::ShellApp {
+ public:
+  void Begin() override;
+  int Loop() override;
+  [[noreturn]] void End() override;
+};

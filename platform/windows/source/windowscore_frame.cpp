@@ -1,0 +1,46 @@
+// The platform side of the frame: the engine clock on the performance counter and the pacing sleep.
+#include <utility>
+
+#include "frametiming.h"
+
+#include <winapi/winapi.h>
+using namespace winapi;
+
+namespace zyr {
+namespace {
+
+std::function<void(uint32_t)> pacingSleepHook;
+
+int64_t ReadCounter() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return counter.QuadPart;
+}
+
+}  // namespace
+
+void PlatformUpdateTime() {
+  const int64_t ticks = ReadCounter() - engineClock.counterStart;
+  engineClock.now = double(ticks) / double(engineClock.frequency);
+  engineClock.milliseconds = uint32_t(ticks * 1000 / engineClock.frequency);
+}
+
+void PlatformResetTimer() {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  engineClock.frequency = frequency.QuadPart != 0 ? frequency.QuadPart : 1;
+  engineClock.counterStart = ReadCounter();
+  engineClock.now = 0;
+  engineClock.milliseconds = 0;
+}
+
+double PlatformGetRawTime() { return double(ReadCounter()) / double(engineClock.frequency); }
+
+void PlatformPacingSleep(uint32_t milliseconds) {
+  if (pacingSleepHook) pacingSleepHook(milliseconds);
+  else Sleep(milliseconds);
+}
+
+void SetPacingSleepHook(std::function<void(uint32_t)> hook) { pacingSleepHook = std::move(hook); }
+
+}  // namespace zyr

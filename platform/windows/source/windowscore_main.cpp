@@ -1,0 +1,61 @@
+// The program's entry point and its message loop.
+#include "windowscore_window.h"
+#include "zyr.h"
+#include "zyrstring.h"
+
+using namespace winapi;
+
+namespace zyr {
+
+ShellState& Shell() {
+  static ShellState shell;
+  return shell;
+}
+
+void ShowUncaughtException(const char* prefix) {
+  ZYRString text;
+  CopyLastError(text);
+  text.Prepend(prefix);
+  MessageBoxA(nullptr, text.GetStr(), "Error", MB_OK);
+}
+
+void RunFrame() {
+  ShellState& shell = Shell();
+  shell.inFrame = true;
+  if (shell.app->Loop() == 1) shell.quit = true;
+  shell.inFrame = false;
+}
+
+void RunMessageLoop() {
+  MSG msg;
+  while (!Shell().quit) {
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) Shell().quit = true;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      continue;
+    }
+    RunGuarded(kUncaughtException, RunFrame);
+  }
+}
+
+int WinMain(ShellApp& app) {
+  ShellState& shell = Shell();
+  shell.app = &app;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - 1024) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - 768) / 2;
+  SetCompanyName("Plumbrook Labs");
+  RunGuarded(kUncaughtException, [&] {
+    // The write folder comes first, so that the window finds the rectangle it saved there.
+    CreateWritePath();
+    InitGraphics(createWindow(nullptr, 1024, 768, "ZYR", x, y, false), 0, 0);
+    shell.engineStarted = true;
+    app.Begin();
+  });
+  RunMessageLoop();
+  app.End();
+  CleanUp();
+  return 0;
+}
+
+}  // namespace zyr
