@@ -1,0 +1,102 @@
+// The start-up shell under the offscreen video driver: a game that counts its calls and may act
+// inside them, and the write folder where the shell keeps the window's rectangle.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "../../platform/windows/source/windowscore_window.h"
+#include "filepaths.h"
+#include "support/message_sink.h"
+#include "support/temp_folder.h"
+#include "zyr.h"
+
+#include <winapi/test.h>
+
+namespace zyrtest {
+
+struct CountingApp : zyr::ShellApp {
+  void Begin() override {
+    ++begins;
+    if (onBegin) onBegin();
+  }
+  int Loop() override {
+    ++loops;
+    return onLoop ? onLoop() : 0;
+  }
+  void End() override { ++ends; }
+
+  int begins = 0;
+  int loops = 0;
+  int ends = 0;
+  std::function<void()> onBegin;
+  std::function<int()> onLoop;
+};
+
+class ShellTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    winapi::test::SetSettleDelay(3'600'000);  // no WM_EXITSIZEMOVE unless a test sends one
+    zyr::Shell() = zyr::ShellState{};
+    zyr::Shell().app = &app;
+    zyr::SetCompanyName("Plumbrook Labs");
+    zyr::CreateWritePath();
+  }
+
+  void TearDown() override {
+    if (zyr::Shell().window) winapi::DestroyWindow(zyr::Shell().window);
+    Drain();
+    zyr::Shell() = zyr::ShellState{};
+    zyr::SetErrorMode(1);
+  }
+
+  // Takes every waiting message without dispatching it.
+  static void Drain() {
+    winapi::MSG msg;
+    for (int taken = 0; taken < 10'000 && winapi::PeekMessageW(&msg, nullptr, 0, 0, winapi::PM_REMOVE); ++taken) {
+    }
+  }
+
+  static std::string WritePath(const char* name) {
+    char* folder = zyr::GetWritePath();
+    std::string path = std::string(folder) + name;
+    zyr::DeleteString(folder);
+    return path;
+  }
+
+  // The engine's own read folder and write folder leave with the test.
+  static void ForgetFolders() {
+    zyr::ChangePathState([](zyr::PathState& state) {
+      for (zyr::ZYRString* folder : {&state.readFolder, &state.writeFolder, &state.savedWriteFolder})
+        folder->SetStr("");
+    });
+  }
+
+  static winapi::RECT WindowRect(winapi::HWND window) {
+    winapi::RECT rect{};
+    winapi::GetWindowRect(window, &rect);
+    return rect;
+  }
+
+  TempReadWriteFolders folders;
+  MessageSink sink;
+  CountingApp app;
+};
+
+}  // namespace zyrtest
+
+namespace winapi {
+
+inline bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+inline void PrintTo(const RECT& r, std::ostream* out) {
+  *out << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
+}  // namespace winapi
