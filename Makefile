@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc)
 XVFB       := xvfb-run -a -s '-screen 0 1280x1024x24'
 TEST_ENV   := SDL_AUDIODRIVER=dummy ZYR_MESSAGE_SINK=stderr
 
-.PHONY: all deps configure build test test-asan bench clean
+.PHONY: all deps configure build run test test-asan bench clean
 
 all: build
 
@@ -20,6 +20,16 @@ configure: deps $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Without a display the game runs for a few seconds under Xvfb and leaves a screenshot of it.
+run: build
+	@if [ -n "$$DISPLAY" ]; then \
+	  $(BUILD)/nebulox; \
+	else \
+	  $(XVFB) sh -c '$(BUILD)/nebulox & game=$$!; sleep 4; \
+	    import -window root $(BUILD)/screenshot.png; kill $$game; wait $$game; true' && \
+	  echo "no display: ran under Xvfb, screenshot in $(BUILD)/screenshot.png"; \
+	fi
 
 test: build
 	cd $(BUILD) && $(TEST_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS)
