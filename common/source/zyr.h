@@ -102,7 +102,7 @@ void SetWindowTitle(const char* title);
 // A full-screen window stays where it is.
 void SetWindowPosition(int x, int y);
 void SetWindowSize(int width, int height, int fullscreen);
-// A size of 0 is the device size at the first size command. Unless allowLarger is 1, a window
+// A size of 0 is the device size at the first size command. Unless allowLarger is set, a window
 // larger than the desktop is fitted to it, keeping its aspect.
 void SetWindowSizeEx(int width, int height, int fullscreen, int allowLarger);
 void SetWindowAllowResize(int allow);
