@@ -6,6 +6,8 @@
 
 #include "zyr.h"
 
+#include <winapi/winapi.h>
+
 namespace {
 
 void Frames(benchmark::State& state) {
@@ -19,5 +21,26 @@ void BM_SyncWithoutRenderer(benchmark::State& state) {
   zyr::CleanUp();
 }
 BENCHMARK(BM_SyncWithoutRenderer);
+
+void BM_SyncOpenGL2(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("needs an X display (xvfb-run)");
+    return;
+  }
+  winapi::WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = winapi::DefWindowProcW;
+  windowClass.lpszClassName = L"SYNCBENCH";
+  winapi::RegisterClassExW(&windowClass);
+  winapi::HWND window = winapi::CreateWindowExW(0, L"SYNCBENCH", L"ZYR", winapi::WS_OVERLAPPEDWINDOW, 0, 0, 640,
+                                                480, nullptr, nullptr, nullptr, nullptr);
+  winapi::ShowWindow(window, winapi::SW_SHOW);
+  zyr::InitGraphics(window, 2, 0);
+  zyr::SetVSync(0);
+  Frames(state);
+  zyr::CleanUp();
+  winapi::DestroyWindow(window);
+}
+BENCHMARK(BM_SyncOpenGL2)->Iterations(2000);
 
 }  // namespace
