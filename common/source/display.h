@@ -6,6 +6,7 @@
 // the window commands, the render-target code and the 2D drawing read and set.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "zyrmatrix.h"
@@ -57,6 +58,10 @@ struct DisplayState {
 };
 
 const DisplayState& GetDisplayState();
+
+// The display and the 2D lines round to the nearest whole value, halves to even (the
+// processor's default rounding mode).
+inline float Nearest(float value) { return std::nearbyint(value); }
 
 // Engine start-up: the main window whose client size a size report of (0, 0) reads, with the
 // module instance that the renderer's resize takes. Null for none.
