@@ -83,6 +83,9 @@ void RecalculateDisplay();
 // that stores images upside down) and copies it into "zyr_Ortho".
 void FlipOrthoProjection();
 
+// The master reset: the display's own border scissor again, from the next recalculation on.
+void DropUserScissor();
+
 // The resize-allowed bit of the orientation flags, kept by the window commands.
 bool GetResizeAllowedFlag();
 void SetResizeAllowedFlag(bool allowed);

@@ -41,4 +41,6 @@ void SetScissor(float x1, float y1, float x2, float y2) {
   renderer->SetScissor(left, lowRow, uint16_t(scissor[2]), uint16_t(scissor[3]));
 }
 
+void DropUserScissor() { EditDisplayState().userScissorSet = false; }
+
 }  // namespace zyr
