@@ -20,17 +20,18 @@ float MatchParity(float side, uint32_t parityOf) {
   return std::fmod(down, 2.0f) == float(parityOf % 2) ? down : down + 1;
 }
 
-// Borders and viewport in pixels of a w x h target.
-void FitViewport(DisplayState& d, float w, float h) {
-  const float aspect = d.displayAspect;
+// Borders and viewport in pixels of a target of that size.
+void FitViewport(DisplayState& d, uint32_t width, uint32_t height) {
+  const float w = float(width), h = float(height), aspect = d.displayAspect;
   d.borderX = d.borderY = 0;
   d.viewportWidth = w;
   d.viewportHeight = h;
   if (aspect > w / h) {
+    // Matched to the device even while an image is the target.
     d.viewportHeight = MatchParity(w / aspect, d.deviceHeight);
     d.borderY = (h - d.viewportHeight) * 0.5f;
   } else if (w / h > aspect) {
-    d.viewportWidth = MatchParity(h * aspect, uint32_t(w));
+    d.viewportWidth = MatchParity(h * aspect, width);
     d.borderX = (w - d.viewportWidth) * 0.5f;
   }
 }
@@ -87,9 +88,7 @@ void RecalculateDisplay() {
   DisplayState& d = g_display;
   const uint32_t width = d.renderingToImage ? d.targetWidth : d.deviceWidth;
   const uint32_t height = d.renderingToImage ? d.targetHeight : d.deviceHeight;
-  const float w = float(width);
-  const float h = float(height);
-  FitViewport(d, w, h);
+  FitViewport(d, width, height);
   const float vw = float(d.virtualWidth);
   const float vh = float(d.virtualHeight);
   d.physicsAspect = d.displayAspect / (vw / vh);
@@ -105,7 +104,7 @@ void RecalculateDisplay() {
     ApplyBorderScissor(d, renderer);
   // The viewport is the whole target; the scissor makes the borders.
   renderer->SetViewport(0, 0, ToPixel16(width), ToPixel16(height));
-  MakeOrthoProjection(d, *renderer, w, h);
+  MakeOrthoProjection(d, *renderer, float(width), float(height));
 }
 
 void FlipOrthoProjection() {
