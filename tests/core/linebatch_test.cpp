@@ -23,15 +23,14 @@ namespace {
 using namespace zyr;
 using testing::ElementsAre;
 
-// Builds the default colour shader with a position and a colour attribute, and keeps the
-// floats of the last vertex upload.
+// Gives the default colour shader its position and colour attributes, and keeps the floats of
+// the last vertex upload.
 class LineRenderer : public zyrtest::RecordingRenderer {
  public:
   std::vector<float> uploaded;
 
   ZYRShader* LoadDefaultShaderColor() override {
-    RecordingRenderer::LoadDefaultShaderColor();
-    auto* shader = new ZYRShader;
+    ZYRShader* shader = RecordingRenderer::LoadDefaultShaderColor();
     shader->SetAttributeCount(2);
     shader->m_pAttributes[0].kind = ZYRShaderAttribute::kPosition;
     shader->m_pAttributes[0].components = 3;
