@@ -50,7 +50,9 @@ struct Color {
 };
 
 // 0-255 channels as the batch stores them.
-Color Bytes(float red, float green, float blue, float alpha) { return {red / 255, green / 255, blue / 255, alpha / 255}; }
+Color Bytes(float red, float green, float blue, float alpha) {
+  return {red / 255, green / 255, blue / 255, alpha / 255};
+}
 
 const uint32_t kRed = MakeColor(255, 0, 0);
 const uint32_t kBlue = MakeColor(0, 0, 255);
@@ -60,7 +62,8 @@ const Color kBlueF = Bytes(0, 0, 255, 255);
 using Vertices = std::vector<float>;
 
 void Add(Vertices& out, float x1, float y1, Color c1, float x2, float y2, Color c2) {
-  out.insert(out.end(), {x1, y1, 0, c1.red, c1.green, c1.blue, c1.alpha, x2, y2, 0, c2.red, c2.green, c2.blue, c2.alpha});
+  out.insert(out.end(), {x1, y1, 0, c1.red, c1.green, c1.blue, c1.alpha});
+  out.insert(out.end(), {x2, y2, 0, c2.red, c2.green, c2.blue, c2.alpha});
 }
 
 Vertices Segment(float x1, float y1, Color c1, float x2, float y2, Color c2) {
