@@ -1,6 +1,7 @@
 #include "rendererselect.h"
 
 #include "apperrors.h"
+#include "opengl2/opengl2renderer.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -8,7 +9,7 @@ namespace zyr {
 namespace {
 
 Renderer* g_renderer = nullptr;
-RendererFactories g_factories;
+RendererFactories g_factories{.vulkan = nullptr, .openGL2 = MakeOpenGL2Renderer};
 
 // Init runs on the installed object, so that code reading the renderer during Init sees it.
 bool InstallAndInit(RendererFactory make) {

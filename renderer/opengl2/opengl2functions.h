@@ -5,12 +5,14 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <winapi/winapi_wgl.h>
+
 namespace zyr {
 
 struct OpenGL2Functions {
   // Optional: without them vsync cannot be set and multisampling is not offered.
-  int (*wglSwapIntervalEXT)(int interval) = nullptr;
-  void* wglChoosePixelFormatARB = nullptr;  // fetched on the temporary context, used once
+  winapi::PFNWGLSWAPINTERVALEXTPROC wglSwapIntervalEXT = nullptr;
+  winapi::PFNWGLCHOOSEPIXELFORMATARBPROC wglChoosePixelFormatARB = nullptr;  // fetched by SetupWindow
 
   // Render targets; a missing one has been reported and render targets are then unavailable.
   PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT = nullptr;

@@ -8,12 +8,8 @@
 #include "opengl2functions.h"
 #include "renderer.h"
 
-#include <winapi/winapi_types.h>
-
-namespace winapi {
-struct DeviceContextRecord;
-struct GLContextRecord;
-}  // namespace winapi
+#include <winapi/winapi_gdi.h>
+#include <winapi/winapi_wgl.h>
 
 namespace zyr {
 
@@ -222,12 +218,15 @@ class OpenGL2Renderer : public Renderer {
  private:
   // Binds the image to unit 0 with unit 0 active, so that texture calls that follow reach it.
   void BindImageForEdit(OpenGL2Image* image);
-  void GenerateMipmaps(OpenGL2Image* image);
+  // Around a change of level 0 of the image bound for editing.
+  void PrepareMipmaps(bool generate);
+  void FinishMipmaps(bool generate);
   void ApplySampling(OpenGL2Image* image, uint32_t flags);
+  int FillIndices(RendererVertices* vertices, const void* data, uint32_t count, bool wide);
 
   winapi::HWND window_ = nullptr;
-  winapi::DeviceContextRecord* deviceContext_ = nullptr;
-  winapi::GLContextRecord* context_ = nullptr;
+  winapi::HDC deviceContext_ = nullptr;
+  winapi::HGLRC context_ = nullptr;
 };
 
 // The maker installed for render modes 0 and 2.

@@ -8,6 +8,8 @@
 
 #include "winapi_types.h"
 
+struct SDL_Window;
+
 namespace winapi::test {
 
 struct MessageBox {
@@ -36,5 +38,32 @@ void SetPerformanceCounterHook(std::function<LONGLONG()> fn);
 // Makes GetModuleFileNameW report path (UTF-8) as the running program; an empty path
 // restores the real one.
 void SetProgramPath(const std::string& path);
+
+// Input on the translation path, as SDL would report it to the window; with a null window only
+// the key table changes. Keys are USB usage IDs (the SDL scancodes); keycode is the layout's key
+// (an SDL keycode; 0 means the key's US meaning).
+struct KeyEvent {
+  int scancode;
+  bool down = true;
+  int keycode = 0;
+  bool numLock = true;
+};
+void InjectKey(HWND window, const KeyEvent& key);
+void InjectText(HWND window, const char* utf8);
+// Client coordinates; button 1 left, 2 middle, 3 right, 4 X1, 5 X2.
+void InjectMouseMove(HWND window, int x, int y);
+void InjectMouseButton(HWND window, int button, bool down, int x, int y);
+void InjectMouseWheel(HWND window, float notches, int x, int y);
+// action is TOUCHEVENTF_DOWN, _MOVE or _UP; x and y are fractions of the client area.
+void InjectTouch(HWND window, int64_t finger, DWORD action, float x, float y);
+
+// The quiet time before WM_EXITSIZEMOVE, 250 ms until set.
+void SetSettleDelay(DWORD milliseconds);
+// The SDL window behind a window, for tests that act as the user or the window manager.
+SDL_Window* SdlWindow(HWND window);
+
+// wglGetProcAddress answers null for the name, as a driver without the function would.
+void DenyGLFunction(const char* name);
+void AllowAllGLFunctions();
 
 }  // namespace winapi::test

@@ -6,3 +6,5 @@
 #include "winapi_crt.h"
 #include "winapi_user.h"
 #include "winapi_shell.h"
+#include "winapi_gdi.h"
+#include "winapi_wgl.h"
