@@ -66,7 +66,7 @@ TEST_F(OpenGL2Pipeline, ScissorComesFromTheStateOrTheRenderer) {
       {false, {9, 9, 9, 9}, {0, 0, 0, 0}, false, {5, 6, 7, 8}},
   };
   for (const Case& c : cases) {
-    ZYRRenderState state = StateWith(c.own ? zyr::kRenderOwnScissor : 0);
+    ZYRRenderState state = StateWith(c.own ? zyr::kRenderOwnScissor : 0u);
     state.scissorX = c.stateRect[0];
     state.scissorY = c.stateRect[1];
     state.scissorWidth = c.stateRect[2];
@@ -110,7 +110,7 @@ TEST_F(OpenGL2Pipeline, FrontFaceTurnsOnAnImageTarget) {
   const Case cases[] = {{false, true, GL_CCW}, {false, false, GL_CW}, {true, true, GL_CW}, {true, false, GL_CCW}};
   for (const Case& c : cases) {
     renderer().BindFrameBuffer(nullptr, c.image ? target : nullptr);
-    ASSERT_EQ(BindState(StateWith(c.counterClockwise ? zyr::kRenderFrontCCW : 0)), 0);
+    ASSERT_EQ(BindState(StateWith(c.counterClockwise ? zyr::kRenderFrontCCW : 0u)), 0);
     EXPECT_EQ(Integer(GL_FRONT_FACE), GLint(c.front)) << c.image << c.counterClockwise;
   }
   renderer().BindFrameBuffer(nullptr, nullptr);
