@@ -3,6 +3,7 @@
 #include "opengl2_shaders.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <memory>
 
@@ -41,8 +42,16 @@ uint32_t LightingFlags(const ZYRShader* shader) {
   return flags;
 }
 
-// Reports a shader problem through the error function and a message box.
-void ReportWithBox(const ZYRString& message) {
+// The shader is not valid; unless the error mode keeps it back, the problem is reported through
+// the error function and a message box.
+__attribute__((format(printf, 3, 4))) void FailBuild(ZYRShader* shader, int errorMode, const char* format, ...) {
+  shader->m_iFlags &= ~ZYRShader::kValid;
+  if (errorMode >= 2) return;
+  ZYRString message;
+  va_list args;
+  va_start(args, format);
+  message.FormatV(format, args);
+  va_end(args);
   PlatformMessage(message.GetStr());
   ReportMessage("Error", __FILE__, __LINE__, "%s", message.GetStr());
 }
@@ -101,26 +110,20 @@ void OpenGL2Renderer::BuildShader(ZYRShader* shader) {
   std::fill(std::begin(data->samplerLocations), std::end(data->samplerLocations), kOpenGL2NoSampler);
   shader->m_pRendererData = data;
   shader->m_iFlags |= ZYRShader::kValid;
-  const ZYRShader* names = NamesOf(shader);
+  const char* vertexName = shader->m_sVertexName.GetStr();
+  const char* pixelName = shader->m_sPixelName.GetStr();
+  const char* baseVertexName = NamesOf(shader)->m_sVertexName.GetStr();
+  const char* basePixelName = NamesOf(shader)->m_sPixelName.GetStr();
 
   const uint32_t vertex = CompileStage(gl, GL_VERTEX_SHADER, shader->m_sVertexSource, shader->m_sVertexCompileLog);
-  if (!vertex) {
-    shader->m_iFlags &= ~ZYRShader::kValid;
-    if (shaderErrorMode >= 2) return;
-    ZYRString message;
-    message.Format("Vertex shader \"%s\" (based on \"%s\") failed to compile: %s", shader->m_sVertexName.GetStr(),
-                   names->m_sVertexName.GetStr(), shader->m_sVertexCompileLog.GetStr());
-    return ReportWithBox(message);
-  }
+  if (!vertex)
+    return FailBuild(shader, shaderErrorMode, "Vertex shader \"%s\" (based on \"%s\") failed to compile: %s",
+                     vertexName, baseVertexName, shader->m_sVertexCompileLog.GetStr());
   const uint32_t pixel = CompileStage(gl, GL_FRAGMENT_SHADER, shader->m_sPixelSource, shader->m_sPixelCompileLog);
   if (!pixel) {
     gl.glDeleteShader(vertex);
-    shader->m_iFlags &= ~ZYRShader::kValid;
-    if (shaderErrorMode >= 2) return;
-    ZYRString message;
-    message.Format("Pixel shader \"%s\" (based on \"%s\") failed to compile: %s", shader->m_sPixelName.GetStr(),
-                   names->m_sPixelName.GetStr(), shader->m_sPixelCompileLog.GetStr());
-    return ReportWithBox(message);
+    return FailBuild(shader, shaderErrorMode, "Pixel shader \"%s\" (based on \"%s\") failed to compile: %s",
+                     pixelName, basePixelName, shader->m_sPixelCompileLog.GetStr());
   }
 
   gl.glAttachShader(data->program, vertex);
@@ -131,15 +134,10 @@ void OpenGL2Renderer::BuildShader(ZYRShader* shader) {
   gl.glDeleteShader(vertex);
   gl.glDeleteShader(pixel);
   if (linked) return ReflectShader(*this, shader);
-
   ReadProgramLog(gl, data->program, shader->m_sLinkLog);
-  shader->m_iFlags &= ~ZYRShader::kValid;
-  if (shaderErrorMode >= 2) return;
-  ZYRString message;
-  message.Format("Vertex shader \"%s\" (based on \"%s\") and pixel shader \"%s\" (based on \"%s\") failed to link: %s",
-                 shader->m_sVertexName.GetStr(), names->m_sVertexName.GetStr(), shader->m_sPixelName.GetStr(),
-                 names->m_sPixelName.GetStr(), shader->m_sLinkLog.GetStr());
-  ReportWithBox(message);
+  FailBuild(shader, shaderErrorMode,
+            "Vertex shader \"%s\" (based on \"%s\") and pixel shader \"%s\" (based on \"%s\") failed to link: %s",
+            vertexName, baseVertexName, pixelName, basePixelName, shader->m_sLinkLog.GetStr());
 }
 
 ZYRShader* OpenGL2Renderer::LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
@@ -178,13 +176,13 @@ ZYRShader* OpenGL2Renderer::LoadShaderSPIRV(const uint32_t*, uint32_t, const uin
 void OpenGL2Renderer::DeleteShader(ZYRShader* shader) {
   OpenGL2ShaderData* data = shader ? GetOpenGL2ShaderData(shader) : nullptr;
   if (!data) return;
+  // Another shader's program may be in use while this one is still the pipeline's.
+  if (data->program == currentProgram || currentShader == shader) currentShader = nullptr;
   if (data->program == currentProgram) {
     gl.glUseProgram(0);
     currentProgram = 0;
     attributesReady = 0;
   }
-  // Another shader's program may be in use while this one is still the pipeline's.
-  if (currentShader == shader) currentShader = nullptr;
   gl.glDeleteProgram(data->program);
   DestroyShaderUniforms(data);
   delete data;
