@@ -68,7 +68,7 @@ bool FetchFormatChooserOn(HWND temp, OpenGL2Functions& gl) {
     return false;
   }
   if (!SetPixelFormat(dc, format, &kPixelFormat)) {
-    ReportMessage("Error", __FILE__, __LINE__, "Temp set Pixel Format Failed: %d", int(GetLastError()));
+    ReportMessage("Error", __FILE__, __LINE__, "Temp set Pixel Format Failed: %d", int(winapi::GetLastError()));
     return false;
   }
   HGLRC context = wglCreateContext(dc);
@@ -155,7 +155,7 @@ int OpenGL2Renderer::SetupWindow(void* moduleInstance, void* window, uint32_t wi
     return kRendererUnusable;
   }
   if (!SetPixelFormat(deviceContext_, format, &kPixelFormat)) {
-    ReportMessage("Error", __FILE__, __LINE__, "Set Pixel Format Failed: %d", int(GetLastError()));
+    ReportMessage("Error", __FILE__, __LINE__, "Set Pixel Format Failed: %d", int(winapi::GetLastError()));
     return kRendererUnusable;
   }
   context_ = wglCreateContext(deviceContext_);
