@@ -11,6 +11,7 @@
 #include "support/recording_renderer.h"
 #include "vertexlayout.h"
 #include "zyr.h"
+#include "zyrshader.h"
 
 namespace {
 
@@ -151,6 +152,31 @@ TEST_F(Recording, MisuseIsReportedWithItsCode) {
   EXPECT_EQ(renderer.DeleteImage(image, 0), kRendererUnusable);
   EXPECT_EQ(errors.size(), 2u);
   renderer.DeleteVertices(vertices);
+}
+
+// Reserved names stay out of the map; the installed renderer's end deletes every shader.
+TEST(RecordingShaders, ShadersAreBuiltWithTheUniformMapOfTheirTexts) {
+  {
+    zyrtest::InstalledRecordingRenderer renderer;
+    ZYRShader* shader = renderer->LoadShader("uniform highp vec4 wave;\nuniform mat4 zyr_World;\n",
+                                             "uniform vec4 tint;\nuniform vec4 wave;\nuniform float zyr_time;\n"
+                                             "vec3 GetPSLighting( vec3 normal, vec3 pos );\n",
+                                             "wave.vs", "wave.ps");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(renderer->NameOf(shader), "shader1");
+    EXPECT_STREQ(shader->m_sPixelName.GetStr(), "wave.ps");
+    EXPECT_EQ(shader->FindUniform("wave"), 0);
+    EXPECT_EQ(shader->FindUniform("tint"), 1);
+    EXPECT_EQ(shader->FindUniform("zyr_World"), -1);
+    EXPECT_EQ(shader->FindUniform("zyr_time"), -1);
+    EXPECT_EQ(shader->m_iFlags, ZYRShader::kValid | ZYRShader::kUserShader | ZYRShader::kPSLighting);
+
+    renderer->FailNextShaderBuilds(1);
+    EXPECT_EQ(renderer->LoadDefaultShaderFont(), nullptr);
+    EXPECT_STREQ(renderer->LoadDefaultShaderFont()->m_sVertexName.GetStr(), "Default Font Shader");
+    EXPECT_EQ(renderer->Count("LoadDefaultShaderFont"), 2);
+  }
+  EXPECT_EQ(ZYRShader::GetFirst(), nullptr);
 }
 
 }  // namespace

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "shader_test_renderer.h"
+#include "shader_fixture.h"
+#include "support/recording_renderer.h"
 
 using shadertest::ErrorLog;
-using shadertest::InList;
-using shadertest::InstalledShaderRenderer;
 using zyr::ZYRLightingSettings;
 using zyr::ZYRMeshShaderFeatures;
 using zyr::ZYRShader;
@@ -91,7 +90,7 @@ class ShaderCaches : public testing::Test {
   }
 
   ErrorLog errors;
-  InstalledShaderRenderer renderer;
+  zyrtest::InstalledRecordingRenderer renderer;
 };
 
 TEST_F(ShaderCaches, MeshShadersAreFoundAgainByKey) {
@@ -116,13 +115,13 @@ TEST_F(ShaderCaches, MeshShaderSearchPassesOverVariants) {
 }
 
 TEST_F(ShaderCaches, FailedGenerationCachesNothing) {
-  renderer->failures = 1;
+  renderer->FailNextShaderBuilds(1);
   EXPECT_EQ(ZYRShader::GetMeshShader(nullptr, Plain()), nullptr);
   EXPECT_NE(ZYRShader::GetMeshShader(nullptr, Plain()), nullptr);
   EXPECT_EQ(renderer->Count("Make3DShader"), 2);
 
   ZYRShader* base = LightingBase();
-  renderer->failures = 1;
+  renderer->FailNextShaderBuilds(1);
   EXPECT_EQ(base->GetLightingShader(kNoFog, false, 0, 0, false, false), nullptr);
   EXPECT_EQ(base->GetVariantCount(), 0u);
   EXPECT_NE(base->GetLightingShader(kNoFog, false, 0, 0, false, false), nullptr);
@@ -140,7 +139,7 @@ TEST_F(ShaderCaches, VariantsAreFoundAgainPerBaseAndKey) {
   EXPECT_NE(other->GetLightingShader(kNoFog, true, 2, 1, false, false), variant);
   EXPECT_EQ(base->GetVariantCount(), 2u);
   EXPECT_EQ(other->GetVariantCount(), 1u);
-  EXPECT_EQ(renderer->lightingRequests.size(), 3u);
+  EXPECT_EQ(renderer->Count("Make3DLightingShader"), 3);
 }
 
 TEST_F(ShaderCaches, VariantCountsAreCutAndShadowsPassedOnlyWhenMapped) {
@@ -162,13 +161,11 @@ TEST_F(ShaderCaches, VariantCountsAreCutAndShadowsPassedOnlyWhenMapped) {
     ZYRShader* variant = base->GetLightingShader(c.settings, c.shadowsOn, 12, 6, c.receives, true);
     ASSERT_NE(variant, nullptr) << c.name;
     EXPECT_EQ(variant->GetKey() & 0xFFFF, c.keyLow) << c.name;
-    const shadertest::LightingRequest& request = renderer->lightingRequests.back();
-    EXPECT_EQ(request.base, base) << c.name;
-    EXPECT_EQ(request.sunActive, c.shadowsOn ? 1 : 0) << c.name;
-    EXPECT_EQ(request.vertexLights, 8) << c.name;
-    EXPECT_EQ(request.pixelLights, 4) << c.name;
-    EXPECT_EQ(request.receiveShadow, c.receiveShadow) << c.name;
-    EXPECT_EQ(request.normalMap, 1) << c.name;
+    // Base, sun, vertex lights, pixel lights, shadow reception and normal map.
+    const std::string request = "Make3DLightingShader(" + renderer->NameOf(base) + ", " +
+                                std::to_string(c.shadowsOn ? 1 : 0) + ", 8, 4, " + std::to_string(c.receiveShadow) +
+                                ", 1)";
+    EXPECT_EQ(renderer->Last("Make3DLightingShader"), request) << c.name;
   }
 }
 
@@ -202,5 +199,5 @@ TEST_F(ShaderCaches, ShadowShadersAreMadeOnFirstUseAndRemadeForMoreBones) {
       EXPECT_TRUE(made.empty()) << c.name;
   }
   // Each bone shader made again for 41 bones deleted the one made for 40.
-  EXPECT_EQ(renderer->deleted.size(), 2u);
+  EXPECT_EQ(renderer->Count("DeleteShader"), 2);
 }

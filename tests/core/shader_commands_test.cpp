@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "registries.h"
-#include "shader_test_renderer.h"
+#include "shader_fixture.h"
+#include "shaderconstants.h"
+#include "support/recording_renderer.h"
 #include "support/temp_folder.h"
 
 using shadertest::ErrorLog;
 using shadertest::InList;
-using shadertest::InstalledShaderRenderer;
 using zyr::ZYRShader;
 using zyr::ZYRShaderConstantValue;
 
@@ -32,7 +33,7 @@ class ShaderCommands : public testing::Test {
 
   zyrtest::TempFolder folder;
   ErrorLog errors;
-  InstalledShaderRenderer renderer;
+  zyrtest::InstalledRecordingRenderer renderer;
 };
 
 }  // namespace
@@ -144,7 +145,7 @@ TEST_F(ShaderCommands, FilesThatDoNotOpenAreReportedAfterTheFileLayer) {
 }
 
 TEST_F(ShaderCommands, AShaderTheRendererCannotBuildLeavesItsIDFree) {
-  renderer->failures = 2;
+  renderer->FailNextShaderBuilds(2);
   zyr::LoadShaderFromString(9, kVertexText, kPixelText);
   EXPECT_EQ(zyr::GetShaderExists(9), 0);
   const uint32_t issued = zyr::LoadShaderFromString(kVertexText, kPixelText);

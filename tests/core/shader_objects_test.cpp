@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "shader_test_renderer.h"
+#include "shader_fixture.h"
+#include "shaderconstants.h"
+#include "support/recording_renderer.h"
 
 using shadertest::ErrorLog;
 using shadertest::InList;
-using shadertest::InstalledShaderRenderer;
 using shadertest::ShaderList;
 using zyr::ZYRShader;
 using zyr::ZYRShaderConstantArray;
@@ -30,15 +31,15 @@ class ShaderObjects : public testing::Test {
     return renderer->LoadShader(vertex, pixel, "User String", "User String");
   }
 
-  std::vector<shadertest::AttachedConstant> AttachedTo(const ZYRShader* shader) const {
-    std::vector<shadertest::AttachedConstant> found;
-    for (const auto& a : renderer->attached)
+  std::vector<zyrtest::RecordedConstant> AttachedTo(const ZYRShader* shader) const {
+    std::vector<zyrtest::RecordedConstant> found;
+    for (const auto& a : renderer->AttachedConstants())
       if (a.shader == shader) found.push_back(a);
     return found;
   }
 
   ErrorLog errors;
-  InstalledShaderRenderer renderer;
+  zyrtest::InstalledRecordingRenderer renderer;
 };
 
 std::vector<float> Floats(const ZYRShaderConstantValue* value) {
@@ -105,7 +106,7 @@ TEST_F(ShaderObjects, NamesTheShaderDoesNotBearAreIgnoredSilently) {
     shader->SetConstantArrayByName(name, 0, 1, 1, 0, 0, 0);
   }
   EXPECT_EQ(shader->m_constants.GetCount(), 0u);
-  EXPECT_TRUE(renderer->attached.empty());
+  EXPECT_TRUE(renderer->AttachedConstants().empty());
   EXPECT_TRUE(errors.Messages().empty());
 }
 
@@ -211,24 +212,27 @@ TEST_F(ShaderObjects, NamedConstantOfALightingBaseReachesExistingAndFutureVarian
   }
 
   // A name the variants do not bear is kept on the base but attached nowhere.
-  renderer->attached.clear();
+  renderer->ClearRecords();
   base->SetConstantByName("unknown", 1, 1, 1, 1);
   EXPECT_NE(base->GetNamedConstant("unknown"), nullptr);
-  EXPECT_TRUE(renderer->attached.empty());
+  EXPECT_TRUE(renderer->AttachedConstants().empty());
 }
 
 TEST_F(ShaderObjects, DeletingALightingBaseDeletesItsVariants) {
   ZYRShader* base = Load(kVertex, kLightingPixel);
   ZYRShader* other = Load();
-  std::vector<ZYRShader*> variants;
-  for (uint32_t lights = 0; lights < 3; ++lights)
-    variants.push_back(base->GetLightingShader(kNoFog, false, lights, 0, false, false));
+  std::vector<std::string> variantDeletions;
+  for (uint32_t lights = 0; lights < 3; ++lights) {
+    ZYRShader* variant = base->GetLightingShader(kNoFog, false, lights, 0, false, false);
+    variantDeletions.push_back("DeleteShader(" + renderer->NameOf(variant) + ")");
+  }
   ASSERT_EQ(base->GetVariantCount(), 3u);
   delete base;
   EXPECT_EQ(ShaderList(), std::vector<ZYRShader*>{other});
-  EXPECT_EQ(renderer->deleted.size(), 4u);
-  for (ZYRShader* variant : variants)
-    EXPECT_NE(std::find(renderer->deleted.begin(), renderer->deleted.end(), variant), renderer->deleted.end());
+  EXPECT_EQ(renderer->Count("DeleteShader"), 4);
+  const std::vector<std::string>& calls = renderer->Calls();
+  for (const std::string& deletion : variantDeletions)
+    EXPECT_NE(std::find(calls.begin(), calls.end(), deletion), calls.end()) << deletion;
 }
 
 TEST_F(ShaderObjects, DeletingAVariantLeavesTheBaseAndTheOthers) {

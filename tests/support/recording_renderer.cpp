@@ -1,5 +1,6 @@
-// The recording renderer: identity, window and frame, draw state, shaders and draws.
-// Images, vertex objects and frame buffers are in recording_renderer_resources.cpp.
+// The recording renderer: identity, window and frame, draw state and draws. Images, vertex
+// objects and frame buffers are in recording_renderer_resources.cpp, shaders in
+// recording_renderer_shaders.cpp.
 #include "support/recording_renderer.h"
 
 #include "carray.h"
@@ -8,6 +9,7 @@
 #include "support/recording_renderer_records.h"
 #include "vertexlayout.h"
 #include "zyr.h"
+#include "zyrshader.h"
 
 namespace zyrtest {
 
@@ -33,6 +35,7 @@ std::string RecordingRenderer::Last(const std::string& operation) const {
 void RecordingRenderer::ClearRecords() {
   calls_.clear();
   draws_.clear();
+  constants_.clear();
 }
 
 std::string RecordingRenderer::NameOf(const void* handleOrShader) const {
@@ -157,72 +160,6 @@ int RecordingRenderer::IsRenderPassActive() {
   return 0;
 }
 
-const char* RecordingRenderer::GetQuadVertexShaderSource() {
-  Log("GetQuadVertexShaderSource");
-  return "attribute vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }\n";
-}
-
-const char* RecordingRenderer::GetSpriteVertexShaderSource() {
-  Log("GetSpriteVertexShaderSource");
-  return "attribute vec3 position;\nuniform mat4 zyr_Ortho;\nvoid main() { gl_Position = zyr_Ortho * vec4(position, "
-         "1.0); }\n";
-}
-
-template <class... Args>
-ZYRShader* RecordingRenderer::NoShader(const char* operation, const Args&... args) {
-  Log(operation, args...);
-  return nullptr;
-}
-
-ZYRShader* RecordingRenderer::LoadDefaultShaderColor() { return NoShader("LoadDefaultShaderColor"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderTexColor() { return NoShader("LoadDefaultShaderTexColor"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderFont() { return NoShader("LoadDefaultShaderFont"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderShadow() { return NoShader("LoadDefaultShaderShadow"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderShadowAlpha() { return NoShader("LoadDefaultShaderShadowAlpha"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderShadowBone(uint32_t boneCount) {
-  return NoShader("LoadDefaultShaderShadowBone", boneCount);
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderShadowBoneAlpha(uint32_t boneCount) {
-  return NoShader("LoadDefaultShaderShadowBoneAlpha", boneCount);
-}
-ZYRShader* RecordingRenderer::LoadDefaultShader3DParticlesTex() { return NoShader("LoadDefaultShader3DParticlesTex"); }
-ZYRShader* RecordingRenderer::LoadDefaultShader3DParticlesColor() {
-  return NoShader("LoadDefaultShader3DParticlesColor");
-}
-ZYRShader* RecordingRenderer::LoadDefaultShaderVideo() { return NoShader("LoadDefaultShaderVideo"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderDeviceCamera() { return NoShader("LoadDefaultShaderDeviceCamera"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderARAndroid() { return NoShader("LoadDefaultShaderARAndroid"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderARiOS() { return NoShader("LoadDefaultShaderARiOS"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderQuad() { return NoShader("LoadDefaultShaderQuad"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBoxSun() { return NoShader("LoadDefaultShaderSkyBoxSun"); }
-ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBox() { return NoShader("LoadDefaultShaderSkyBox"); }
-
-ZYRShader* RecordingRenderer::Make3DShader(cMesh*) { return NoShader("Make3DShader"); }
-
-ZYRShader* RecordingRenderer::Make3DLightingShader(ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
-                                                   int receiveShadow, int normalMap) {
-  return NoShader("Make3DLightingShader", Name(base), sunActive, vertexLights, pixelLights, receiveShadow, normalMap);
-}
-
-ZYRShader* RecordingRenderer::LoadShader(const char*, const char*, const char* vertexName, const char* pixelName) {
-  return NoShader("LoadShader", vertexName ? vertexName : "null", pixelName ? pixelName : "null");
-}
-
-ZYRShader* RecordingRenderer::LoadShaderSPIRV(const uint32_t*, uint32_t vertexSize, const uint32_t*) {
-  return NoShader("LoadShaderSPIRV", vertexSize);
-}
-
-void RecordingRenderer::ReloadShader(ZYRShader* shader) { Log("ReloadShader", Name(shader)); }
-
-void RecordingRenderer::DeleteShader(ZYRShader* shader) {
-  Log("DeleteShader", Name(shader));
-  names_.erase(shader);  // a new shader may take its address
-}
-
-void RecordingRenderer::SetShaderConstant(ZYRShader* shader, uint32_t uniformIndex, ZYRShaderConstantValue*) {
-  Log("SetShaderConstant", Name(shader), uniformIndex);
-}
-
 int RecordingRenderer::BindShaderConstants(void*, ZYRShader* shader, cArray<ZYRShaderConstantValue>* constants,
                                            cArray<ZYRShaderConstantValue>* objectConstants,
                                            cSparseArray<cImage>* images, RendererBinding** binding) {
@@ -318,6 +255,7 @@ InstalledRecordingRenderer::InstalledRecordingRenderer(int identifier, uint32_t 
 }
 
 InstalledRecordingRenderer::~InstalledRecordingRenderer() {
+  ZYRShader::DeleteAll();  // a deleted shader tells the installed renderer, so they go first
   renderer_->CleanUp();
   DeleteRenderer();
 }

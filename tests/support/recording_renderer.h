@@ -1,7 +1,8 @@
 // A renderer that draws nothing: it records every call with its arguments, keeps image and
-// screen pixels so that read-backs answer, and counts draws, so that engine code above the
-// renderer runs without a display. Misuse that a real renderer would not survive (a handle
-// used after its deletion, a draw beyond the end of its data) is reported as an error.
+// screen pixels so that read-backs answer, builds shader objects from their texts, and counts
+// draws, so that engine code above the renderer runs without a display. Misuse that a real
+// renderer would not survive (a handle used after its deletion, a draw beyond the end of its
+// data) is reported as an error.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,13 @@ struct RecordedDraw {
   uint32_t count = 0;                      // vertices, or indices when indexed
 };
 
+// One SetShaderConstant, its value by address.
+struct RecordedConstant {
+  zyr::ZYRShader* shader = nullptr;
+  uint32_t location = 0;
+  zyr::ZYRShaderConstantValue* value = nullptr;
+};
+
 class RecordingRenderer : public zyr::Renderer {
  public:
   // Answers as the renderer of that identifier would: its name, data words, flags and image
@@ -42,9 +50,13 @@ class RecordingRenderer : public zyr::Renderer {
   int Count(const std::string& operation) const;
   std::string Last(const std::string& operation) const;  // "" when never called
   const std::vector<RecordedDraw>& Draws() const { return draws_; }
+  const std::vector<RecordedConstant>& AttachedConstants() const { return constants_; }
   void ClearRecords();
   std::string NameOf(const void* handleOrShader) const;
   size_t LiveHandles() const;  // handles of every kind not yet deleted
+  // The next count shader-making calls are logged but answer null, as a renderer that cannot
+  // build the shader does.
+  void FailNextShaderBuilds(int count) { shaderFailures_ = count; }
 
   int GetIdentifier() override;
   const char* GetRendererName() override;
@@ -112,8 +124,11 @@ class RecordingRenderer : public zyr::Renderer {
 
   const char* GetQuadVertexShaderSource() override;
   const char* GetSpriteVertexShaderSource() override;
-  // Shader objects are not built here: every shader-making operation records the call and
-  // answers null, as a renderer that cannot build the shader does.
+  // Every shader-making operation builds a ZYRShader with its names, texts and a uniform map:
+  // each uniform the texts declare that is not an engine constant or built-in uniform, numbered
+  // from 0 in order of declaration. Its flags follow the texts: the lighting and fog functions
+  // they declare, and the sprite uniforms they read. Default shaders have a fixed name for both
+  // texts and no source; a SPIR-V shader has no source either, so its map is empty.
   zyr::ZYRShader* LoadDefaultShaderColor() override;
   zyr::ZYRShader* LoadDefaultShaderTexColor() override;
   zyr::ZYRShader* LoadDefaultShaderFont() override;
@@ -161,9 +176,13 @@ class RecordingRenderer : public zyr::Renderer {
 
   template <class... Args>
   void Log(const char* operation, const Args&... args);
+  // Logs the call and builds a shader that has one name for both texts and no source.
   template <class... Args>
-  zyr::ZYRShader* NoShader(const char* operation, const Args&... args);
-  std::string Name(const void* handleOrShader);  // names a shader the first time it is seen
+  zyr::ZYRShader* BuildWithoutText(const std::string& name, uint32_t flags, const char* operation,
+                                   const Args&... args);
+  zyr::ZYRShader* Build(const char* vertexName, const char* pixelName, const char* vertexSource,
+                        const char* pixelSource, uint32_t flags);
+  std::string Name(const void* handleOrShader);  // names a shader when built or first seen
   template <class Record, class Handle>
   Record* Live(const Records<Record>& records, const Handle* handle, const char* operation) const;
   template <class Record>
@@ -179,6 +198,8 @@ class RecordingRenderer : public zyr::Renderer {
   int identifier_;
   std::vector<std::string> calls_;
   std::vector<RecordedDraw> draws_;
+  std::vector<RecordedConstant> constants_;
+  int shaderFailures_ = 0;
   std::map<const void*, std::string> names_;
   std::map<std::string, int> nameCounts_;
   Records<Image> images_;
@@ -193,7 +214,8 @@ class RecordingRenderer : public zyr::Renderer {
 };
 
 // Installs a new recording renderer as the engine's renderer for the life of the object, with
-// a window of the given size, as engine start-up would.
+// a window of the given size, as engine start-up would. At its end every shader is deleted
+// before the renderer goes, as engine clean-up does.
 class InstalledRecordingRenderer {
  public:
   explicit InstalledRecordingRenderer(int identifier = zyr::kRendererOpenGL2, uint32_t width = 640,

@@ -19,12 +19,6 @@ namespace {
 constexpr ULONGLONG kUnixEpochSeconds = 11'644'473'600ULL;
 constexpr ULONGLONG kTicksPerSecond = 10'000'000ULL;
 
-void ReportPath(const char* format, const char* path) {
-  ZYRString message;
-  message.Format(format, path);
-  Error(message.GetStr());
-}
-
 bool EndsInSeparator(const char* path) {
   const size_t length = std::strlen(path);
   return length && (path[length - 1] == '/' || path[length - 1] == '\\');
@@ -37,6 +31,12 @@ bool MakeFolderIfMissing(const char* folder) {
 }
 
 }  // namespace
+
+void ReportPath(const char* format, const char* path) {
+  ZYRString message;
+  message.Format(format, path);
+  Error(message.GetStr());
+}
 
 std::wstring WidePath(const char* path) {
   if (!path || !*path) return {};

@@ -9,5 +9,7 @@ namespace zyr {
 
 std::wstring WidePath(const char* path);
 void AppendUTF8(ZYRString& out, const wchar_t* text);
+// Reports an error whose format takes the path as its one argument.
+void ReportPath(const char* format, const char* path);
 
 }  // namespace zyr

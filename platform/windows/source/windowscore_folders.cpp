@@ -16,12 +16,6 @@ using namespace winapi;
 namespace zyr {
 namespace {
 
-void ReportPath(const char* format, const char* path) {
-  ZYRString message;
-  message.Format(format, path);
-  Error(message.GetStr());
-}
-
 bool IsDots(const wchar_t* name) { return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0; }
 
 // Hands every entry of the folder but "." and ".." to add; false when it cannot be listed.

@@ -12,12 +12,6 @@ using namespace winapi;
 namespace zyr {
 namespace {
 
-void ReportPath(const char* format, const char* path) {
-  ZYRString message;
-  message.Format(format, path);
-  Error(message.GetStr());
-}
-
 // False when the path does not fit the folder buffers; it is never used cut short.
 bool GetProgramPath(ZYRString& path) {
   wchar_t program[MAX_PATH];
