@@ -223,6 +223,117 @@ int GetReversedDepth();
 int GetMaxVaryingFloats();
 
 // ============================================================================
+// Display and coordinates
+// ============================================================================
+
+// Positions are virtual units of the virtual resolution (100 x 100 until set), shown at the
+// display aspect with centred borders. Conversions round to the nearest pixel, halves to even.
+
+// Sides below 1 become 1; the display aspect becomes width / height.
+void SetVirtualResolution(int width, int height);
+// Nothing without a renderer. 0 means the virtual aspect; below 0 follows the device's aspect
+// from now on, also after resizes.
+void SetDisplayAspect(float aspect);
+int GetVirtualWidth();
+int GetVirtualHeight();
+float GetDisplayAspect();
+// The drawable surface in pixels; the surface forms answer the same.
+int GetDeviceWidth();
+int GetDeviceHeight();
+int GetSurfaceWidth();
+int GetSurfaceHeight();
+int GetWindowWidth();  // the window's client area
+int GetWindowHeight();
+int GetMaxDeviceWidth();  // the desktop
+int GetMaxDeviceHeight();
+// The window procedure reports (0, 0) on every size change, read back from the window; a
+// minimised (zero-sized) window keeps the last size.
+void UpdateDeviceSize(uint32_t width, uint32_t height);
+
+// Window pixels to virtual units (mouse and touch input) and back.
+float DeviceToScreenX(int x);
+float DeviceToScreenY(int y);
+int ScreenToDeviceX(float x);
+int ScreenToDeviceY(float y);
+// Drawable pixels to virtual units.
+float ViewportToScreenX(float x);
+float ViewportToScreenY(float y);
+// Virtual units to pixels of the current render target.
+int ScreenToRenderX(float x);
+int ScreenToRenderY(float y);
+// Virtual units per drawable pixel.
+float DeviceToScreenRatioX();
+float DeviceToScreenRatioY();
+// The 2D world (view offset and zoom) and the screen in virtual units.
+float WorldToScreenX(float x);
+float WorldToScreenY(float y);
+float ScreenToWorldX(float x);
+float ScreenToWorldY(float y);
+// The visible area, borders included.
+float GetScreenBoundsLeft();
+float GetScreenBoundsRight();
+float GetScreenBoundsTop();
+float GetScreenBoundsBottom();
+
+void SetViewOffset(float x, float y);
+void SetViewZoom(float zoom);  // at least 0.001
+void SetViewZoomMode(int mode);  // 0 about the world origin, any other value about the screen centre
+float GetViewOffsetX();
+float GetViewOffsetY();
+float GetViewZoom();
+
+// Orientations: 1 portrait, 2 portrait upside down, 3 landscape, 4 landscape the other way.
+// Arguments are non-zero for allowed; a current orientation no longer allowed gives way to the
+// first allowed one.
+void SetOrientationAllowed(int portrait, int portrait2, int landscape, int landscape2);
+int GetOrientationAllowed(int orientation);  // outside 1-4 counts as 1
+void SetOrientation(int orientation);  // outside 1-4 is 1; taken only when allowed
+int GetOrientation();
+void FixCurrentOrientation();  // this platform does not rotate
+
+// Colours 0-255. The border follows the clear colour until it is set apart.
+void SetClearColor(int red, int green, int blue);
+void SetBorderColor(int red, int green, int blue);
+// Clears the target in the clear colour (the borders in the border colour) and drops the 2D
+// lines not yet drawn. Nothing without a renderer.
+void ClearScreen();
+// In virtual units; four zeros turn scissoring off, also through later display changes.
+// Nothing without a renderer.
+void SetScissor(float x1, float y1, float x2, float y2);
+// Each does nothing without a renderer.
+void ClearDepthBuffer();
+void ForcePresent();
+void DestroySurface();
+
+// Packed colours: red in the low byte, then green, blue, and alpha in the high byte.
+uint32_t MakeColor(uint32_t red, uint32_t green, uint32_t blue);  // alpha 255
+uint32_t MakeColorAlpha(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+uint32_t GetColorRed(uint32_t color);
+uint32_t GetColorGreen(uint32_t color);
+uint32_t GetColorBlue(uint32_t color);
+uint32_t GetColorAlpha(uint32_t color);
+
+// Kept for other platforms; without effect here.
+void SetScreenFlag(int value);
+void SetPlatformText(const char* text);
+
+// ============================================================================
+// 2D lines
+// ============================================================================
+
+// Queued in virtual units, snapped to the pixels of the current target, drawn by DrawAllLines
+// (the frame calls it once per frame). Colours are packed as by MakeColorAlpha.
+void DrawLine(float x1, float y1, float x2, float y2, uint32_t color1, uint32_t color2);
+void DrawLine(float x1, float y1, float x2, float y2, uint32_t red, uint32_t green, uint32_t blue);
+// color1 top-left, color2 top-right, color3 bottom-left, color4 bottom-right, whichever order
+// the corners come in; filled 1 fills, anything else outlines.
+void DrawBox(float x1, float y1, float x2, float y2, uint32_t color1, uint32_t color2, uint32_t color3,
+             uint32_t color4, int filled);
+// color1 at the top, color2 at the bottom; filled not 0 fills.
+void DrawEllipse(float x, float y, float radiusX, float radiusY, uint32_t color1, uint32_t color2, int filled);
+void DrawAllLines();
+
+// ============================================================================
 // Shaders
 // ============================================================================
 

@@ -155,6 +155,9 @@ class OpenGL2Renderer : public Renderer {
   void ReloadShader(ZYRShader* shader) override;
   void DeleteShader(ZYRShader* shader) override;
   void SetShaderConstant(ZYRShader* shader, uint32_t uniformIndex, ZYRShaderConstantValue* value) override;
+  // Compile-and-link, then reflection while still valid: how this renderer builds every shader it
+  // makes. The shader's valid flag tells the outcome.
+  void BuildShader(ZYRShader* shader);
 
   int BindShaderConstants(void* reserved, ZYRShader* shader, cArray<ZYRShaderConstantValue>* constants,
                           cArray<ZYRShaderConstantValue>* objectConstants, cSparseArray<cImage>* images,
