@@ -4,7 +4,17 @@
 
 #include "zyr.h"
 
-void App::Begin() { zyr::SetSyncRate(80, 0); }
+// A portrait screen of 1080 x 1920 at 80 frames per second; the window is made as large as the
+// desktop lets it be.
+void App::Begin() {
+  zyr::SetVirtualResolution(1080, 1920);
+  zyr::SetWindowSize(1080, 1920, 0);
+  zyr::SetWindowPosition(zyr::GetMaxDeviceWidth() / 2 - 540, 0);
+  zyr::MaximizeWindow();
+  zyr::SetOrientationAllowed(1, 1, 0, 0);
+  zyr::SetSyncRate(80, 0);
+  zyr::SetClearColor(8, 10, 36);
+}
 
 int App::Loop() {
   zyr::Sync();

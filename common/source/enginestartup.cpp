@@ -1,8 +1,10 @@
 // Engine start-up: with a window and a renderer, or without graphics.
 #include "enginestartup.h"
 
+#include "display.h"
 #include "filepaths.h"
 #include "frametiming.h"
+#include "linebatch.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -41,8 +43,12 @@ void InitTimerAndRandom() {
 }
 
 void InitCommon() {
-  ZYRShader::InitGlobals(Timer(), 0, 0);
-  if (Renderer* renderer = GetRenderer()) renderer->SetAntialiasMode(0);
+  const DisplayState& display = GetDisplayState();
+  ZYRShader::InitGlobals(Timer(), display.deviceWidth, display.deviceHeight);
+  Renderer* renderer = GetRenderer();
+  if (renderer) renderer->SetAntialiasMode(0);
+  RecalculateDisplay();
+  if (renderer) InitLineBatch();
   engineConstants.dLightDir.SetVector3(-0.3714f, -0.7428f, 0.5571f);
   engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
   engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cfile.h"
+#include "display.h"
 #include "frametiming.h"
 #include "renderer.h"
 #include "shaderconstants.h"
@@ -37,6 +38,7 @@ void ExpireNotifications() {
 void Present(Renderer& renderer) {
   const double start = PlatformGetRawTime();
   renderer.Swap();
+  if (!GetDisplayState().renderingToImage) ClearScreen();
   frameStatistics.presentTime = float(PlatformGetRawTime() - start);
 }
 
@@ -76,6 +78,7 @@ void Render3D() {
 void Render2DFront() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
+  DrawAllLines();
   frameStatistics.drawing2DTime = float(PlatformGetRawTime() - start);
 }
 

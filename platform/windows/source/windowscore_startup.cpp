@@ -1,5 +1,6 @@
 // The platform side of engine start-up: the main window handle, the platform services and the
 // renderer bound to the window.
+#include "display.h"
 #include "enginestartup.h"
 #include "random.h"
 #include "rendererselect.h"
@@ -22,8 +23,13 @@ void DropRenderer(const char* failure) {
 
 }  // namespace
 
-void PlatformSetWindowHandle(void* window) { mainWindow = static_cast<HWND>(window); }
-void PlatformClearWindowHandle() { mainWindow = nullptr; }
+void PlatformSetWindowHandle(void* window) {
+  mainWindow = static_cast<HWND>(window);
+  SetDisplayWindow(nullptr, window);
+}
+
+void PlatformClearWindowHandle() { PlatformSetWindowHandle(nullptr); }
+
 void* PlatformGetWindowHandle() { return mainWindow; }
 
 void PlatformInitNonGraphics() {
@@ -33,15 +39,17 @@ void PlatformInitNonGraphics() {
 }
 
 void PlatformInitGraphics(void* window, int renderMode) {
-  if (window) mainWindow = static_cast<HWND>(window);
+  if (window) PlatformSetWindowHandle(window);
   if (!ChooseRenderer(renderMode)) return;
   Renderer* renderer = GetRenderer();
   RECT client{};
   GetClientRect(mainWindow, &client);
+  SetDisplayWindowSize(uint32_t(client.right), uint32_t(client.bottom));
   if (renderer->SetupWindow(nullptr, mainWindow, uint32_t(client.right), uint32_t(client.bottom)) != 0) {
     DropRenderer("Failed to setup renderer window");
     return;
   }
+  SetDisplayDeviceSize(renderer->surfaceWidth, renderer->surfaceHeight);
   if (renderer->Setup() != 0) DropRenderer("Failed to setup renderer");
 }
 

@@ -44,6 +44,7 @@ void OnSize(HWND window, WPARAM kind) {
   ShellState& shell = Shell();
   shell.maximised = kind == SIZE_MAXIMIZED;
   SetTopmost(window, shell.maximised);
+  UpdateDeviceSize(0, 0);
   if (!shell.engineStarted || shell.inFrame) return;
   RunGuarded(kUncaughtSizingException, [] {
     if (Renderer* renderer = GetRenderer()) renderer->ForcePresent();
@@ -98,4 +99,3 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace zyr
-namespace zyr { bool windowResizeAllowed() { return true; } }  // PENDING-DISPLAY
