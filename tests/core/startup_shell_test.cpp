@@ -74,6 +74,16 @@ TEST_F(ShellWindow, RestoresTheSavedRectangle) {
   }
 }
 
+// Near the edge of the integers, the least size of 100 takes the window past it; it is still
+// brought onto the screen.
+TEST_F(ShellWindow, SavedRectangleAtTheEndOfTheIntegers) {
+  std::ofstream(WritePath("window_position.dat"), std::ios::binary)
+      << RectangleFile({2147483600, 2147483610, 2147483600, 2147483610});
+  HWND window = zyr::createWindow(nullptr, 1024, 768, "ZYR", 0, 0, false);
+  EXPECT_EQ(WindowRect(window), (RECT{924, 668, 1024, 768}));
+  DestroyWindow(window);
+}
+
 // The rectangle is saved in the write folder, which the engine builds at start-up; the window
 // is made before, so the shell builds the folders first to find it again on the next run.
 TEST_F(ShellWindow, ComesBackWhereItWasLeftOnTheNextRun) {
