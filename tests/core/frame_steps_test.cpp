@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "rendererselect.h"
 #include "startup_shell_fixture.h"
-#include "support/recording_renderer.h"
 
 namespace {
 
@@ -16,8 +14,6 @@ class FrameSteps : public zyrtest::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    previous = zyr::SetRendererFactories(
-        {nullptr, []() -> zyr::Renderer* { return new zyrtest::RecordingRenderer; }});
     zyr::InitGraphics(zyr::createWindow(nullptr, 320, 240, "ZYR", 0, 0, false), 2, 0);
     renderer = static_cast<zyrtest::RecordingRenderer*>(zyr::GetRenderer());
     zyr::SetSyncRate(0, 0);
@@ -25,7 +21,6 @@ class FrameSteps : public zyrtest::ShellTest {
   }
   void TearDown() override {
     zyr::CleanUp();
-    zyr::SetRendererFactories(previous);
     ShellTest::TearDown();
   }
 
@@ -37,7 +32,6 @@ class FrameSteps : public zyrtest::ShellTest {
     return found == calls.end() ? -1 : int(found - calls.begin());
   }
 
-  zyr::RendererFactories previous;
   zyrtest::RecordingRenderer* renderer = nullptr;
 };
 

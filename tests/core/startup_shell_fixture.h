@@ -1,5 +1,6 @@
-// The start-up shell under the offscreen video driver: a game that counts its calls and may act
-// inside them, and the write folder where the shell keeps the window's rectangle.
+// The start-up shell under the offscreen video driver, with the recording renderer as the only
+// renderer it can make: a game that counts its calls and may act inside them, and the write
+// folder where the shell keeps the window's rectangle.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 
 #include "../../platform/windows/source/windowscore_window.h"
 #include "filepaths.h"
+#include "rendererselect.h"
 #include "support/message_sink.h"
+#include "support/recording_renderer.h"
 #include "support/temp_folder.h"
 #include "zyr.h"
 
@@ -45,6 +48,8 @@ class ShellTest : public testing::Test {
     zyr::Shell().app = &app;
     zyr::SetCompanyName("Plumbrook Labs");
     zyr::CreateWritePath();
+    previousFactories = zyr::SetRendererFactories(
+        {nullptr, []() -> zyr::Renderer* { return new zyrtest::RecordingRenderer; }});
   }
 
   void TearDown() override {
@@ -52,6 +57,7 @@ class ShellTest : public testing::Test {
     Drain();
     zyr::Shell() = zyr::ShellState{};
     zyr::SetErrorMode(1);
+    zyr::SetRendererFactories(previousFactories);
   }
 
   // Takes every waiting message without dispatching it.
@@ -85,6 +91,7 @@ class ShellTest : public testing::Test {
   TempReadWriteFolders folders;
   MessageSink sink;
   CountingApp app;
+  zyr::RendererFactories previousFactories;
 };
 
 }  // namespace zyrtest
