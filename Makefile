@@ -27,7 +27,7 @@ run: build
 	  $(BUILD)/nebulox; \
 	else \
 	  $(XVFB) sh -c '$(BUILD)/nebulox & game=$$!; sleep 4; \
-	    import -window root $(BUILD)/screenshot.png; kill $$game; wait $$game; true' && \
+	    /usr/bin/import -window root $(BUILD)/screenshot.png; kill $$game; wait $$game; true' && \
 	  echo "no display: ran under Xvfb, screenshot in $(BUILD)/screenshot.png"; \
 	fi
 
