@@ -2,6 +2,8 @@
 // desktop without a window manager, so no frame around windows).
 #include <SDL2/SDL.h>
 
+#include <vector>
+
 #include "display.h"
 #include "enginestartup.h"
 #include "startup_shell_fixture.h"
@@ -99,6 +101,22 @@ TEST_F(WindowCommands, MaximiseMinimiseRestore) {
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 0);
   zyr::RestoreApp();
+}
+
+// A full-screen window would hide the box: it is minimised while the box shows, then restored.
+TEST_F(WindowCommands, MessageBoxesShowOverAMinimisedFullScreenWindow) {
+  std::vector<LONG> clientWidths;  // while each box shows
+  test::SetMessageBoxHook([&](const char*, const char*) {
+    RECT client{};
+    GetClientRect(window, &client);
+    clientWidths.push_back(client.right);
+  });
+  zyr::Message("windowed");
+  zyr::SetWindowSize(0, 0, 1);
+  zyr::Message("full screen");
+  EXPECT_EQ(clientWidths, (std::vector<LONG>{640, 0}));
+  EXPECT_TRUE(IsPopup());
+  EXPECT_EQ(Rect(), (RECT{0, 0, 1024, 768}));
 }
 
 TEST_F(WindowCommands, ResizeSwitch) {

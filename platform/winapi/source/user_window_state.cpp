@@ -15,6 +15,7 @@ ClientState CurrentClientState(const WindowRecord& window) {
 void ApplyCommand(WindowRecord& window, int command) {
   switch (command) {
     case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
       SDL_MinimizeWindow(window.sdl);
       window.minimized = true;
       break;
@@ -54,7 +55,7 @@ void ReportActivation(WindowRecord& window, bool active, Delivery how) {
 BOOL ShowWindow(HWND handle, int command) {
   WindowRecord* window = Live(handle);
   if (!window || (command != SW_SHOW && command != SW_SHOWNORMAL && command != SW_SHOWMAXIMIZED &&
-                  command != SW_SHOWMINIMIZED))
+                  command != SW_SHOWMINIMIZED && command != SW_MINIMIZE))
     return FALSE;
   const bool wasVisible = window->style & WS_VISIBLE;
   window->style |= WS_VISIBLE;

@@ -169,6 +169,7 @@ inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMINIMIZED = 2;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
 inline constexpr UINT SWP_NOZORDER = 0x0004;
@@ -286,7 +287,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Messages posted to the window are dropped with it.
 BOOL DestroyWindow(HWND window);
-// SW_SHOW, SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED. Showing sends WM_ACTIVATE
+// SW_SHOW, SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED, SW_MINIMIZE. Showing sends WM_ACTIVATE
 // (WA_ACTIVE) at once, then raises and focuses the window; minimising sends WM_ACTIVATE
 // (WA_INACTIVE). A changed client state or size sends WM_SIZE at once. Returns whether the
 // window was visible.
