@@ -185,7 +185,8 @@ bool cImage::LoadGIF(const char* file, uint8_t** pixels, uint32_t* width, uint32
     }
   }
   delete[] canvas;
-  if (ok && !GetFrameCount()) Warning("Failed to parse gif image");
+  if (!ok) Warning("Failed to load gif image");
+  else if (!GetFrameCount()) Warning("Failed to parse gif image");
   if (!ok || !GetFrameCount()) {
     // A failed load shows the missing-image picture, which must not be replaced by stray frames.
     FreeFrames();

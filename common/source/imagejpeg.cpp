@@ -2,6 +2,7 @@
 // are converted to RGB; other layouts are refused.
 #include <cstdio>  // before jpeglib.h, which needs FILE
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -25,7 +26,10 @@ struct JPEGError {
   std::longjmp(reinterpret_cast<JPEGError*>(info->err)->recovery, 1);
 }
 
-void JPEGSilent(j_common_ptr) {}
+// Warnings are dropped, except the end of a cut file: its picture would be partly made up.
+void JPEGWarning(j_common_ptr info, int level) {
+  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JPEGErrorExit(info);
+}
 
 // Adobe files store CMYK inverted; others store it plainly.
 void CMYKToRGB(const uint8_t* in, uint8_t* out, uint32_t width, bool inverted) {
@@ -75,7 +79,7 @@ bool LoadJPEGFromFile(const char* path, uint32_t* width, uint32_t* height, bool*
   JPEGError error;
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = JPEGErrorExit;
-  error.manager.output_message = JPEGSilent;
+  error.manager.emit_message = JPEGWarning;
   JPEGBuffers buffers;
   bool ok = false;
   jpeg_create_decompress(&info);
@@ -103,7 +107,7 @@ bool GetJPEGSize(const char* path, uint32_t* width, uint32_t* height) {
   JPEGError error;
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = JPEGErrorExit;
-  error.manager.output_message = JPEGSilent;
+  error.manager.emit_message = JPEGWarning;
   bool ok = false;
   jpeg_create_decompress(&info);
   if (!setjmp(error.recovery)) {
@@ -127,7 +131,7 @@ void WriteJPEGFile(const char* path, int quality, const uint8_t* rgba, uint32_t 
   JPEGError error;
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = JPEGErrorExit;
-  error.manager.output_message = JPEGSilent;
+  error.manager.emit_message = JPEGWarning;
   jpeg_create_compress(&info);
   if (!setjmp(error.recovery)) {
     jpeg_stdio_dest(&info, file);
