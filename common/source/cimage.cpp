@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "apperrors.h"
@@ -174,11 +175,12 @@ void cImage::LoadFromData(uint32_t width, uint32_t height, const uint8_t* pixels
   m_bHasTransparency = false;
   m_iFlags = DefaultFlags(!GetFrameCount() && !alpha);
   m_fLoadScale = 1;
+  if (!width || !height) return;
+  // Without a renderer the image keeps its sizes and mask but has no texture.
   Renderer* renderer = GetRenderer();
-  if (!renderer || !width || !height) return;
+  const uint32_t maxSize = renderer ? renderer->maxImageSize : UINT32_MAX;
 
   uint8_t* shrunk = nullptr;
-  const uint32_t maxSize = renderer->maxImageSize;
   if (!alpha && pixels && (width > maxSize || height > maxSize || kPlatformImageScale < 1)) {
     const float larger = float(width >= height ? width : height);
     float m = float(maxSize) / larger;
@@ -195,8 +197,8 @@ void cImage::LoadFromData(uint32_t width, uint32_t height, const uint8_t* pixels
     m_iHeight = height = newHeight;
   }
 
-  const bool pad = !renderer->supportsNonPow2Images ||
-                   ((m_iFlags & kImageFlagMipmap) && !renderer->supportsNonPow2Mipmaps);
+  const bool pad = renderer && (!renderer->supportsNonPow2Images ||
+                                ((m_iFlags & kImageFlagMipmap) && !renderer->supportsNonPow2Mipmaps));
   m_iTextureWidth = pad ? NextPowerOfTwo(width) : width;
   m_iTextureHeight = pad ? NextPowerOfTwo(height) : height;
   uint8_t* padded = nullptr;
@@ -215,8 +217,10 @@ void cImage::LoadFromData(uint32_t width, uint32_t height, const uint8_t* pixels
   if (alpha) m_bHasTransparency = true;
   else if (pixels) BuildAlphaMask(pixels);
 
-  renderer->CreateImage2D(alpha ? kImageFormatR8 : kImageFormatRGBA8, m_iTextureWidth, m_iTextureHeight,
-                          padded ? padded : pixels, m_iFlags & ~kImageFlagRenderTarget, &m_pRendererImage);
+  if (renderer) {
+    renderer->CreateImage2D(alpha ? kImageFormatR8 : kImageFormatRGBA8, m_iTextureWidth, m_iTextureHeight,
+                            padded ? padded : pixels, m_iFlags & ~kImageFlagRenderTarget, &m_pRendererImage);
+  }
   delete[] padded;
   delete[] shrunk;
 }

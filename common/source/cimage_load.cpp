@@ -20,17 +20,6 @@ void LowerExtension(const char* file, ZYRString& extension) {
   extension.Lower();
 }
 
-uint8_t* ExpandToRGBA(uint8_t* rgb, uint32_t width, uint32_t height) {
-  const size_t count = size_t(width) * height;
-  uint8_t* rgba = new uint8_t[count * 4];
-  for (size_t i = 0; i < count; ++i) {
-    std::memcpy(rgba + i * 4, rgb + i * 3, 3);
-    rgba[i * 4 + 3] = 255;
-  }
-  delete[] rgb;
-  return rgba;
-}
-
 }  // namespace
 
 bool PlatformLoadImage(const char* file, uint8_t** pixels, uint32_t* width, uint32_t* height) {
@@ -52,7 +41,7 @@ bool PlatformLoadImage(const char* file, uint8_t** pixels, uint32_t* width, uint
   }
   *width = w;
   *height = h;
-  *pixels = hasAlpha ? decoded : ExpandToRGBA(decoded, w, h);
+  *pixels = decoded;
   return true;
 }
 
@@ -107,7 +96,6 @@ bool cImage::LoadBuiltIn(const uint8_t* png, uint32_t size, const GlyphTable* gl
     if (png == missing.png) return false;
     return LoadBuiltIn(missing.png, missing.size, nullptr);
   }
-  if (!hasAlpha) pixels = ExpandToRGBA(pixels, width, height);
   LoadFromData(width, height, pixels, 0);
   delete[] pixels;
   FreeSubImageDefs();

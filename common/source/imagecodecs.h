@@ -1,5 +1,5 @@
-// Decoding and encoding PNG and JPEG files. Decoders answer 3 (no alpha) or 4 (alpha) bytes a
-// pixel, rows from the top, in a new array freed with delete[]. Safe on any thread.
+// Decoding and encoding PNG and JPEG files. Decoders answer RGBA pixels, rows from the top, in a
+// new array freed with delete[], and whether the file had transparency. Safe on any thread.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// JPEG reading and writing with libjpeg. Grey and colour files arrive as RGB; CMYK and YCCK files
-// are converted to RGB; other layouts are refused.
+// JPEG reading and writing with libjpeg. Grey and colour files are read as RGBA; CMYK and YCCK
+// files are converted to it; other layouts are refused.
 #include <cstdio>  // before jpeglib.h, which needs FILE
 #include <jpeglib.h>
 #include <jerror.h>
@@ -32,13 +32,14 @@ void JPEGWarning(j_common_ptr info, int level) {
 }
 
 // Adobe files store CMYK inverted; others store it plainly.
-void CMYKToRGB(const uint8_t* in, uint8_t* out, uint32_t width, bool inverted) {
-  for (uint32_t x = 0; x < width; ++x, in += 4, out += 3) {
+void CMYKToRGBA(const uint8_t* in, uint8_t* out, uint32_t width, bool inverted) {
+  for (uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
     const uint32_t c = inverted ? in[0] : 255u - in[0], m = inverted ? in[1] : 255u - in[1];
     const uint32_t y = inverted ? in[2] : 255u - in[2], k = inverted ? in[3] : 255u - in[3];
     out[0] = uint8_t(c * k / 255);
     out[1] = uint8_t(m * k / 255);
     out[2] = uint8_t(y * k / 255);
+    out[3] = 255;
   }
 }
 
@@ -52,17 +53,17 @@ struct JPEGBuffers {
 bool Decompress(jpeg_decompress_struct& info, JPEGBuffers& buffers, uint32_t* width, uint32_t* height) {
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   if (info.num_components != (cmyk ? 4 : info.num_components == 1 ? 1 : 3)) return false;
-  info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
   const uint32_t w = info.output_width, h = info.output_height;
   if (!DecodeSizeAllowed(w, h)) return false;
-  buffers.out = new uint8_t[size_t(w) * h * 3];
-  buffers.line = new uint8_t[size_t(w) * info.output_components];
+  buffers.out = new uint8_t[size_t(w) * h * 4];
+  if (cmyk) buffers.line = new uint8_t[size_t(w) * 4];
   while (info.output_scanline < h) {
-    uint8_t* row = buffers.out + size_t(info.output_scanline) * w * 3;
+    uint8_t* row = buffers.out + size_t(info.output_scanline) * w * 4;
     JSAMPROW target = cmyk ? buffers.line : row;
     jpeg_read_scanlines(&info, &target, 1);
-    if (cmyk) CMYKToRGB(buffers.line, row, w, info.saw_Adobe_marker);
+    if (cmyk) CMYKToRGBA(buffers.line, row, w, info.saw_Adobe_marker);
   }
   jpeg_finish_decompress(&info);
   *width = w;

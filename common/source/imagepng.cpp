@@ -1,5 +1,4 @@
-// PNG reading and writing with libpng. Every PNG arrives as 8-bit grey, grey + alpha, RGB or RGBA
-// (palettes and transparency expanded) and leaves as RGB or RGBA.
+// PNG reading and writing with libpng. Every PNG is read as 8-bit RGBA.
 #include <png.h>
 
 #include <csetjmp>
@@ -28,60 +27,37 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
   source->position += uint32_t(length);
 }
 
-// Grey becomes RGB; grey + alpha becomes RGBA; RGB and RGBA are copied.
-bool ConvertPNGRows(png_structp png, png_infop info, uint32_t width, uint32_t height, bool* hasAlpha,
-                    uint8_t** pixels) {
-  const int colourType = png_get_color_type(png, info);
-  png_bytepp rows = png_get_rows(png, info);
-  const bool grey = colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA;
-  const bool alpha = colourType == PNG_COLOR_TYPE_GRAY_ALPHA || colourType == PNG_COLOR_TYPE_RGB_ALPHA;
-  if (!grey && colourType != PNG_COLOR_TYPE_RGB && colourType != PNG_COLOR_TYPE_RGB_ALPHA) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Color type %d not supported", colourType);
-    Warning(text);
-    return false;
-  }
-  const uint32_t outBytes = alpha ? 4 : 3;
-  uint8_t* out = new uint8_t[size_t(width) * height * outBytes];
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint8_t* in = rows[y];
-    uint8_t* o = out + size_t(y) * width * outBytes;
-    if (!grey) {
-      std::memcpy(o, in, size_t(width) * outBytes);
-      continue;
-    }
-    for (uint32_t x = 0; x < width; ++x, o += outBytes) {
-      o[0] = o[1] = o[2] = *in++;
-      if (alpha) o[3] = *in++;
-    }
-  }
-  *hasAlpha = alpha;
-  *pixels = out;
-  return true;
-}
+// The arrays a read fills; they stay reachable when an error jumps out of it.
+struct PngBuffers {
+  uint8_t* pixels = nullptr;
+  png_bytep* rows = nullptr;
+};
 
-// The whole-image read on a prepared read structure; false after any libpng error.
-bool ReadPNG(png_structp png, png_infop info, uint32_t* width, uint32_t* height, bool* hasAlpha, uint8_t** pixels) {
+// The whole image as 8-bit RGBA straight into the caller's array: 16-bit channels stripped,
+// packed pixels unpacked, palettes, grey and transparency chunks expanded, opaque alpha added
+// where the file has none. False after any libpng error.
+bool ReadPNG(png_structp png, png_infop info, PngBuffers& buffers, uint32_t* width, uint32_t* height,
+             bool* hasAlpha) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, kMaxDecodeSide, kMaxDecodeSide);
   png_read_info(png, info);
-  if (!DecodeSizeAllowed(png_get_image_width(png, info), png_get_image_height(png, info))) return false;
-  // A whole-image read with strip-16, packing and expand.
+  const uint32_t w = png_get_image_width(png, info);
+  const uint32_t h = png_get_image_height(png, info);
+  if (!DecodeSizeAllowed(w, h)) return false;
+  *hasAlpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
   png_set_strip_16(png);
   png_set_packing(png);
   png_set_expand(png);
+  png_set_gray_to_rgb(png);
+  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
-  const uint32_t w = png_get_image_width(png, info);
-  const uint32_t h = png_get_image_height(png, info);
-  const size_t rowBytes = png_get_rowbytes(png, info);
-  png_bytep* rows = static_cast<png_bytep*>(png_calloc(png, sizeof(png_bytep) * h));
-  png_set_rows(png, info, rows);
-  png_data_freer(png, info, PNG_DESTROY_WILL_FREE_DATA, PNG_FREE_ROWS);
-  for (uint32_t y = 0; y < h; ++y) rows[y] = static_cast<png_bytep>(png_malloc(png, rowBytes));
-  png_read_image(png, rows);
+  if (png_get_rowbytes(png, info) != size_t(w) * 4) return false;
+  buffers.pixels = new uint8_t[size_t(w) * h * 4];
+  buffers.rows = new png_bytep[h];
+  for (uint32_t y = 0; y < h; ++y) buffers.rows[y] = buffers.pixels + size_t(y) * w * 4;
+  png_read_image(png, buffers.rows);
   png_read_end(png, nullptr);
-  if (!ConvertPNGRows(png, info, w, h, hasAlpha, pixels)) return false;
   *width = w;
   *height = h;
   return true;
@@ -92,13 +68,17 @@ bool ReadPNGFrom(FILE* file, MemorySource* memory, uint32_t* width, uint32_t* he
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngIgnore);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
+  PngBuffers buffers;
   bool ok = false;
   if (info) {
     if (file) png_init_io(png, file);
     else png_set_read_fn(png, memory, ReadFromMemory);
-    ok = ReadPNG(png, info, width, height, hasAlpha, pixels);
+    ok = ReadPNG(png, info, buffers, width, height, hasAlpha);
   }
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  delete[] buffers.rows;
+  if (!ok) delete[] buffers.pixels;
+  else *pixels = buffers.pixels;
   return ok;
 }
 
