@@ -49,6 +49,7 @@ bool cImage::Load(const ZYRString& file, bool blackToTransparent) { return Load(
 
 bool cImage::Load(const char* file, bool blackToTransparent) {
   if (!file) file = "";
+  FreeFrames();  // a reload is no longer the animation it was
   if (const BuiltInImage* builtIn = FindBuiltInImage(file))
     return LoadBuiltIn(builtIn->png, builtIn->size, builtIn->glyphs);
 

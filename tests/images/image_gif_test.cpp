@@ -125,4 +125,19 @@ TEST_F(Gifs, AFrameWithoutAnyColourMapIsSkipped) {
   EXPECT_EQ(image.GetWidth(), 64u);  // the missing-image picture
 }
 
+TEST_F(Gifs, ReloadingAnAnimatedImageEndsItsAnimation) {
+  Build("two.gif", std::string(kHeader) + Frame(1, 0, 0, 4, 3, "RRRR\nRRRR\nRRRR") + Frame(2, 0, 0, 4, 3, "GGGG\nGGGG\nGGGG"));
+  Shell("convert -size 2x2 xc:blue '" + ReadPath("still.png") + "'");
+  zyrtest::FixedClock clock{1'000'000};
+  cImage image("two.gif");
+  ASSERT_EQ(image.GetFrameCount(), 2u);
+  image.Load("still.png");
+  EXPECT_EQ(image.GetFrameCount(), 0u);
+  for (int i = 0; i < 3; ++i) {
+    clock.Advance(1);
+    cImage::UpdateAnimatedImages();
+  }
+  EXPECT_EQ(PixelsOf(image), imagetest::Solid(2, 2, {0, 0, 255, 255}));
+}
+
 }  // namespace
