@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cfile.h"
+#include "cimage.h"
 #include "display.h"
 #include "frametiming.h"
 #include "renderer.h"
@@ -56,6 +57,7 @@ void Update(float) {
   const float now = float(engineClock.now);
   engineConstants.time.SetFloat(now);
   engineConstants.sinTime.SetFloat(std::sin(now));
+  cImage::UpdateAnimatedImages();
 }
 
 void Render() {
