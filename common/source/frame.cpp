@@ -5,6 +5,7 @@
 #include "cfile.h"
 #include "display.h"
 #include "frametiming.h"
+#include "input.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -38,6 +39,7 @@ void ExpireNotifications() {
 void Present(Renderer& renderer) {
   const double start = PlatformGetRawTime();
   renderer.Swap();
+  PlatformAfterPresent();
   if (!GetDisplayState().renderingToImage) ClearScreen();
   frameStatistics.presentTime = float(PlatformGetRawTime() - start);
 }
@@ -84,6 +86,7 @@ void Render2DFront() {
 
 void Swap() {
   ClearResumedThisFrame();
+  UpdateInput();
   PlatformUpdateTime();
   ExpireNotifications();
   if (Renderer* renderer = GetRenderer()) Present(*renderer);
