@@ -6,6 +6,7 @@
 #include "cimage.h"
 #include "display.h"
 #include "frametiming.h"
+#include "input.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -39,6 +40,7 @@ void ExpireNotifications() {
 void Present(Renderer& renderer) {
   const double start = PlatformGetRawTime();
   renderer.Swap();
+  PlatformAfterPresent();
   if (!GetDisplayState().renderingToImage) ClearScreen();
   frameStatistics.presentTime = float(PlatformGetRawTime() - start);
 }
@@ -86,6 +88,7 @@ void Render2DFront() {
 
 void Swap() {
   ClearResumedThisFrame();
+  UpdateInput();
   PlatformUpdateTime();
   ExpireNotifications();
   if (Renderer* renderer = GetRenderer()) Present(*renderer);
