@@ -93,6 +93,8 @@ int VulkanRenderer::Init() {
     delete[] instanceExtensionProperties;
     delete[] deviceExtensionProperties;
     instanceExtensionProperties = deviceExtensionProperties = nullptr;
+    // The failure is returned; a validation error about the same call is reported and not raised.
+    g_validationError = false;
   }
   RaiseValidationError();
   return result;
@@ -105,9 +107,9 @@ int VulkanRenderer::CreateInstance() {
   }
   instanceApiVersion = VK_MAKE_API_VERSION(0, 1, 0, 0);
   if (vkEnumerateInstanceVersion) vkEnumerateInstanceVersion(&instanceApiVersion);
-  const uint32_t requestedVersion = instanceApiVersion & ~0xFFFu;
+  instanceApiVersion &= ~0xFFFu;  // the patch number is not asked for
   const VkApplicationInfo application{VK_STRUCTURE_TYPE_APPLICATION_INFO, nullptr, "Zyrforge Vulkan", 1, "Zyrforge", 1,
-                                      requestedVersion};
+                                      instanceApiVersion};
 
   instanceExtensions.Add("VK_KHR_surface");
   instanceExtensions.Add("VK_KHR_win32_surface");
