@@ -142,3 +142,66 @@ TEST_F(VulkanFrame, CleanUpLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The acquire answers what a surface that changed under the swap chain would: out of date with
+// no image (nothing signalled), or suboptimal with an image.
+PFN_vkAcquireNextImageKHR realAcquire = nullptr;
+VkResult g_acquireAnswer = VK_SUCCESS;
+
+VKAPI_ATTR VkResult VKAPI_CALL FakeAcquire(VkDevice device, VkSwapchainKHR swapChain, uint64_t timeout,
+                                           VkSemaphore semaphore, VkFence fence, uint32_t* index) {
+  if (g_acquireAnswer == VK_ERROR_OUT_OF_DATE_KHR) return g_acquireAnswer;
+  const VkResult result = realAcquire(device, swapChain, timeout, semaphore, fence, index);
+  return result == VK_SUCCESS ? g_acquireAnswer : result;
+}
+
+class VulkanAcquire : public zyrtest::VulkanRendererTest {
+ protected:
+  void SetUp() override {
+    VulkanRendererTest::SetUp();
+    realAcquire = zyr::vkAcquireNextImageKHR;
+    zyr::vkAcquireNextImageKHR = FakeAcquire;
+  }
+  void TearDown() override {
+    if (realAcquire) zyr::vkAcquireNextImageKHR = realAcquire;
+    VulkanRendererTest::TearDown();
+  }
+};
+
+// Validation fails the test on a semaphore waited on without a signal, or signalled for nobody.
+TEST_F(VulkanAcquire, OutOfDateDropsTheScreenDrawingAndRebuildsAtSwap) {
+  g_acquireAnswer = VK_ERROR_OUT_OF_DATE_KHR;
+  renderer->ClearRenderTarget(1, 0, 0, 1);
+  EXPECT_EQ(renderer->BeginDrawing(), 0);
+  EXPECT_EQ(renderer->acquiredImage, -1);
+  EXPECT_EQ(renderer->IsRenderPassActive(), 0);
+  EXPECT_EQ(renderer->rebuildRequested, 1u);
+  EXPECT_EQ(Reports(), std::vector<std::string>{"W Acquire: Swap chain image is out of date"});
+  g_acquireAnswer = VK_SUCCESS;
+  ASSERT_EQ(renderer->Swap(), 0);  // acquires again, now with an image
+  EXPECT_EQ(renderer->rebuildRequested, 0u);
+  g_acquireAnswer = VK_ERROR_OUT_OF_DATE_KHR;
+  ASSERT_EQ(renderer->Swap(), 0);  // nothing to present this time
+  EXPECT_EQ(renderer->presentImage, -1);
+  g_acquireAnswer = VK_SUCCESS;
+  for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(renderer->Swap(), 0);
+  renderer->ClearRenderTarget(0, 1, 0, 1);
+  ASSERT_EQ(renderer->BeginDrawing(), 0);
+  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Bytes{0, 255, 0, 255}));
+}
+
+TEST_F(VulkanAcquire, SuboptimalIsReportedOnceAndTheImageUsed) {
+  g_acquireAnswer = VK_SUBOPTIMAL_KHR;
+  for (int frame = 0; frame < 3; ++frame) {
+    renderer->ClearRenderTarget(0, 0, 1, 1);
+    ASSERT_EQ(renderer->BeginDrawing(), 0);
+    EXPECT_NE(renderer->acquiredImage, -1);
+    ASSERT_EQ(renderer->Swap(), 0);
+  }
+  EXPECT_EQ(Reports(), std::vector<std::string>{"W Acquire: Swap chain image is not optimal"});
+  EXPECT_EQ(renderer->rebuildRequested, 0u);
+}
+
+}  // namespace
