@@ -221,6 +221,11 @@ int GetRendererInvertsY();
 int GetDepthZeroToOne();
 int GetReversedDepth();
 int GetMaxVaryingFloats();
+// Space-separated extension names that a Vulkan renderer made after the call requests; each
+// name is taken once. Device names "VK_NV_external_memory" and "VK_NV_external_memory_win32"
+// become their KHR forms and "VK_NV_dedicated_allocation" is dropped.
+void AddVulkanDeviceExtensions(const char* names);
+void AddVulkanInstanceExtensions(const char* names);
 
 // ============================================================================
 // Display and coordinates
