@@ -11,7 +11,7 @@ void PlatformPauseHook();
 void PlatformResumeHook();
 void PlatformCheckJoysticks();
 bool PlatformCanRotate();  // false: the orientation lock returns at once
-void PlatformSetOrientations();
+void PlatformSetOrientations(int portrait, int portrait2, int landscape, int landscape2);
 void PlatformShowKeyboard();
 void PlatformStopTextInput();
 bool PlatformUsesNativeTextInput();  // false: edit boxes take the keys themselves

@@ -19,7 +19,7 @@ void PlatformPauseHook() {}
 void PlatformResumeHook() {}
 void PlatformCheckJoysticks() {}
 bool PlatformCanRotate() { return false; }
-void PlatformSetOrientations() {}
+void PlatformSetOrientations(int, int, int, int) {}
 void PlatformShowKeyboard() {}
 void PlatformStopTextInput() {}
 bool PlatformUsesNativeTextInput() { return false; }
