@@ -1,7 +1,6 @@
 // One frame of the engine: Update, Render and Swap.
 #include <cmath>
 
-#include "cfile.h"
 #include "cimage.h"
 #include "display.h"
 #include "frametiming.h"
