@@ -107,8 +107,7 @@ cSprite::cSprite(const cSprite& other)
   std::copy(other.m_fCornerUV, other.m_fCornerUV + 8, m_fCornerUV);
   for (int32_t stage = 0; stage <= other.m_images.GetHighestUsed(); ++stage)
     m_images.SetItem(uint32_t(stage), other.m_images.GetItem(uint32_t(stage)));
-  if (other.m_pSpritePos) m_pSpritePos = other.m_pSpritePos->Clone();
-  if (other.m_pSpriteSize) m_pSpriteSize = other.m_pSpriteSize->Clone();
+  if (other.m_pSpritePos) SetSpriteConstants(other.m_pSpritePos->Clone(), other.m_pSpriteSize->Clone());
   if (other.m_iFrameCount) {
     GrowFrames(other.m_iFrameCount);
     std::copy(other.m_pFrames, other.m_pFrames + other.m_iFrameCount, m_pFrames);
@@ -142,8 +141,7 @@ cSprite::~cSprite() {
     if (m_pBinding) renderer->DeleteShaderConstants(m_pBinding);
   }
   delete[] m_pVertices;
-  delete m_pSpritePos;
-  delete m_pSpriteSize;
+  SetSpriteConstants(nullptr, nullptr);
   DeleteTweenTarget(this);
   if (m_pPrev) m_pPrev->m_pNext = m_pNext;
   else s_pFirst = m_pNext;
@@ -278,20 +276,27 @@ void cSprite::SetShader(ZYRShader* shader) {
   }
   m_iFlags |= kSpriteRebuildLayout;
   m_pShader = shader;
-  if (shader && (shader->m_iFlags & ZYRShader::kSpriteUniforms)) {
-    if (!m_pSpritePos) {
-      m_pSpritePos = new ZYRShaderConstantValue;
-      m_pSpritePos->SetKeyUniform(kUniformSpritePos);
-    }
-    if (!m_pSpriteSize) {
-      m_pSpriteSize = new ZYRShaderConstantValue;
-      m_pSpriteSize->SetKeyUniform(kUniformSpriteSize);
-    }
-  } else {
-    delete m_pSpritePos;
-    delete m_pSpriteSize;
-    m_pSpritePos = m_pSpriteSize = nullptr;
-  }
+  if (!shader || !(shader->m_iFlags & ZYRShader::kSpriteUniforms)) return SetSpriteConstants(nullptr, nullptr);
+  if (m_pSpritePos) return;
+  ZYRShaderConstantValue* position = new ZYRShaderConstantValue;
+  position->SetKeyUniform(kUniformSpritePos);
+  ZYRShaderConstantValue* size = new ZYRShaderConstantValue;
+  size->SetKeyUniform(kUniformSpriteSize);
+  SetSpriteConstants(position, size);
+}
+
+// Replaces the two sprite constants (both or neither) and the list a lone draw binds.
+void cSprite::SetSpriteConstants(ZYRShaderConstantValue* position, ZYRShaderConstantValue* size) {
+  delete m_pSpritePos;
+  delete m_pSpriteSize;
+  delete m_pSpriteConstants;
+  m_pSpritePos = position;
+  m_pSpriteSize = size;
+  m_pSpriteConstants = nullptr;
+  if (!position) return;
+  m_pSpriteConstants = new cArray<ZYRShaderConstantValue>(2);
+  m_pSpriteConstants->Add(position);
+  m_pSpriteConstants->Add(size);
 }
 
 bool cSprite::IsBatchable() const {

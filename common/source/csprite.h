@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "carray.h"
 #include "csparsearray.h"
 #include "renderstate.h"
 #include "vertexlayout.h"
@@ -237,6 +238,7 @@ class cSprite {
   void WriteColour(float* out, uint32_t stride) const;
   void AddPixelsDrawn() const;
   void UpdateSpriteConstants();
+  void SetSpriteConstants(ZYRShaderConstantValue* position, ZYRShaderConstantValue* size);
 
   RendererPipeline* m_pPipeline = nullptr;
   RendererBinding* m_pBinding = nullptr;
@@ -246,6 +248,7 @@ class cSprite {
   cSparseArray<cImage> m_images{1};
   ZYRShaderConstantValue* m_pSpritePos = nullptr;
   ZYRShaderConstantValue* m_pSpriteSize = nullptr;
+  cArray<ZYRShaderConstantValue>* m_pSpriteConstants = nullptr;  // the two above, for a lone draw
   uint32_t m_iSerial = 0;
   uint32_t m_iID = 0;
   float m_fX = 0, m_fY = 0;

@@ -13,6 +13,7 @@
 #include "core/files_fixture.h"
 #include "images/images_fixture.h"
 #include "csprite.h"
+#include "cspritemgr.h"
 #include "support/recording_renderer.h"
 #include "zyrshader.h"
 
@@ -24,6 +25,8 @@ class Sprites : public zyrtest::EngineFolders {
     displaytest::ResetDisplay({zyr::kRendererOpenGL2, 1000, 1000, 1000, 1000});
     zyr::ZYRShader::InitGlobals(0, 1000, 1000);
   }
+  // The draw list outlives the test's renderer: its entries and renderer objects go first.
+  ~Sprites() override { zyr::spriteMgr.ClearAll(); }
 
   // A registered image of the given size whose pixels all have this alpha.
   zyr::cImage* Image(uint32_t width, uint32_t height, uint8_t alpha = 255) {
