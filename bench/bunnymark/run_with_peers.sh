@@ -24,7 +24,7 @@ WARMUP=${WARMUP:-60}; FRAMES=${FRAMES:-300}; SEED=${SEED:-12345}; TIMEOUT=${TIME
 TUNE_MALLOC=${TUNE_MALLOC:-0}
 OUT="$BUILD/bench-peers"
 mkdir -p "$OUT/bin" "$OUT/assets" "$OUT/logs"
-RESULTS="$OUT/results-malloc$TUNE_MALLOC.txt"; : > "$RESULTS"
+RESULTS="$OUT/results-malloc$TUNE_MALLOC-n${NS// /-}.txt"; : > "$RESULTS"
 
 want() { case " $PEERS " in *" $1 "*) return 0;; *) return 1;; esac; }
 

@@ -176,12 +176,10 @@ TEST_F(Sprites, CloningAFileSpriteWarnsOnceAndLoadsItsOwnImage) {
   original.SetColor(10, 20, 30, 255);
   cSprite first(original);
   cSprite second(original);
-  // The warning is given once per run, so a run of this test alone shows it, others may not.
-  const std::string reports = TakeReports();
-  EXPECT_TRUE(reports.empty() || reports == "Warning, cloning a sprite created with LoadSprite will load the image "
-                                            "multiple times, use LoadImage and CreateSprite instead for better "
-                                            "performance\n")
-      << reports;
+  // Once per run; no other test of this program clones a sprite made from a file.
+  EXPECT_EQ(TakeReports(),
+            "Warning, cloning a sprite created with LoadSprite will load the image multiple times, use LoadImage and "
+            "CreateSprite instead for better performance\n");
   EXPECT_NE(first.GetImage(), original.GetImage());
   EXPECT_NE(second.GetImage(), first.GetImage());
   EXPECT_EQ(first.GetImage()->GetWidth(), 8u);
