@@ -28,6 +28,7 @@ void CleanUp() {
     renderer->CleanUp();
     DeleteRenderer();
   }
+  FreeVulkanExtensionRequests();
 }
 
 }  // namespace zyr
