@@ -12,6 +12,7 @@
 #include "vulkanframebuffer.h"
 #include "vulkanfunctions.h"
 #include "vulkanimage.h"
+#include "vulkanvertices.h"
 
 namespace zyr {
 
@@ -203,6 +204,16 @@ class VulkanRenderer : public Renderer {
   int CreateRenderPass(VkFormat colour, VkFormat depth, uint32_t options, VkRenderPass* pass);
   void SweepFrameBuffers();
 
+  // Vertex objects.
+  void RecordBufferTransfers(VulkanVertices* vertices);
+  void SweepVertices();
+  void DestroyVertices(VulkanVertices* vertices);
+  int FillBuffer(VulkanVertices* vertices, bool index, const void* data, uint32_t bytes);
+  int WriteWhole(VulkanVertices* vertices, VulkanBuffer* target, const void* data, uint32_t bytes);
+  int WriteRange(VulkanVertices* vertices, VulkanBuffer* target, const void* data, uint32_t offset, uint32_t bytes);
+  int ChooseBuffer(VulkanVertices* vertices, bool index, uint32_t bytes, VulkanBuffer* avoid);
+  int UpdateRange(VulkanVertices* vertices, bool index, const void* data, uint32_t first, uint32_t count);
+
   // An error-level validation message seen during the renderer's last Vulkan calls is raised
   // here, after those calls returned: an exception carrying 1.
   static void RaiseValidationError();
@@ -218,7 +229,7 @@ class VulkanRenderer : public Renderer {
   uint32_t bufferWaitIncludesTransfer = 0;
   uint32_t imageWaitIncludesTransfer = 0;
   cArray<VulkanImage> pendingImageTransfers{2};
-  cArray<RendererVertices> pendingBufferTransfers{2};
+  cArray<VulkanVertices> pendingBufferTransfers{2};
   cArray<VulkanImage> vrImages{2};
   VulkanImage* defaultImage = nullptr;
   cArray<const char> deviceExtensions{2};
@@ -280,6 +291,8 @@ class VulkanRenderer : public Renderer {
   bool validation = true;
 
   VulkanImage* images = nullptr;             // every image, newest first
+  VulkanVertices* vertexObjects = nullptr;   // every vertex object, newest first
+  uint32_t currentPrimitive = 0;             // of the pipeline bound last
   VulkanFrameBuffer* frameBuffers = nullptr;  // every frame buffer, newest first
   VulkanFrameBuffer* boundFrameBuffer = nullptr;  // null: the screen
   void* window = nullptr;                     // of the surface
