@@ -197,6 +197,11 @@ class VulkanRenderer : public Renderer {
   void SweepImages();
   void DestroyImage(VulkanImage* image);
   VkSampler GetImageSampler(VulkanImage* image);
+  // Images read by an outside VR runtime. The data record stays owned by the image: valid until
+  // the next call for it or the image's destruction.
+  void SetVRImage(VulkanImage* image, int on);
+  void ResetVRImages();
+  const VulkanVRImageData* GetVRImageData(VulkanImage* image);
   int CreateImageVersion(VulkanImage* image);
   int StageImage(VulkanImage* image, VulkanImageVersion* version, uint32_t mipLevel, uint32_t x, uint32_t y,
                  uint32_t width, uint32_t height, const uint8_t* pixels);

@@ -167,3 +167,35 @@ TEST_F(VulkanImages, UploadsMadeWithoutASurfaceReachTheImageOnceItReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runtime's record belongs to the image and goes with it.
+TEST_F(VulkanImages, VRImagesRefuseMipmapsAndOwnTheirRecord) {
+  const uint8_t pixels[16] = {};
+  zyr::RendererImage* mipmapped = nullptr;
+  zyr::RendererImage* plain = nullptr;
+  ASSERT_EQ(renderer->CreateImage2D(zyr::kImageFormatRGBA8, 2, 2, pixels, zyr::kImageMipmapped, &mipmapped), 0);
+  ASSERT_EQ(renderer->CreateImage2D(zyr::kImageFormatRGBA8, 2, 2, pixels, 0, &plain), 0);
+  renderer->SetVRImage(Image(mipmapped), 1);
+  EXPECT_EQ(Reports(), std::vector<std::string>{"E Cannot enable VR mode on this image as it contains mipmaps"});
+  EXPECT_EQ(renderer->vrImages.GetCount(), 0u);
+  EXPECT_EQ(renderer->GetVRImageData(Image(plain)), nullptr);
+  EXPECT_EQ(Reports(), std::vector<std::string>{"E Failed to get VR image data, it has not been set as a VR image"});
+  renderer->SetVRImage(Image(plain), 1);
+  ASSERT_EQ(renderer->Swap(), 0);
+  const zyr::VulkanVRImageData* data = renderer->GetVRImageData(Image(plain));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->image, Image(plain)->Current()->image);
+  EXPECT_EQ(data->width, 2u);
+  EXPECT_EQ(data->sampleCount, 1u);
+  EXPECT_EQ(renderer->GetVRImageData(Image(plain)), data) << "one record per image, refreshed";
+  renderer->ResetVRImages();
+  EXPECT_EQ(Image(plain)->Current()->layoutState, zyr::kLayoutSampled);
+  renderer->SetVRImage(Image(plain), 0);
+  EXPECT_EQ(renderer->vrImages.GetCount(), 0u);
+  renderer->DeleteImage(plain, 0);  // the record goes with it (a leak shows under the sanitizer)
+  for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(renderer->Swap(), 0);
+}
+
+}  // namespace
