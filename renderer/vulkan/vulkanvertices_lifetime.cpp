@@ -1,5 +1,6 @@
 // Vertex objects on the device: recording their transfers, drawing them, and the sweep that
 // ages their buffers and staging records.
+#include "vertexlayout.h"
 #include "zyrvulkan.h"
 
 namespace zyr {
@@ -89,8 +90,7 @@ int VulkanRenderer::DrawVertices(void*, RendererVertices* handle, int32_t count)
     vkCmdDraw(commands, drawn, 1, 0, 0);
     verticesDrawn += drawn;
   }
-  if (currentPrimitive == 0) polygonsDrawn += drawn / 3;
-  else if (currentPrimitive == 1 && drawn >= 2) polygonsDrawn += drawn - 2;
+  polygonsDrawn += CountPolygons(currentPrimitive, drawn);
   return 0;
 }
 
