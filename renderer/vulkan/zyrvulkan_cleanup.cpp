@@ -30,6 +30,7 @@ int VulkanRenderer::CleanUp() {
     pass = VK_NULL_HANDLE;
   }
   while (images) DestroyImage(images);
+  while (vertexObjects) DestroyVertices(vertexObjects);
   defaultImage = nullptr;
   while (frameBuffers) {
     VulkanFrameBuffer* frameBuffer = frameBuffers;

@@ -1,5 +1,4 @@
-// Not built yet on this renderer: vertex objects and draws, shaders, constant bindings and
-// pipelines. Each answers as a renderer that cannot make the object.
+// Not built yet on this renderer: shaders, constant bindings and pipelines. Each answers as a renderer that cannot make the object.
 #include "apperrors.h"
 #include "defaultshaders.h"
 #include "zyr.h"
@@ -7,14 +6,6 @@
 
 namespace zyr {
 
-int VulkanRenderer::CreateVertices(uint32_t, RendererVertices**) { return kRendererUnusable; }
-int VulkanRenderer::UpdateVertices(RendererVertices*, const void*, uint32_t, uint32_t) { return kRendererUnusable; }
-int VulkanRenderer::UpdateIndices(RendererVertices*, const void*, uint32_t, uint32_t) { return kRendererUnusable; }
-int VulkanRenderer::SetVertices(RendererVertices*, const void*, uint32_t) { return kRendererUnusable; }
-int VulkanRenderer::SetIndices(RendererVertices*, const uint16_t*, uint32_t) { return kRendererUnusable; }
-int VulkanRenderer::SetIndicesInt(RendererVertices*, const uint32_t*, uint32_t) { return kRendererUnusable; }
-int VulkanRenderer::DeleteVertices(RendererVertices*) { return 0; }
-int VulkanRenderer::DrawVertices(void*, RendererVertices*, int32_t) { return kRendererUnusable; }
 
 const char* VulkanRenderer::GetQuadVertexShaderSource() { return defaultshaders::kQuadVertex; }
 const char* VulkanRenderer::GetSpriteVertexShaderSource() { return defaultshaders::kTexColorVertex; }
