@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "registries.h"
 #include "renderer.h"
@@ -136,6 +139,30 @@ void ZYRShader::SetAttributeCount(uint32_t count) {
   FreeAttributes();
   if (count) m_pAttributes = new ZYRShaderAttribute[count]();
   m_iNumAttributes = count;
+}
+
+void ZYRShader::SetAttribute(uint32_t index, const char* name, uint8_t location, uint8_t components) {
+  static constexpr const char* kNames[] = {"position",    "normal",  "uv",       "color", "boneindices",
+                                           "boneweights", "tangent", "binormal", "uv1"};
+  ZYRShaderAttribute& attribute = m_pAttributes[index];
+  attribute.location = location;
+  attribute.components = components;
+  attribute.kind = ZYRShaderAttribute::kCustom;
+  for (uint8_t i = 0; i < std::size(kNames); ++i)
+    if (std::strcmp(kNames[i], name) == 0) attribute.kind = uint8_t(i + 1);
+  delete[] attribute.name;
+  attribute.name = nullptr;
+  if (attribute.kind != ZYRShaderAttribute::kCustom) return;
+  const size_t size = std::strlen(name) + 1;
+  attribute.name = new char[size];
+  std::memcpy(attribute.name, name, size);
+}
+
+void ZYRShader::ForgetUniforms() {
+  m_uniformMap.ClearAll();
+  for (uint32_t i = 0; i < m_constants.GetCount(); ++i) delete m_constants.GetItem(i);
+  std::destroy_at(&m_constants);  // the list has no way to empty itself
+  std::construct_at(&m_constants, 2u);
 }
 
 void ZYRShader::FreeAttributes() {

@@ -123,6 +123,11 @@ class ZYRShader {
 
   // Replaces the attributes with count zeroed entries.
   void SetAttributeCount(uint32_t count);
+  // Fills entry index: its kind from the name, and a copy of the name for a custom attribute.
+  void SetAttribute(uint32_t index, const char* name, uint8_t location, uint8_t components);
+  // A renderer about to reflect a new layout: the uniform map empties and the values set on the
+  // shader, which refer to the old layout, are deleted.
+  void ForgetUniforms();
 
   ZYRShader* GetBaseShader() const { return m_pBaseShader; }
   uint32_t GetVariantCount() const { return m_iNumVariants; }

@@ -13,7 +13,8 @@ namespace zyrtest {
 
 namespace {
 
-std::string RunOnModule(const std::vector<uint32_t>& words, const std::string& command) {
+// Runs program with the module file as its first argument, then the options.
+std::string RunOnModule(const std::vector<uint32_t>& words, const std::string& program, const std::string& options) {
   static int serial = 0;
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("zyr-spirv-" + std::to_string(getpid()) + "-" +
@@ -23,12 +24,12 @@ std::string RunOnModule(const std::vector<uint32_t>& words, const std::string& c
     file.write(reinterpret_cast<const char*>(words.data()), std::streamsize(words.size() * 4));
   }
   std::string output;
-  if (FILE* pipe = popen((command + " " + path.string() + " 2>&1").c_str(), "r")) {
+  if (FILE* pipe = popen((program + " " + path.string() + " " + options + " 2>&1").c_str(), "r")) {
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    if (pclose(pipe) != 0 && output.empty()) output = command + " failed";
+    if (pclose(pipe) != 0 && output.empty()) output = program + " failed";
   } else {
-    output = command + " could not start";
+    output = program + " could not start";
   }
   std::filesystem::remove(path);
   return output;
@@ -74,9 +75,9 @@ bool CompilePair(const char* vertexText, const char* pixelText, SpirvPair& out) 
 }
 
 std::string ValidateSpirv(const std::vector<uint32_t>& words) {
-  return RunOnModule(words, "spirv-val --target-env vulkan1.0");
+  return RunOnModule(words, "spirv-val", "--target-env vulkan1.0");
 }
 
-std::string ReflectSpirv(const std::vector<uint32_t>& words) { return RunOnModule(words, "spirv-cross --reflect"); }
+std::string ReflectSpirv(const std::vector<uint32_t>& words) { return RunOnModule(words, "spirv-cross", "--reflect"); }
 
 }  // namespace zyrtest
