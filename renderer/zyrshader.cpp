@@ -268,6 +268,8 @@ uint32_t ZYRShader::MakeMeshShaderKey(const ZYRMeshShaderFeatures& mesh) {
   if (mesh.image[1]) key |= 1u << 20;
   if (mesh.image[1] && mesh.imageBounds[1]) key |= 1u << 21;
   if (normalMapped && mesh.imageBounds[2]) key |= 1u << 22;
+  // The generated text reads the mesh's own tangents or computes them, so the two never share.
+  if (normalMapped && mesh.ownTangents) key |= 1u << 23;
   return key;
 }
 
@@ -289,7 +291,7 @@ ZYRShader* ZYRShader::GetMeshShader(cMesh* mesh, const ZYRMeshShaderFeatures& fe
   for (ZYRShader* shader = listHead; shader; shader = shader->m_pNext)
     if (!shader->m_pBaseShader && shader->m_iKey == key) return shader;
   Renderer* renderer = GetRenderer();
-  ZYRShader* shader = renderer ? renderer->Make3DShader(mesh) : nullptr;
+  ZYRShader* shader = renderer ? renderer->Make3DShader(mesh, features) : nullptr;
   if (shader) shader->m_iKey = key;
   return shader;
 }
@@ -306,7 +308,7 @@ ZYRShader* ZYRShader::GetLightingShader(const ZYRLightingSettings& settings, boo
   Renderer* renderer = GetRenderer();
   if (!renderer) return nullptr;
   const bool shadowFlag = shadowsOn && settings.shadowMappingMode != 0 && receivesShadows;
-  ZYRShader* variant = renderer->Make3DLightingShader(this, shadowsOn, int(vertexLights), int(pixelLights),
+  ZYRShader* variant = renderer->Make3DLightingShader(this, settings, shadowsOn, int(vertexLights), int(pixelLights),
                                                       shadowFlag, normalMapped);
   if (!variant) return nullptr;
   variant->m_pBaseShader = this;

@@ -167,7 +167,7 @@ ZYRShader* OpenGL2Renderer::LoadShader(const char* vertexSource, const char* pix
   return nullptr;
 }
 
-ZYRShader* OpenGL2Renderer::LoadShaderSPIRV(const uint32_t*, uint32_t, const uint32_t*) {
+ZYRShader* OpenGL2Renderer::LoadShaderSPIRV(const uint32_t*, uint32_t, const uint32_t*, uint32_t) {
   if (shaderErrorMode == 0)
     ReportMessage("Error", __FILE__, __LINE__, "Failed to load shader, SPIRV is not supported in OpenGL2");
   return nullptr;

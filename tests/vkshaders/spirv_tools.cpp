@@ -5,6 +5,8 @@
 #include <fstream>
 #include <memory>
 
+#include <spirv-tools/libspirv.hpp>
+
 #include "vulkan/glslparser.h"
 #include "vulkan/vulkanshaders_compile.h"
 #include "zyrstring.h"
@@ -74,8 +76,15 @@ bool CompilePair(const char* vertexText, const char* pixelText, SpirvPair& out) 
   return true;
 }
 
+// The validator of spirv-val, in process.
 std::string ValidateSpirv(const std::vector<uint32_t>& words) {
-  return RunOnModule(words, "spirv-val", "--target-env vulkan1.0");
+  spvtools::SpirvTools tools(SPV_ENV_VULKAN_1_0);
+  std::string messages;
+  tools.SetMessageConsumer([&](spv_message_level_t, const char*, const spv_position_t&, const char* message) {
+    messages += std::string(message) + "\n";
+  });
+  if (!tools.Validate(words) && messages.empty()) messages = "invalid";
+  return messages;
 }
 
 std::string ReflectSpirv(const std::vector<uint32_t>& words) { return RunOnModule(words, "spirv-cross", "--reflect"); }

@@ -1,5 +1,5 @@
-// Test helpers around the SPIR-V command-line tools: a module written to a temporary file and
-// checked with spirv-val, or reflected with spirv-cross as the oracle of the engine's reflection.
+// Test helpers around the SPIR-V tools: a pair converted and compiled, a module checked by the
+// validator of spirv-val, or reflected with spirv-cross as the oracle of the engine's reflection.
 #pragma once
 
 #include <cstdint>
