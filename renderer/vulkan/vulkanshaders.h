@@ -106,8 +106,9 @@ void FreeShaderSets(VulkanShaderData* data);
 // Makes the value the default of the member at a packed location; bad locations are reported.
 void SetShaderMemberDefault(VulkanShaderData* data, uint32_t location, ZYRShaderConstantValue* value);
 
-// SPIR-V handed in by the caller: a byte size that is a whole number of words and the magic
-// number first. Reports and returns false otherwise; stageName is "vertex" or "pixel".
+// SPIR-V handed in by the caller: the magic number first, a byte size that is a whole number of
+// words, and a module that passes the validator. Reports and returns false otherwise; stageName
+// is "vertex" or "pixel".
 bool CheckSpirvCode(const uint32_t* code, uint32_t byteSize, const char* stageName);
 
 }  // namespace zyr

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <spirv-tools/libspirv.hpp>
+
 #include "apperrors.h"
 #include "vulkanshaders.h"
 #include "vulkanshaders_reflect.h"
@@ -285,7 +287,16 @@ bool CheckSpirvCode(const uint32_t* code, uint32_t byteSize, const char* stageNa
                   stageName, byteSize);
     return false;
   }
-  return true;
+  // The reflection library trusts its input; a damaged module must not reach it.
+  spvtools::SpirvTools validator(SPV_ENV_UNIVERSAL_1_6);
+  std::string problem;
+  validator.SetMessageConsumer([&](spv_message_level_t, const char*, const spv_position_t&, const char* message) {
+    if (problem.empty()) problem = message;
+  });
+  if (validator.Validate(code, byteSize / 4)) return true;
+  ReportMessage("Error", __FILE__, __LINE__, "LoadShaderSPIRV() %s code is not valid SPIR-V: %s", stageName,
+                problem.c_str());
+  return false;
 }
 
 }  // namespace zyr

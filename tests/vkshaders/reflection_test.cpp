@@ -288,26 +288,59 @@ TEST(SpirvModule, UnreadableCodeIsRefused) {
 
 using SpirvCode = zyrtest::ReportsTest;
 
-TEST_F(SpirvCode, SizeAndMagicAreChecked) {
-  const uint32_t module[] = {0x07230203, 0x00010000, 0, 1, 0};
+std::vector<uint32_t> SeedModule() {
+  return CompileStage(kSpirvStageVertex,
+                      "#version 450\n"
+                      "layout(location = 0) in vec3 position;\n"
+                      "layout(location = 1) in vec2 uv;\n"
+                      "layout(location = 0) out vec2 uvOut;\n"
+                      "layout(binding = 0) uniform AA { mat4 zyr_Ortho; vec4 tint[3]; };\n"
+                      "void main() { gl_Position = zyr_Ortho * vec4(position, 1.0) + tint[1]; uvOut = uv; }\n");
+}
+
+TEST_F(SpirvCode, MagicSizeAndValidityAreChecked) {
+  const std::vector<uint32_t> module = SeedModule();
+  const uint32_t bytes = uint32_t(module.size() * 4);
+  const uint32_t header[] = {0x07230203, 0x00010000, 0, 1, 0};
   const uint32_t text[] = {0x73726576, 0x206e6f69};  // "version "
+  const std::string notGlsl = "E LoadShaderSPIRV() does not support GLSL shaders, use LoadShader() instead";
   struct Case {
     const uint32_t* code;
     uint32_t bytes;
-    const char* report;
+    std::string report;
   };
   const Case cases[] = {
-      {module, 20, nullptr},
-      {module, 18, "E LoadShaderSPIRV() pixel code size 18 is not a multiple of 4 bytes"},
-      {module, 2, "E LoadShaderSPIRV() does not support GLSL shaders, use LoadShader() instead"},
-      {text, 8, "E LoadShaderSPIRV() does not support GLSL shaders, use LoadShader() instead"},
-      {nullptr, 20, "E LoadShaderSPIRV() does not support GLSL shaders, use LoadShader() instead"},
+      {module.data(), bytes, ""},
+      {module.data(), bytes - 2, "E LoadShaderSPIRV() pixel code size " + std::to_string(bytes - 2) +
+                                     " is not a multiple of 4 bytes"},
+      {module.data(), 2, notGlsl},
+      {text, 8, notGlsl},
+      {nullptr, 20, notGlsl},
+      {header, 20, "E LoadShaderSPIRV() pixel code is not valid SPIR-V: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(zyr::CheckSpirvCode(c.code, c.bytes, "pixel"), c.report == nullptr);
-    EXPECT_EQ(Reports(), c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{});
+    EXPECT_EQ(zyr::CheckSpirvCode(c.code, c.bytes, "pixel"), c.report.empty());
+    const std::vector<std::string> reports = Reports();
+    if (c.report.empty()) {
+      EXPECT_EQ(reports, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_EQ(reports[0].substr(0, c.report.size()), c.report);
+    }
   }
+}
+
+// Seven bytes changed in a module by the fuzzer made the reflection library crash.
+TEST_F(SpirvCode, DamagedModuleNeverReachesTheReflection) {
+  std::vector<uint32_t> module = SeedModule();
+  ASSERT_EQ(module.size() * 4, 1468u);
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(module.data());
+  const std::pair<size_t, uint8_t> changes[] = {{45, 0x32},  {46, 0x32},  {47, 0x35}, {847, 0xFC},
+                                                {1361, 0x8F}, {1401, 0x40}, {1464, 0x37}};
+  for (const auto& [offset, value] : changes) bytes[offset] = value;
+  EXPECT_FALSE(zyr::CheckSpirvCode(module.data(), uint32_t(module.size() * 4), "vertex"));
+  ASSERT_EQ(Reports().size(), 1u);
 }
 
 }  // namespace
