@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "shaderconstants.h"
+#include "zyrstring.h"
 
 namespace zyr {
 
 class ZYRShader;
 struct SpirvReflection;
+struct ZYRMeshShaderFeatures;
+struct ZYRLightingSettings;
 struct VulkanDescriptorSetData;  // a descriptor set with its uniform buffer, pooled per set
 
 struct VulkanUniformBlock {
@@ -110,5 +113,70 @@ void SetShaderMemberDefault(VulkanShaderData* data, uint32_t location, ZYRShader
 // words, and a module that passes the validator. Reports and returns false otherwise; stageName
 // is "vertex" or "pixel".
 bool CheckSpirvCode(const uint32_t* code, uint32_t byteSize, const char* stageName);
+
+// What the shader code needs of the device: the three kinds of object it creates, and the
+// uniform buffer offset alignment that its blocks start at.
+struct VulkanShaderDevice {
+  VkDevice device = VK_NULL_HANDLE;
+  uint32_t minUniformAlignment = 256;
+  PFN_vkCreateShaderModule createShaderModule = nullptr;
+  PFN_vkDestroyShaderModule destroyShaderModule = nullptr;
+  PFN_vkCreateDescriptorSetLayout createDescriptorSetLayout = nullptr;
+  PFN_vkDestroyDescriptorSetLayout destroyDescriptorSetLayout = nullptr;
+  PFN_vkCreatePipelineLayout createPipelineLayout = nullptr;
+  PFN_vkDestroyPipelineLayout destroyPipelineLayout = nullptr;
+};
+
+// The built-in shaders of the Vulkan renderer, one per loading operation.
+enum class VulkanBuiltIn : uint8_t {
+  kColor, kTexColor, kFont, kShadow, kShadowAlpha, kShadowBone, kShadowBoneAlpha, kParticlesTex,
+  kParticlesColor, kVideo, kDeviceCamera, kARAndroid, kARiOS, kQuad, kSkyBoxSun, kSkyBox,
+};
+
+// The Vulkan renderer's shader operations: loading user texts and SPIR-V, building the built-in
+// and generated shaders, and the shader data of every live shader in one list, newest first.
+class VulkanShaders {
+ public:
+  enum SourceType : int { kEngineDialect = 1, kOwnLayouts = 2, kSpirv = 3 };
+
+  VulkanShaders(VulkanShaderDevice& device, const int32_t& errorMode) : device_(device), errorMode_(errorMode) {}
+  VulkanShaders(const VulkanShaders&) = delete;
+  VulkanShaders& operator=(const VulkanShaders&) = delete;
+
+  ZYRShader* LoadShader(const char* vertexText, const char* pixelText, const char* vertexName, const char* pixelName);
+  // Sizes in bytes.
+  ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode,
+                             uint32_t pixelSize);
+  // Returned even when building failed: the valid flag tells.
+  ZYRShader* LoadBuiltIn(VulkanBuiltIn which, uint32_t boneCount = 0);
+  ZYRShader* Make3DShader(const ZYRMeshShaderFeatures& features);
+  ZYRShader* Make3DLightingShader(ZYRShader* base, const ZYRLightingSettings& settings, int vertexLights,
+                                  int pixelLights, int receiveShadow, int normalMap, bool supportsShadowMapping);
+  // Marks the data deleted and detaches it; DestroyDeleted frees it once no binding refers to it.
+  void DeleteShader(ZYRShader* shader);
+  void SetShaderConstant(ZYRShader* shader, uint32_t location, ZYRShaderConstantValue* value);
+
+  // Creates the data and both modules; spirv is read for the SPIR-V type only.
+  void InternalCompileShader(ZYRShader* shader, int type, const uint32_t* const* spirv = nullptr,
+                             const uint32_t* spirvSizes = nullptr);
+  void InternalEnumerateShaderResources(ZYRShader* shader);
+
+  // The data marked deleted that no binding refers to; every data at clean-up.
+  void DestroyDeleted();
+  void DestroyAll();
+
+  VulkanShaderData* first = nullptr;
+
+ private:
+  // Compiles and reflects a shader the renderer made; null after destroying it when it fails.
+  ZYRShader* BuiltOrNull(ZYRShader* shader);
+  bool CompileStages(ZYRShader* shader, VulkanShaderData* data, const ZYRString& vertex, const ZYRString& pixel);
+  bool CreateModules(VulkanShaderData* data);
+  bool CreateLayouts(VulkanShaderData* data, const std::vector<VulkanSetLayoutBindings>& layouts);
+  void Destroy(VulkanShaderData* data);
+
+  VulkanShaderDevice& device_;
+  const int32_t& errorMode_;
+};
 
 }  // namespace zyr
