@@ -215,7 +215,8 @@ void WriteMeshPixel(const MeshText& m, ZYRString& p, uint32_t& flags) {
   }
   if (m.image1) {
     if (m.uv1 || m.uvs) {
-      p.Append(m.uv1 ? "    vec4 tex1 = texture2D(texture1, uv1Varying" : "    vec4 tex1 = texture2D(texture1, uvVarying");
+      p.Append("    vec4 tex1 = texture2D(texture1, ");
+      p.Append(m.uv1 ? "uv1Varying" : "uvVarying");
       p.Append(m.bounds1 ? "*textureBounds1.xy + textureBounds1.zw);\n" : ");\n");
     } else {
       p.Append("    vec4 tex1 = vec4(1.0,1.0,1.0,1.0);\n");
