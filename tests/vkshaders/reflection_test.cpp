@@ -193,62 +193,71 @@ TEST_F(Reflection, ShadowMapWinsItsStageInEitherOrder) {
 }
 
 TEST_F(Reflection, RefusalsAndReportsByErrorMode) {
+  enum Shown { kMode0, kBelowMode2, kEveryMode };
   struct Case {
     const char* name;
     std::vector<uint32_t> vertex;
     std::vector<uint32_t> pixel;
     bool usable;
-    std::vector<std::string> mode0;  // mode 1 reports the same but for the mode-0-only ones
-    std::vector<std::string> mode1;
+    std::vector<std::string> reports;  // in mode 0
+    Shown shown;
   };
   const std::vector<uint32_t> vertex = CompileStage(kSpirvStageVertex, kVertex450);
-  const char* const nonSquare = "Unsupported shader variable type, only square matrices are supported";
-  const char* const notFloat =
-      "Unsupported shader variable type, only float, vec2, vec3, vec4, mat2, mat3, and mat4 are supported";
-  const char* const input = "Unsupported shader vertex input, only float, vec2, vec3, vec4 are supported";
+  const std::string input = "E Unsupported shader vertex input, only float, vec2, vec3, vec4 are supported";
   const Case cases[] = {
       {"push constants", vertex,
        CompileStage(kSpirvStagePixel,
                     "#version 450\nlayout(push_constant) uniform P { vec4 c; };\nlayout(location = 0) out vec4 o;\n"
                     "void main() { o = c; }\n"),
-       false,
-       {"E Shader push constants are not currently supported"},
-       {}},
+       false, {"E Shader push constants are not currently supported"}, kMode0},
+      // Members of other types are never uploaded; the shader stays usable whatever the mode.
       {"member types", vertex,
        CompileStage(kSpirvStagePixel,
                     "#version 450\nlayout(binding = 0) uniform B { mat2x3 m; int i; vec4 v; };\n"
                     "layout(location = 0) out vec4 o;\nvoid main() { o = v + vec4(m[0], float(i)); }\n"),
        true,
-       {"E " + std::string(nonSquare), "E " + std::string(notFloat)},
-       {"E " + std::string(nonSquare), "E " + std::string(notFloat)}},
+       {"E Unsupported shader variable type, only square matrices are supported",
+        "E Unsupported shader variable type, only float, vec2, vec3, vec4, mat2, mat3, and mat4 are supported"},
+       kBelowMode2},
       {"matrix input",
        CompileStage(kSpirvStageVertex,
                     "#version 450\nlayout(location = 0) in mat4 m;\nvoid main() { gl_Position = m[0]; }\n"),
-       {}, false, {"E " + std::string(input)}, {}},
+       {}, false, {input}, kMode0},
       {"integer input",
        CompileStage(kSpirvStageVertex,
                     "#version 450\nlayout(location = 0) in ivec2 i;\nvoid main() { gl_Position = vec4(i, 0, 1); }\n"),
-       {}, false, {"E " + std::string(input)}, {}},
+       {}, false, {input}, kMode0},
+      {"input location beyond the attribute's byte",
+       CompileStage(kSpirvStageVertex,
+                    "#version 450\nlayout(location = 300) in vec4 p;\nvoid main() { gl_Position = p; }\n"),
+       {}, false, {input}, kMode0},
       {"no names", StripNames(vertex), {}, false,
-       {"E SPIRV shader does not contain variable names, it cannot be used by ZYR"}, {}},
+       {"E SPIRV shader does not contain variable names, it cannot be used by ZYR"}, kMode0},
+      {"set number beyond a packed location's four bits", vertex,
+       CompileStage(kSpirvStagePixel,
+                    "#version 450\nlayout(set = 16, binding = 0) uniform B { vec4 v; };\n"
+                    "layout(location = 0) out vec4 o;\nvoid main() { o = v; }\n"),
+       false, {"E Shader descriptor set 16 is above the highest supported set 15"}, kEveryMode},
+      {"uniform buffer beyond 16-bit offsets", vertex,
+       CompileStage(kSpirvStagePixel,
+                    "#version 450\nlayout(binding = 0) uniform B { vec4 v[4100]; };\n"
+                    "layout(location = 0) out vec4 o;\nvoid main() { o = v[7]; }\n"),
+       false, {"E Shader uniform buffer of set 0 exceeds 65535 bytes"}, kEveryMode},
       {"storage buffer", vertex,
        CompileStage(kSpirvStagePixel,
                     "#version 450\nlayout(binding = 0) buffer S { vec4 v; };\nlayout(location = 0) out vec4 o;\n"
                     "void main() { o = v; }\n"),
-       false,
-       {"E Shader descriptor \"S\" is not supported, only uniform blocks and samplers are supported"},
-       {"E Shader descriptor \"S\" is not supported, only uniform blocks and samplers are supported"}},
+       false, {"E Shader descriptor \"S\" is not supported, only uniform blocks and samplers are supported"},
+       kEveryMode},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.vertex.empty());
-    EXPECT_EQ(Reflect(c.vertex, c.pixel, 256, 0), c.usable);
-    EXPECT_EQ(Reports(), c.mode0);
-    EXPECT_EQ(Reflect(c.vertex, c.pixel, 256, 1), c.usable);
-    EXPECT_EQ(Reports(), c.mode1);
-    EXPECT_EQ(Reflect(c.vertex, c.pixel, 256, 2), c.usable);
-    if (c.name != std::string("storage buffer")) EXPECT_EQ(Reports(), std::vector<std::string>{});
-    Reports();
+    for (int mode : {0, 1, 2}) {
+      EXPECT_EQ(Reflect(c.vertex, c.pixel, 256, mode), c.usable) << mode;
+      const bool shown = mode == 0 || (mode == 1 && c.shown != kMode0) || c.shown == kEveryMode;
+      EXPECT_EQ(Reports(), shown ? c.reports : std::vector<std::string>{}) << mode;
+    }
   }
 }
 
