@@ -17,7 +17,9 @@ TEST_P(BuiltInShader, CompilesToValidSpirv) {
   zyrtest::SpirvPair pair;
   ASSERT_TRUE(zyrtest::CompilePair(GetParam().vertex.c_str(), GetParam().pixel, pair)) << pair.log;
   EXPECT_EQ(zyrtest::ValidateSpirv(pair.vertex), "");
-  if (*GetParam().pixel) EXPECT_EQ(zyrtest::ValidateSpirv(pair.pixel), "");
+  if (*GetParam().pixel) {
+    EXPECT_EQ(zyrtest::ValidateSpirv(pair.pixel), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Vulkan, BuiltInShader,

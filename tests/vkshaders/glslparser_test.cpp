@@ -154,7 +154,9 @@ TEST_F(Converter, GoldenResults) {
     ZYRString vertex, pixel;
     ASSERT_TRUE(zyr::ConvertToGLSL450(c.vertex, c.pixel, vertex, pixel, "v", "p"));
     EXPECT_STREQ(vertex.GetStr(), c.vertexResult);
-    if (c.pixelResult) EXPECT_STREQ(pixel.GetStr(), c.pixelResult);
+    if (c.pixelResult) {
+      EXPECT_STREQ(pixel.GetStr(), c.pixelResult);
+    }
     EXPECT_EQ(Reports(), std::vector<std::string>{});
   }
 }

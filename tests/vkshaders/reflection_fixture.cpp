@@ -65,7 +65,9 @@ bool ReflectionTest::Reflect(const std::vector<uint32_t>& vertex, const std::vec
   shader_ = new zyr::ZYRShader;
   zyr::SpirvReflection vertexReflection, pixelReflection;
   EXPECT_TRUE(zyr::ReflectSpirvModule(vertex.data(), uint32_t(vertex.size()), vertexReflection));
-  if (!pixel.empty()) EXPECT_TRUE(zyr::ReflectSpirvModule(pixel.data(), uint32_t(pixel.size()), pixelReflection));
+  if (!pixel.empty()) {
+    EXPECT_TRUE(zyr::ReflectSpirvModule(pixel.data(), uint32_t(pixel.size()), pixelReflection));
+  }
   return zyr::BuildShaderResources(shader_, &data_, vertexReflection, pixelReflection, alignment, errorMode, layouts_);
 }
 
