@@ -14,6 +14,7 @@ void App::Begin() {
   zyr::SetOrientationAllowed(1, 1, 0, 0);
   zyr::SetSyncRate(80, 0);
   zyr::SetClearColor(8, 10, 36);
+  zyr::SetPlatformOption(1);
 }
 
 int App::Loop() {
