@@ -293,6 +293,7 @@ int VulkanRenderer::Swap() {
 void VulkanRenderer::SweepDeferredDeletions() {
   SweepImages();
   SweepFrameBuffers();
+  shaders.DestroyDeleted();
 }
 
 void VulkanRenderer::Flush() {
