@@ -12,6 +12,7 @@
 #include "vulkanframebuffer.h"
 #include "vulkanfunctions.h"
 #include "vulkanimage.h"
+#include "vulkanshaders.h"
 #include "vulkanvertices.h"
 
 namespace zyr {
@@ -150,12 +151,13 @@ class VulkanRenderer : public Renderer {
   ZYRShader* LoadDefaultShaderQuad() override;
   ZYRShader* LoadDefaultShaderSkyBoxSun() override;
   ZYRShader* LoadDefaultShaderSkyBox() override;
-  ZYRShader* Make3DShader(cMesh* mesh) override;
-  ZYRShader* Make3DLightingShader(ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
-                                  int receiveShadow, int normalMap) override;
+  ZYRShader* Make3DShader(cMesh* mesh, const ZYRMeshShaderFeatures& features) override;
+  ZYRShader* Make3DLightingShader(ZYRShader* base, const ZYRLightingSettings& settings, int sunActive,
+                                  int vertexLights, int pixelLights, int receiveShadow, int normalMap) override;
   ZYRShader* LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
                         const char* pixelName) override;
-  ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode) override;
+  ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode,
+                             uint32_t pixelSize) override;
   void ReloadShader(ZYRShader* shader) override;
   void DeleteShader(ZYRShader* shader) override;
   void SetShaderConstant(ZYRShader* shader, uint32_t uniformIndex, ZYRShaderConstantValue* value) override;
@@ -208,6 +210,8 @@ class VulkanRenderer : public Renderer {
   // Render passes of the frame-buffer table: option 0x1 keeps depth shader read-only, 0x2 loads colour.
   int CreateRenderPass(VkFormat colour, VkFormat depth, uint32_t options, VkRenderPass* pass);
   void SweepFrameBuffers();
+  // Hands the shader code the device and its functions, once the device exists.
+  void ConnectShaders();
 
   // Vertex objects.
   void RecordBufferTransfers(VulkanVertices* vertices);
@@ -294,6 +298,9 @@ class VulkanRenderer : public Renderer {
   uint32_t suboptimalReported = 0;
   VkDebugReportCallbackEXT debugCallback = VK_NULL_HANDLE;
   bool validation = true;
+
+  VulkanShaderDevice shaderDevice;
+  VulkanShaders shaders{shaderDevice, shaderErrorMode};  // every shader's data
 
   VulkanImage* images = nullptr;             // every image, newest first
   VulkanVertices* vertexObjects = nullptr;   // every vertex object, newest first

@@ -318,6 +318,7 @@ void VulkanRenderer::SweepDeferredDeletions() {
   SweepImages();
   SweepVertices();
   SweepFrameBuffers();
+  shaders.DestroyDeleted();
 }
 
 void VulkanRenderer::Flush() {
