@@ -38,7 +38,7 @@ void DrawAlignment(int column, int row) {
     for (int dy = -2; dy <= 2; ++dy) SetFunction(column + dx, row + dy, std::max(std::abs(dx), std::abs(dy)) != 1);
 }
 
-// The BCH code of `data` (dataBits long) for the generator, appended to it.
+// data followed by its BCH remainder for the generator polynomial of that degree.
 uint32_t WithBch(uint32_t data, uint32_t generator, int generatorDegree) {
   uint32_t remainder = data << generatorDegree;
   for (int bit = 31; bit >= generatorDegree; --bit)
