@@ -73,18 +73,18 @@ struct MSG {
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 struct WNDCLASSEXW {
-  UINT cbSize;
-  UINT style;
-  WNDPROC lpfnWndProc;
-  int cbClsExtra;
-  int cbWndExtra;
-  HINSTANCE hInstance;
-  HICON hIcon;
-  HCURSOR hCursor;
-  HBRUSH hbrBackground;
-  LPCWSTR lpszMenuName;
-  LPCWSTR lpszClassName;
-  HICON hIconSm;
+  UINT cbSize{};
+  UINT style{};
+  WNDPROC lpfnWndProc{};
+  int cbClsExtra{};
+  int cbWndExtra{};
+  HINSTANCE hInstance{};
+  HICON hIcon{};
+  HCURSOR hCursor{};
+  HBRUSH hbrBackground{};
+  LPCWSTR lpszMenuName{};
+  LPCWSTR lpszClassName{};
+  HICON hIconSm{};
 };
 
 constexpr WORD LOWORD(uintptr_t value) { return WORD(value & 0xFFFF); }
