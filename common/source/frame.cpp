@@ -1,8 +1,10 @@
 // One frame of the engine: Update, Render and Swap.
 #include <cmath>
 
+#include "cimage.h"
 #include "display.h"
 #include "frametiming.h"
+#include "input.h"
 #include "platformhooks.h"
 #include "renderer.h"
 #include "shaderconstants.h"
@@ -14,6 +16,7 @@ namespace {
 void Present(Renderer& renderer) {
   const double start = PlatformGetRawTime();
   renderer.Swap();
+  PlatformAfterPresent();
   if (!GetDisplayState().renderingToImage) ClearScreen();
   frameStatistics.presentTime = float(PlatformGetRawTime() - start);
 }
@@ -32,6 +35,7 @@ void Update(float) {
   const float now = float(engineClock.now);
   engineConstants.time.SetFloat(now);
   engineConstants.sinTime.SetFloat(std::sin(now));
+  cImage::UpdateAnimatedImages();
 }
 
 void Render() {
@@ -61,6 +65,7 @@ void Render2DFront() {
 
 void Swap() {
   ClearResumedThisFrame();
+  UpdateInput();
   PlatformUpdateTime();
   PlatformExpireLocalNotifications();
   PlatformFrameHook();

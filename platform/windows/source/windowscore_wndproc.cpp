@@ -55,6 +55,7 @@ void OnSize(HWND window, WPARAM kind) {
 }
 
 void OnActivate(HWND window, bool active) {
+  if (!active) ReleaseInputOnDeactivation();
   if (active) PlatformWindowActivated();
   if (Shell().maximised) SetTopmost(window, active);
   if (active) PlatformAppResumed();
@@ -78,6 +79,7 @@ EngineKeys mapModifierKeysUp(WPARAM virtualKey) {
 float WheelDelta(WPARAM wParam) { return float(GET_WHEEL_DELTA_WPARAM(wParam)) / kWheelUnit; }
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result; HandleInputMessage(window, message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_SIZE: OnSize(window, wParam); return 0;
     case WM_ACTIVATE: OnActivate(window, LOWORD(wParam) != 0); break;

@@ -70,4 +70,8 @@ SDL_Window* SdlWindow(HWND window);
 void DenyGLFunction(const char* name);
 void AllowAllGLFunctions();
 
+// LoadLibraryA fails for the module name (case-insensitive), as on a machine without it.
+void HideModule(const char* name);
+void ShowAllModules();
+
 }  // namespace winapi::test

@@ -132,6 +132,20 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideChars,
 // path cut to size - 1 characters; the result is then size, with error 122.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
+using FARPROC = void (*)();
+inline constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+// Only the modules the engine loads exist: "vulkan-1.dll" is the system's Vulkan loader. Any
+// other name, or a loader that cannot be opened, gives null with 126. Modules stay loaded for
+// the life of the process; the same handle comes back for every load.
+HMODULE LoadLibraryA(LPCSTR name);
+// Null with 127 when the module has no such export.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+
+// The variable's value and its length without the terminator; a buffer that is too small
+// receives nothing and the result is the size needed. 0 with 203 when the variable is not set.
+inline constexpr DWORD ERROR_ENVVAR_NOT_FOUND = 203;
+DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;

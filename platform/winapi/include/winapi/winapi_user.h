@@ -320,6 +320,7 @@ BOOL GetClientRect(HWND window, RECT* rect);
 // The outer rectangle; the desktop window's is the primary screen.
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL ScreenToClient(HWND window, POINT* point);
+BOOL ClientToScreen(HWND window, POINT* point);
 // Adds the window manager's frame (nothing for WS_POPUP, or while the frame is unknown).
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 HWND GetDesktopWindow();
@@ -328,6 +329,12 @@ int GetSystemMetrics(int index);
 BOOL ValidateRect(HWND window, const RECT* rect);
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
+// The display counter: the cursor shows while it is 0 or more. Returns the new count.
+int ShowCursor(BOOL show);
+// Screen coordinates.
+BOOL SetCursorPos(int x, int y);
+// The main window while it has the keyboard focus, else null.
+HWND GetFocus();
 // Every window has its own device context.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
