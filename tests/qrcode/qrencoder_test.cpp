@@ -211,7 +211,9 @@ TEST_P(RoundTrip, ReaderGetsTheBytesBack) {
   std::vector<uint8_t> bitmap;
   const int side = Encode(c.text, c.level, c.version, bitmap);
   ASSERT_GT(side, 0);
-  if (c.version) EXPECT_EQ(side, 4 * c.version + 17);
+  if (c.version) {
+    EXPECT_EQ(side, 4 * c.version + 17);
+  }
   int pixels;
   const std::vector<uint8_t> image = Picture(bitmap, side, pixels);
   const ZXing::Result result = ReadWithZXing(image, pixels);
