@@ -38,7 +38,7 @@ void DrawAlignment(int column, int row) {
     for (int dy = -2; dy <= 2; ++dy) SetFunction(column + dx, row + dy, std::max(std::abs(dx), std::abs(dy)) != 1);
 }
 
-// The BCH code of `data` (dataBits long) for the generator, appended to it.
+// data followed by its BCH remainder for the generator polynomial of that degree.
 uint32_t WithBch(uint32_t data, uint32_t generator, int generatorDegree) {
   uint32_t remainder = data << generatorDegree;
   for (int bit = 31; bit >= generatorDegree; --bit)
@@ -137,27 +137,27 @@ void DrawFormat(int mask) {
   SetFunction(8, side - 8, true);
 }
 
-// The module at `along` of line `line`, rows when `rows` is set, else columns.
-bool DarkOnLine(bool rows, int line, int along) { return rows ? IsDark(along, line) : IsDark(line, along); }
+// The symbol's colours in rows and, transposed, in columns, so that every line is contiguous.
+uint8_t darkRows[kMaxSide * kMaxSide];
+uint8_t darkColumns[kMaxSide * kMaxSide];
 
-// Runs, the finder-like pattern, in one row or column.
-int LinePenalty(bool rows, int line) {
+// Runs and finder-like patterns along one row or column.
+int LinePenalty(const uint8_t* line) {
+  const int n = side;  // a local: stores through line may alias the global
   int penalty = 0;
-  for (int start = 0; start < side - 4;) {
-    const bool colour = DarkOnLine(rows, line, start);
+  for (int start = 0; start < n - 4;) {
     int end = start + 1;
-    while (end < side && DarkOnLine(rows, line, end) == colour) ++end;
+    while (end < n && line[end] == line[start]) ++end;
     if (end - start >= 5) penalty += end - start - 2;
     start = end;
   }
-  constexpr bool kFinderLike[7] = {true, false, true, true, true, false, true};
-  auto lightOrOutside = [&](int at) { return at < 0 || at >= side || !DarkOnLine(rows, line, at); };
-  for (int start = 0; start + 7 <= side; ++start) {
-    bool matches = lightOrOutside(start - 1) && lightOrOutside(start + 7);
-    for (int k = 0; k < 7 && matches; ++k) matches = DarkOnLine(rows, line, start + k) == kFinderLike[k];
-    if (!matches) continue;
+  auto lightOrOutside = [&](int at) { return at < 0 || at >= n || !line[at]; };
+  for (int start = 0; start + 7 <= n; ++start) {
+    const uint8_t* m = line + start;
+    if (!(m[0] && !m[1] && m[2] && m[3] && m[4] && !m[5] && m[6])) continue;
+    if (!lightOrOutside(start - 1) || !lightOrOutside(start + 7)) continue;
     bool lightBefore = true, lightAfter = true;
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 2; k <= 4; ++k) {
       lightBefore = lightBefore && lightOrOutside(start - k);
       lightAfter = lightAfter && lightOrOutside(start + 6 + k);
     }
@@ -167,16 +167,23 @@ int LinePenalty(bool rows, int line) {
 }
 
 int Penalty() {
-  int penalty = 0;
-  for (int line = 0; line < side; ++line) penalty += LinePenalty(true, line) + LinePenalty(false, line);
   int light = 0;
   for (int column = 0; column < side; ++column) {
     for (int row = 0; row < side; ++row) {
-      const bool dark = IsDark(column, row);
+      const uint8_t dark = IsDark(column, row);
+      darkRows[row * side + column] = darkColumns[column * side + row] = dark;
       light += !dark;
-      if (column + 1 < side && row + 1 < side && IsDark(column + 1, row) == dark && IsDark(column, row + 1) == dark &&
-          IsDark(column + 1, row + 1) == dark)
-        penalty += 3;
+    }
+  }
+  int penalty = 0;
+  for (int line = 0; line < side; ++line)
+    penalty += LinePenalty(darkRows + line * side) + LinePenalty(darkColumns + line * side);
+  for (int row = 0; row + 1 < side; ++row) {
+    const uint8_t* top = darkRows + row * side;
+    const uint8_t* bottom = top + side;
+    for (int column = 0; column + 1 < side; ++column) {
+      const uint8_t colour = top[column];
+      if (top[column + 1] == colour && bottom[column] == colour && bottom[column + 1] == colour) penalty += 3;
     }
   }
   return penalty + 10 * (std::abs(50 - (100 * light) / (side * side)) / 5);

@@ -93,7 +93,9 @@ TEST_F(Notifications, ExpireOnceTheirSecondHasPassed) {
   zyr::SetLocalNotification(8, now, "now");
   zyr::SetLocalNotification(9, now + 3600, "later");
   ExpiryPass();
-  if (zyr::GetUnixTime() == now) EXPECT_EQ(zyr::GetLocalNotificationExists(8), 1);
+  if (zyr::GetUnixTime() == now) {
+    EXPECT_EQ(zyr::GetLocalNotificationExists(8), 1);
+  }
   while (zyr::GetUnixTime() == now) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ExpiryPass();
   EXPECT_EQ(zyr::GetLocalNotificationExists(8), 0);

@@ -1,14 +1,18 @@
 // The QR encoder: how text is cut into mode segments, the version chosen, the mask chosen, and
-// symbols that a QR reader decodes back to the same bytes at every level and version.
+// symbols that two QR readers (ZXing and zbarimg) decode back to the same bytes at every level
+// and version.
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "qrencoder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -32,10 +36,10 @@ int Encode(const std::string& text, int level, int version, std::vector<uint8_t>
   return zyr::QREncodeString(level, version, text.data(), int(text.size()), bitmap.data());
 }
 
-// What a QR reader finds in the symbol drawn with 4 pixels per module and a 4-module quiet zone.
-ZXing::Result Read(const std::vector<uint8_t>& bitmap, int side) {
+// The symbol drawn with 4 pixels per module and a 4-module quiet zone, 0 dark and 255 light.
+std::vector<uint8_t> Picture(const std::vector<uint8_t>& bitmap, int side, int& pixels) {
   constexpr int kScale = 4, kQuiet = 4;
-  const int pixels = (side + 2 * kQuiet) * kScale;
+  pixels = (side + 2 * kQuiet) * kScale;
   std::vector<uint8_t> image(size_t(pixels * pixels), 255);
   for (int y = 0; y < pixels; ++y) {
     for (int x = 0; x < pixels; ++x) {
@@ -45,11 +49,30 @@ ZXing::Result Read(const std::vector<uint8_t>& bitmap, int side) {
       if (bitmap[size_t(bit / 8)] & (0x80 >> (bit % 8))) image[size_t(y * pixels + x)] = 0;
     }
   }
+  return image;
+}
+
+ZXing::Result ReadWithZXing(const std::vector<uint8_t>& image, int pixels) {
   const auto hints = ZXing::DecodeHints()
                          .setFormats(ZXing::BarcodeFormat::QRCode)
                          .setBinarizer(ZXing::Binarizer::GlobalHistogram)
                          .setTryRotate(false);
   return ZXing::ReadBarcode(ZXing::ImageView(image.data(), pixels, pixels, ZXing::ImageFormat::Lum), hints);
+}
+
+// The bytes zbarimg reads from the picture saved as a PGM file.
+std::string ReadWithZbar(const std::vector<uint8_t>& image, int pixels) {
+  const zyrtest::TempFolder folder;
+  const std::string header = "P5 " + std::to_string(pixels) + " " + std::to_string(pixels) + " 255\n";
+  const std::filesystem::path file =
+      folder.Write("symbol.pgm", header + std::string(image.begin(), image.end()));
+  const std::string command = "zbarimg -q --raw -Sbinary " + file.string() + " 2>/dev/null";
+  FILE* reader = popen(command.c_str(), "r");
+  if (!reader) return "<zbarimg did not start>";
+  std::string text;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, reader)) > 0;) text.append(buffer, got);
+  return pclose(reader) == 0 ? text : "<zbarimg found nothing>";
 }
 
 struct SegmentCase {
@@ -188,11 +211,16 @@ TEST_P(RoundTrip, ReaderGetsTheBytesBack) {
   std::vector<uint8_t> bitmap;
   const int side = Encode(c.text, c.level, c.version, bitmap);
   ASSERT_GT(side, 0);
-  if (c.version) EXPECT_EQ(side, 4 * c.version + 17);
-  const ZXing::Result result = Read(bitmap, side);
+  if (c.version) {
+    EXPECT_EQ(side, 4 * c.version + 17);
+  }
+  int pixels;
+  const std::vector<uint8_t> image = Picture(bitmap, side, pixels);
+  const ZXing::Result result = ReadWithZXing(image, pixels);
   ASSERT_TRUE(result.isValid()) << ZXing::ToString(result.error());
   EXPECT_EQ(std::string(result.bytes().begin(), result.bytes().end()), c.text);
   EXPECT_EQ(result.ecLevel(), std::string(1, "LMQH"[c.level]));
+  EXPECT_EQ(ReadWithZbar(image, pixels), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RoundTrip, testing::ValuesIn(Corpus()),

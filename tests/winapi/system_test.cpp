@@ -112,7 +112,9 @@ TEST(DocumentsFolder, FollowsXdgDocumentsDirOrHome) {
     HRESULT result;
     EXPECT_EQ(Documents(result), c.expected);
     EXPECT_EQ(SUCCEEDED(result), !c.expected.empty());
-    if (!c.expected.empty()) EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    if (!c.expected.empty()) {
+      EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    }
   }
 }
 

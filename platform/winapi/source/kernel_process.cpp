@@ -64,8 +64,10 @@ struct OtherProcess final : HandleRecord {
   const int fd;
 };
 
-std::mutex childrenMutex;
-std::map<pid_t, Child*> children;  // running children, each holding one reference
+// Running children, each holding one reference. Never destroyed: a child may end while the
+// process exits, and its waiter then still takes the table.
+std::mutex& childrenMutex = *new std::mutex;
+std::map<pid_t, Child*>& children = *new std::map<pid_t, Child*>;
 
 // Waits without reaping, so that the ID stays the child's until the lock is held.
 void Reap(Child* child) {
