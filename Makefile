@@ -46,9 +46,10 @@ bench: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
 
-# The fuzz targets of fuzz/ (clang, ASan and UBSan): fuzz-build builds them, fuzz runs each for FUZZ_SECONDS on the seeds that
-# its own script writes; corpora and crash inputs stay in the fuzz build folder. Paths are given
-# whole because the engine keeps the working directory at its read folder.
+# The fuzz targets of fuzz/ (clang, ASan and UBSan): fuzz-build builds them, fuzz runs each for
+# FUZZ_SECONDS on the seeds that its own script writes; corpora and crash inputs stay in the fuzz
+# build folder. Paths are given whole because the engine keeps the working directory at its read
+# folder.
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_OUT     := $(abspath $(FUZZ_BUILD))
