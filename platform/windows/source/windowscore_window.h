@@ -53,6 +53,16 @@ void RunGuarded(const char* prefix, Fn fn) {
   }
 }
 
+// What the window commands keep between calls. Main thread only.
+struct WindowCommandState {
+  bool fullscreen = false;
+  int savedX = 0;  // where the window was when it last entered full screen
+  int savedY = 0;
+  int defaultWidth = 0;  // the device size at the first size command; a size of 0 means it
+  int defaultHeight = 0;
+};
+WindowCommandState& WindowCommands();
+
 // The user may drag the window's borders.
 bool windowResizeAllowed();
 
