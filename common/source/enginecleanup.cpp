@@ -1,6 +1,8 @@
-// Engine clean-up: open files and folder listings, shaders and the renderer.
+// Engine clean-up: open files and folder listings, the platform services, shaders and the
+// renderer.
 #include "cfile.h"
 #include "crawfolder.h"
+#include "enginestartup.h"
 #include "registries.h"
 #include "rendererselect.h"
 #include "zyr.h"
@@ -20,7 +22,9 @@ void DeleteAll(cIdRegistry<T>& registry) {
 void CleanUp() {
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
-  // Shaders hold the renderer's data, so they go while it still exists.
+  PlatformCleanUp();
+  // Shaders hold the renderer's programs: kept, they would outlive it and reach the next
+  // renderer with programs it never made.
   ZYRShader::DeleteAll();
   if (Renderer* renderer = GetRenderer()) {
     renderer->CleanUp();

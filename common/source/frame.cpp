@@ -35,14 +35,27 @@ void ExpireNotifications() {
   }
 }
 
+float SecondsSince(double start) { return float(PlatformGetRawTime() - start); }
+
+struct ExternalPresent {
+  bool external = false;
+  HostSwapFunction swap = nullptr;
+  void* argument = nullptr;
+} externalPresent;
+
 void Present(Renderer& renderer) {
   const double start = PlatformGetRawTime();
-  renderer.Swap();
+  if (!externalPresent.external) renderer.Swap();
+  else if (externalPresent.swap) externalPresent.swap(externalPresent.argument);
   if (!GetDisplayState().renderingToImage) ClearScreen();
-  frameStatistics.presentTime = float(PlatformGetRawTime() - start);
+  frameStatistics.presentTime = SecondsSince(start);
 }
 
 }  // namespace
+
+void SetExternalPresent(bool external, HostSwapFunction swap, void* argument) {
+  externalPresent = {external, swap, argument};
+}
 
 void Sync() {
   Update(0);
@@ -50,18 +63,42 @@ void Sync() {
   Swap();
 }
 
-void Update(float) {
+void Update(float timeStep) {
   if (!GetRenderer()) return;
   PlatformUpdateTime();
   const float now = float(engineClock.now);
   engineConstants.time.SetFloat(now);
   engineConstants.sinTime.SetFloat(std::sin(now));
+  Update2D(timeStep);
+  Update3D(timeStep);
+}
+
+// The 2D and 3D objects that advance by UpdateStep (timeStep) are stepped here as their kinds
+// come into the engine.
+void Update2D(float) {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  frameStatistics.updateTime = SecondsSince(start);
+}
+
+void Update3D(float) {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  frameStatistics.updateTime += SecondsSince(start);
 }
 
 void Render() {
   if (!GetRenderer()) return;
+  Render2DBack();
   Render3D();
   Render2DFront();
+}
+
+void Render2DBack() {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  frameStatistics.spritesDrawn = 0;
+  frameStatistics.drawing2DTime = SecondsSince(start);
 }
 
 void Render3D() {
@@ -72,14 +109,14 @@ void Render3D() {
   renderer->polygonsDrawn = 0;
   frameStatistics.verticesDrawn = renderer->verticesDrawn;
   frameStatistics.polygonsDrawn = renderer->polygonsDrawn;
-  frameStatistics.drawing3DTime = float(PlatformGetRawTime() - start);
+  frameStatistics.drawing3DTime = SecondsSince(start);
 }
 
 void Render2DFront() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
   DrawAllLines();
-  frameStatistics.drawing2DTime = float(PlatformGetRawTime() - start);
+  frameStatistics.drawing2DTime += SecondsSince(start);
 }
 
 void Swap() {

@@ -76,11 +76,15 @@ void SetSyncRate(float framesPerSecond, int mode) {
 
 bool IsVSyncOn() { return timing.syncMode == 2; }
 
+float UpdateStep(float timeStep) { return timeStep != 0 ? timeStep : timing.frameTime; }
+
+float GetUpdateTime() { return frameStatistics.updateTime; }
 float GetDrawing2DTime() { return frameStatistics.drawing2DTime; }
 float GetDrawing3DTime() { return frameStatistics.drawing3DTime; }
 float GetPresentTime() { return frameStatistics.presentTime; }
 uint32_t GetVerticesDrawn() { return frameStatistics.verticesDrawn; }
 uint32_t GetPolygonsDrawn() { return frameStatistics.polygonsDrawn; }
+uint32_t GetSpritesDrawn() { return frameStatistics.spritesDrawn; }
 
 void StartFrameTiming() {
   PlatformUpdateTime();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "windowscore_shell.h"
 
@@ -62,6 +63,10 @@ struct WindowCommandState {
   int defaultHeight = 0;
 };
 WindowCommandState& WindowCommands();
+
+// Runs show, which shows a box or dialog owned by window (the main window or null): a full-screen
+// main window would cover it, so it is minimised meanwhile and restored afterwards.
+void ShowOverMainWindow(winapi::HWND window, const std::function<void()>& show);
 
 // The user may drag the window's borders.
 bool windowResizeAllowed();
