@@ -30,6 +30,7 @@ void CleanUp() {
     renderer->CleanUp();
     DeleteRenderer();
   }
+  FreeVulkanExtensionRequests();
 }
 
 }  // namespace zyr

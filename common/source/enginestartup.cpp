@@ -5,6 +5,7 @@
 #include "filepaths.h"
 #include "frametiming.h"
 #include "linebatch.h"
+#include "platformhooks.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -21,6 +22,7 @@ void InitGraphics(void* window, int renderMode, int) {
   PlatformResetTimer();
   PlatformSetWindowHandle(window);
   PlatformCreateWritePath();
+  PlatformStartHook();
   InitTimerAndRandom();
   SetExternalPresent(false, nullptr, nullptr);
   PlatformInitGraphics(window, renderMode);
@@ -37,6 +39,7 @@ void InitExternal(void* hostContext, int rendererKind, uint32_t width, uint32_t 
   ResetVirtualResolution();
   PlatformResetTimer();
   PlatformCreateWritePath();
+  PlatformStartHook();
   InitTimerAndRandom();
   SetExternalPresent(true, swap, swapArgument);
   PlatformInitExternal(hostContext, width, height, 0);
@@ -46,6 +49,7 @@ void InitExternal(void* hostContext, int rendererKind, uint32_t width, uint32_t 
 void InitWithoutGraphics() {
   PlatformResetTimer();
   PlatformCreateWritePath();
+  PlatformStartHook();
   PlatformClearWindowHandle();
   InitTimerAndRandom();
 }
