@@ -49,3 +49,24 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# The fuzz targets of fuzz/ (clang, ASan and UBSan): fuzz-build builds them, fuzz runs each for
+# FUZZ_SECONDS on the seeds that its own script writes; corpora and crash inputs stay in the fuzz
+# build folder. Paths are given whole because the engine keeps the working directory at its read
+# folder.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_OUT     := $(abspath $(FUZZ_BUILD))
+
+.PHONY: fuzz-build fuzz
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DZYR_FUZZ=ON -DZYR_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+
+fuzz: fuzz-build
+	@for target in fuzz/*_fuzz.cpp; do \
+	  name=$$(basename $$target _fuzz.cpp); corpus=$(FUZZ_OUT)/corpus/$$name; \
+	  echo "== fuzz_$$name"; mkdir -p $$corpus $(FUZZ_OUT)/crashes && bash fuzz/$${name}_seeds.sh $$corpus && \
+	  $(FUZZ_OUT)/fuzz/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_OUT)/crashes/$$name- $$corpus || exit 1; \
+	done

@@ -64,6 +64,8 @@ int ChooseRenderer(int mode) {
   }
 }
 
+int InstallOpenGL2Renderer() { return InstallAndInit(g_factories.openGL2); }
+
 void DeleteRenderer() {
   delete g_renderer;
   g_renderer = nullptr;

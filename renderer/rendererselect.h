@@ -24,6 +24,10 @@ RendererFactories SetRendererFactories(const RendererFactories& factories);
 // with none installed and the failure reported.
 int ChooseRenderer(int mode);
 
+// Makes, installs and initialises the OpenGL 2 renderer without a report; 1 when it is
+// installed, else 0 with none installed.
+int InstallOpenGL2Renderer();
+
 // Deletes the installed renderer, if any, and clears the pointer. Once the renderer was set up
 // its CleanUp must have run.
 void DeleteRenderer();

@@ -25,6 +25,8 @@ void PlatformAppResumed() {
   activation.resumedThisFrame = true;
 }
 
+void PlatformAppPausing() {}
+
 void ClearResumedThisFrame() { activation.resumedThisFrame = false; }
 
 int GetPaused() { return std::exchange(activation.paused, false); }

@@ -95,18 +95,26 @@ struct ErrorState {
   DebugCallback debugCallback = nullptr;
 } state;
 
+// Holds the error lock for its scope, so that a callback that throws does not leave it held.
+class ErrorLock {
+ public:
+  ErrorLock() { winapi::EnterCriticalSection(&state.lock); }
+  ~ErrorLock() { winapi::LeaveCriticalSection(&state.lock); }
+  ErrorLock(const ErrorLock&) = delete;
+  ErrorLock& operator=(const ErrorLock&) = delete;
+};
+
 template <typename Fn>
 void Locked(Fn fn) {
-  winapi::EnterCriticalSection(&state.lock);
+  const ErrorLock lock;
   fn();
-  winapi::LeaveCriticalSection(&state.lock);
 }
 
 // Records the error and tells the callback and the debugger; true when the caller must
 // throw (mode 1 never throws, nor does mode 0). An exception escaping a background thread
 // would end the whole process, so errors there are only recorded and reported.
 bool RecordError(const char* message) {
-  winapi::EnterCriticalSection(&state.lock);
+  const ErrorLock lock;
   state.errorOccurred = 1;
   state.lastMessage.SetStr(message);
   const int mode = state.errorMode;
@@ -114,7 +122,6 @@ bool RecordError(const char* message) {
     if (state.errorCallback) state.errorCallback(message);
     PlatformDebugOutput(message);
   }
-  winapi::LeaveCriticalSection(&state.lock);
   return mode != 0 && mode != 1;
 }
 
@@ -130,11 +137,10 @@ void ErrorWithMessageBox(const char* message) {
 
 void Warning(const char* message) {
   if (state.errorMode == 0) return;
-  winapi::EnterCriticalSection(&state.lock);
+  const ErrorLock lock;
   if (state.warningCallback) state.warningCallback(message);
   state.lastMessage.SetStr(message);
   PlatformDebugOutput(message);
-  winapi::LeaveCriticalSection(&state.lock);
 }
 
 void ReportMessage(const char* severity, const char* sourcePath, int line, const char* format, ...) {

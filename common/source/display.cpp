@@ -74,6 +74,11 @@ void SetDisplayDeviceSize(uint32_t width, uint32_t height) {
   g_display.deviceHeight = height;
 }
 
+void ResetVirtualResolution() {
+  g_display.virtualWidth = 100;
+  g_display.virtualHeight = 100;
+}
+
 void SetDisplayRenderTarget(uint32_t width, uint32_t height) {
   g_display.renderingToImage = true;
   g_display.targetWidth = width;
@@ -140,10 +145,8 @@ void UpdateDeviceSize(uint32_t width, uint32_t height) {
   // A minimised window reports no size; the virtual area must not collapse.
   if (d.deviceWidth == 0 || d.deviceHeight == 0) SetDisplayDeviceSize(oldDeviceWidth, oldDeviceHeight);
   if (d.windowWidth == 0 || d.windowHeight == 0) SetDisplayWindowSize(oldWindowWidth, oldWindowHeight);
-  if (Renderer* renderer = GetRenderer()) {
-    renderer->RequestSwapChainRebuild();
-    if (!d.renderingToImage) engineConstants.resolution.SetVector2(float(d.deviceWidth), float(d.deviceHeight));
-  }
+  if (Renderer* renderer = GetRenderer()) renderer->RequestSwapChainRebuild();
+  if (!d.renderingToImage) engineConstants.resolution.SetVector2(float(d.deviceWidth), float(d.deviceHeight));
   if (d.followDevice) d.displayAspect = float(d.deviceWidth) / float(d.deviceHeight);
   if (d.deviceWidth != oldDeviceWidth || d.deviceHeight != oldDeviceHeight) RecalculateDisplay();
 }

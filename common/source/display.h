@@ -71,6 +71,9 @@ void SetDisplayWindow(void* moduleInstance, void* window);
 void SetDisplayWindowSize(uint32_t width, uint32_t height);
 void SetDisplayDeviceSize(uint32_t width, uint32_t height);
 
+// Engine start-up: the virtual resolution back to 100 x 100; the aspect and the rest stay.
+void ResetVirtualResolution();
+
 // The render-target code: an image of that size in pixels becomes the target, or the screen
 // again. The caller recalculates the display afterwards.
 void SetDisplayRenderTarget(uint32_t width, uint32_t height);

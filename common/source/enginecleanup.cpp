@@ -1,7 +1,9 @@
-// Engine clean-up: open files and folder listings, shaders and the renderer.
+// Engine clean-up: open files and folder listings, the platform services, shaders and the
+// renderer.
 #include "cfile.h"
 #include "crawfolder.h"
 #include "cspritemgr.h"
+#include "enginestartup.h"
 #include "registries.h"
 #include "rendererselect.h"
 #include "zyr.h"
@@ -22,7 +24,9 @@ void CleanUp() {
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
   spriteMgr.ClearAll();
-  // Shaders hold the renderer's data, so they go while it still exists.
+  PlatformCleanUp();
+  // Shaders hold the renderer's programs: kept, they would outlive it and reach the next
+  // renderer with programs it never made.
   ZYRShader::DeleteAll();
   if (Renderer* renderer = GetRenderer()) {
     renderer->CleanUp();

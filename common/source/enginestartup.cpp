@@ -18,12 +18,31 @@ void InitGraphics(void* window, int renderMode, int) {
     InitWithoutGraphics();
     return;
   }
+  ResetVirtualResolution();
   PlatformResetTimer();
   PlatformSetWindowHandle(window);
   PlatformCreateWritePath();
   PlatformStartHook();
   InitTimerAndRandom();
+  SetExternalPresent(false, nullptr, nullptr);
   PlatformInitGraphics(window, renderMode);
+  InitCommon();
+}
+
+void InitExternal(void* hostContext, int rendererKind, uint32_t width, uint32_t height, HostSwapFunction swap,
+                  void* swapArgument) {
+  if (!swap) Warning("ZYR was initialised with InitExternal but no swap function was given");
+  if (rendererKind != 0) {
+    Error("InitExternal is currently only supported by the OpenGL2 renderer");
+    return;
+  }
+  ResetVirtualResolution();
+  PlatformResetTimer();
+  PlatformCreateWritePath();
+  PlatformStartHook();
+  InitTimerAndRandom();
+  SetExternalPresent(true, swap, swapArgument);
+  PlatformInitExternal(hostContext, width, height, 0);
   InitCommon();
 }
 

@@ -61,6 +61,8 @@ void PlatformCreateWritePath();
 void PlatformUpdateWritePath();
 void PlatformRestoreWritePath();
 bool PlatformDeleteFile(const char* path);
+// Moves a file to an absolute path in one step, replacing a file there.
+bool PlatformRenameFile(const char* from, const char* to);
 int PlatformSetCurrentDir(const char* path);
 void PlatformRemoveFolder(const char* path);
 // The open-file dialog; with fullPath other than 1 the file is copied into the current folder of

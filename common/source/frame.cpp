@@ -15,15 +15,28 @@
 namespace zyr {
 namespace {
 
+float SecondsSince(double start) { return float(PlatformGetRawTime() - start); }
+
+struct ExternalPresent {
+  bool external = false;
+  HostSwapFunction swap = nullptr;
+  void* argument = nullptr;
+} externalPresent;
+
 void Present(Renderer& renderer) {
   const double start = PlatformGetRawTime();
-  renderer.Swap();
+  if (!externalPresent.external) renderer.Swap();
+  else if (externalPresent.swap) externalPresent.swap(externalPresent.argument);
   PlatformAfterPresent();
   if (!GetDisplayState().renderingToImage) ClearScreen();
-  frameStatistics.presentTime = float(PlatformGetRawTime() - start);
+  frameStatistics.presentTime = SecondsSince(start);
 }
 
 }  // namespace
+
+void SetExternalPresent(bool external, HostSwapFunction swap, void* argument) {
+  externalPresent = {external, swap, argument};
+}
 
 void Sync() {
   Update(0);
@@ -39,11 +52,21 @@ void Update(float timeStep) {
   engineConstants.sinTime.SetFloat(std::sin(now));
   cImage::UpdateAnimatedImages();
   Update2D(timeStep);
+  Update3D(timeStep);
 }
 
 void Update2D(float timeStep) {
   if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
   spriteMgr.UpdateAll(timeStep != 0 ? timeStep : GetFrameTime());
+  frameStatistics.updateTime = SecondsSince(start);
+}
+
+// The 3D objects that advance by the time step come here as their kinds come into the engine.
+void Update3D(float) {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  frameStatistics.updateTime += SecondsSince(start);
 }
 
 void Render() {
@@ -58,7 +81,7 @@ void Render2DBack() {
   const double start = PlatformGetRawTime();
   cSprite::pixelsDrawn = 0;
   spriteMgr.DrawAll(global3DDepth, 2);
-  frameStatistics.drawing2DTime = float(PlatformGetRawTime() - start);
+  frameStatistics.drawing2DTime = SecondsSince(start);
 }
 
 void Render3D() {
@@ -70,7 +93,7 @@ void Render3D() {
   renderer->polygonsDrawn = 0;
   frameStatistics.verticesDrawn = renderer->verticesDrawn;
   frameStatistics.polygonsDrawn = renderer->polygonsDrawn;
-  frameStatistics.drawing3DTime = float(PlatformGetRawTime() - start);
+  frameStatistics.drawing3DTime = SecondsSince(start);
 }
 
 void Render2DFront() {
@@ -78,7 +101,7 @@ void Render2DFront() {
   const double start = PlatformGetRawTime();
   spriteMgr.DrawAll(global3DDepth, 1);
   DrawAllLines();
-  frameStatistics.drawing2DTime += float(PlatformGetRawTime() - start);
+  frameStatistics.drawing2DTime += SecondsSince(start);
 }
 
 uint32_t GetSpritesDrawn() { return cSprite::pixelsDrawn; }

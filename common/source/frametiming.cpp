@@ -76,6 +76,9 @@ void SetSyncRate(float framesPerSecond, int mode) {
 
 bool IsVSyncOn() { return timing.syncMode == 2; }
 
+float UpdateStep(float timeStep) { return timeStep != 0 ? timeStep : timing.frameTime; }
+
+float GetUpdateTime() { return frameStatistics.updateTime; }
 float GetDrawing2DTime() { return frameStatistics.drawing2DTime; }
 float GetDrawing3DTime() { return frameStatistics.drawing3DTime; }
 float GetPresentTime() { return frameStatistics.presentTime; }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "zyr.h"
+
 namespace zyr {
 
 struct EngineClock {
@@ -24,6 +26,7 @@ double PlatformGetRawTime();
 
 // The statistics of the last frame.
 struct FrameStatistics {
+  float updateTime = 0;
   float drawing2DTime = 0;
   float drawing3DTime = 0;
   float presentTime = 0;
@@ -31,6 +34,13 @@ struct FrameStatistics {
   uint32_t polygonsDrawn = 0;
 };
 extern FrameStatistics frameStatistics;
+
+// The step that an update advances everything by: the time step, or the last frame time for 0.
+float UpdateStep(float timeStep);
+
+// A host program that owns the OpenGL context presents each frame itself: Swap then calls its
+// swap function (with its argument) instead of the renderer's, and presents nothing without one.
+void SetExternalPresent(bool external, HostSwapFunction swap, void* argument);
 
 // True after SetVSync with a positive interval, until the next SetVSync or SetSyncRate.
 bool IsVSyncOn();
@@ -49,6 +59,8 @@ void SetPacingSleepHook(std::function<void(uint32_t milliseconds)> hook);
 // The main window's activation notices.
 void PlatformAppPaused();
 void PlatformAppResumed();
+// Called by no one: only iOS acts here.
+void PlatformAppPausing();
 // Swap starts every frame with this.
 void ClearResumedThisFrame();
 

@@ -28,15 +28,15 @@ void SetProgress(std::atomic<float>* progress, float value) {
 bool IsStopRequested(const std::atomic<uint8_t>* stop) { return stop && *stop; }
 
 // Names that could place a file outside the target folder: rooted ones, any with ":" (which
-// takes in "raw:" paths and drive letters), and any with a ".." component.
+// takes in "raw:" paths and drive letters), any that the write-path rules would cut to its file
+// name (those holding "../" or "..\" anywhere, also inside a name such as "a../b"), and any
+// that ends in a ".." component.
 bool LeavesTargetFolder(const char* name) {
   if (*name == '/' || *name == '\\' || std::strchr(name, ':')) return true;
-  for (const char* part = name;; ++part) {
-    const size_t length = std::strcspn(part, "/\\");
-    if (length == 2 && part[0] == '.' && part[1] == '.') return true;
-    part += length;
-    if (!*part) return false;
-  }
+  if (std::strstr(name, "../") || std::strstr(name, "..\\")) return true;
+  const size_t length = std::strlen(name);
+  if (length < 2 || std::strcmp(name + length - 2, "..") != 0) return false;
+  return length == 2 || name[length - 3] == '/' || name[length - 3] == '\\';
 }
 
 // The target folder with "/" separators, ending in "/" unless it is empty.
@@ -46,17 +46,40 @@ void BuildOutputFolder(ZYRString& folder, const char* targetFolder) {
   if (bytes && folder.GetStr()[bytes - 1] != '/') folder.AppendAscii("/");
 }
 
-// Copies the open entry into the output path; the reason it failed, or null.
+const char* CouldNotWrite() {
+  Error("Failed to extract zip file - Could not write extracted file");
+  return "Could not write extracted file";
+}
+
+// Copies the open entry into a file beside its place and closes the entry; the file is moved
+// into place only when the entry's data and checksum are good, so a damaged entry never
+// replaces an existing file. The reason it failed, or null.
 const char* WriteEntry(void* archive, const ZYRString& outputPath) {
-  cFile output;
-  if (!output.OpenToWrite(outputPath.GetStr())) {
-    Error("Failed to extract zip file - Could not write extracted file");
-    return "Could not write extracted file";
+  ZYRString path;
+  if (HasRawPrefix(outputPath.GetStr())) {
+    path.SetStr(outputPath.GetStr() + 4);
+  } else {
+    path.SetStr(outputPath);
+    ResolveWritePath(path);
+  }
+  ZYRString partPath("raw:");
+  partPath.Append(path);
+  partPath.AppendAscii(".zyrpart");
+  cFile part;
+  if (!part.OpenToWrite(partPath.GetStr())) {
+    unzCloseCurrentFile(archive);
+    return CouldNotWrite();
   }
   char buffer[kChunkBytes];
   int read;
-  while ((read = unzReadCurrentFile(archive, buffer, kChunkBytes)) > 0) output.WriteData(buffer, uint32_t(read));
-  return read < 0 ? "Its data is damaged" : nullptr;
+  while ((read = unzReadCurrentFile(archive, buffer, kChunkBytes)) > 0) part.WriteData(buffer, uint32_t(read));
+  part.Close();
+  // Closing checks the CRC of an entry read to its end.
+  const bool good = unzCloseCurrentFile(archive) == UNZ_OK && read == 0;
+  const char* partFile = partPath.GetStr() + 4;
+  if (good && PlatformRenameFile(partFile, path.GetStr())) return nullptr;
+  PlatformDeleteFile(partFile);
+  return good ? CouldNotWrite() : "Its data is damaged";
 }
 
 // Extracts the current entry; the reason it was skipped, or null.
@@ -78,10 +101,9 @@ const char* ExtractEntry(void* archive, const ZYRString& folder, const char* pas
   outputPath.Append(name);
   const uint32_t bytes = outputPath.GetNumBytes();
   const bool isFolder = bytes && outputPath.GetStr()[bytes - 1] == '/';
-  const char* failure = isFolder ? nullptr : WriteEntry(archive, outputPath);
-  // Closing checks the CRC of an entry read to its end.
-  if (unzCloseCurrentFile(archive) != UNZ_OK && !failure) failure = "Its data is damaged";
-  return failure;
+  if (!isFolder) return WriteEntry(archive, outputPath);
+  unzCloseCurrentFile(archive);
+  return nullptr;
 }
 
 void ReportSkipped(const char* name, const char* reason) {

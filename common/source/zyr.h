@@ -42,9 +42,19 @@ void Message(const char* text);
 // made is reported, and the engine runs on without one: Update and Render then do nothing.
 void InitGraphics(void* window, int renderMode, int reserved);
 void InitWithoutGraphics();
+// Starts the engine in a host program that owns its OpenGL context (current on this thread) and
+// presents each frame itself: Swap then calls swap (swapArgument), and presents nothing without
+// it. Renderer kind 0 is OpenGL 2, the only one supported. The drawable is width x height.
+using HostSwapFunction = void (*)(void* argument);
+void InitExternal(void* hostContext, int rendererKind, uint32_t width, uint32_t height, HostSwapFunction swap,
+                  void* swapArgument);
+// Both store a new main window for the engine, as start-up does.
+void UpdateWindowHandle(void* window);
+void UpdateWindowHandle2(void* window);
 // Builds the read and write folders as start-up does.
 void CreateWritePath();
-// Closes the open files and folder listings, deletes every shader and the renderer.
+// Closes the open files and folder listings, releases the platform services, and deletes every
+// shader and the renderer. A later start-up begins afresh.
 void CleanUp();
 // The app name becomes one more level of the write folder ("/", "\", "." and ":" become "_"),
 // and the current folder becomes "media" inside it.
@@ -54,10 +64,11 @@ void SetWritePath(const char* path);
 
 // One frame: Update (0), Render, Swap.
 void Sync();
-// A time step of 0 means the last frame time.
+// A time step of 0 means the last frame time. Update is Update2D, then Update3D.
 void Update(float timeStep);
-// The 2D part of Update alone: the sprites of the draw list.
+// The 2D part of Update: the sprites of the draw list; the 3D part: the 3D objects.
 void Update2D(float timeStep);
+void Update3D(float timeStep);
 // Render is Render2DBack (draw-list entries deeper than the 3D depth), Render3D, then
 // Render2DFront (the other entries, then the 2D lines).
 void Render();
@@ -85,6 +96,7 @@ void SetSyncRate(float framesPerSecond, int mode);
 void SetVSync(int interval);
 
 // The last frame's statistics.
+float GetUpdateTime();
 float GetDrawing2DTime();
 float GetDrawing3DTime();
 float GetPresentTime();
@@ -337,6 +349,7 @@ uint32_t GetColorBlue(uint32_t color);
 uint32_t GetColorAlpha(uint32_t color);
 
 // Kept for other platforms; without effect here.
+void SetDisplayLevel(int level);  // 0..100
 void SetScreenFlag(int value);
 void SetPlatformText(const char* text);
 

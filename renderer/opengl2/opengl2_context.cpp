@@ -3,6 +3,7 @@
 #include "opengl2renderer.h"
 
 #include "apperrors.h"
+#include "zyr.h"
 
 #include <winapi/winapi.h>
 
@@ -193,10 +194,11 @@ int OpenGL2Renderer::Setup() {
   glClearColor(0, 0, 0, 0);
   glClearDepth(reversedDepth ? 0 : 1);
 
-  // Both buffers start cleared.
-  ClearRenderTarget(0, 0, 0, 0);
-  Swap();
-  ClearRenderTarget(0, 0, 0, 0);
+  // Both buffers start cleared, and through the engine's own clear and frame, so that the clear
+  // colour and the frame's bookkeeping hold from the first frame.
+  zyr::ClearScreen();
+  zyr::Swap();
+  zyr::ClearScreen();
   return 0;
 }
 

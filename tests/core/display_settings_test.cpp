@@ -8,6 +8,7 @@
 #include <winapi/winapi.h>
 
 #include "display.h"
+#include "display_internal.h"
 #include "display_fixture.h"
 #include "rendererselect.h"
 #include "shaderconstants.h"
@@ -83,6 +84,16 @@ TEST_F(DeviceSize, AReportedSizeBecomesTheDeviceAndWindowSize) {
   renderer->ClearRecords();
   UpdateDeviceSize(800, 600);
   EXPECT_EQ(renderer->Calls(), std::vector<std::string>{"RequestSwapChainRebuild()"});
+}
+
+// The size reaches the resolution constant also before a renderer exists.
+TEST(DeviceSizeWithoutRenderer, StillSetsTheResolutionConstant) {
+  ASSERT_EQ(GetRenderer(), nullptr);
+  const DisplayState before = GetDisplayState();
+  UpdateDeviceSize(640, 480);
+  EXPECT_EQ(engineConstants.resolution.GetValues()[0], 640);
+  EXPECT_EQ(engineConstants.resolution.GetValues()[1], 480);
+  EditDisplayState() = before;
 }
 
 TEST_F(DeviceSize, AZeroSizeWithoutAWindowKeepsTheLastSize) {

@@ -2,6 +2,8 @@
 // and the error-code table.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +111,25 @@ TEST_F(ErrorReporting, ErrorInModeTwoOnAnotherThreadIsRecordedButNotThrown) {
   EXPECT_EQ(LastError(), "from a worker");
   EXPECT_EQ(errorsSeen.size(), 1u);
   EXPECT_EQ(zyr::GetErrorOccurred(), 1);
+}
+
+// The lock is released while the exception leaves the callback: a report from another thread
+// still gets through instead of waiting for ever.
+TEST_F(ErrorReporting, ThrowingCallbacksLeaveReportingUsableFromAnotherThread) {
+  zyr::SetErrorCallback([](const char*) { throw 7; });
+  zyr::SetWarningCallback([](const char*) { throw 8; });
+  EXPECT_THROW(zyr::Error("first"), int);
+  EXPECT_THROW(zyr::Warning("second"), int);
+  zyr::SetErrorCallback(nullptr);
+  zyr::SetWarningCallback(nullptr);
+  std::atomic<bool> done = false;
+  std::thread([&done] {
+    zyr::Error("from a worker");
+    done = true;
+  }).detach();
+  for (int waited = 0; waited < 500 && !done; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(done) << "the error lock is still held";
+  EXPECT_EQ(LastError(), "from a worker");
 }
 
 TEST_F(ErrorReporting, ErrorWithMessageBoxShowsTheBoxWhereErrorWouldThrow) {

@@ -129,10 +129,66 @@ TEST_F(FrameTiming, RenderCountsTheThreeDDrawsOnly) {
   zyrtest::InstalledRecordingRenderer renderer;
   renderer->verticesDrawn = 30;
   renderer->polygonsDrawn = 10;
+  zyr::frameStatistics.spritesDrawn = 5;
   zyr::Render();
   EXPECT_EQ(zyr::GetVerticesDrawn(), 0u);
   EXPECT_EQ(zyr::GetPolygonsDrawn(), 0u);
   EXPECT_EQ(renderer->verticesDrawn, 0u);
+  EXPECT_EQ(zyr::GetSpritesDrawn(), 0u);  // counted afresh from the 2D back pass
+}
+
+// An update advances by its time step, or by the last frame time for 0.
+TEST_F(FrameTiming, UpdateStepIsTheTimeStepOrTheLastFrameTime) {
+  Frame(0.03);
+  EXPECT_NEAR(zyr::UpdateStep(0), 0.03f, 1e-6);
+  EXPECT_EQ(zyr::UpdateStep(0.1f), 0.1f);
+  Frame(0.5);
+  EXPECT_EQ(zyr::UpdateStep(0), 0.2f);  // the frame time is capped
+}
+
+// The 2D update sets the update time and the 3D update adds to it; the 2D back pass sets the 2D
+// drawing time and the front pass adds to it. Each part costs two clock reads here.
+TEST_F(FrameTiming, TimesOfTheFramesPartsAddUp) {
+  struct Case {
+    const char* parts;
+    void (*run)();
+    float (*time)();
+    double expected;
+  };
+  const Case cases[] = {
+      {"Update", [] { zyr::Update(0); }, zyr::GetUpdateTime, 2 * kRead},
+      {"Update2D", [] { zyr::Update2D(0); }, zyr::GetUpdateTime, kRead},
+      {"Update3D after Update2D", [] {
+         zyr::Update2D(0);
+         zyr::Update3D(0);
+       }, zyr::GetUpdateTime, 2 * kRead},
+      {"Render2DBack", zyr::Render2DBack, zyr::GetDrawing2DTime, kRead},
+      {"Render2DFront after Render2DBack", [] {
+         zyr::Render2DBack();
+         zyr::Render2DFront();
+       }, zyr::GetDrawing2DTime,
+       2 * kRead},
+  };
+  zyrtest::InstalledRecordingRenderer renderer;
+  clock.SetStepPerRead(kRead);
+  for (const Case& c : cases) {
+    c.run();
+    EXPECT_NEAR(c.time(), c.expected, 1e-9) << c.parts;
+  }
+}
+
+// Without a renderer the parts of Update and Render do nothing, not even time themselves.
+TEST_F(FrameTiming, UpdateAndRenderPartsNeedARenderer) {
+  zyr::frameStatistics = {1, 2, 3, 4, 5, 6, 7};
+  zyr::Update2D(0);
+  zyr::Update3D(0);
+  zyr::Render2DBack();
+  zyr::Render3D();
+  zyr::Render2DFront();
+  EXPECT_EQ(zyr::GetUpdateTime(), 1);
+  EXPECT_EQ(zyr::GetDrawing2DTime(), 2);
+  EXPECT_EQ(zyr::GetDrawing3DTime(), 3);
+  EXPECT_EQ(zyr::GetSpritesDrawn(), 7u);
 }
 
 }  // namespace

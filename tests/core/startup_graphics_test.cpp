@@ -129,6 +129,36 @@ TEST_F(GraphicalStartup, CleanUpClosesFilesAndFoldersAndEndsTheRenderer) {
   EXPECT_EQ(zyr::ZYRShader::GetFirst(), nullptr);
 }
 
+// Shaders hold programs of the renderer that built them: clean-up deletes them with it, so that
+// the next renderer never meets programs it did not make. The next start-up builds its own.
+TEST_F(GraphicalStartup, AStartUpAfterCleanUpBeginsWhereTheFirstDid) {
+  zyr::InitGraphics(window, 2, 0);
+  zyr::SetVirtualResolution(1080, 1920);
+  const uint32_t shader = zyr::LoadShaderFromString("void main() { gl_Position = vec4(0.0); }\n",
+                                                    "void main() { gl_FragColor = vec4(1.0); }\n");
+  ASSERT_EQ(zyr::GetShaderExists(shader), 1);
+  zyr::CleanUp();
+  EXPECT_EQ(zyr::GetShaderExists(shader), 0);
+  EXPECT_EQ(zyr::ZYRShader::g_pDefaultColor, nullptr);
+
+  zyr::InitGraphics(window, 2, 0);
+  EXPECT_EQ(zyr::GetVirtualWidth(), 100);
+  EXPECT_EQ(zyr::GetVirtualHeight(), 100);
+  EXPECT_EQ(zyr::GetShaderExists(shader), 0);
+  EXPECT_TRUE(InOrder(Recorder()->Calls(), {"Init()", "LoadDefaultShaderColor()"}));
+  EXPECT_NE(zyr::ZYRShader::g_pDefaultColor, nullptr);
+}
+
+// Nothing in the engine calls these; each stores the main window as start-up does.
+TEST_F(GraphicalStartup, WindowHandleUpdatesStoreTheMainWindow) {
+  for (void (*update)(void*) : {zyr::UpdateWindowHandle, zyr::UpdateWindowHandle2}) {
+    update(window);
+    EXPECT_EQ(zyr::PlatformGetWindowHandle(), window);
+    update(nullptr);
+    EXPECT_EQ(zyr::PlatformGetWindowHandle(), nullptr);
+  }
+}
+
 using AppName = zyrtest::ShellTest;
 
 TEST_F(AppName, BecomesAWriteFolderLevelWithMedia) {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "../../platform/windows/source/windowscore_window.h"
+#include "display_internal.h"
+#include "enginestartup.h"
 #include "filepaths.h"
 #include "rendererselect.h"
 #include "support/message_sink.h"
@@ -44,8 +46,13 @@ class ShellTest : public testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     winapi::test::SetSettleDelay(3'600'000);  // no WM_EXITSIZEMOVE unless a test sends one
+    // As a fresh process has them: no main window, the display and the window commands at their
+    // start values.
     zyr::Shell() = zyr::ShellState{};
     zyr::Shell().app = &app;
+    zyr::PlatformClearWindowHandle();
+    zyr::EditDisplayState() = zyr::DisplayState{};
+    zyr::WindowCommands() = zyr::WindowCommandState{};
     zyr::SetCompanyName("Plumbrook Labs");
     zyr::CreateWritePath();
     previousFactories = zyr::SetRendererFactories(
@@ -55,6 +62,7 @@ class ShellTest : public testing::Test {
   void TearDown() override {
     if (zyr::Shell().window) winapi::DestroyWindow(zyr::Shell().window);
     Drain();
+    zyr::PlatformClearWindowHandle();
     zyr::Shell() = zyr::ShellState{};
     zyr::SetErrorMode(1);
     zyr::SetRendererFactories(previousFactories);

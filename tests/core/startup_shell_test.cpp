@@ -194,6 +194,8 @@ TEST_F(ShellWindow, ActivationPausesAndResumes) {
   EXPECT_EQ(zyr::GetPaused(), 1);
   EXPECT_EQ(zyr::GetPaused(), 0);
   EXPECT_EQ(zyr::GetResumed(), 0);
+  zyr::PlatformAppPausing();  // only iOS acts on it
+  EXPECT_EQ(zyr::GetPaused(), 0);
 
   SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(zyr::GetResumedThisFrame(), 1);
@@ -202,6 +204,13 @@ TEST_F(ShellWindow, ActivationPausesAndResumes) {
   zyr::SetSyncRate(0, 0);
   zyr::Swap();
   EXPECT_EQ(zyr::GetResumedThisFrame(), 0);
+}
+
+// The console of this platform is the standard error stream, as the debugger output.
+TEST_F(ShellWindow, DebugConsolePrintWritesOneLineEach) {
+  zyr::debugConsolePrint("ship at 3, 4");
+  zyr::debugConsolePrint(nullptr);
+  EXPECT_EQ(sink.DebugOutput(), "> ship at 3, 4\n> \n");
 }
 
 TEST_F(ShellLoop, RunsFramesUntilTheGameQuits) {

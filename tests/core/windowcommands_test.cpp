@@ -2,6 +2,7 @@
 // desktop without a window manager, so no frame around windows).
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "display.h"
@@ -116,6 +117,27 @@ TEST_F(WindowCommands, MessageBoxesShowOverAMinimisedFullScreenWindow) {
   zyr::Message("full screen");
   EXPECT_EQ(clientWidths, (std::vector<LONG>{640, 0}));
   EXPECT_TRUE(IsPopup());
+  EXPECT_EQ(Rect(), (RECT{0, 0, 1024, 768}));
+}
+
+// The open-file dialog is owned by the main window and, like a box, shown over a minimised
+// full-screen window.
+TEST_F(WindowCommands, TheOpenFileDialogShowsOverAMinimisedFullScreenWindow) {
+  std::vector<HWND> owners;
+  std::vector<LONG> clientWidths;  // while the dialog shows
+  test::SetOpenFileDialog([&](HWND owner) {
+    owners.push_back(owner);
+    RECT client{};
+    GetClientRect(window, &client);
+    clientWidths.push_back(client.right);
+    return std::string("/chosen.png");
+  });
+  zyr::DeleteString(zyr::ChooseRawFile("*.png", 1));
+  zyr::SetWindowSize(0, 0, 1);
+  zyr::DeleteString(zyr::ChooseRawFile("*.png", 1));
+  test::SetOpenFileDialog(nullptr);
+  EXPECT_EQ(owners, (std::vector<HWND>{window, window}));
+  EXPECT_EQ(clientWidths, (std::vector<LONG>{640, 0}));
   EXPECT_EQ(Rect(), (RECT{0, 0, 1024, 768}));
 }
 

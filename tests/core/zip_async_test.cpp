@@ -1,5 +1,5 @@
 // Extraction on the background extractor: progress, a second start while one runs, and
-// cancelling. A run is held at a chosen entry by a named pipe in the entry's place: opening it
+// cancelling. A run is held at a chosen entry by a named pipe where the entry is written: opening it
 // for writing waits until the test opens it for reading.
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST_F(ZipAsync, CancelEndsTheRunAfterTheCurrentEntry) {
   const Case cases[] = {{0, 2.0f}, {1, 11.8f}, {kEntries - 1, 90.2f}};
   for (const Case& c : cases) {
     fs::remove_all(WriteFolder() / "out");
-    const fs::path pipe = WriteFolder() / "out" / Name(c.heldEntry);
+    const fs::path pipe = WriteFolder() / "out" / (Name(c.heldEntry) + ".zyrpart");
     fs::create_directories(pipe.parent_path());
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
 

@@ -82,7 +82,7 @@ TEST_F(ZipExtract, NamesThatLeaveTheTargetFolderAreSkipped) {
   const std::vector<std::string> escapes = {
       "../up1.txt", "a/../../up2.txt", "..\\up3.txt", "a\\..\\..\\up4.txt", "..", "sub/..",
       Scratch("rooted5.txt").string(), "\\rooted6.txt", "raw:" + Scratch("raw7.txt").string(),
-      "C:/drive8.txt", "c:drive9.txt", "stream.txt:hidden"};
+      "C:/drive8.txt", "c:drive9.txt", "stream.txt:hidden", "a../cut10.txt", "a/b..\\cut11.txt"};
   const FileMap good = {{"good.txt", "g"}, {"dots..txt", "d"}, {"sub/..data", "s"}};
   std::vector<ZipEntry> entries;
   std::string reports;
@@ -112,6 +112,22 @@ TEST_F(ZipExtract, NamesThatLeaveTheTargetFolderAreSkipped) {
       for (const auto& [name, bytes] : zyrtest::FilesBelow(root))
         EXPECT_EQ(name.rfind(c.folder.lexically_relative(root).generic_string(), 0), 0u) << c.target << ": " << name;
     fs::remove_all(c.folder);
+  }
+}
+
+// The write-path rules would keep only the file name of "a../save.dat" and write it into the
+// current folder of the write folder.
+TEST_F(ZipExtract, NamesWithDotsBeforeASeparatorLeaveFilesOutsideTheTargetAlone) {
+  const fs::path archive = Scratch("cut.zip");
+  MakeZip(archive, {{"a../save.dat", "escaped", 8}, {"b..\\save.dat", "escaped", 8}});
+  WriteWrite("save.dat", "precious");
+  WriteWrite("media/save.dat", "precious");
+  for (const char* current : {"", "media"}) {
+    zyr::SetFolder(current);
+    EXPECT_EQ(zyr::ExtractZip(("raw:" + archive.string()).c_str(), "out"), 0) << current;
+    EXPECT_EQ(TakeReports(), Skipped("a../save.dat", "Its name leads outside the target folder") +
+                                 Skipped("b..\\save.dat", "Its name leads outside the target folder"));
+    EXPECT_EQ(zyrtest::FilesBelow(WriteFolder()), (FileMap{{"media/save.dat", "precious"}, {"save.dat", "precious"}}));
   }
 }
 
@@ -164,13 +180,34 @@ TEST_F(ZipExtract, EntriesThatCannotBeExtractedAreReportedAndFailTheRun) {
   }
 }
 
+// An entry is written beside its place and moved there once its data and checksum proved good.
+TEST_F(ZipExtract, DamagedEntriesLeaveExistingFilesAsTheyWere) {
+  const fs::path archive = Scratch("over.zip");
+  struct Case {
+    const char* damage;
+    int method;
+    const char* bytes;
+  };
+  const Case cases[] = {{"checksum", 0, "b'XX'"}, {"deflate stream", 8, "b'\\xff' * 8"}};
+  for (const Case& c : cases) {
+    MakeZip(archive, {{"keep.txt", TestBytes(500, 6, true), c.method}, {"plain.txt", "new", 8}});
+    ASSERT_EQ(Python("p = " + PyText(archive.string()) + "\npatch(p, data_offset(p, 'keep.txt'), " + c.bytes + ")\n"),
+              "");
+    WriteWrite("out/keep.txt", "precious");
+    WriteWrite("out/plain.txt", "old");
+    EXPECT_EQ(zyr::ExtractZip(("raw:" + archive.string()).c_str(), "out"), 0) << c.damage;
+    EXPECT_EQ(TakeReports(), Skipped("keep.txt", "Its data is damaged")) << c.damage;
+    EXPECT_EQ(zyrtest::FilesBelow(WriteFolder() / "out"), (FileMap{{"keep.txt", "precious"}, {"plain.txt", "new"}}))
+        << c.damage;
+  }
+}
+
 TEST_F(ZipExtract, EntryThatCannotBeWrittenIsReportedAndFailsTheRun) {
   const fs::path archive = Scratch("a.zip");
   MakeZip(archive, {{"blocked.txt", "b", 8}, {"plain.txt", "p", 8}});
   fs::create_directories(WriteFolder() / "out/blocked.txt");
   EXPECT_EQ(zyr::ExtractZip(("raw:" + archive.string()).c_str(), "out"), 0);
-  EXPECT_EQ(TakeReports(), "Failed to open file for writing " + (WriteFolder() / "out/blocked.txt").string() +
-                               "\nFailed to extract zip file - Could not write extracted file\n" +
+  EXPECT_EQ(TakeReports(), "Failed to extract zip file - Could not write extracted file\n" +
                                Skipped("blocked.txt", "Could not write extracted file"));
   EXPECT_EQ(zyrtest::FilesBelow(WriteFolder() / "out"), (FileMap{{"plain.txt", "p"}}));
 }

@@ -66,7 +66,10 @@ TEST_F(MainRoad, WindowEngineAndClearColour) {
   winapi::HWND window = zyr::createWindow(nullptr, 1024, 768, "ZYR", -1, -1, false);
   ASSERT_NE(window, nullptr);
   EXPECT_STREQ(SDL_GetWindowTitle(winapi::test::SdlWindow(window)), "ZYR");
+  zyr::SetClearColor(20, 40, 200);
   zyr::InitGraphics(window, 2, 0);
+  const std::array<int, 3> colour{20, 40, 200};
+  EXPECT_EQ(ScreenPixel(10, 10), colour);  // the renderer's start-up clears the engine's way
   zyr::Renderer* renderer = zyr::GetRenderer();
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ(renderer->GetIdentifier(), zyr::kRendererOpenGL2);
@@ -74,10 +77,8 @@ TEST_F(MainRoad, WindowEngineAndClearColour) {
   EXPECT_GT(zyr::GetDeviceWidth(), 0);
 
   zyr::SetVirtualResolution(1080, 1920);
-  zyr::SetClearColor(20, 40, 200);
   zyr::SetSyncRate(0, 0);
   zyr::Sync();
-  const std::array<int, 3> colour{20, 40, 200};
   EXPECT_EQ(ScreenPixel(zyr::GetDeviceWidth() / 2, zyr::GetDeviceHeight() / 2), colour);
   EXPECT_EQ(ScreenPixel(0, 0), colour);  // the border follows the clear colour
 }

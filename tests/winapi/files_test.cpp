@@ -133,6 +133,19 @@ TEST(CopyFile, RefusesAnExistingTargetOrItsOwnSource) {
   EXPECT_EQ(zyrtest::TempFolder::Read(source), "bytes");
 }
 
+TEST(MoveFile, ReplacesTheTargetOnlyWhenAsked) {
+  zyrtest::TempFolder temp;
+  const fs::path source = temp.Write("source", "new"), target = temp.Write("target", "old");
+  EXPECT_FALSE(MoveFileExW(W(source).c_str(), W(target).c_str(), 0));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_EQ(zyrtest::TempFolder::Read(target), "old");
+  ASSERT_TRUE(MoveFileExW(W(source).c_str(), W(target).c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(zyrtest::TempFolder::Read(target), "new");
+  EXPECT_FALSE(fs::exists(source));
+  EXPECT_FALSE(MoveFileExW(W(source).c_str(), W(target).c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
 TEST(FileTimes, ReadAndSetTheLastWriteTime) {
   zyrtest::TempFolder temp;
   const fs::path file = temp.Write("file", "12345");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "file_time.h"
 #include "handles.h"
@@ -84,6 +85,15 @@ BOOL CopyFileW(LPCWSTR existingFile, LPCWSTR newFile, BOOL failIfExists) {
   else result = CopyInto(source, info, Utf8FromWide(newFile), failIfExists);
   close(source);
   return result;
+}
+
+BOOL MoveFileExW(LPCWSTR existingFile, LPCWSTR newFile, DWORD flags) {
+  if (!existingFile || !newFile) return FailWith(ERROR_INVALID_PARAMETER);
+  const std::string source = Utf8FromWide(existingFile);
+  const unsigned mode = flags & MOVEFILE_REPLACE_EXISTING ? 0 : RENAME_NOREPLACE;
+  return renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, Utf8FromWide(newFile).c_str(), mode) == 0
+             ? TRUE
+             : FailWithErrno(source);
 }
 
 DWORD GetFileAttributesW(LPCWSTR path) {

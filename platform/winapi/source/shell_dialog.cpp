@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <winapi/test.h>
 #include <winapi/winapi_shell.h>
 
 extern char** environ;
@@ -16,6 +19,7 @@ namespace winapi {
 namespace {
 
 thread_local DWORD dialogError = 0;
+std::function<std::string(HWND owner)> dialogHook;
 
 // One --file-filter per pair: "Name | *.a *.b".
 std::vector<std::string> DialogArguments(LPCSTR filter) {
@@ -72,7 +76,13 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* dialog) {
   dialogError = CDERR_INITIALIZATION;
   if (!dialog || !dialog->lpstrFile || dialog->nMaxFile == 0) return FALSE;
   std::string chosen;
-  const int status = Run(DialogArguments(dialog->lpstrFilter), chosen);
+  int status;  // as zenity's: 0 chosen, 1 cancelled
+  if (dialogHook) {
+    chosen = dialogHook(dialog->hwndOwner);
+    status = chosen.empty() ? 1 : 0;
+  } else {
+    status = Run(DialogArguments(dialog->lpstrFilter), chosen);
+  }
   if (!chosen.empty() && chosen.back() == '\n') chosen.pop_back();
   if (status == 1) dialogError = 0;  // cancelled
   if (status != 0 || chosen.empty()) return FALSE;
@@ -86,5 +96,7 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* dialog) {
 }
 
 DWORD CommDlgExtendedError() { return dialogError; }
+
+void test::SetOpenFileDialog(std::function<std::string(HWND owner)> fn) { dialogHook = std::move(fn); }
 
 }  // namespace winapi

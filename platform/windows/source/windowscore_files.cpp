@@ -94,6 +94,10 @@ int PlatformCreateRawPath(const char* path) {
 
 bool PlatformDeleteFile(const char* path) { return DeleteFileW(WidePath(path).c_str()); }
 
+bool PlatformRenameFile(const char* from, const char* to) {
+  return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
 bool cFile::GetModifiedTime(const char* path, int32_t& time) {
   if (!path || !*path || EndsInSeparator(path)) return false;
   ZYRString full(path);

@@ -7,7 +7,9 @@
 #include "filelisting.h"
 #include "filepaths.h"
 #include "newstring.h"
+#include "enginestartup.h"
 #include "windowscore_files.h"
+#include "windowscore_window.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>
@@ -147,7 +149,10 @@ bool PlatformChooseFile(ZYRString& out, const char* filter, int fullPath) {
   dialog.lpstrFile = chosen;
   dialog.nMaxFile = MAX_PATH;
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_LONGNAMES | OFN_NONETWORKBUTTON;
-  if (!GetOpenFileNameA(&dialog)) {
+  dialog.hwndOwner = static_cast<HWND>(PlatformGetWindowHandle());
+  BOOL chose = FALSE;
+  ShowOverMainWindow(dialog.hwndOwner, [&] { chose = GetOpenFileNameA(&dialog); });
+  if (!chose) {
     if (const DWORD error = CommDlgExtendedError()) {
       ZYRString message;
       message.Format("Open File Dialog Error: %d", int(error));

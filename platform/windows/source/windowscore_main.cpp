@@ -39,6 +39,14 @@ void RunMessageLoop() {
   }
 }
 
+// This platform's console is the standard error stream, where the debugger output goes too:
+// there is no console window to open or place.
+void debugConsolePrint(const char* text) {
+  OutputDebugStringA("> ");
+  OutputDebugStringA(text ? text : "");
+  OutputDebugStringA("\n");
+}
+
 int WinMain(ShellApp& app) {
   ShellState& shell = Shell();
   shell.app = &app;

@@ -22,4 +22,7 @@ class ShellApp {
 // the game and cleans the engine up. Returns 0.
 int WinMain(ShellApp& app);
 
+// A debugging aid: writes "> ", the text and a line end to the process's console.
+void debugConsolePrint(const char* text);
+
 }  // namespace zyr

@@ -1,5 +1,7 @@
 // The platform side of engine start-up: the main window handle, the platform services and the
 // renderer bound to the window.
+#include <algorithm>
+
 #include "display.h"
 #include "enginestartup.h"
 #include "random.h"
@@ -13,6 +15,7 @@ namespace zyr {
 namespace {
 
 HWND mainWindow = nullptr;
+int displayLevel = 100;  // kept for other platforms; nothing reads it here
 
 // Once the renderer holds a window surface only CleanUp releases it.
 void DropRenderer(const char* failure) {
@@ -31,6 +34,11 @@ void PlatformSetWindowHandle(void* window) {
 void PlatformClearWindowHandle() { PlatformSetWindowHandle(nullptr); }
 
 void* PlatformGetWindowHandle() { return mainWindow; }
+
+void UpdateWindowHandle(void* window) { PlatformSetWindowHandle(window); }
+void UpdateWindowHandle2(void* window) { PlatformSetWindowHandle(window); }
+
+void SetDisplayLevel(int level) { displayLevel = std::clamp(level, 0, 100); }
 
 void PlatformInitNonGraphics() {
   LARGE_INTEGER counter;
@@ -52,5 +60,23 @@ void PlatformInitGraphics(void* window, int renderMode) {
   SetDisplayDeviceSize(renderer->surfaceWidth, renderer->surfaceHeight);
   if (renderer->Setup() != 0) DropRenderer("Failed to setup renderer");
 }
+
+void PlatformInitExternal(void*, uint32_t width, uint32_t height, int kind) {
+  PlatformClearWindowHandle();
+  if (kind != 0) {
+    Error(kind == 2 ? "External rendering is not currently supported with Vulkan"
+                    : "Specified external renderer is not supported on Windows");
+    return;
+  }
+  if (!InstallOpenGL2Renderer()) {
+    Error("Failed to initialise renderer");
+    return;
+  }
+  SetDisplayDeviceSize(width, height);
+  if (GetRenderer()->Setup() != 0) DropRenderer("Failed to setup renderer");
+}
+
+// None of the platform services that start-up brings up here holds anything to release yet.
+void PlatformCleanUp() {}
 
 }  // namespace zyr

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "windowscore_shell.h"
 
@@ -52,6 +53,20 @@ void RunGuarded(const char* prefix, Fn fn) {
     Shell().quit = true;
   }
 }
+
+// What the window commands keep between calls. Main thread only.
+struct WindowCommandState {
+  bool fullscreen = false;
+  int savedX = 0;  // where the window was when it last entered full screen
+  int savedY = 0;
+  int defaultWidth = 0;  // the device size at the first size command; a size of 0 means it
+  int defaultHeight = 0;
+};
+WindowCommandState& WindowCommands();
+
+// Runs show, which shows a box or dialog owned by window (the main window or null): a full-screen
+// main window would cover it, so it is minimised meanwhile and restored afterwards.
+void ShowOverMainWindow(winapi::HWND window, const std::function<void()>& show);
 
 // The user may drag the window's borders.
 bool windowResizeAllowed();

@@ -15,14 +15,6 @@ using namespace winapi;
 namespace zyr {
 namespace {
 
-struct WindowCommandState {
-  bool fullscreen = false;
-  int savedX = 0;  // where the window was when it last entered full screen
-  int savedY = 0;
-  int defaultWidth = 0;  // the device size at the first size command; a size of 0 means it
-  int defaultHeight = 0;
-} windowState;
-
 constexpr DWORD kWindowedStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW;
 constexpr DWORD kWindowedExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
 constexpr DWORD kFullscreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
@@ -43,12 +35,12 @@ void SetStyles(HWND window, DWORD style, DWORD exStyle) {
 }
 
 void EnterFullscreen(HWND window) {
-  if (windowState.fullscreen) return;
-  windowState.fullscreen = true;
+  if (WindowCommands().fullscreen) return;
+  WindowCommands().fullscreen = true;
   const RECT desktop = WindowRect(GetDesktopWindow());
   const RECT rect = WindowRect(window);
-  windowState.savedX = rect.left;
-  windowState.savedY = rect.top;
+  WindowCommands().savedX = rect.left;
+  WindowCommands().savedY = rect.top;
   const int width = desktop.right - desktop.left;
   const int height = desktop.bottom - desktop.top;
   if (!IsPopup(window)) {
@@ -64,22 +56,27 @@ void SizeWindowed(HWND window, int width, int height, bool allowLarger) {
   const RECT desktop = WindowRect(GetDesktopWindow());
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (!width) width = windowState.defaultWidth ? windowState.defaultWidth : desktop.right - desktop.left;
-  if (!height) height = windowState.defaultHeight ? windowState.defaultHeight : desktop.bottom - desktop.top;
+  if (!width) width = WindowCommands().defaultWidth ? WindowCommands().defaultWidth : desktop.right - desktop.left;
+  if (!height) height = WindowCommands().defaultHeight ? WindowCommands().defaultHeight : desktop.bottom - desktop.top;
   if (!allowLarger) FitToDesktop(width, height);
 
   const RECT rect = WindowRect(window);
-  int x = windowState.fullscreen ? windowState.savedX : rect.left;
-  int y = windowState.fullscreen ? windowState.savedY : rect.top;
+  int x = WindowCommands().fullscreen ? WindowCommands().savedX : rect.left;
+  int y = WindowCommands().fullscreen ? WindowCommands().savedY : rect.top;
   KeepOnVirtualScreen(x, y, width, height);
   RECT outer{0, 0, width, height};
   AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, kWindowedExStyle);
   if (IsPopup(window)) SetStyles(window, kWindowedStyle, kWindowedExStyle);
   SetWindowPos(window, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER);
-  windowState.fullscreen = false;
+  WindowCommands().fullscreen = false;
 }
 
 }  // namespace
+
+WindowCommandState& WindowCommands() {
+  static WindowCommandState state;
+  return state;
+}
 
 bool windowResizeAllowed() { return GetResizeAllowedFlag(); }
 
@@ -105,8 +102,8 @@ void SetWindowSizeEx(int width, int height, int fullscreen, int allowLarger) {
   HWND window = MainWindow();
   if (!window) return;
   const DisplayState& display = GetDisplayState();
-  if (!windowState.defaultWidth) windowState.defaultWidth = int(display.deviceWidth);
-  if (!windowState.defaultHeight) windowState.defaultHeight = int(display.deviceHeight);
+  if (!WindowCommands().defaultWidth) WindowCommands().defaultWidth = int(display.deviceWidth);
+  if (!WindowCommands().defaultHeight) WindowCommands().defaultHeight = int(display.deviceHeight);
   if (fullscreen) EnterFullscreen(window);
   else SizeWindowed(window, width, height, allowLarger != 0);
   // This platform has no desktop compositor: vsync stays with the renderer's swap interval.

@@ -61,6 +61,10 @@ void InjectMouseWheel(HWND window, float notches, int x, int y);
 // action is TOUCHEVENTF_DOWN, _MOVE or _UP; x and y are fractions of the client area.
 void InjectTouch(HWND window, int64_t finger, DWORD action, float x, float y);
 
+// Answers GetOpenFileNameA in place of zenity: fn gets the dialog's owner and returns the chosen
+// path, or an empty text for a cancelled dialog. An empty fn restores zenity.
+void SetOpenFileDialog(std::function<std::string(HWND owner)> fn);
+
 // The quiet time before WM_EXITSIZEMOVE, 250 ms until set.
 void SetSettleDelay(DWORD milliseconds);
 // The SDL window behind a window, for tests that act as the user or the window manager.

@@ -158,6 +158,10 @@ BOOL SetCurrentDirectoryW(LPCWSTR path);
 BOOL DeleteFileW(LPCWSTR path);
 // Copies the bytes and the last-write time. A file copied onto itself fails with 32.
 BOOL CopyFileW(LPCWSTR existingFile, LPCWSTR newFile, BOOL failIfExists);
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+// Renames a file in one step on the same drive; an existing target is replaced only with
+// MOVEFILE_REPLACE_EXISTING, else the call fails with 183.
+BOOL MoveFileExW(LPCWSTR existingFile, LPCWSTR newFile, DWORD flags);
 DWORD GetFileAttributesW(LPCWSTR path);
 
 enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard = 0 };
