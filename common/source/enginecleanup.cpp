@@ -1,6 +1,7 @@
 // Engine clean-up: open files and folder listings, shaders and the renderer.
 #include "cfile.h"
 #include "crawfolder.h"
+#include "csoundmgr.h"
 #include "registries.h"
 #include "rendererselect.h"
 #include "zyr.h"
@@ -22,6 +23,8 @@ void CleanUp() {
   DeleteAll(folderRegistry);
   // Shaders hold the renderer's data, so they go while it still exists.
   ZYRShader::DeleteAll();
+  StopSound(0);
+  cSoundMgr::PlatformCleanUp();
   if (Renderer* renderer = GetRenderer()) {
     renderer->CleanUp();
     DeleteRenderer();

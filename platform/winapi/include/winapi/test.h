@@ -66,4 +66,14 @@ SDL_Window* SdlWindow(HWND window);
 void DenyGLFunction(const char* name);
 void AllowAllGLFunctions();
 
+// LoadLibraryA fails for the module (as on a machine without it) until RestoreModules.
+void RemoveModule(const char* name);
+void RestoreModules();
+
+// Audio: CreateMasteringVoice opens no device while offline is on, and the mix advances only
+// through RenderAudio, which writes frames of interleaved stereo floats. Both serve the mixer's
+// tests, whose output then depends on the call sequence alone.
+void UseOfflineAudio(bool offline = true);
+void RenderAudio(float* out, uint32_t frames);
+
 }  // namespace winapi::test

@@ -8,3 +8,5 @@
 #include "winapi_shell.h"
 #include "winapi_gdi.h"
 #include "winapi_wgl.h"
+#include "winapi_com.h"
+#include "winapi_xaudio2.h"
