@@ -79,6 +79,8 @@ void MixVoice(Voice& voice, float* out, uint32_t frames) {
     ++n;
     voice.cursor += voice.step;
   }
+  // A buffer counts as queued until its last frame has played, and no longer.
+  SkipPlayedBuffers(voice);
 }
 
 }  // namespace
