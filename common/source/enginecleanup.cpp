@@ -5,6 +5,7 @@
 #include "registries.h"
 #include "rendererselect.h"
 #include "zyr.h"
+#include "zyrmusicogg.h"
 #include "zyrshader.h"
 
 namespace zyr {
@@ -24,6 +25,7 @@ void CleanUp() {
   // Shaders hold the renderer's data, so they go while it still exists.
   ZYRShader::DeleteAll();
   StopSound(0);
+  ZYRMusicOGG::DeleteAll();
   cSoundMgr::PlatformCleanUp();
   if (Renderer* renderer = GetRenderer()) {
     renderer->CleanUp();

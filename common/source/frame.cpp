@@ -8,6 +8,7 @@
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
+#include "zyrmusicogg.h"
 
 namespace zyr {
 namespace {
@@ -86,6 +87,7 @@ void Swap() {
   ClearResumedThisFrame();
   PlatformUpdateTime();
   ExpireNotifications();
+  ZYRMusicOGG::UpdateAll();
   if (Renderer* renderer = GetRenderer()) Present(*renderer);
   PaceFrame();
   FinishFrame();

@@ -664,4 +664,32 @@ void CreateSoundFromMemblock(uint32_t soundID, uint32_t memblockID);
 uint32_t CreateMemblockFromSound(uint32_t soundID);
 void CreateMemblockFromSound(uint32_t memblockID, uint32_t soundID);
 
+// Streamed Ogg Vorbis music, registered by ID (issued IDs start above 100000). A music shorter
+// than half a second is refused: load it as a sound. Loop 0 plays once, 1 repeats until
+// stopped, n above 1 plays n passes; every pass after the first runs from the loop start.
+uint32_t LoadMusicOGG(const char* file);
+void LoadMusicOGG(uint32_t musicID, const char* file);
+void DeleteMusicOGG(uint32_t musicID);
+int GetMusicExistsOGG(uint32_t musicID);
+void PlayMusicOGG(uint32_t musicID, int loop = 0);
+void PauseMusicOGG(uint32_t musicID);
+void ResumeMusicOGG(uint32_t musicID);
+void StopMusicOGG(uint32_t musicID);
+// 1 while playing, also while paused.
+int GetMusicPlayingOGG(uint32_t musicID);
+float GetMusicDurationOGG(uint32_t musicID);
+float GetMusicPositionOGG(uint32_t musicID);
+// The passes completed.
+int GetMusicLoopCountOGG(uint32_t musicID);
+// Mode 1 moves by seconds from the position, any other mode goes to seconds.
+void SeekMusicOGG(uint32_t musicID, float seconds, int mode);
+void SetMusicLoopCountOGG(uint32_t musicID, int loop);
+// Seconds; a start below 0 is the file's start, an end of 0 or below its end.
+void SetMusicLoopTimesOGG(uint32_t musicID, float startSeconds, float endSeconds);
+void SetMusicVolumeOGG(uint32_t musicID, int volume);
+void SetMusicSystemVolumeOGG(int volume);
+
+// Logical processors, asked once.
+int GetNumProcessors();
+
 }  // namespace zyr

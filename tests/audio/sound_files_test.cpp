@@ -56,8 +56,8 @@ TEST_F(SoundFiles, WavFilesAreReadChunkByChunk) {
 }
 
 TEST_F(SoundFiles, WavMadeBySoxKeepsItsFormatAndSamples) {
-  ASSERT_TRUE(zyrtest::Run(ReadFolder(), "sox -n -b 16 -r 22050 -c 2 tone.wav synth 0.1 sine 440"));
-  ASSERT_TRUE(zyrtest::Run(ReadFolder(), "sox -n -b 8 -e unsigned -r 8000 -c 1 low.wav synth 0.05 square 200"));
+  ASSERT_TRUE(zyrtest::Shell(ReadFolder(), "sox -n -b 16 -r 22050 -c 2 tone.wav synth 0.1 sine 440"));
+  ASSERT_TRUE(zyrtest::Shell(ReadFolder(), "sox -n -b 8 -e unsigned -r 8000 -c 1 low.wav synth 0.05 square 200"));
   const std::string tone = Read(ReadFolder() / "tone.wav");
   const std::string low = Read(ReadFolder() / "low.wav");
 
@@ -106,9 +106,9 @@ TEST_F(SoundFiles, LoadFailuresAndPathsAreReported) {
 
 TEST_F(SoundFiles, OggSoundsDecodeToTheSamePcmAsOggdec) {
   const auto folder = ReadFolder();
-  ASSERT_TRUE(zyrtest::Run(folder, "sox -n -b 16 -r 44100 -c 2 s.wav synth 0.7 sine 300 sine 500 && "
+  ASSERT_TRUE(zyrtest::Shell(folder, "sox -n -b 16 -r 44100 -c 2 s.wav synth 0.7 sine 300 sine 500 && "
                                    "oggenc -Q -o stereo.ogg s.wav && oggdec -Q -R -o stereo.raw stereo.ogg"));
-  ASSERT_TRUE(zyrtest::Run(folder, "sox -n -b 16 -r 22050 -c 1 m.wav synth 0.3 sine 300 && "
+  ASSERT_TRUE(zyrtest::Shell(folder, "sox -n -b 16 -r 22050 -c 1 m.wav synth 0.3 sine 300 && "
                                    "oggenc -Q -o mono.ogg m.wav && oggdec -Q -R -o mono.raw mono.ogg"));
   EXPECT_EQ(zyr::LoadSoundOGG("stereo.ogg"), 1u);
   zyr::LoadSoundOGG(9, "mono.ogg");

@@ -38,7 +38,7 @@ inline std::string Pcm16(const std::vector<int16_t>& samples) {
 }
 
 // Runs a shell command of fixed text in the folder; true when it exits with 0.
-inline bool Run(const std::filesystem::path& folder, const std::string& command) {
+inline bool Shell(const std::filesystem::path& folder, const std::string& command) {
   return std::system(("cd '" + folder.string() + "' && " + command + " >/dev/null 2>&1").c_str()) == 0;
 }
 

@@ -10,7 +10,8 @@
 namespace winapi::mixer {
 namespace {
 
-std::vector<Voice*> voices;  // creation order
+// Never destroyed: the device's thread may still mix while the process exits.
+std::vector<Voice*>& voices = *new std::vector<Voice*>;  // creation order
 
 constexpr float kFraction = 1.0f / 4294967296.0f;
 
@@ -86,7 +87,7 @@ void MixVoice(Voice& voice, float* out, uint32_t frames) {
 }  // namespace
 
 std::mutex& Lock() {
-  static std::mutex mutex;
+  static std::mutex& mutex = *new std::mutex;
   return mutex;
 }
 
