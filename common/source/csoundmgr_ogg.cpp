@@ -1,5 +1,5 @@
 // Sounds from Ogg Vorbis files, decoded whole into 16-bit PCM at load time.
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "cfile.h"
@@ -55,7 +55,7 @@ bool ReadOGGSound(const char* path, cSoundFile& sound) {
   ov_clear(&decoder);
   sound.m_uDataSize = uint32_t(samples.size());
   sound.m_pRawData = new uint8_t[samples.size()];
-  std::memcpy(sound.m_pRawData, samples.data(), samples.size());
+  std::copy(samples.begin(), samples.end(), sound.m_pRawData);
   return true;
 }
 

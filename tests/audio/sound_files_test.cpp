@@ -140,6 +140,16 @@ TEST_F(SoundFiles, OggFailuresAreReported) {
   EXPECT_EQ(cSoundMgr::Exists(5) + cSoundMgr::Exists(6), 0);
 }
 
+// Found by fuzzing: a stream of headers alone copied its samples from no block at all.
+TEST_F(SoundFiles, AnOggStreamWithoutSamplesIsAnEmptySound) {
+  WriteRead("empty.wav", Wav(Chunk("fmt ", FmtBody(1, 22050, 16)) + Chunk("data", "")));
+  ASSERT_TRUE(zyrtest::Shell(ReadFolder(), "oggenc -Q -o empty.ogg empty.wav"));
+  zyr::LoadSoundOGG(2, "empty.ogg");
+  EXPECT_EQ(TakeReports(), "");
+  EXPECT_EQ(Data(2), "");
+  EXPECT_EQ(cSoundMgr::GetFile(2)->m_fmt.nSamplesPerSec, 22050u);
+}
+
 TEST_F(SoundFiles, SavedWavHoldsTheFormatAndEveryByte) {
   std::string samples;
   for (int i = 0; i < 1000; ++i) samples += char(i * 7);
