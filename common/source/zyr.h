@@ -692,4 +692,35 @@ void SetMusicSystemVolumeOGG(int volume);
 // Logical processors, asked once.
 int GetNumProcessors();
 
+// Music files that the platform's media framework plays, in slots 1..49, one at a time; a play
+// may go through a range of slots in order, once or looping. Deprecated in favour of the OGG
+// music; nothing plays without a main window.
+uint32_t LoadMusic(const char* file);
+void LoadMusic(uint32_t musicID, const char* file);
+void DeleteMusic(uint32_t musicID);
+int GetMusicExists(uint32_t musicID);
+// Without an ID every slot plays in turn, looping, from the first that holds a file.
+void PlayMusic();
+void PlayMusic(uint32_t musicID);
+void PlayMusic(uint32_t musicID, int loop);
+void PlayMusic(uint32_t musicID, int loop, uint32_t startID, uint32_t endID);
+void PauseMusic();
+void ResumeMusic();
+void StopMusic();
+// The ID of the file playing (also while paused), or 0.
+uint32_t GetMusicPlaying();
+float GetMusicDuration(uint32_t musicID);
+float GetMusicPosition();
+// Mode 0 goes to seconds, any other mode moves by seconds.
+void SeekMusic(float seconds, int mode);
+void SetMusicFileVolume(uint32_t musicID, int volume);
+void SetMusicSystemVolume(int volume);
+// The main window's procedure passes the media graph's notices here; null means the one manager.
+void HandleMusicEvents(void* manager);
+
+// Pauses a playing music file, stops every sound instance and pauses every playing OGG music;
+// resuming brings back what was paused here (an OGG music the user had paused stays paused).
+void PauseAllMedia();
+int ResumeAllMedia();
+
 }  // namespace zyr

@@ -1,5 +1,8 @@
 // COM apartments and class creation: only the classes this layer implements are registered.
 #include <winapi/winapi_com.h>
+#include <winapi/winapi_dshow.h>
+
+#include "dshow_graph.h"
 
 namespace winapi {
 namespace {
@@ -14,9 +17,10 @@ void CoUninitialize() {
   if (apartmentDepth > 0) --apartmentDepth;
 }
 
-HRESULT CoCreateInstance(REFCLSID, IUnknown*, DWORD, REFIID, void** object) {
+HRESULT CoCreateInstance(REFCLSID classID, IUnknown*, DWORD, REFIID iid, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
+  if (IsEqualGUID(classID, CLSID_FilterGraph)) return CreateFilterGraph(iid, object);
   return REGDB_E_CLASSNOTREG;
 }
 

@@ -104,6 +104,19 @@ void PopBuffer(Voice& voice) {
   --voice.queued;
 }
 
+bool QueueBuffer(Voice& voice, const BYTE* data, uint32_t frames) {
+  if (voice.queued == XAUDIO2_MAX_QUEUED_BUFFERS) return false;
+  voice.queue[(voice.head + voice.queued) % XAUDIO2_MAX_QUEUED_BUFFERS] = {data, frames};
+  ++voice.queued;
+  return true;
+}
+
+uint64_t QueuedFrames(const Voice& voice) {
+  uint64_t frames = 0;
+  for (uint32_t i = 0; i < voice.queued; ++i) frames += voice.queue[(voice.head + i) % XAUDIO2_MAX_QUEUED_BUFFERS].frames;
+  return frames - std::min(frames, voice.cursor >> 32);
+}
+
 void Mix(float* out, uint32_t frames) {
   std::fill(out, out + size_t(frames) * kOutputChannels, 0.0f);
   for (Voice* voice : voices) {

@@ -42,6 +42,10 @@ void RemoveVoice(Voice* voice);
 // Recomputes the cursor step from the voice's rate and ratio.
 void UpdateStep(Voice& voice);
 void PopBuffer(Voice& voice);
+// Appends a buffer; false when 64 are queued already.
+bool QueueBuffer(Voice& voice, const BYTE* data, uint32_t frames);
+// Source frames still to play from the queue.
+uint64_t QueuedFrames(const Voice& voice);
 // Writes frames of interleaved stereo: the sum of the running voices, clipped to -1..1.
 void Mix(float* out, uint32_t frames);
 

@@ -58,13 +58,10 @@ class SourceVoice final : public IXAudio2SourceVoice {
 
   HRESULT SubmitSourceBuffer(const XAUDIO2_BUFFER* buffer, const XAUDIO2_BUFFER_WMA*) override {
     if (!buffer || (buffer->AudioBytes && !buffer->pAudioData)) return E_INVALIDARG;
-    std::lock_guard lock(mixer::Lock());
-    if (voice_.queued == XAUDIO2_MAX_QUEUED_BUFFERS) return XAUDIO2_E_INVALID_CALL;
     const uint32_t frameBytes = uint32_t(voice_.channels) * voice_.bitsPerSample / 8;
-    voice_.queue[(voice_.head + voice_.queued) % XAUDIO2_MAX_QUEUED_BUFFERS] = {buffer->pAudioData,
-                                                                                buffer->AudioBytes / frameBytes};
-    ++voice_.queued;
-    return S_OK;
+    std::lock_guard lock(mixer::Lock());
+    return mixer::QueueBuffer(voice_, buffer->pAudioData, buffer->AudioBytes / frameBytes) ? S_OK
+                                                                                         : XAUDIO2_E_INVALID_CALL;
   }
 
   HRESULT FlushSourceBuffers() override {

@@ -75,5 +75,7 @@ void RestoreModules();
 // tests, whose output then depends on the call sequence alone.
 void UseOfflineAudio(bool offline = true);
 void RenderAudio(float* out, uint32_t frames);
+// Every running music-file graph reports that it played to its end, as if it had.
+void CompleteMediaGraphs();
 
 }  // namespace winapi::test

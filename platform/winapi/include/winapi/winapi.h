@@ -10,3 +10,4 @@
 #include "winapi_wgl.h"
 #include "winapi_com.h"
 #include "winapi_xaudio2.h"
+#include "winapi_dshow.h"
