@@ -31,6 +31,7 @@ void CleanUp() {
     renderer->CleanUp();
     DeleteRenderer();
   }
+  FreeVulkanExtensionRequests();
 }
 
 }  // namespace zyr

@@ -6,6 +6,7 @@
 #include "filepaths.h"
 #include "frametiming.h"
 #include "linebatch.h"
+#include "platformhooks.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -21,6 +22,7 @@ void InitGraphics(void* window, int renderMode, int) {
   PlatformResetTimer();
   PlatformSetWindowHandle(window);
   PlatformCreateWritePath();
+  PlatformStartHook();
   InitTimerAndRandom();
   PlatformInitGraphics(window, renderMode);
   InitCommon();
@@ -29,6 +31,7 @@ void InitGraphics(void* window, int renderMode, int) {
 void InitWithoutGraphics() {
   PlatformResetTimer();
   PlatformCreateWritePath();
+  PlatformStartHook();
   PlatformClearWindowHandle();
   InitTimerAndRandom();
 }

@@ -221,6 +221,11 @@ int GetRendererInvertsY();
 int GetDepthZeroToOne();
 int GetReversedDepth();
 int GetMaxVaryingFloats();
+// Space-separated extension names that a Vulkan renderer made after the call requests; each
+// name is taken once. Device names "VK_NV_external_memory" and "VK_NV_external_memory_win32"
+// become their KHR forms and "VK_NV_dedicated_allocation" is dropped.
+void AddVulkanDeviceExtensions(const char* names);
+void AddVulkanInstanceExtensions(const char* names);
 
 // ============================================================================
 // Display and coordinates
@@ -505,6 +510,74 @@ char* GetWindowsDrive(int index);
 char* ChooseRawFile(const char* filter, int fullPath = 0);
 
 // ============================================================================
+// Platform services
+// ============================================================================
+
+// Local notifications 1 to 100, kept as files at the root of the write folder until their due
+// time (Unix seconds) has passed; this platform shows nothing. Other numbers are reported and
+// give 0, an empty text or nothing. A due time already past sets nothing.
+void SetLocalNotification(int notificationID, int dueTime, const char* message);
+void SetLocalNotification(int notificationID, int dueTime, const char* message, const char* extra);
+void CancelLocalNotification(int notificationID);
+int GetLocalNotificationExists(int notificationID);
+int GetLocalNotificationTime(int notificationID);  // 0 when there is none
+char* GetLocalNotificationMessage(int notificationID);
+
+// 40 upper-case hexadecimal digits, the same on every run on one machine.
+char* GetDeviceID();
+bool GetDeviceID(ZYRString& out);
+char* GetDeviceBaseName();  // "linux"
+char* GetDeviceType();      // the kernel release
+// The ISO 639 language code of the user's locale (such as "en"), at most 4 characters; empty
+// when the locale names none.
+char* GetDeviceLanguage();
+// The user's documents folder, made when missing; the write folder when there is none.
+char* GetDocumentsPath();
+int GetNumProcessors();
+// 1 while a network interface other than the loopback is up.
+int GetInternetState();
+char* GetAppName();
+void GetAppName(ZYRString& out);
+
+// Plain text, bytes unchanged; empty when the clipboard cannot be had or holds no text.
+char* GetClipboardText();
+void SetClipboardText(const char* text);
+
+// Starts the program, found as "raw:" path or in the read folder (never the write folder), else
+// by the name as given (searched on PATH), with the arguments that the parameters spell by the
+// Windows quoting rules; no shell runs. Returns its process ID, or 0 with a warning.
+uint32_t RunApp(const char* path, const char* parameters);
+int GetAppRunning(uint32_t processID);
+void TerminateApp(uint32_t processID);
+// Opens a web address (http:// is put in front of one without ":") with the user's browser;
+// addresses other than http and https are refused with a warning.
+void OpenBrowser(const char* address);
+// Opens a file found as "raw:" path or in the read folder with the user's program for it.
+void OpenFileWithShell(const char* path);
+
+// Stored, clamped to 0..2, and returned; nothing reads it on this platform.
+int SetAssetsMode(int mode);
+// Values are not shared between programs here: a copy of the default text.
+char* LoadSharedVariable(const char* name, const char* defaultValue);
+// Kept for other platforms; without effect here.
+void SetPlatformOption(int option);
+
+// Removed commands: each says once per run that it is gone, and does nothing.
+void Break();
+void EnableClearColor(int enable);
+void EnableClearDepth(int enable);
+char* GetCL();          // an empty text
+char* GetDeviceName();  // an empty text
+void NotificationCreate(const char* title, const char* message, const char* data);
+void SetIntendedDeviceSize(int width, int height);
+void SetRawWritePath(const char* path);
+void SetSortCreated(int sort);
+void SetSortDepth(int sort);
+void SetSortTextures(int sort);
+void SetSortTransparentDepth(int sort);
+void SetTransitionMode(int mode);
+
+// ============================================================================
 // Memblocks
 // ============================================================================
 
@@ -689,9 +762,6 @@ void SetMusicLoopTimesOGG(uint32_t musicID, float startSeconds, float endSeconds
 void SetMusicVolumeOGG(uint32_t musicID, int volume);
 void SetMusicSystemVolumeOGG(int volume);
 
-// Logical processors, asked once.
-int GetNumProcessors();
-
 // Music files that the platform's media framework plays, in slots 1..49, one at a time; a play
 // may go through a range of slots in order, once or looping. Deprecated in favour of the OGG
 // music; nothing plays without a main window.
@@ -722,5 +792,90 @@ void HandleMusicEvents(void* manager);
 // resuming brings back what was paused here (an OGG music the user had paused stays paused).
 void PauseAllMedia();
 int ResumeAllMedia();
+
+// ============================================================================
+// Input: keyboard, mouse, pointer and the per-frame update
+// ============================================================================
+
+// Keys are the virtual-key codes 0-255 and the engine's own codes: 257-262 left and right Shift,
+// Ctrl and Alt; 263-272 the main keyboard's digits 0-9 (48-57 stand for a digit on either
+// keyboard). Codes of 512 and above are refused with a warning.
+// A key that goes down and up between two input updates reads as pressed for one frame and as
+// released in the next.
+
+// Platform input events, sent by the window procedure. Mouse positions are window client
+// pixels; mice 0-3 (only mouse 0 is fed here), higher indices are ignored.
+void KeyDown(uint32_t key);
+void KeyUp(uint32_t key);
+void MouseMove(uint32_t mouse, int x, int y);
+// A left press is first offered to the on-screen controls; one that takes it captures the
+// mouse until the button goes up, hiding the press from the raw commands and the pointer.
+void MouseLeftButton(uint32_t mouse, int down);
+void MouseRightButton(uint32_t mouse, int down);
+void MouseMiddleButton(uint32_t mouse, int down);
+void MouseFourthButton(uint32_t mouse, int down);
+void MouseFifthButton(uint32_t mouse, int down);
+void MouseWheel(uint32_t mouse, float delta);  // 3 a notch
+
+// Once a frame, first thing in Swap: settles the frame's input and makes the current state the
+// previous one.
+void UpdateInput();
+
+int GetRawKeyPressed(uint32_t key);
+int GetRawKeyReleased(uint32_t key);
+int GetRawKeyState(uint32_t key);
+int GetRawLastKey();
+int GetKeyboardExists();  // 1
+// Clears every key state (and restores the debug print text's defaults).
+void ResetAllStates();
+
+// Mouse 0; the button commands answer 0 while an on-screen control holds the mouse.
+int GetRawMouseLeftPressed();
+int GetRawMouseRightPressed();
+int GetRawMouseMiddlePressed();
+int GetRawMouseFourthPressed();
+int GetRawMouseFifthPressed();
+int GetRawMouseLeftReleased();
+int GetRawMouseRightReleased();
+int GetRawMouseMiddleReleased();
+int GetRawMouseFourthReleased();
+int GetRawMouseFifthReleased();
+int GetRawMouseLeftState();
+int GetRawMouseRightState();
+int GetRawMouseMiddleState();
+int GetRawMouseFourthState();
+int GetRawMouseFifthState();
+float GetRawMouseX();  // virtual units, also while captured
+float GetRawMouseY();
+float GetRawMouseWheel();
+float GetRawMouseWheelDelta();  // since the last input update
+int GetMouseExists();  // 1
+void SetRawMouseVisible(int visible);
+// Virtual units; nothing unless the main window has the keyboard focus.
+void SetRawMousePosition(float x, float y);
+
+// The pointer: mouse 0 and the touches that no control took.
+int GetPointerPressed();
+int GetPointerReleased();
+int GetPointerState();
+float GetPointerX();
+float GetPointerY();
+
+// The arrow keys as a stick in -1..1; the angle is clockwise from up, 0 for no direction.
+float GetDirectionX();
+float GetDirectionY();
+float GetDirectionSpeed();
+float GetDirectionAngle();
+
+// The primary joystick: the W/A/S/D keys as a stick; values below the dead zone (0.15) read 0.
+float GetJoystickX();
+float GetJoystickY();
+void SetJoystickDeadZone(float value);
+void SetJoystickScreenPosition(float x, float y, float size);  // nothing while a keyboard exists
+// Primary buttons 1-5: Space, E, R, Q and Ctrl.
+int GetButtonPressed(int button);
+int GetButtonReleased(int button);
+int GetButtonState(int button);
+void SetButtonScreenPosition(int button, float x, float y, float size);  // nothing while a keyboard exists
 
 }  // namespace zyr

@@ -68,8 +68,11 @@ TEST_F(MusicOGG, LoopTimesWithLoopCounts) {
     const std::vector<int> heard = PlayFrames(c.frames);
     ExpectSteps(heard, 2, 5, c.loop);
     EXPECT_EQ(zyr::GetMusicPlayingOGG(id), c.playingAfter) << c.loop;
-    if (c.loop == 3) EXPECT_EQ(zyr::GetMusicLoopCountOGG(id), 3);
-    else EXPECT_GE(zyr::GetMusicLoopCountOGG(id), 2);
+    if (c.loop == 3) {
+      EXPECT_EQ(zyr::GetMusicLoopCountOGG(id), 3);
+    } else {
+      EXPECT_GE(zyr::GetMusicLoopCountOGG(id), 2);
+    }
     zyr::DeleteMusicOGG(id);
   }
   EXPECT_EQ(TakeReports(), "");

@@ -50,7 +50,9 @@ TEST_F(SoundFiles, WavFilesAreReadChunkByChunk) {
     EXPECT_EQ(TakeReports(), c.failure ? std::string("Could not add sound file a.wav") + c.failure + "\n" : "")
         << c.name;
     EXPECT_EQ(cSoundMgr::Exists(7), c.failure ? 0 : 1) << c.name;
-    if (!c.failure) EXPECT_EQ(Data(7), c.data) << c.name;
+    if (!c.failure) {
+      EXPECT_EQ(Data(7), c.data) << c.name;
+    }
     cSoundMgr::DeleteFile(7);
   }
 }

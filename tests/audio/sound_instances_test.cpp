@@ -94,7 +94,9 @@ TEST_F(SoundInstances, RateChangesPitchWithinTheLimits) {
     const uint32_t instance = zyr::PlaySound(1);
     zyr::SetSoundInstanceRate(instance, c.rate);
     EXPECT_EQ(zyr::GetSoundInstanceRate(instance), c.stored);
-    if (c.crossings >= 0) EXPECT_NEAR(ZeroCrossings(Render(4410)), c.crossings, 1) << c.rate;
+    if (c.crossings >= 0) {
+      EXPECT_NEAR(ZeroCrossings(Render(4410)), c.crossings, 1) << c.rate;
+    }
     zyr::StopSoundInstance(instance);
   }
 }
@@ -194,9 +196,9 @@ TEST_F(SoundInstances, RecordsAreReusedThenFreedAfterTenIdleSeconds) {
 
 TEST_F(SoundInstances, WithoutAnAudioEngineSoundsLoadButDoNotPlay) {
   cSoundMgr::PlatformCleanUp();
-  winapi::test::RemoveModule("XAudio2_9.dll");
+  winapi::test::HideModule("XAudio2_9.dll");
   cSoundMgr::Init();
-  winapi::test::RestoreModules();
+  winapi::test::ShowAllModules();
   const char* warning = "Failed to create XAudio2, make sure you have the \"DirectX End-User Runtime\" installed.";
   ASSERT_EQ(sink_.Boxes().size(), 1u);
   EXPECT_EQ(sink_.Boxes()[0].text, warning);

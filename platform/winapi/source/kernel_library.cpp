@@ -1,4 +1,3 @@
-// LoadLibrary over the layer's pseudo-modules: a module is a name and a table of exports.
 #include <strings.h>
 
 #include <mutex>
@@ -10,74 +9,67 @@
 #include <winapi/winapi_xaudio2.h>
 
 #include "last_error.h"
+#include "vulkan_loader.h"
 
 namespace winapi {
 
-struct ModuleExport {
-  const char* name;
-  FARPROC function;
-};
-
 struct ModuleRecord {
   const char* name;
-  const ModuleExport* exports;
-  int exportCount;
+  void* (*open)();  // the library behind the module, null when it cannot be had
+  FARPROC (*lookup)(void* library, LPCSTR name);
+  void* library = nullptr;
 };
 
 namespace {
 
-const ModuleExport xaudio2Exports[] = {
-    {"XAudio2Create", reinterpret_cast<FARPROC>(&XAudio2Create)},
-};
+// The audio engine is the layer's own: there is no library to open.
+void* OpenAudioEngine() { return reinterpret_cast<void*>(&XAudio2Create); }
 
+FARPROC AudioEngineExport(void*, LPCSTR name) {
+  return std::string(name) == "XAudio2Create" ? reinterpret_cast<FARPROC>(&XAudio2Create) : nullptr;
+}
+
+std::mutex modulesMutex;
 ModuleRecord modules[] = {
-    {"XAudio2_9.dll", xaudio2Exports, 1},
+    {"vulkan-1.dll", OpenVulkanLoader, VulkanLoaderExport},
+    {"XAudio2_9.dll", OpenAudioEngine, AudioEngineExport},
 };
 
-std::mutex removedMutex;
-std::set<std::string> removed;  // lower-case names taken away by the test hook
-
-std::string Lower(const char* name) {
-  std::string lower(name);
-  for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return lower;
-}
-
-bool IsRemoved(const char* name) {
-  std::lock_guard lock(removedMutex);
-  return removed.count(Lower(name)) != 0;
-}
+struct Caseless {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
+};
+std::set<std::string, Caseless> hiddenModules;  // by the test hook
 
 }  // namespace
 
 HMODULE LoadLibraryA(LPCSTR name) {
-  if (name) {
-    for (ModuleRecord& module : modules)
-      if (strcasecmp(module.name, name) == 0 && !IsRemoved(name)) return &module;
+  std::lock_guard lock(modulesMutex);
+  for (ModuleRecord& module : modules) {
+    if (!name || strcasecmp(name, module.name) != 0 || hiddenModules.count(name)) continue;
+    if (!module.library) module.library = module.open();
+    if (module.library) return &module;
+    break;
   }
-  SetLastError(ERROR_MOD_NOT_FOUND);
+  FailWith(ERROR_MOD_NOT_FOUND);
   return nullptr;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
-  if (module && name) {
-    for (int i = 0; i < module->exportCount; ++i)
-      if (std::string(module->exports[i].name) == name) return module->exports[i].function;
-  }
-  SetLastError(ERROR_PROC_NOT_FOUND);
-  return nullptr;
+  FARPROC function = module && name ? module->lookup(module->library, name) : nullptr;
+  if (!function) FailWith(ERROR_PROC_NOT_FOUND);
+  return function;
 }
 
 BOOL FreeLibrary(HMODULE module) { return module ? TRUE : FailWith(ERROR_INVALID_PARAMETER); }
 
-void test::RemoveModule(const char* name) {
-  std::lock_guard lock(removedMutex);
-  removed.insert(Lower(name));
+void test::HideModule(const char* name) {
+  std::lock_guard lock(modulesMutex);
+  hiddenModules.insert(name);
 }
 
-void test::RestoreModules() {
-  std::lock_guard lock(removedMutex);
-  removed.clear();
+void test::ShowAllModules() {
+  std::lock_guard lock(modulesMutex);
+  hiddenModules.clear();
 }
 
 }  // namespace winapi

@@ -79,6 +79,16 @@ BOOL ScreenToClient(HWND handle, POINT* point) {
   return TRUE;
 }
 
+BOOL ClientToScreen(HWND handle, POINT* point) {
+  WindowRecord* window = Live(handle);
+  if (!window || !point) return FALSE;
+  int x, y;
+  SDL_GetWindowPosition(window->sdl, &x, &y);
+  point->x += x;
+  point->y += y;
+  return TRUE;
+}
+
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return PrimaryScreen().w;

@@ -67,6 +67,11 @@ EngineKeys mapModifierKeysDown(winapi::WPARAM virtualKey);
 EngineKeys mapModifierKeysUp(winapi::WPARAM virtualKey);
 // The wheel movement of a WM_MOUSEWHEEL in the engine's units (a notch is 3).
 float WheelDelta(winapi::WPARAM wParam);
+// Key and mouse messages become input events; false for other messages.
+bool HandleInputMessage(winapi::HWND window, winapi::UINT message, winapi::WPARAM wParam, winapi::LPARAM lParam,
+                        winapi::LRESULT& result);
+// Losing the focus lets go of the mouse buttons and Alt.
+void ReleaseInputOnDeactivation();
 
 // Shrinks a size that does not fit the desktop less 15 pixels across and 80 down, keeping its
 // aspect.

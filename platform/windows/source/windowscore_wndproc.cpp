@@ -1,5 +1,6 @@
 // The main window's procedure and the key table of its key messages.
 #include "frametiming.h"
+#include "platformhooks.h"
 #include "renderer.h"
 #include "windowscore_window.h"
 #include "zyr.h"
@@ -46,6 +47,7 @@ void OnSize(HWND window, WPARAM kind) {
   shell.maximised = kind == SIZE_MAXIMIZED;
   SetTopmost(window, shell.maximised);
   UpdateDeviceSize(0, 0);
+  PlatformWindowActivated();
   if (!shell.engineStarted || shell.inFrame) return;
   RunGuarded(kUncaughtSizingException, [] {
     if (Renderer* renderer = GetRenderer()) renderer->ForcePresent();
@@ -54,6 +56,8 @@ void OnSize(HWND window, WPARAM kind) {
 }
 
 void OnActivate(HWND window, bool active) {
+  if (!active) ReleaseInputOnDeactivation();
+  if (active) PlatformWindowActivated();
   if (Shell().maximised) SetTopmost(window, active);
   if (active) PlatformAppResumed();
   else PlatformAppPaused();
@@ -76,6 +80,7 @@ EngineKeys mapModifierKeysUp(WPARAM virtualKey) {
 float WheelDelta(WPARAM wParam) { return float(GET_WHEEL_DELTA_WPARAM(wParam)) / kWheelUnit; }
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT result; HandleInputMessage(window, message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_SIZE: OnSize(window, wParam); return 0;
     case WM_ACTIVATE: OnActivate(window, LOWORD(wParam) != 0); break;

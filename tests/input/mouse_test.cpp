@@ -1,0 +1,60 @@
+// Mouse records: their creation, the indices beyond the last mouse, the cursor position command
+// and the master reset.
+#include "input_fixture.h"
+
+namespace {
+
+using Mice = inputtest::InputTest;
+
+// The move that creates a record only places it; later moves also move the pointer.
+TEST_F(Mice, TheFirstEventOfAMouseCreatesItsRecord) {
+  EXPECT_EQ(zyr::FindMouse(2), nullptr);
+  zyr::MouseMove(2, 50, 60);
+  ASSERT_NE(zyr::FindMouse(2), nullptr);
+  EXPECT_EQ(zyr::FindMouse(2)->x, 50);
+  EXPECT_EQ(zyr::GetPointerX(), 0);
+  zyr::MouseMove(2, 70, 80);
+  EXPECT_EQ(zyr::GetPointerX(), 70);
+  EXPECT_EQ(zyr::GetPointerY(), 80);
+  zyr::MouseWheel(3, 3);
+  EXPECT_EQ(zyr::FindMouse(3)->wheel, 3);
+  EXPECT_EQ(zyr::GetRawMouseWheel(), 0);
+}
+
+TEST_F(Mice, IndicesAbove3AreIgnored) {
+  zyr::MouseMove(4, 10, 10);
+  zyr::MouseLeftButton(4, 1);
+  zyr::MouseRightButton(7, 1);
+  zyr::MouseWheel(4, 3);
+  EXPECT_EQ(zyr::FindMouse(4), nullptr);
+  EXPECT_EQ(zyr::GetPointerX(), 0);
+  Frames();
+  EXPECT_EQ(zyr::GetPointerState(), 0);
+}
+
+TEST_F(Mice, TheCursorStaysWithoutAFocusedMainWindow) {
+  zyr::MouseMove(0, 10, 20);
+  zyr::SetRawMousePosition(100, 100);
+  EXPECT_EQ(zyr::GetRawMouseX(), 10);
+  EXPECT_EQ(zyr::GetPointerY(), 20);
+}
+
+// Keys and mice start over; the pointer keeps its place.
+TEST_F(Mice, TheMasterResetZeroesTheRecordsAndKeepsThePointerPlace) {
+  zyr::MouseMove(0, 10, 20);
+  zyr::MouseMove(0, 30, 40);
+  zyr::MouseLeftButton(0, 1);
+  zyr::MouseWheel(0, 6);
+  zyr::KeyDown(66);
+  Frames();
+  zyr::ResetInput();
+  EXPECT_EQ(zyr::FindMouse(0)->flags, 0u);
+  EXPECT_EQ(zyr::GetRawMouseX(), 0);
+  EXPECT_EQ(zyr::GetRawMouseWheel(), 0);
+  EXPECT_EQ(zyr::GetPointerState(), 0);
+  EXPECT_EQ(zyr::GetPointerX(), 30);
+  EXPECT_EQ(zyr::GetRawKeyState(66), 0);
+  EXPECT_EQ(zyr::GetRawLastKey(), 0);
+}
+
+}  // namespace
