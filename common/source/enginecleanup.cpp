@@ -2,6 +2,7 @@
 #include "cfile.h"
 #include "crawfolder.h"
 #include "csoundmgr.h"
+#include "cspritemgr.h"
 #include "registries.h"
 #include "rendererselect.h"
 #include "zyr.h"
@@ -22,6 +23,7 @@ void DeleteAll(cIdRegistry<T>& registry) {
 void CleanUp() {
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
+  spriteMgr.ClearAll();
   // Shaders hold the renderer's data, so they go while it still exists.
   ZYRShader::DeleteAll();
   StopSound(0);
