@@ -2,11 +2,13 @@
 // renderer.
 #include "cfile.h"
 #include "crawfolder.h"
+#include "csoundmgr.h"
 #include "cspritemgr.h"
 #include "enginestartup.h"
 #include "registries.h"
 #include "rendererselect.h"
 #include "zyr.h"
+#include "zyrmusicogg.h"
 #include "zyrshader.h"
 
 namespace zyr {
@@ -28,6 +30,9 @@ void CleanUp() {
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next
   // renderer with programs it never made.
   ZYRShader::DeleteAll();
+  StopSound(0);
+  ZYRMusicOGG::DeleteAll();
+  cSoundMgr::PlatformCleanUp();
   if (Renderer* renderer = GetRenderer()) {
     renderer->CleanUp();
     DeleteRenderer();

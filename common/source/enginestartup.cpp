@@ -1,6 +1,7 @@
 // Engine start-up: with a window and a renderer, or without graphics.
 #include "enginestartup.h"
 
+#include "csoundmgr.h"
 #include "display.h"
 #include "filepaths.h"
 #include "frametiming.h"
@@ -60,6 +61,7 @@ void CreateWritePath() { PlatformCreateWritePath(); }
 // shell's guard.
 void InitTimerAndRandom() {
   PlatformInitNonGraphics();
+  cSoundMgr::Init();
   StartFrameTiming();
   SetErrorMode(1);
 }

@@ -11,6 +11,7 @@
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
+#include "zyrmusicogg.h"
 
 namespace zyr {
 namespace {
@@ -111,6 +112,7 @@ void Swap() {
   UpdateInput();
   PlatformUpdateTime();
   PlatformExpireLocalNotifications();
+  ZYRMusicOGG::UpdateAll();
   PlatformFrameHook();
   if (Renderer* renderer = GetRenderer()) Present(*renderer);
   PaceFrame();

@@ -73,9 +73,8 @@ struct InputHooks {
   // The edit boxes' share of a press at a world point, by the mouse or the touch rules; true when
   // an edit box took it.
   bool (*editBoxPress)(float x, float y, bool touch) = nullptr;
-  // Steps of the input update owned elsewhere: the sound manager's update, and the text input
-  // and edit-box editing that run between the mouse roll and the key roll.
-  void (*updateSounds)() = nullptr;
+  // A step of the input update owned elsewhere: the text input and edit-box editing that run
+  // between the mouse roll and the key roll.
   void (*updateTextEditing)() = nullptr;
   // Puts the debug print text back to its defaults (ResetAllStates).
   void (*resetPrintText)() = nullptr;

@@ -2,6 +2,7 @@
 // direction, the primary joystick and the primary buttons.
 #include <cmath>
 
+#include "csoundmgr.h"
 #include "input.h"
 #include "zyr.h"
 
@@ -97,7 +98,7 @@ void UpdateKeySticks(float frameTime) {
 
 void UpdateInput() {
   const InputHooks& hooks = GetInputHooks();
-  if (hooks.updateSounds) hooks.updateSounds();
+  cSoundMgr::Update();
   UpdateKeySticks(GetFrameTime());
   UpdatePointer();
   RollMice();

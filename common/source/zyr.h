@@ -711,6 +711,120 @@ char* GetCurrentTime();
 int GetDayOfWeek();
 
 // ============================================================================
+// Sounds and music
+// ============================================================================
+
+// Sounds live in slots 1..299 and are held whole as PCM, read from WAV files, from Ogg Vorbis
+// files (decoded at load) or from memblocks. Every play of a sound is an instance with an ID of
+// its own; an instance that has stopped or finished is unknown at once (setters ignore it,
+// getters give 0). Without an audio device sounds still load, but playing gives 0.
+
+// The free-ID forms return the ID they chose even when the file then fails to load.
+uint32_t LoadSound(const char* file);
+uint32_t LoadSound(const ZYRString& file);
+void LoadSound(uint32_t soundID, const char* file);
+void LoadSound(uint32_t soundID, const ZYRString& file);
+uint32_t LoadSoundOGG(const char* file);
+uint32_t LoadSoundOGG(const ZYRString& file);
+void LoadSoundOGG(uint32_t soundID, const char* file);
+void LoadSoundOGG(uint32_t soundID, const ZYRString& file);
+// As a 16-byte-format WAV file of the sound's own format.
+void SaveSound(uint32_t soundID, const char* file);
+// 0 deletes every sound.
+void DeleteSound(uint32_t soundID);
+int GetSoundExists(uint32_t soundID);
+// Both give the number of playing instances of the sound.
+uint32_t GetSoundInstances(uint32_t soundID);
+uint32_t GetSoundsPlaying(uint32_t soundID);
+
+// Volume 0..100; loop 0 plays once, 1 repeats until stopped, n above 1 plays n times. Returns the
+// instance ID, or 0. The fourth argument has no effect.
+uint32_t PlaySound(uint32_t soundID, int volume = 100, int loop = 0, int reserved = 0);
+// 0 stops every sound.
+void StopSound(uint32_t soundID);
+// Applies to every instance, now and later: an instance's level is system volume x its volume.
+void SetSoundSystemVolume(int volume);
+// The rate limits of the instances: 1/1024 and 1024 with an audio device, else 1.
+float GetSoundMinRate();
+float GetSoundMaxRate();
+
+void StopSoundInstance(uint32_t instanceID);
+void SetSoundInstanceVolume(uint32_t instanceID, int volume);
+// The playback-rate ratio, clamped to the rate limits.
+void SetSoundInstanceRate(uint32_t instanceID, float rate);
+// -1 all left .. 1 all right.
+void SetSoundInstanceBalance(uint32_t instanceID, float balance);
+int GetSoundInstancePlaying(uint32_t instanceID);
+int GetSoundInstanceVolume(uint32_t instanceID);
+float GetSoundInstanceRate(uint32_t instanceID);
+// The passes the instance has completed.
+int GetSoundInstanceLoop(uint32_t instanceID);
+
+// A sound memblock: channels (u16), bits per sample (u16), samples per second (i32), frame count
+// (u32), then the samples. A sound ID in use has its samples replaced (its instances stop). The
+// free-ID forms return the chosen ID whatever became of the creation.
+uint32_t CreateSoundFromMemblock(uint32_t memblockID);
+void CreateSoundFromMemblock(uint32_t soundID, uint32_t memblockID);
+uint32_t CreateMemblockFromSound(uint32_t soundID);
+void CreateMemblockFromSound(uint32_t memblockID, uint32_t soundID);
+
+// Streamed Ogg Vorbis music, registered by ID (issued IDs start above 100000). A music shorter
+// than half a second is refused: load it as a sound. Loop 0 plays once, 1 repeats until
+// stopped, n above 1 plays n passes; every pass after the first runs from the loop start.
+uint32_t LoadMusicOGG(const char* file);
+void LoadMusicOGG(uint32_t musicID, const char* file);
+void DeleteMusicOGG(uint32_t musicID);
+int GetMusicExistsOGG(uint32_t musicID);
+void PlayMusicOGG(uint32_t musicID, int loop = 0);
+void PauseMusicOGG(uint32_t musicID);
+void ResumeMusicOGG(uint32_t musicID);
+void StopMusicOGG(uint32_t musicID);
+// 1 while playing, also while paused.
+int GetMusicPlayingOGG(uint32_t musicID);
+float GetMusicDurationOGG(uint32_t musicID);
+float GetMusicPositionOGG(uint32_t musicID);
+// The passes completed.
+int GetMusicLoopCountOGG(uint32_t musicID);
+// Mode 1 moves by seconds from the position, any other mode goes to seconds.
+void SeekMusicOGG(uint32_t musicID, float seconds, int mode);
+void SetMusicLoopCountOGG(uint32_t musicID, int loop);
+// Seconds; a start below 0 is the file's start, an end of 0 or below its end.
+void SetMusicLoopTimesOGG(uint32_t musicID, float startSeconds, float endSeconds);
+void SetMusicVolumeOGG(uint32_t musicID, int volume);
+void SetMusicSystemVolumeOGG(int volume);
+
+// Music files that the platform's media framework plays, in slots 1..49, one at a time; a play
+// may go through a range of slots in order, once or looping. Deprecated in favour of the OGG
+// music; nothing plays without a main window.
+uint32_t LoadMusic(const char* file);
+void LoadMusic(uint32_t musicID, const char* file);
+void DeleteMusic(uint32_t musicID);
+int GetMusicExists(uint32_t musicID);
+// Without an ID every slot plays in turn, looping, from the first that holds a file.
+void PlayMusic();
+void PlayMusic(uint32_t musicID);
+void PlayMusic(uint32_t musicID, int loop);
+void PlayMusic(uint32_t musicID, int loop, uint32_t startID, uint32_t endID);
+void PauseMusic();
+void ResumeMusic();
+void StopMusic();
+// The ID of the file playing (also while paused), or 0.
+uint32_t GetMusicPlaying();
+float GetMusicDuration(uint32_t musicID);
+float GetMusicPosition();
+// Mode 0 goes to seconds, any other mode moves by seconds.
+void SeekMusic(float seconds, int mode);
+void SetMusicFileVolume(uint32_t musicID, int volume);
+void SetMusicSystemVolume(int volume);
+// The main window's procedure passes the media graph's notices here; null means the one manager.
+void HandleMusicEvents(void* manager);
+
+// Pauses a playing music file, stops every sound instance and pauses every playing OGG music;
+// resuming brings back what was paused here (an OGG music the user had paused stays paused).
+void PauseAllMedia();
+int ResumeAllMedia();
+
+// ============================================================================
 // Input: keyboard, mouse, pointer and the per-frame update
 // ============================================================================
 

@@ -6,6 +6,7 @@
 
 #include <winapi/test.h>
 #include <winapi/winapi_kernel.h>
+#include <winapi/winapi_xaudio2.h>
 
 #include "last_error.h"
 #include "vulkan_loader.h"
@@ -21,9 +22,17 @@ struct ModuleRecord {
 
 namespace {
 
+// The audio engine is the layer's own: there is no library to open.
+void* OpenAudioEngine() { return reinterpret_cast<void*>(&XAudio2Create); }
+
+FARPROC AudioEngineExport(void*, LPCSTR name) {
+  return std::string(name) == "XAudio2Create" ? reinterpret_cast<FARPROC>(&XAudio2Create) : nullptr;
+}
+
 std::mutex modulesMutex;
 ModuleRecord modules[] = {
     {"vulkan-1.dll", OpenVulkanLoader, VulkanLoaderExport},
+    {"XAudio2_9.dll", OpenAudioEngine, AudioEngineExport},
 };
 
 struct Caseless {
@@ -50,6 +59,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   if (!function) FailWith(ERROR_PROC_NOT_FOUND);
   return function;
 }
+
+BOOL FreeLibrary(HMODULE module) { return module ? TRUE : FailWith(ERROR_INVALID_PARAMETER); }
 
 void test::HideModule(const char* name) {
   std::lock_guard lock(modulesMutex);

@@ -78,4 +78,12 @@ void AllowAllGLFunctions();
 void HideModule(const char* name);
 void ShowAllModules();
 
+// Audio: CreateMasteringVoice opens no device while offline is on, and the mix advances only
+// through RenderAudio, which writes frames of interleaved stereo floats. Both serve the mixer's
+// tests, whose output then depends on the call sequence alone.
+void UseOfflineAudio(bool offline = true);
+void RenderAudio(float* out, uint32_t frames);
+// Every running music-file graph reports that it played to its end, as if it had.
+void CompleteMediaGraphs();
+
 }  // namespace winapi::test

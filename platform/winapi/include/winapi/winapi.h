@@ -9,3 +9,6 @@
 #include "winapi_gdi.h"
 #include "winapi_wgl.h"
 #include "winapi_wininet.h"
+#include "winapi_com.h"
+#include "winapi_xaudio2.h"
+#include "winapi_dshow.h"

@@ -134,12 +134,14 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
 using FARPROC = void (*)();
 inline constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
-// Only the modules the engine loads exist: "vulkan-1.dll" is the system's Vulkan loader. Any
-// other name, or a loader that cannot be opened, gives null with 126. Modules stay loaded for
-// the life of the process; the same handle comes back for every load.
+// Only the modules the engine loads exist: "vulkan-1.dll" is the system's Vulkan loader and
+// "XAudio2_9.dll" the layer's audio engine. Any other name, or a loader that cannot be opened,
+// gives null with 126. Modules stay loaded for the life of the process; the same handle comes
+// back for every load, and FreeLibrary leaves it loaded.
 HMODULE LoadLibraryA(LPCSTR name);
 // Null with 127 when the module has no such export.
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+BOOL FreeLibrary(HMODULE module);
 
 // The variable's value and its length without the terminator; a buffer that is too small
 // receives nothing and the result is the size needed. 0 with 203 when the variable is not set.
