@@ -108,5 +108,7 @@ void ResetInput();
 void PlatformShowCursor(bool visible);
 bool PlatformSetCursorPosition(int x, int y);
 void PlatformAfterPresent();
+// The main window exists and is registered for touch input.
+int PlatformMultiTouchExists();
 
 }  // namespace zyr
