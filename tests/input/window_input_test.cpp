@@ -6,6 +6,7 @@
 #include <set>
 
 #include "../../platform/windows/source/windowscore_window.h"
+#include "enginestartup.h"
 #include "input_fixture.h"
 
 #include <winapi/test.h>
@@ -229,6 +230,31 @@ TEST_F(WindowInput, HidingTheCursorTwiceCallsTheSystemOnce) {
   zyr::SetRawMouseVisible(1);
   EXPECT_EQ(ShowCursor(FALSE), -1);
   ShowCursor(TRUE);
+}
+
+// A finger on the main window registered for touch: a tap inside one frame is a short touch that
+// still holds the pointer down through the next update.
+TEST_F(WindowInput, ATapThroughTheWindowPressesThePointerForOneFrame) {
+  EXPECT_EQ(zyr::GetMultiTouchExists(), 0);
+  zyr::PlatformSetWindowHandle(window);
+  RegisterTouchWindow(window, TWF_WANTPALM);
+  displaytest::ResetDisplay({.deviceWidth = 320, .deviceHeight = 240, .virtualWidth = 320, .virtualHeight = 240});
+  EXPECT_EQ(zyr::GetMultiTouchExists(), 1);
+  // Fractions of the client area's last pixel.
+  test::InjectTouch(window, 0, TOUCHEVENTF_DOWN, 80.0f / 319, 120.0f / 239);
+  test::InjectTouch(window, 0, TOUCHEVENTF_UP, 80.0f / 319, 120.0f / 239);
+  Pump();
+  EXPECT_EQ(zyr::GetRawFirstTouchEvent(0), 268435455u);
+  EXPECT_EQ(zyr::GetRawTouchType(0), 1);
+  EXPECT_EQ(zyr::GetRawTouchCurrentX(0), 80);
+  EXPECT_EQ(zyr::GetRawTouchCurrentY(0), 120);
+  EXPECT_EQ(zyr::GetPointerX(), 80);
+  Frames();
+  EXPECT_EQ(zyr::GetPointerPressed(), 1);
+  EXPECT_EQ(zyr::GetRawTouchCount(1), 0);
+  Frames();
+  EXPECT_EQ(zyr::GetPointerReleased(), 1);
+  zyr::PlatformClearWindowHandle();
 }
 
 // The banner takes the press in any case; only web addresses reach the opener.
