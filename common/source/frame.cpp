@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cfile.h"
+#include "cvirtualcontrols.h"
 #include "display.h"
 #include "frametiming.h"
 #include "input.h"
@@ -80,6 +81,7 @@ void Render3D() {
 void Render2DFront() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
+  DrawVirtualControls();
   DrawAllLines();
   frameStatistics.drawing2DTime = float(PlatformGetRawTime() - start);
 }

@@ -60,6 +60,8 @@ struct Pointer {
 };
 extern Pointer pointer;
 
+struct ControlSprite;
+
 // What other subsystems lend to input; each stays null until its subsystem sets it.
 struct InputHooks {
   // The on-screen text input: whether it is active, and its answer to a press at a screen point.
@@ -79,13 +81,16 @@ struct InputHooks {
   void (*updateTextEditing)() = nullptr;
   // Puts the debug print text back to its defaults (ResetAllStates).
   void (*resetPrintText)() = nullptr;
+  // Draws a virtual control's picture, and a button's label centred at (x, y) in text of that size.
+  void (*drawControlSprite)(const ControlSprite& sprite) = nullptr;
+  void (*drawControlLabel)(const char* text, float x, float y, float size) = nullptr;
 };
 InputHooks& GetInputHooks();
 
 bool TextInputActive();
 // Offers a press at a world point to the advert banner, the virtual controls and the edit boxes,
 // each of which may take it; true when any did. The virtual controls remember mouse or touch.
-struct cTouch;
+class cTouch;
 bool OfferPressToControls(float x, float y, cMouse* mouse, cTouch* touch);
 // Only http and https addresses (or addresses without a scheme, opened as http) leave the engine
 // for the browser.

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "cvirtualcontrols.h"
 #include "input.h"
 
 namespace zyr {
@@ -36,8 +37,9 @@ bool OfferToBanner(float x, float y) {
 
 }  // namespace
 
-bool OfferPressToControls(float x, float y, cMouse*, cTouch* touch) {
+bool OfferPressToControls(float x, float y, cMouse* mouse, cTouch* touch) {
   bool taken = OfferToBanner(x, y);
+  if (OfferPressToVirtualControls(x, y, mouse, touch)) taken = true;
   const InputHooks& hooks = GetInputHooks();
   if (hooks.editBoxPress && hooks.editBoxPress(x, y, touch != nullptr)) taken = true;
   return taken;

@@ -4,6 +4,7 @@
 
 #include "cjoystick.h"
 #include "ctouch.h"
+#include "cvirtualcontrols.h"
 #include "input.h"
 #include "zyr.h"
 
@@ -112,6 +113,7 @@ void UpdateKeySticks(float frameTime) {
 void UpdateInput() {
   for (int slot = 0; slot < kMaxJoysticks; ++slot)
     if (cJoystick* joystick = Joysticks().Get(slot)) joystick->Update();
+  UpdateVirtualControls();
   const InputHooks& hooks = GetInputHooks();
   if (hooks.updateSounds) hooks.updateSounds();
   UpdateKeySticks(GetFrameTime());
@@ -127,6 +129,7 @@ void ResetInput() {
   keyState.lastKey = 0;
   ResetMice();
   cTouch::ClearAll();
+  DeleteVirtualControls();
   arrowStick = {};
   wasdStick = {};
   joystickDeadZone = kDefaultDeadZone;

@@ -720,6 +720,38 @@ void CompleteRawJoystickDetection();
 void JoystickAxis(void* device, int stick, int axis, float value);
 void JoystickButton(void* device, uint32_t button, int down);
 
+// Virtual buttons 1-100 and virtual joysticks 1-4: on-screen controls placed by their centre,
+// fixed to the screen and drawn over the 2D scene, that take mouse and touch presses (an
+// inactive control takes none; a hidden one still does). A button reads as pressed while a
+// finger or the left button holds it (a tap shorter than a frame never does); a joystick reads
+// the holder's offset from its centre over half its width, at most length 1, with values below
+// the virtual dead zone (0.15) as 0. Colours and alpha are 0-255.
+void AddVirtualButton(int index, float x, float y, float size);  // size at least 1
+void DeleteVirtualButton(int index);
+int GetVirtualButtonExists(int index);
+int GetVirtualButtonPressed(int index);
+int GetVirtualButtonReleased(int index);
+int GetVirtualButtonState(int index);
+void SetVirtualButtonActive(int index, int active);
+void SetVirtualButtonVisible(int index, int visible);
+void SetVirtualButtonAlpha(int index, int alpha);
+void SetVirtualButtonColor(int index, int red, int green, int blue);
+void SetVirtualButtonPosition(int index, float x, float y);
+void SetVirtualButtonSize(int index, float size);  // the height follows the picture
+void SetVirtualButtonSize(int index, float width, float height);
+void SetVirtualButtonText(int index, const char* text);
+void AddVirtualJoystick(int index, float x, float y, float size);
+void DeleteVirtualJoystick(int index);
+int GetVirtualJoystickExists(int index);
+float GetVirtualJoystickX(int index);
+float GetVirtualJoystickY(int index);
+void SetVirtualJoystickActive(int index, int active);
+void SetVirtualJoystickVisible(int index, int visible);
+void SetVirtualJoystickAlpha(int index, int ringAlpha, int knobAlpha);
+void SetVirtualJoystickPosition(int index, float x, float y);
+void SetVirtualJoystickSize(int index, float size);  // ring and knob alike
+void SetVirtualJoystickDeadZone(float value);
+
 // The pointer: mouse 0 and the touches that no control took.
 int GetPointerPressed();
 int GetPointerReleased();
