@@ -21,7 +21,7 @@ class cTouch {
   float lastX = 0, lastY = 0;  // before the latest move or release
   int32_t type = kUnknown;
   uint8_t released = 1;
-  int32_t value = 0;  // the caller's
+  int32_t value = 0;     // the caller's
   uint8_t captured = 0;  // an on-screen control took it
 
   // The active slot with the ID, or null; an ID of 0 is kept as 0x0FFFFFFF.

@@ -81,7 +81,8 @@ void cVirtualButton::Draw() const {
   if (!visible) return;
   DrawSprite(pressed ? down : up);
   if (!hasLabel) return;
-  if (auto draw = GetInputHooks().drawControlLabel) draw(label.GetStr(), up.x, up.y - up.height * 0.125f, up.height * 0.25f);
+  if (auto draw = GetInputHooks().drawControlLabel)
+    draw(label.GetStr(), up.x, up.y - up.height * 0.125f, up.height * 0.25f);
 }
 
 void cVirtualButton::SetAlpha(int alpha) { up.color[3] = down.color[3] = Channel(alpha); }

@@ -1,6 +1,7 @@
 // The capture chain: a left press or a touch offered to every on-screen control that may take it.
-#include <cstring>
 #include <strings.h>
+
+#include <cstring>
 
 #include "cvirtualcontrols.h"
 #include "input.h"

@@ -62,8 +62,8 @@ class Controllers : public inputtest::InputTest {
 
   // The pad's joystick button behind a controller button.
   void PadButton(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(devices.pad, SDL_GameControllerGetBindForButton(devices.padController, button).value.button,
-                                 down);
+    SDL_JoystickSetVirtualButton(devices.pad,
+                                 SDL_GameControllerGetBindForButton(devices.padController, button).value.button, down);
   }
   void PadAxis(SDL_GameControllerAxis axis, Sint16 value) {
     SDL_JoystickSetVirtualAxis(devices.pad, SDL_GameControllerGetBindForAxis(devices.padController, axis).value.axis,
@@ -96,10 +96,10 @@ TEST_F(Controllers, MissingControllersAndBadIndicesAreReported) {
   EXPECT_EQ(zyr::GetRawJoystickButtonPressed(0, 65), 0);
   EXPECT_EQ(zyr::GetRawJoystickPOV(6, 0), 0);
   EXPECT_EQ(zyr::GetRawJoystickConnected(5), 0);
-  EXPECT_EQ(messages, (std::vector<std::string>{"Joystick 5 does not exist", "Invalid joystick index, valid range is 1-8",
-                                                "Invalid joystick button index, valid range is 1-64",
-                                                "Invalid joystick index, valid range is 1-8",
-                                                "Joystick 6 does not exist"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Joystick 5 does not exist", "Invalid joystick index, valid range is 1-8",
+                                      "Invalid joystick button index, valid range is 1-64",
+                                      "Invalid joystick index, valid range is 1-8", "Joystick 6 does not exist"}));
 }
 
 // Axes scaled by 1/32768 (DirectInput clamps to +-32767), sliders and POVs raw, buttons 1-based.
@@ -154,13 +154,20 @@ TEST_F(Controllers, PadButtonsAreNumberedAsXInputOrdersThem) {
     int number;
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, 1},          {SDL_CONTROLLER_BUTTON_B, 2},
-      {SDL_CONTROLLER_BUTTON_X, 3},          {SDL_CONTROLLER_BUTTON_Y, 4},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 5}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 6},
-      {SDL_CONTROLLER_BUTTON_BACK, 7},       {SDL_CONTROLLER_BUTTON_START, 8},
-      {SDL_CONTROLLER_BUTTON_LEFTSTICK, 9},  {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 10},
-      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 13}, {SDL_CONTROLLER_BUTTON_DPAD_UP, 14},
-      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 16},
+      {SDL_CONTROLLER_BUTTON_A, 1},
+      {SDL_CONTROLLER_BUTTON_B, 2},
+      {SDL_CONTROLLER_BUTTON_X, 3},
+      {SDL_CONTROLLER_BUTTON_Y, 4},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 5},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 6},
+      {SDL_CONTROLLER_BUTTON_BACK, 7},
+      {SDL_CONTROLLER_BUTTON_START, 8},
+      {SDL_CONTROLLER_BUTTON_LEFTSTICK, 9},
+      {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 10},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 13},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, 14},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 15},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 16},
   };
   for (const Case& c : cases) {
     PadButton(c.button, true);
@@ -188,8 +195,8 @@ TEST_F(Controllers, PadAxisSignsAndTriggers) {
   EXPECT_FLOAT_EQ(zyr::GetRawJoystickRY(4), 32767 / 32768.0f);
   EXPECT_FLOAT_EQ(zyr::GetRawJoystickZ(4), 1);
   EXPECT_EQ(zyr::GetRawJoystickRZ(4), 0);
-  for (auto axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
-                    SDL_CONTROLLER_AXIS_RIGHTY})
+  for (auto axis :
+       {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY})
     PadAxis(axis, 0);
   PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kMin);
 }

@@ -19,8 +19,8 @@ class WindowInput : public inputtest::InputTest {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const WNDCLASSEXW windowClass{.cbSize = sizeof(WNDCLASSEXW), .lpfnWndProc = zyr::WndProc,
-                                  .lpszClassName = L"ZYRINPUT"};
+    const WNDCLASSEXW windowClass{
+        .cbSize = sizeof(WNDCLASSEXW), .lpfnWndProc = zyr::WndProc, .lpszClassName = L"ZYRINPUT"};
     RegisterClassExW(&windowClass);
     window = CreateWindowExW(0, L"ZYRINPUT", L"Input", WS_OVERLAPPEDWINDOW, 100, 50, 320, 240, nullptr, nullptr,
                              nullptr, nullptr);
@@ -264,8 +264,12 @@ TEST_F(WindowInput, BannerClicksOpenOnlyWebAddresses) {
     bool opened;
   };
   const Case cases[] = {
-      {"https://example.com/ad", true}, {"HTTP://example.com", true},  {"example.com/offer", true},
-      {"file:///etc/passwd", false},    {"javascript:alert(1)", false}, {"mailto:a@example.com", false},
+      {"https://example.com/ad", true},
+      {"HTTP://example.com", true},
+      {"example.com/offer", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"mailto:a@example.com", false},
       {"", false},
   };
   static const char* address = nullptr;

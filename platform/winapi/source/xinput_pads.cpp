@@ -18,9 +18,7 @@ Pad pads[4];  // under JoystickMutex
 
 bool SameGuid(const SDL_JoystickGUID& a, const SDL_JoystickGUID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool Attached(const Pad& pad) {
-  return pad.controller && SDL_GameControllerGetAttached(pad.controller);
-}
+bool Attached(const Pad& pad) { return pad.controller && SDL_GameControllerGetAttached(pad.controller); }
 
 // A newly seen controller takes the place of a gone one with its GUID, else the first free place.
 void Place(int index) {

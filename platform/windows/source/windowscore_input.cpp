@@ -2,8 +2,8 @@
 // and the release of side modifier keys whose key-up the window missed.
 #include <vector>
 
-#include "input.h"
 #include "enginestartup.h"
+#include "input.h"
 #include "windowscore_window.h"
 #include "zyr.h"
 

@@ -1,7 +1,5 @@
 // The platform side of game controllers: detection through DirectInput and XInput on a thread
 // of its own, and the per-frame poll.
-#include <cwchar>
-
 #include "cjoystick.h"
 #include "enginestartup.h"
 #include "zyr.h"
@@ -117,61 +115,83 @@ void PlatformCompleteJoystickDetection() {
   if (engineDetection) engineDetection->Join();
 }
 
-void cJoystick::PlatformUpdate() {
-  if (kind == kXInput) {
-    // A missing pad is asked again only about once in 101 frames.
-    if (!connected && Random(0, 100) != 0) return;
-    XINPUT_STATE state{};
-    if (XInputGetState(DWORD(reinterpret_cast<uintptr_t>(device)), &state) != ERROR_SUCCESS) {
-      connected = 0;
-      return;
-    }
-    connected = 1;
-    const XINPUT_GAMEPAD& pad = state.Gamepad;
-    z = pad.bLeftTrigger / 255.0f;
-    rz = pad.bRightTrigger / 255.0f;
-    x = pad.sThumbLX * kAxisScale;
-    y = -pad.sThumbLY * kAxisScale;
-    rx = pad.sThumbRX * kAxisScale;
-    ry = -pad.sThumbRY * kAxisScale;
-    constexpr WORD kBits[16] = {XINPUT_GAMEPAD_A,          XINPUT_GAMEPAD_B,
-                                XINPUT_GAMEPAD_X,          XINPUT_GAMEPAD_Y,
-                                XINPUT_GAMEPAD_LEFT_SHOULDER, XINPUT_GAMEPAD_RIGHT_SHOULDER,
-                                XINPUT_GAMEPAD_BACK,       XINPUT_GAMEPAD_START,
-                                XINPUT_GAMEPAD_LEFT_THUMB, XINPUT_GAMEPAD_RIGHT_THUMB,
-                                0,                         0,
-                                XINPUT_GAMEPAD_DPAD_LEFT,  XINPUT_GAMEPAD_DPAD_UP,
-                                XINPUT_GAMEPAD_DPAD_RIGHT, XINPUT_GAMEPAD_DPAD_DOWN};
-    for (int i = 0; i < 16; ++i)
-      if (kBits[i]) buttons[i] = (pad.wButtons & kBits[i]) != 0;
+namespace {
+
+// The XInput bit of buttons 1-16; buttons 11 and 12 have none.
+constexpr WORD kXInputButtons[16] = {
+    XINPUT_GAMEPAD_A,
+    XINPUT_GAMEPAD_B,
+    XINPUT_GAMEPAD_X,
+    XINPUT_GAMEPAD_Y,
+    XINPUT_GAMEPAD_LEFT_SHOULDER,
+    XINPUT_GAMEPAD_RIGHT_SHOULDER,
+    XINPUT_GAMEPAD_BACK,
+    XINPUT_GAMEPAD_START,
+    XINPUT_GAMEPAD_LEFT_THUMB,
+    XINPUT_GAMEPAD_RIGHT_THUMB,
+    0,
+    0,
+    XINPUT_GAMEPAD_DPAD_LEFT,
+    XINPUT_GAMEPAD_DPAD_UP,
+    XINPUT_GAMEPAD_DPAD_RIGHT,
+    XINPUT_GAMEPAD_DPAD_DOWN,
+};
+
+void PollXInput(cJoystick& joystick) {
+  // A missing pad is asked again only about once in 101 frames.
+  if (!joystick.connected && Random(0, 100) != 0) return;
+  XINPUT_STATE state{};
+  if (XInputGetState(DWORD(reinterpret_cast<uintptr_t>(joystick.device)), &state) != ERROR_SUCCESS) {
+    joystick.connected = 0;
     return;
   }
-  auto* input = static_cast<IDirectInputDevice8W*>(device);
-  if (FAILED(input->Poll())) {
+  joystick.connected = 1;
+  const XINPUT_GAMEPAD& pad = state.Gamepad;
+  joystick.z = pad.bLeftTrigger / 255.0f;
+  joystick.rz = pad.bRightTrigger / 255.0f;
+  joystick.x = pad.sThumbLX * kAxisScale;
+  joystick.y = -pad.sThumbLY * kAxisScale;
+  joystick.rx = pad.sThumbRX * kAxisScale;
+  joystick.ry = -pad.sThumbRY * kAxisScale;
+  for (int i = 0; i < 16; ++i)
+    if (kXInputButtons[i]) joystick.buttons[i] = (pad.wButtons & kXInputButtons[i]) != 0;
+}
+
+// A device that fails to poll is acquired again; one that cannot be is disconnected.
+void PollDirectInput(cJoystick& joystick) {
+  auto* device = static_cast<IDirectInputDevice8W*>(joystick.device);
+  if (FAILED(device->Poll())) {
     HRESULT acquired;
-    do acquired = input->Acquire();
+    do acquired = device->Acquire();
     while (acquired == DIERR_INPUTLOST);
     if (FAILED(acquired)) {
-      connected = 0;
+      joystick.connected = 0;
       return;
     }
   }
   DIJOYSTATE2 state;
-  if (FAILED(input->GetDeviceState(sizeof state, &state))) {
-    connected = 0;
+  if (FAILED(device->GetDeviceState(sizeof state, &state))) {
+    joystick.connected = 0;
     return;
   }
-  connected = 1;
-  x = float(state.lX) * kAxisScale;
-  y = float(state.lY) * kAxisScale;
-  z = float(state.lZ) * kAxisScale;
-  rx = float(state.lRx) * kAxisScale;
-  ry = float(state.lRy) * kAxisScale;
-  rz = float(state.lRz) * kAxisScale;
-  slider[0] = state.rglSlider[0];
-  slider[1] = state.rglSlider[1];
-  for (int i = 0; i < 4; ++i) pov[i] = int32_t(state.rgdwPOV[i]);
-  for (uint32_t i = 0; i < kButtons; ++i) buttons[i] = state.rgbButtons[i] != 0;
+  joystick.connected = 1;
+  joystick.x = float(state.lX) * kAxisScale;
+  joystick.y = float(state.lY) * kAxisScale;
+  joystick.z = float(state.lZ) * kAxisScale;
+  joystick.rx = float(state.lRx) * kAxisScale;
+  joystick.ry = float(state.lRy) * kAxisScale;
+  joystick.rz = float(state.lRz) * kAxisScale;
+  joystick.slider[0] = state.rglSlider[0];
+  joystick.slider[1] = state.rglSlider[1];
+  for (int i = 0; i < 4; ++i) joystick.pov[i] = int32_t(state.rgdwPOV[i]);
+  for (uint32_t i = 0; i < cJoystick::kButtons; ++i) joystick.buttons[i] = state.rgbButtons[i] != 0;
+}
+
+}  // namespace
+
+void cJoystick::PlatformUpdate() {
+  if (kind == kXInput) PollXInput(*this);
+  else PollDirectInput(*this);
 }
 
 }  // namespace zyr

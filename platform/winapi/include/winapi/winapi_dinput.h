@@ -4,14 +4,15 @@
 #pragma once
 
 #include "winapi_com.h"
-#include "winapi_types.h"
 #include "winapi_kernel.h"
+#include "winapi_types.h"
 #include "winapi_user.h"
 
 namespace winapi {
 
 inline constexpr DWORD DIRECTINPUT_VERSION = 0x0800;
-inline constexpr IID IID_IDirectInput8W = {0xBF798031, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
+inline constexpr IID IID_IDirectInput8W = {
+    0xBF798031, 0x483A, 0x4DA2, {0xAA, 0x99, 0x5D, 0x64, 0xED, 0x36, 0x97, 0x00}};
 
 inline constexpr HRESULT DI_OK = S_OK;
 inline constexpr HRESULT DIERR_INPUTLOST = HRESULT(0x8007001E);
@@ -91,7 +92,7 @@ extern const DIDATAFORMAT c_dfDIJoystick2;
 struct DIJOYSTATE2 {
   LONG lX, lY, lZ, lRx, lRy, lRz;
   LONG rglSlider[2];
-  DWORD rgdwPOV[4];  // hundredths of a degree clockwise from up; 0xFFFFFFFF centred
+  DWORD rgdwPOV[4];      // hundredths of a degree clockwise from up; 0xFFFFFFFF centred
   BYTE rgbButtons[128];  // 0x80 while down
   LONG lVX, lVY, lVZ, lVRx, lVRy, lVRz;
   LONG rglVSlider[2];
