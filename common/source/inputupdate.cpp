@@ -77,7 +77,7 @@ void UpdatePointer() {
   pointer.state = 0;
   const cMouse& mouse = *FindMouse(0);
   if ((mouse.flags & kMouseLeft) && !mouse.Captured()) pointer.state = 1;
-  if (GetMultiTouchExists() && cTouch::AnyDown()) pointer.state = 1;
+  if (cTouch::AnyDown() && GetMultiTouchExists()) pointer.state = 1;
 }
 
 float DeadZoned(float value) { return std::fabs(value) < joystickDeadZone ? 0.0f : value; }

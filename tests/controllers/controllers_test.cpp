@@ -248,6 +248,24 @@ TEST_F(Controllers, NoMoreThanEightControllers) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The main thread may read the slots while the detection thread fills them: every controller it
+// sees is complete. (Run under ThreadSanitizer to check the publication.)
+TEST_F(Controllers, SlotsAreReadableWhileDetectionRuns) {
+  AttachedDevices();
+  zyr::JoystickSlots slots;
+  zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
+  ASSERT_NE(detection, nullptr);
+  int seen = 0;
+  for (bool finished = false; seen < 4 && !finished;) {
+    finished = !detection->IsRunning();
+    seen = 0;
+    for (int slot = 0; slot < zyr::kMaxJoysticks; ++slot)
+      if (const zyr::cJoystick* joystick = slots.Get(slot)) seen += joystick->name.GetLength() > 0;
+  }
+  detection->Join();
+  EXPECT_EQ(seen, 4);
+}
+
 // A controller that goes away stays in its slot, disconnected, with its last values.
 TEST_F(Controllers, ADetachedControllerIsDisconnected) {
   SDL_JoystickSetVirtualAxis(devices.stickC, 0, 16384);
