@@ -66,7 +66,7 @@ float RawJoystickDeadZone();
 
 class ZYRThread;
 // Starts finding the attached controllers into the slots on a thread of its own, which ends when
-// done; null (after a warning) when DirectInput cannot be made.
+// done (deleting it waits for that); null (after a warning) when DirectInput cannot be made.
 ZYRThread* PlatformDetectJoysticks(JoystickSlots& slots);
 // Platform start-up: the engine's controllers, once.
 void PlatformStartJoystickDetection();

@@ -237,11 +237,11 @@ TEST_F(Controllers, PushedAxesAndButtons) {
 // A table that is full keeps nothing more, silently: of nine controllers the last is not kept.
 TEST_F(Controllers, NoMoreThanEightControllers) {
   AttachedDevices();
-  zyr::JoystickSlots slots;
+  static zyr::JoystickSlots slots;  // controllers live until the process ends
   for (int i = 0; i < 5; ++i) slots.Add(new zyr::cJoystick(nullptr, "placeholder"));
   zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
   ASSERT_NE(detection, nullptr);
-  detection->Join();
+  delete detection;
   EXPECT_STREQ(slots.Get(5)->name.GetStr(), "Stick A");
   EXPECT_STREQ(slots.Get(6)->name.GetStr(), "Stick B");
   EXPECT_STREQ(slots.Get(7)->name.GetStr(), "Stick C");
@@ -252,7 +252,7 @@ TEST_F(Controllers, NoMoreThanEightControllers) {
 // sees is complete. (Run under ThreadSanitizer to check the publication.)
 TEST_F(Controllers, SlotsAreReadableWhileDetectionRuns) {
   AttachedDevices();
-  zyr::JoystickSlots slots;
+  static zyr::JoystickSlots slots;  // controllers live until the process ends
   zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
   ASSERT_NE(detection, nullptr);
   int seen = 0;
@@ -262,7 +262,7 @@ TEST_F(Controllers, SlotsAreReadableWhileDetectionRuns) {
     for (int slot = 0; slot < zyr::kMaxJoysticks; ++slot)
       if (const zyr::cJoystick* joystick = slots.Get(slot)) seen += joystick->name.GetLength() > 0;
   }
-  detection->Join();
+  delete detection;
   EXPECT_EQ(seen, 4);
 }
 

@@ -63,6 +63,10 @@ BOOL AddDevice(const DIDEVICEINSTANCEW* instance, void* context) {
 class cJoystickDetection : public ZYRThread {
  public:
   cJoystickDetection(IDirectInput8W* input, JoystickSlots& slots) : input_(input), slots_(slots) {}
+  ~cJoystickDetection() override {
+    Join();
+    input_->Release();
+  }
 
  protected:
   uint32_t Run() override {
