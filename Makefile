@@ -3,8 +3,10 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
-XVFB       := xvfb-run -a -s '-screen 0 1280x1024x24'
 TEST_ENV   := SDL_AUDIODRIVER=dummy ZYR_MESSAGE_SINK=stderr
+# Programs that need a display get Xvfb when there is none.
+XVFB       := xvfb-run -a -s '-screen 0 1280x1024x24'
+ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
 .PHONY: all deps configure build run test test-asan bench clean
 
@@ -34,14 +36,16 @@ run: build
 test: build
 	cd $(BUILD) && $(TEST_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS)
 
-# The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test program once more, built with AddressSanitizer and UndefinedBehaviorSanitizer and
+# run whole, one process per program, so that tests which lean on each other's state show up.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) -L unit
+	$(TEST_ENV) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp $(XVFB) \
+	  sh -c 'for t in $(ASAN_BUILD)/tests/test_*; do echo "== $$t"; $$t --gtest_brief=1 || exit 1; done'
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@$(ON_DISPLAY) sh -c 'for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -46,7 +46,8 @@ void BM_ZyrParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_ZyrParse)->Unit(benchmark::kMillisecond);
+// Parses of 10 MB vary with page faults and the other core's load: the ratio is taken from medians.
+BENCHMARK(BM_ZyrParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_NlohmannParse(benchmark::State& state) {
   const std::string& text = Document();
@@ -56,6 +57,6 @@ void BM_NlohmannParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

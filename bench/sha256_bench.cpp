@@ -24,6 +24,6 @@ void BM_Sha256_64MiB(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
 }
-BENCHMARK(BM_Sha256_64MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sha256_64MiB)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // CPU time of one empty frame (zyr::Sync) with no frame rate limit: in render mode 3 without a
-// renderer, and, under an X display, on the OpenGL 2 renderer in a 640 x 480 window.
+// renderer, and, under an X display, on the OpenGL 2 and the Vulkan renderer in a 640 x 480
+// window (Vulkan with vsync off, on a CPU device where that is all there is).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,11 +23,12 @@ void BM_SyncWithoutRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_SyncWithoutRenderer);
 
-void BM_SyncOpenGL2(benchmark::State& state) {
+void SyncOnRenderer(benchmark::State& state, int renderMode) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs an X display (xvfb-run)");
     return;
   }
+  setenv("ZYR_VULKAN_ALLOW_CPU", "1", 1);
   winapi::WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = winapi::DefWindowProcW;
@@ -35,12 +37,21 @@ void BM_SyncOpenGL2(benchmark::State& state) {
   winapi::HWND window = winapi::CreateWindowExW(0, L"SYNCBENCH", L"ZYR", winapi::WS_OVERLAPPEDWINDOW, 0, 0, 640,
                                                 480, nullptr, nullptr, nullptr, nullptr);
   winapi::ShowWindow(window, winapi::SW_SHOW);
-  zyr::InitGraphics(window, 2, 0);
-  zyr::SetVSync(0);
-  Frames(state);
+  zyr::InitGraphics(window, renderMode, 0);
+  if (!zyr::GetRenderer()) {
+    state.SkipWithError("the renderer cannot be made here");
+  } else {
+    zyr::SetVSync(0);
+    Frames(state);
+  }
   zyr::CleanUp();
   winapi::DestroyWindow(window);
 }
+
+void BM_SyncOpenGL2(benchmark::State& state) { SyncOnRenderer(state, 2); }
 BENCHMARK(BM_SyncOpenGL2)->Iterations(2000);
+
+void BM_SyncVulkan(benchmark::State& state) { SyncOnRenderer(state, 1); }
+BENCHMARK(BM_SyncVulkan)->Iterations(2000);
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The engine has no image or camera class yet, so no draw can name an image and there is no
-// current camera. The image and camera classes bring the real definitions in place of these.
+// What a draw reads of an image. The engine has no camera class yet, so there is no current camera;
+// the camera class brings its definition in place of the one below.
 #include "rendererinputs.h"
+
+#include "cimage.h"
 
 namespace zyr {
 
-RendererImage* GetImageRendererImage(cImage*) { return nullptr; }
+RendererImage* GetImageRendererImage(cImage* image) { return image ? image->GetRoot()->GetRendererImage() : nullptr; }
 
-ZYRShaderConstantValue* GetImageTextureBounds(cImage*) { return nullptr; }
+ZYRShaderConstantValue* GetImageTextureBounds(cImage* image) { return image ? image->GetUVBounds() : nullptr; }
 
 CameraShaderConstants GetCurrentCameraShaderConstants() { return {}; }
 

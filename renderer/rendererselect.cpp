@@ -2,6 +2,7 @@
 
 #include "apperrors.h"
 #include "opengl2/opengl2renderer.h"
+#include "vulkan/zyrvulkan.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -9,7 +10,7 @@ namespace zyr {
 namespace {
 
 Renderer* g_renderer = nullptr;
-RendererFactories g_factories{.vulkan = nullptr, .openGL2 = MakeOpenGL2Renderer};
+RendererFactories g_factories{.vulkan = MakeVulkanRenderer, .openGL2 = MakeOpenGL2Renderer};
 
 // Init runs on the installed object, so that code reading the renderer during Init sees it.
 bool InstallAndInit(RendererFactory make) {

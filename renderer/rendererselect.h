@@ -28,6 +28,10 @@ int ChooseRenderer(int mode);
 // its CleanUp must have run.
 void DeleteRenderer();
 
+// Frees the names that the Vulkan extension commands collected; the engine's clean-up calls it
+// once the renderer is deleted.
+void FreeVulkanExtensionRequests();
+
 // 0 when the active renderer is the one the mode asks for (0 and 1: Vulkan, 2: OpenGL 2), else 1.
 int PlatformIsRenderModeActive(int mode);
 

@@ -12,18 +12,36 @@ packages=(
   libfontconfig-dev fonts-dejavu-core libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev unicode-data
   ffmpeg qrencode sox vorbis-tools espeak-ng imagemagick python3 python3-pil zip unzip openssl
+  libjpeg-turbo-progs giflib-tools
 )
 
+# One query for the whole list: the installed ones are struck off, the rest are missing.
+declare -A installed=()
+while read -r name status; do
+  [[ "$status" == "install ok installed" ]] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  [[ -n "${installed[$p]:-}" ]] || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "install-deps: installing ${missing[*]}"
-sudo=""
-[[ $(id -u) -eq 0 ]] || sudo="sudo"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null || ! sudo -v; then
+    echo "install-deps: ${#missing[@]} packages are missing, and installing them needs root or sudo." >&2
+    echo "Run as root:  apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+
+echo "install-deps: ${#missing[@]} packages to install: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "install-deps: updating the package lists"
+"${sudo[@]}" apt-get update -qq
+echo "install-deps: downloading and installing them with what they need (a first run takes a few minutes)"
+"${sudo[@]}" apt-get install -y --no-install-recommends -o Dpkg::Progress-Fancy=0 "${missing[@]}" |
+  awk '/^(Need to get|After this operation)/ { print "install-deps: " $0; fflush(); next }
+       /^Setting up/ { if (++n % 25 == 0) { print "install-deps: " n " packages set up"; fflush() } }'
+echo "install-deps: done"

@@ -30,6 +30,13 @@ class cArray {
     }
     m_pItems[m_iCount++] = item;
   }
+  // Later items move down one slot, keeping their order.
+  void RemoveAt(uint32_t index) {
+    if (index >= m_iCount) return;
+    for (uint32_t i = index + 1; i < m_iCount; ++i) m_pItems[i - 1] = m_pItems[i];
+    --m_iCount;
+  }
+  void Clear() { m_iCount = 0; }
 
  private:
   T** m_pItems;

@@ -2,6 +2,7 @@
 // renderer calls that only forward.
 #include "display.h"
 #include "display_internal.h"
+#include "platformhooks.h"
 #include "renderer.h"
 #include "zyr.h"
 #include "zyrstring.h"
@@ -43,6 +44,7 @@ float GetViewOffsetY() { return GetDisplayState().viewOffsetY; }
 float GetViewZoom() { return GetDisplayState().viewZoom; }
 
 void SetOrientationAllowed(int portrait, int portrait2, int landscape, int landscape2) {
+  PlatformSetOrientations(portrait, portrait2, landscape, landscape2);
   DisplayState& d = EditDisplayState();
   const int allowed[4] = {portrait, portrait2, landscape, landscape2};
   for (int orientation = 1; orientation <= 4; ++orientation) {

@@ -26,6 +26,7 @@ void CleanUp() {
     renderer->CleanUp();
     DeleteRenderer();
   }
+  FreeVulkanExtensionRequests();
 }
 
 }  // namespace zyr

@@ -5,6 +5,7 @@
 #include "filepaths.h"
 #include "frametiming.h"
 #include "linebatch.h"
+#include "platformhooks.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -20,6 +21,7 @@ void InitGraphics(void* window, int renderMode, int) {
   PlatformResetTimer();
   PlatformSetWindowHandle(window);
   PlatformCreateWritePath();
+  PlatformStartHook();
   InitTimerAndRandom();
   PlatformInitGraphics(window, renderMode);
   InitCommon();
@@ -28,6 +30,7 @@ void InitGraphics(void* window, int renderMode, int) {
 void InitWithoutGraphics() {
   PlatformResetTimer();
   PlatformCreateWritePath();
+  PlatformStartHook();
   PlatformClearWindowHandle();
   InitTimerAndRandom();
 }

@@ -1,41 +1,18 @@
 // One frame of the engine: Update, Render and Swap.
 #include <cmath>
-#include <cstdio>
 
-#include "cfile.h"
+#include "cimage.h"
 #include "cvirtualcontrols.h"
 #include "display.h"
 #include "frametiming.h"
 #include "input.h"
+#include "platformhooks.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
 
 namespace zyr {
 namespace {
-
-// Expired local-notification files are looked for at most this often, seconds.
-constexpr double kNotificationCheckPeriod = 5.0;
-constexpr int kMaxNotifications = 100;
-
-double notificationCheckTime = -kNotificationCheckPeriod;
-
-void ExpireNotifications() {
-  const double sinceCheck = engineClock.now - notificationCheckTime;
-  if (sinceCheck > 0 && sinceCheck < kNotificationCheckPeriod) return;
-  notificationCheckTime = engineClock.now;
-  const int32_t now = GetUnixTime();
-  char path[32];
-  for (int n = 1; n <= kMaxNotifications; ++n) {
-    std::snprintf(path, sizeof(path), "/zyr_notification_%d", n);
-    if (!cFile::ExistsWrite(path)) continue;
-    cFile file;
-    // A file that cannot be read counts as due at time 0.
-    const int32_t due = file.OpenToRead(path) ? file.ReadInteger() : 0;
-    file.Close();
-    if (due < now) DeleteFile(path);
-  }
-}
 
 void Present(Renderer& renderer) {
   const double start = PlatformGetRawTime();
@@ -59,6 +36,7 @@ void Update(float) {
   const float now = float(engineClock.now);
   engineConstants.time.SetFloat(now);
   engineConstants.sinTime.SetFloat(std::sin(now));
+  cImage::UpdateAnimatedImages();
 }
 
 void Render() {
@@ -70,6 +48,7 @@ void Render() {
 void Render3D() {
   Renderer* renderer = GetRenderer();
   if (!renderer) return;
+  PlatformPrepare3D();
   const double start = PlatformGetRawTime();
   renderer->verticesDrawn = 0;
   renderer->polygonsDrawn = 0;
@@ -90,7 +69,8 @@ void Swap() {
   ClearResumedThisFrame();
   UpdateInput();
   PlatformUpdateTime();
-  ExpireNotifications();
+  PlatformExpireLocalNotifications();
+  PlatformFrameHook();
   if (Renderer* renderer = GetRenderer()) Present(*renderer);
   PaceFrame();
   FinishFrame();

@@ -221,6 +221,11 @@ int GetRendererInvertsY();
 int GetDepthZeroToOne();
 int GetReversedDepth();
 int GetMaxVaryingFloats();
+// Space-separated extension names that a Vulkan renderer made after the call requests; each
+// name is taken once. Device names "VK_NV_external_memory" and "VK_NV_external_memory_win32"
+// become their KHR forms and "VK_NV_dedicated_allocation" is dropped.
+void AddVulkanDeviceExtensions(const char* names);
+void AddVulkanInstanceExtensions(const char* names);
 
 // ============================================================================
 // Display and coordinates
@@ -503,6 +508,74 @@ char* GetWindowsDrive(int index);
 // The open-file dialog. With fullPath 1 the chosen path; otherwise the file is copied into the
 // current folder of the write folder and its name is returned. Empty when nothing was chosen.
 char* ChooseRawFile(const char* filter, int fullPath = 0);
+
+// ============================================================================
+// Platform services
+// ============================================================================
+
+// Local notifications 1 to 100, kept as files at the root of the write folder until their due
+// time (Unix seconds) has passed; this platform shows nothing. Other numbers are reported and
+// give 0, an empty text or nothing. A due time already past sets nothing.
+void SetLocalNotification(int notificationID, int dueTime, const char* message);
+void SetLocalNotification(int notificationID, int dueTime, const char* message, const char* extra);
+void CancelLocalNotification(int notificationID);
+int GetLocalNotificationExists(int notificationID);
+int GetLocalNotificationTime(int notificationID);  // 0 when there is none
+char* GetLocalNotificationMessage(int notificationID);
+
+// 40 upper-case hexadecimal digits, the same on every run on one machine.
+char* GetDeviceID();
+bool GetDeviceID(ZYRString& out);
+char* GetDeviceBaseName();  // "linux"
+char* GetDeviceType();      // the kernel release
+// The ISO 639 language code of the user's locale (such as "en"), at most 4 characters; empty
+// when the locale names none.
+char* GetDeviceLanguage();
+// The user's documents folder, made when missing; the write folder when there is none.
+char* GetDocumentsPath();
+int GetNumProcessors();
+// 1 while a network interface other than the loopback is up.
+int GetInternetState();
+char* GetAppName();
+void GetAppName(ZYRString& out);
+
+// Plain text, bytes unchanged; empty when the clipboard cannot be had or holds no text.
+char* GetClipboardText();
+void SetClipboardText(const char* text);
+
+// Starts the program, found as "raw:" path or in the read folder (never the write folder), else
+// by the name as given (searched on PATH), with the arguments that the parameters spell by the
+// Windows quoting rules; no shell runs. Returns its process ID, or 0 with a warning.
+uint32_t RunApp(const char* path, const char* parameters);
+int GetAppRunning(uint32_t processID);
+void TerminateApp(uint32_t processID);
+// Opens a web address (http:// is put in front of one without ":") with the user's browser;
+// addresses other than http and https are refused with a warning.
+void OpenBrowser(const char* address);
+// Opens a file found as "raw:" path or in the read folder with the user's program for it.
+void OpenFileWithShell(const char* path);
+
+// Stored, clamped to 0..2, and returned; nothing reads it on this platform.
+int SetAssetsMode(int mode);
+// Values are not shared between programs here: a copy of the default text.
+char* LoadSharedVariable(const char* name, const char* defaultValue);
+// Kept for other platforms; without effect here.
+void SetPlatformOption(int option);
+
+// Removed commands: each says once per run that it is gone, and does nothing.
+void Break();
+void EnableClearColor(int enable);
+void EnableClearDepth(int enable);
+char* GetCL();          // an empty text
+char* GetDeviceName();  // an empty text
+void NotificationCreate(const char* title, const char* message, const char* data);
+void SetIntendedDeviceSize(int width, int height);
+void SetRawWritePath(const char* path);
+void SetSortCreated(int sort);
+void SetSortDepth(int sort);
+void SetSortTextures(int sort);
+void SetSortTransparentDepth(int sort);
+void SetTransitionMode(int mode);
 
 // ============================================================================
 // Memblocks

@@ -65,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         LetterboxCase{1920, 1080, 100, 100, 1080, 1080, 420, 0},
         // A whole viewport width of the other parity still leaves whole borders.
         LetterboxCase{1921, 1080, 100, 100, 1081, 1080, 420, 0},
-        LetterboxCase{640, 480, 100, 100, 480, 480, 80, 0}));
+        LetterboxCase{640, 480, 100, 100, 480, 480, 80, 0}),
+    [](const auto& info) {
+      const LetterboxCase& c = info.param;
+      return "Device" + std::to_string(c.deviceWidth) + "x" + std::to_string(c.deviceHeight) + "Virtual" +
+             std::to_string(c.virtualWidth) + "x" + std::to_string(c.virtualHeight);
+    });
 
 class DisplaySizes : public DisplayTest {};
 

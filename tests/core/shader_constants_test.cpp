@@ -101,7 +101,9 @@ TEST(ShaderConstantValue, LaterSettersStayInsideTheStorage) {
     const uint32_t counter = value.GetChangeCounter();
     EXPECT_EQ(c.then(value), c.written) << c.name;
     EXPECT_EQ(Floats(value), c.floats) << c.name;
-    if (!c.written) EXPECT_EQ(value.GetChangeCounter(), counter) << c.name;
+    if (!c.written) {
+      EXPECT_EQ(value.GetChangeCounter(), counter) << c.name;
+    }
   }
 }
 

@@ -86,7 +86,9 @@ TEST_F(OpenGL2Frame, ClearsSwitchScissorOffAndDepthWritesOn) {
     GLfloat depth = 0;
     glReadPixels(40, 30, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_FLOAT_EQ(depth, c.depthOnly ? 0.25f : 1.0f);
-    if (!c.depthOnly) EXPECT_EQ(ReadScreen(renderer(), 40, 30, 1, 1), (Bytes{255, 0, 0, 255}));
+    if (!c.depthOnly) {
+      EXPECT_EQ(ReadScreen(renderer(), 40, 30, 1, 1), (Bytes{255, 0, 0, 255}));
+    }
   }
   glClearDepth(1);
 }

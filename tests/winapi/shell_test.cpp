@@ -66,7 +66,7 @@ TEST(LocalAppData, CreatesAMissingFolderPrivately) {
 
 TEST(LocalAppData, RefusesOtherFoldersAndOverlongPaths) {
   wchar_t path[MAX_PATH];
-  EXPECT_EQ(SHGetFolderPathW(nullptr, 0x0005, nullptr, 0, path), E_INVALIDARG);
+  EXPECT_EQ(SHGetFolderPathW(nullptr, 0x001A, nullptr, 0, path), E_INVALIDARG);
   const std::string deep = "/tmp/" + std::string(MAX_PATH, 'x');
   zyrtest::ScopedEnv dataHome("XDG_DATA_HOME", deep.c_str());
   EXPECT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, path), E_FAIL);

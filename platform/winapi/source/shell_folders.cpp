@@ -12,12 +12,13 @@
 namespace winapi {
 namespace {
 
-std::string LocalDataFolder() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && dataHome[0] == '/') return dataHome;
+// The absolute folder the variable names, else the one below the home folder.
+std::string XdgFolder(const char* variable, const char* belowHome) {
+  const char* folder = std::getenv(variable);
+  if (folder && folder[0] == '/') return folder;
   const char* home = std::getenv("HOME");
   if (!home || home[0] != '/') return {};
-  return std::string(home) + "/.local/share";
+  return std::string(home) + belowHome;
 }
 
 bool MakeFolders(const std::string& path) {
@@ -36,8 +37,10 @@ bool IsFolder(const std::string& path) {
 }  // namespace
 
 HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path) {
-  if (!path || (folder & ~CSIDL_FLAG_CREATE) != CSIDL_LOCAL_APPDATA) return E_INVALIDARG;
-  std::string found = LocalDataFolder();
+  const int kind = folder & ~CSIDL_FLAG_CREATE;
+  if (!path || (kind != CSIDL_LOCAL_APPDATA && kind != CSIDL_PERSONAL)) return E_INVALIDARG;
+  std::string found = kind == CSIDL_PERSONAL ? XdgFolder("XDG_DOCUMENTS_DIR", "/Documents")
+                                             : XdgFolder("XDG_DATA_HOME", "/.local/share");
   while (found.size() > 1 && found.back() == '/') found.pop_back();
   const std::wstring wide = WideFromUtf8(found);
   if (found.empty() || wide.size() >= MAX_PATH) return E_FAIL;

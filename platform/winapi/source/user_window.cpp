@@ -61,6 +61,7 @@ Uint32 SdlFlags(const WindowRecord& window) {
   if (window.minimized) flags |= SDL_WINDOW_MINIMIZED;
   else if (window.maximized) flags |= SDL_WINDOW_MAXIMIZED;
   if (window.pixelFormat) flags |= SDL_WINDOW_OPENGL;
+  if (window.vulkan) flags |= SDL_WINDOW_VULKAN;
   return flags;
 }
 

@@ -40,6 +40,7 @@ struct WindowRecord {
   bool touch = false;   // registered for WM_TOUCH
   ULONG touchFlags = 0;
   int pixelFormat = 0;  // set once; the SDL window then has OpenGL
+  bool vulkan = false;  // a Vulkan surface was made on it; the SDL window has Vulkan
   ClientState reported;  // as last reported with WM_SIZE
   SDL_Point position{};  // where the layer last put or saw the client area
   std::optional<std::chrono::steady_clock::time_point> settleAt;  // WM_EXITSIZEMOVE is due

@@ -1,5 +1,6 @@
 // The main window's procedure and the key table of its key messages.
 #include "frametiming.h"
+#include "platformhooks.h"
 #include "renderer.h"
 #include "windowscore_window.h"
 #include "zyr.h"
@@ -45,6 +46,7 @@ void OnSize(HWND window, WPARAM kind) {
   shell.maximised = kind == SIZE_MAXIMIZED;
   SetTopmost(window, shell.maximised);
   UpdateDeviceSize(0, 0);
+  PlatformWindowActivated();
   if (!shell.engineStarted || shell.inFrame) return;
   RunGuarded(kUncaughtSizingException, [] {
     if (Renderer* renderer = GetRenderer()) renderer->ForcePresent();
@@ -54,6 +56,7 @@ void OnSize(HWND window, WPARAM kind) {
 
 void OnActivate(HWND window, bool active) {
   if (!active) ReleaseInputOnDeactivation();
+  if (active) PlatformWindowActivated();
   if (Shell().maximised) SetTopmost(window, active);
   if (active) PlatformAppResumed();
   else PlatformAppPaused();

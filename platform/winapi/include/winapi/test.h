@@ -39,6 +39,10 @@ void SetPerformanceCounterHook(std::function<LONGLONG()> fn);
 // restores the real one.
 void SetProgramPath(const std::string& path);
 
+// Makes GetVolumeInformationW read the machine ID from path alone; an empty path restores the
+// system's files.
+void SetMachineIdPath(const std::string& path);
+
 // Input on the translation path, as SDL would report it to the window; with a null window only
 // the key table changes. Keys are USB usage IDs (the SDL scancodes); keycode is the layout's key
 // (an SDL keycode; 0 means the key's US meaning).
@@ -65,5 +69,9 @@ SDL_Window* SdlWindow(HWND window);
 // wglGetProcAddress answers null for the name, as a driver without the function would.
 void DenyGLFunction(const char* name);
 void AllowAllGLFunctions();
+
+// LoadLibraryA fails for the module name (case-insensitive), as on a machine without it.
+void HideModule(const char* name);
+void ShowAllModules();
 
 }  // namespace winapi::test

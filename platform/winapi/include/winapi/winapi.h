@@ -8,3 +8,4 @@
 #include "winapi_shell.h"
 #include "winapi_gdi.h"
 #include "winapi_wgl.h"
+#include "winapi_wininet.h"

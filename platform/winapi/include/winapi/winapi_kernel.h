@@ -1,6 +1,8 @@
-// kernel32: time, sleeping, events, waits, critical sections, debug output, exit, error codes,
-// text conversion, files and folders.
+// kernel32: time, sleeping, events, waits, critical sections, processes, memory blocks, debug
+// output, exit, error codes, text conversion, files and folders, system facts.
 #pragma once
+
+#include <cstddef>
 
 #include "winapi_types.h"
 
@@ -26,6 +28,49 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 DWORD GetCurrentThreadId();
 
 inline constexpr DWORD STILL_ACTIVE = 259;
+
+// Processes. Only the members the engine sets or reads.
+struct STARTUPINFOW {
+  DWORD cb;
+};
+struct PROCESS_INFORMATION {
+  HANDLE hProcess;
+  HANDLE hThread;  // signalled, like the process, when the program ends
+  DWORD dwProcessId;
+  DWORD dwThreadId;
+};
+// The command line is split into arguments by the C runtime's rules: blanks outside quotes
+// separate; '"' toggles quoting; 2n backslashes before '"' give n backslashes and a toggle, 2n+1
+// give n backslashes and a literal '"'; other backslashes are literal; "" inside quotes is '"'.
+// The first argument names the program: with a "/" it is a path (relative to the working
+// directory), else PATH is searched. No shell runs. Only standard input, output and error are
+// inherited, whatever inheritHandles says. applicationName, environment and currentDirectory
+// must be null. A program that cannot be started fails with its errno's code (2 when missing).
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, SECURITY_ATTRIBUTES* processAttributes,
+                    SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPCWSTR currentDirectory, STARTUPINFOW* startupInfo,
+                    PROCESS_INFORMATION* processInformation);
+
+inline constexpr DWORD PROCESS_TERMINATE = 0x0001;
+inline constexpr DWORD SYNCHRONIZE = 0x00100000;
+// Any process the user may signal; access rights are not checked. A process that has ended and
+// been reaped, or that never existed, fails with 87. The handle is signalled when the process
+// ends; WaitForSingleObject and CloseHandle take it.
+HANDLE OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
+// Kills the process at once (SIGKILL); the exit code cannot be chosen here.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+
+// Movable memory blocks, as the clipboard takes them. A block stays where it is; the lock count
+// is kept only so that GlobalUnlock answers as on Windows.
+struct GlobalRecord;
+using HGLOBAL = GlobalRecord*;
+inline constexpr UINT GMEM_MOVEABLE = 0x0002;
+inline constexpr UINT GMEM_ZEROINIT = 0x0040;
+HGLOBAL GlobalAlloc(UINT flags, size_t bytes);
+void* GlobalLock(HGLOBAL memory);
+BOOL GlobalUnlock(HGLOBAL memory);
+// Null on success.
+HGLOBAL GlobalFree(HGLOBAL memory);
 
 // Recursive lock; the spin count is how often a contended Enter retries before it blocks.
 struct CRITICAL_SECTION {
@@ -55,6 +100,7 @@ inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 inline constexpr DWORD ERROR_ACCESS_DENIED = 5;
+inline constexpr DWORD ERROR_INVALID_HANDLE = 6;
 inline constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr DWORD ERROR_NO_MORE_FILES = 18;
 inline constexpr DWORD ERROR_SHARING_VIOLATION = 32;
@@ -68,6 +114,7 @@ inline constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 inline constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr DWORD ERROR_INVALID_FLAGS = 1004;
 inline constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
+inline constexpr DWORD ERROR_CLIPBOARD_NOT_OPEN = 1418;
 
 // Text conversion between UTF-8 and WCHAR (UTF-32 here); CP_ACP is UTF-8 too. A byte count or
 // character count of -1 takes the text up to and including its terminator. With a zero-sized
@@ -84,6 +131,20 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideChars,
 // The running program's path (module must be null). A buffer that is too small receives the
 // path cut to size - 1 characters; the result is then size, with error 122.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+
+using FARPROC = void (*)();
+inline constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+// Only the modules the engine loads exist: "vulkan-1.dll" is the system's Vulkan loader. Any
+// other name, or a loader that cannot be opened, gives null with 126. Modules stay loaded for
+// the life of the process; the same handle comes back for every load.
+HMODULE LoadLibraryA(LPCSTR name);
+// Null with 127 when the module has no such export.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+
+// The variable's value and its length without the terminator; a buffer that is too small
+// receives nothing and the result is the size needed. 0 with 203 when the variable is not set.
+inline constexpr DWORD ERROR_ENVVAR_NOT_FOUND = 203;
+DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
@@ -139,6 +200,31 @@ struct WIN32_FIND_DATAW {
 HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
 BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
+
+// Only the members the engine reads: the logical processors online.
+struct SYSTEM_INFO {
+  DWORD dwNumberOfProcessors;
+};
+void GetSystemInfo(SYSTEM_INFO* info);
+
+// The one drive is "/" (written with any mix of "/" and "\"); other roots fail with 3. Its
+// serial number is the first 4 bytes of the machine ID (/etc/machine-id, else
+// /var/lib/dbus/machine-id), read as 8 hexadecimal digits; 0 when neither can be read. The
+// volume and file-system names are empty, the file-system flags 0.
+BOOL GetVolumeInformationW(LPCWSTR rootPath, LPWSTR volumeName, DWORD volumeNameSize, DWORD* serialNumber,
+                           DWORD* maxComponentLength, DWORD* fileSystemFlags, LPWSTR fileSystemName,
+                           DWORD fileSystemNameSize);
+
+// Only the ISO 639 language name of the user or system default locale: the first non-empty of
+// LC_ALL, LC_MESSAGES and LANG, cut at "_", "." or "@"; "C" and "POSIX" name no language and
+// give "". Returns the characters written with the terminator; with size 0 the size needed; a
+// buffer too small fails with 122, other locales and kinds with 1004.
+using LCID = DWORD;
+using LCTYPE = DWORD;
+inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+inline constexpr LCTYPE LOCALE_SISO639LANGNAME = 0x59;
+int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size);
 
 // The root of every drive, each followed by a 0 and the whole list by another 0. Linux has
 // one file tree, so the list is "/". Returns the characters written without the last 0, or

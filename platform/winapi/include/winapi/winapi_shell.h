@@ -1,17 +1,30 @@
-// shell32 and comdlg32: the per-user data folder and the open-file dialog.
+// shell32 and comdlg32: the per-user folders, opening with the user's programs, and the
+// open-file dialog.
 #pragma once
 
 #include "winapi_types.h"
+#include "winapi_user.h"
 
 namespace winapi {
 
+inline constexpr int CSIDL_PERSONAL = 0x0005;
 inline constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
 inline constexpr int CSIDL_FLAG_CREATE = 0x8000;
 
-// Only CSIDL_LOCAL_APPDATA, which is $XDG_DATA_HOME when that is absolute, else
-// $HOME/.local/share; with CSIDL_FLAG_CREATE a missing folder is made (mode 0700). The path has
-// no trailing "/" and must fit MAX_PATH characters.
+// CSIDL_LOCAL_APPDATA is $XDG_DATA_HOME when that is absolute, else $HOME/.local/share;
+// CSIDL_PERSONAL (the documents) is $XDG_DOCUMENTS_DIR when that is absolute, else
+// $HOME/Documents. With CSIDL_FLAG_CREATE a missing folder is made (mode 0700). The path has no
+// trailing "/" and must fit MAX_PATH characters.
 HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path);
+
+// Only the "open" operation (or none): `xdg-open target`, first on PATH, with the target as its
+// one argument and no shell; it is reaped in the background. Parameters and folder must be null.
+// Returns 42 once xdg-open started, 31 (SE_ERR_NOASSOC) without xdg-open or for another
+// operation, 2 (SE_ERR_FNF) for an absolute path that does not exist.
+inline constexpr int SE_ERR_FNF = 2;
+inline constexpr int SE_ERR_NOASSOC = 31;
+HINSTANCE ShellExecuteW(HWND owner, LPCWSTR operation, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                        int showCommand);
 
 inline constexpr DWORD OFN_NONETWORKBUTTON = 0x00020000;
 inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;

@@ -1,9 +1,10 @@
-// user32: message boxes; windows, the message queue, keys, screens and touch.
+// user32: message boxes, the clipboard; windows, the message queue, keys, screens and touch.
 #pragma once
 
 #include <cstdint>
 
 #include "winapi_gdi.h"
+#include "winapi_kernel.h"
 #include "winapi_types.h"
 
 namespace winapi {
@@ -17,6 +18,18 @@ inline constexpr int IDOK = 1;
 // by ZYR_MESSAGE_SINK: unset shows it on a real display (else as `stderr`), `stderr` writes
 // one line "[caption] text", `record` keeps it for winapi::test::TakeMessageBoxes.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// The clipboard, as CF_TEXT only: bytes pass through SDL's clipboard unchanged (SDL takes them
+// as UTF-8). OpenClipboard fails until SDL's video runs, and while the clipboard is open.
+inline constexpr UINT CF_TEXT = 1;
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+// The clipboard takes the block on success and frees it; the text ends at its first 0 byte or at
+// the block's end.
+HGLOBAL SetClipboardData(UINT format, HGLOBAL memory);
+// A block owned by the clipboard, valid until it is closed; null without text.
+HGLOBAL GetClipboardData(UINT format);
 
 }  // namespace winapi
 
@@ -60,18 +73,18 @@ struct MSG {
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 struct WNDCLASSEXW {
-  UINT cbSize;
-  UINT style;
-  WNDPROC lpfnWndProc;
-  int cbClsExtra;
-  int cbWndExtra;
-  HINSTANCE hInstance;
-  HICON hIcon;
-  HCURSOR hCursor;
-  HBRUSH hbrBackground;
-  LPCWSTR lpszMenuName;
-  LPCWSTR lpszClassName;
-  HICON hIconSm;
+  UINT cbSize{};
+  UINT style{};
+  WNDPROC lpfnWndProc{};
+  int cbClsExtra{};
+  int cbWndExtra{};
+  HINSTANCE hInstance{};
+  HICON hIcon{};
+  HCURSOR hCursor{};
+  HBRUSH hbrBackground{};
+  LPCWSTR lpszMenuName{};
+  LPCWSTR lpszClassName{};
+  HICON hIconSm{};
 };
 
 constexpr WORD LOWORD(uintptr_t value) { return WORD(value & 0xFFFF); }

@@ -1,0 +1,27 @@
+// Points where the engine hands over to its platform layer. Other platforms act here; this one
+// does nothing but answer the queries.
+#pragma once
+
+namespace zyr {
+
+void PlatformPrepare3D();  // the start of every 3D pass
+void PlatformFrameHook();  // every Swap
+void PlatformStartHook();  // every start-up, after the write folder is built
+void PlatformPauseHook();
+void PlatformResumeHook();
+void PlatformCheckJoysticks();
+bool PlatformCanRotate();  // false: the orientation lock returns at once
+void PlatformSetOrientations(int portrait, int portrait2, int landscape, int landscape2);
+void PlatformShowKeyboard();
+void PlatformStopTextInput();
+bool PlatformUsesNativeTextInput();  // false: edit boxes take the keys themselves
+void PlatformEditBoxChanged();
+void PlatformWindowActivated();
+void PlatformNotificationSet(int notificationID, const char* message, const char* extra);
+void PlatformNotificationCancelled(int notificationID);
+bool PlatformAdvertAvailable();  // false: adverts skip the native path
+// Deletes the notification files whose due time has passed, at most every 5 seconds of engine
+// time (and on the first Swap, or when the clock went back).
+void PlatformExpireLocalNotifications();
+
+}  // namespace zyr

@@ -1,0 +1,11 @@
+// Linux facts that no Windows call carries.
+#pragma once
+
+#include <string>
+
+namespace winapi::host {
+
+// The running kernel's release (uname -r), such as "6.1.0-13-amd64"; empty when unknown.
+std::string KernelRelease();
+
+}  // namespace winapi::host

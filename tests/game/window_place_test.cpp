@@ -1,0 +1,27 @@
+// Where the game puts its window on a desktop (the offscreen driver's 1024 x 768, no frames).
+#include "app.h"
+#include "core/startup_shell_fixture.h"
+
+using namespace winapi;
+
+namespace {
+
+class GameWindow : public zyrtest::ShellTest {};
+
+// 1080 x 1920 does not fit: the window shrinks to the desktop's usable height and is centred
+// by the width it really has.
+TEST_F(GameWindow, FittedWindowIsCentredAtTheTop) {
+  App game;
+  RECT placed{};
+  app.onBegin = [&] {
+    game.Begin();
+    placed = WindowRect(zyr::Shell().window);
+  };
+  app.onLoop = [] { return 1; };
+  zyr::WinMain(app);
+
+  EXPECT_EQ(placed, (RECT{318, 0, 705, 688}));
+  EXPECT_LE(std::abs(placed.left - (1024 - placed.right)), 1);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Frames on the screen: clears presented and read back, resizing, surfaces without an area.
+#include "vulkan_fixture.h"
+
+namespace {
+
+using VulkanFrame = zyrtest::VulkanRendererTest;
+using Bytes = std::vector<int>;
+
+Bytes ReadScreen(zyr::Renderer& renderer, int32_t x, int32_t y, uint32_t width, uint32_t height) {
+  uint8_t* pixels = nullptr;
+  renderer.GetDataFromScreen(&pixels, x, y, width, height);
+  Bytes bytes(pixels, pixels + width * height * 4);
+  delete[] pixels;
+  return bytes;
+}
+
+Bytes Repeat(const Bytes& pixel, size_t times) {
+  Bytes bytes;
+  for (size_t i = 0; i < times; ++i) bytes.insert(bytes.end(), pixel.begin(), pixel.end());
+  return bytes;
+}
+
+TEST_F(VulkanFrame, SetupMakesTheSwapChainAtTheWindowSize) {
+  EXPECT_EQ(renderer->surfaceWidth, kWidth);
+  EXPECT_EQ(renderer->surfaceHeight, kHeight);
+  EXPECT_GE(renderer->swapChainImageCount, 3u);
+  EXPECT_TRUE(renderer->frameFlags & zyr::VulkanRenderer::kSizedSurface);
+}
+
+TEST_F(VulkanFrame, ClearedScreenReadsBackAsRGBA) {
+  struct Case {
+    float colour[4];
+    int32_t x, y;
+    uint32_t width, height;
+    Bytes pixel;
+  } cases[] = {
+      {{1, 0, 0, 1}, 0, 0, 1, 1, {255, 0, 0, 255}},
+      {{0.2f, 0.4f, 0.6f, 1}, 10, 20, 2, 3, {51, 102, 153, 255}},
+      {{0, 0, 1, 1}, 0, 0, 64, 48, {0, 0, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+    renderer->ClearRenderTarget(c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
+    ASSERT_EQ(renderer->BeginDrawing(), 0);
+    EXPECT_EQ(ReadScreen(*renderer, c.x, c.y, c.width, c.height), Repeat(c.pixel, c.width * c.height));
+    EXPECT_EQ(renderer->Swap(), 0);
+  }
+}
+
+TEST_F(VulkanFrame, NothingDrawnReadsBackAsZeros) {
+  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 2, 2), Bytes(16, 0));
+}
+
+TEST_F(VulkanFrame, FramesKeepRunningAcrossBothSlots) {
+  for (int frame = 0; frame < 5; ++frame) {
+    renderer->ClearRenderTarget(0, 1, 0, 1);
+    ASSERT_EQ(renderer->Swap(), 0);
+    EXPECT_EQ(renderer->frameSlot, uint32_t((frame + 1) % 2));
+  }
+  renderer->ClearRenderTarget(0, 1, 0, 1);
+  ASSERT_EQ(renderer->BeginDrawing(), 0);
+  EXPECT_EQ(ReadScreen(*renderer, 63, 47, 1, 1), (Bytes{0, 255, 0, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VulkanFrame, ResizeRebuildsTheSwapChainAtTheNextSwap) {
+  ASSERT_TRUE(winapi::SetWindowPos(window, nullptr, 0, 0, 100, 80, winapi::SWP_NOMOVE | winapi::SWP_NOZORDER));
+  EXPECT_EQ(renderer->ResizeWindow(nullptr, window, 100, 80), 0);
+  EXPECT_EQ(renderer->rebuildRequested, 1u);
+  for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(renderer->Swap(), 0);
+  EXPECT_EQ(renderer->surfaceWidth, 100u);
+  EXPECT_EQ(renderer->surfaceHeight, 80u);
+  EXPECT_EQ(renderer->depthImage->width, 100u);
+  renderer->ClearRenderTarget(1, 1, 0, 1);
+  ASSERT_EQ(renderer->BeginDrawing(), 0);
+  EXPECT_EQ(ReadScreen(*renderer, 99, 79, 1, 1), (Bytes{255, 255, 0, 255}));
+}
+
+// Without a surface area frames are recorded and dropped: nothing is submitted or presented.
+TEST_F(VulkanFrame, WithoutASurfaceSwapSubmitsNothingAndFramesGoOn) {
+  renderer->DestroySurface();
+  EXPECT_EQ(Reports(), std::vector<std::string>{"W Destroyed surface"});
+  EXPECT_FALSE(renderer->frameFlags & zyr::VulkanRenderer::kSizedSurface);
+  for (int frame = 0; frame < 3; ++frame) {
+    renderer->ClearRenderTarget(1, 0, 0, 1);
+    EXPECT_EQ(renderer->BeginDrawing(), 0);
+    EXPECT_EQ(renderer->IsRenderPassActive(), 0);
+    EXPECT_EQ(renderer->Swap(), 0);
+    EXPECT_EQ(renderer->frameSlot, 0u);
+    EXPECT_EQ(renderer->previousFrameSlot, -1) << "nothing was submitted";
+  }
+  EXPECT_EQ(renderer->ResizeWindow(nullptr, window, kWidth, kHeight), 0);
+  EXPECT_TRUE(renderer->frameFlags & zyr::VulkanRenderer::kSizedSurface);
+  renderer->ClearRenderTarget(0, 0, 1, 1);
+  ASSERT_EQ(renderer->BeginDrawing(), 0);
+  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Bytes{0, 0, 255, 255}));
+}
+
+TEST_F(VulkanFrame, VsyncOffPresentsWithMailboxFromTheNextSwap) {
+  renderer->SetVSync(0);
+  EXPECT_EQ(renderer->swapChainPresentMode, VK_PRESENT_MODE_FIFO_KHR);
+  ASSERT_EQ(renderer->Swap(), 0);
+  EXPECT_EQ(renderer->swapChainPresentMode, VK_PRESENT_MODE_MAILBOX_KHR);  // Xvfb offers it
+  renderer->SetVSync(1);
+  renderer->SetVSync(0);
+  ASSERT_EQ(renderer->Swap(), 0);
+  EXPECT_EQ(renderer->swapChainPresentMode, VK_PRESENT_MODE_MAILBOX_KHR);
+  renderer->SetVSync(1);
+  ASSERT_EQ(renderer->Swap(), 0);
+  EXPECT_EQ(renderer->swapChainPresentMode, VK_PRESENT_MODE_FIFO_KHR);
+}
+
+TEST_F(VulkanFrame, PresentModes) {
+  renderer->SetPresentMode(2);
+  EXPECT_EQ(Reports(), std::vector<std::string>{"E Invalid present mode, ust be 0 or 1"});
+  EXPECT_EQ(renderer->presentMode, 1u);
+  renderer->SetPresentMode(0);
+  renderer->ClearRenderTarget(1, 0, 1, 1);
+  ASSERT_EQ(renderer->Swap(), 0);
+  EXPECT_NE(renderer->presentImage, -1) << "presented at the start of the next Swap";
+  ASSERT_EQ(renderer->Swap(), 0);
+  EXPECT_NE(renderer->presentImage, -1);
+  renderer->SetPresentMode(1);
+  EXPECT_EQ(renderer->presentImage, -1);
+}
+
+TEST_F(VulkanFrame, CleanUpLeavesNothingBehind) {
+  zyr::RendererImage* image = nullptr;
+  const uint8_t pixel[4] = {1, 2, 3, 4};
+  ASSERT_EQ(renderer->CreateImage2D(zyr::kImageFormatRGBA8, 1, 1, pixel, 0, &image), 0);
+  ASSERT_EQ(renderer->Swap(), 0);
+  EXPECT_EQ(renderer->CleanUp(), 0);
+  EXPECT_EQ(renderer->images, nullptr);
+  EXPECT_EQ(renderer->device, VK_NULL_HANDLE);
+  EXPECT_EQ(renderer->instance, VK_NULL_HANDLE);
+  EXPECT_EQ(renderer->surface, VK_NULL_HANDLE);
+  EXPECT_EQ(renderer->allocator, nullptr);
+  EXPECT_EQ(renderer->CleanUp(), 0) << "a second clean-up finds nothing to do";
+}
+
+}  // namespace
+
+namespace {
+
+// The acquire answers what a surface that changed under the swap chain would: out of date with
+// no image (nothing signalled), or suboptimal with an image.
+PFN_vkAcquireNextImageKHR realAcquire = nullptr;
+VkResult g_acquireAnswer = VK_SUCCESS;
+
+VKAPI_ATTR VkResult VKAPI_CALL FakeAcquire(VkDevice device, VkSwapchainKHR swapChain, uint64_t timeout,
+                                           VkSemaphore semaphore, VkFence fence, uint32_t* index) {
+  if (g_acquireAnswer == VK_ERROR_OUT_OF_DATE_KHR) return g_acquireAnswer;
+  const VkResult result = realAcquire(device, swapChain, timeout, semaphore, fence, index);
+  return result == VK_SUCCESS ? g_acquireAnswer : result;
+}
+
+class VulkanAcquire : public zyrtest::VulkanRendererTest {
+ protected:
+  void SetUp() override {
+    VulkanRendererTest::SetUp();
+    realAcquire = zyr::vkAcquireNextImageKHR;
+    zyr::vkAcquireNextImageKHR = FakeAcquire;
+  }
+  void TearDown() override {
+    if (realAcquire) zyr::vkAcquireNextImageKHR = realAcquire;
+    VulkanRendererTest::TearDown();
+  }
+};
+
+// Validation fails the test on a semaphore waited on without a signal, or signalled for nobody.
+TEST_F(VulkanAcquire, OutOfDateDropsTheScreenDrawingAndRebuildsAtSwap) {
+  g_acquireAnswer = VK_ERROR_OUT_OF_DATE_KHR;
+  renderer->ClearRenderTarget(1, 0, 0, 1);
+  EXPECT_EQ(renderer->BeginDrawing(), 0);
+  EXPECT_EQ(renderer->acquiredImage, -1);
+  EXPECT_EQ(renderer->IsRenderPassActive(), 0);
+  EXPECT_EQ(renderer->rebuildRequested, 1u);
+  EXPECT_EQ(Reports(), std::vector<std::string>{"W Acquire: Swap chain image is out of date"});
+  g_acquireAnswer = VK_SUCCESS;
+  ASSERT_EQ(renderer->Swap(), 0);  // acquires again, now with an image
+  EXPECT_EQ(renderer->rebuildRequested, 0u);
+  g_acquireAnswer = VK_ERROR_OUT_OF_DATE_KHR;
+  ASSERT_EQ(renderer->Swap(), 0);  // nothing to present this time
+  EXPECT_EQ(renderer->presentImage, -1);
+  g_acquireAnswer = VK_SUCCESS;
+  for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(renderer->Swap(), 0);
+  renderer->ClearRenderTarget(0, 1, 0, 1);
+  ASSERT_EQ(renderer->BeginDrawing(), 0);
+  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Bytes{0, 255, 0, 255}));
+}
+
+TEST_F(VulkanAcquire, SuboptimalIsReportedOnceAndTheImageUsed) {
+  g_acquireAnswer = VK_SUBOPTIMAL_KHR;
+  for (int frame = 0; frame < 3; ++frame) {
+    renderer->ClearRenderTarget(0, 0, 1, 1);
+    ASSERT_EQ(renderer->BeginDrawing(), 0);
+    EXPECT_NE(renderer->acquiredImage, -1);
+    ASSERT_EQ(renderer->Swap(), 0);
+  }
+  EXPECT_EQ(Reports(), std::vector<std::string>{"W Acquire: Swap chain image is not optimal"});
+  EXPECT_EQ(renderer->rebuildRequested, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The Vulkan renderer on lavapipe under X (xvfb-run) with the validation layer on: every report
+// is kept, and a test fails on any validation message.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/message_sink.h"
+#include "support/scoped_env.h"
+#include "vulkan/zyrvulkan.h"
+#include "zyr.h"
+
+#include <winapi/test.h>
+#include <winapi/winapi.h>
+
+namespace zyrtest {
+
+// Reports reach Reports() as "E text" (errors) and "W text" (warnings and information).
+class VulkanTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    reports().clear();
+    zyr::SetErrorCallback([](const char* text) { Record(std::string("E ") + text); });
+    zyr::SetWarningCallback([](const char* text) { Record(std::string("W ") + text); });
+  }
+  void TearDown() override {
+    winapi::test::ShowAllModules();
+    zyr::SetErrorCallback(nullptr);
+    zyr::SetWarningCallback(nullptr);
+    for (const std::string& message : validationMessages()) ADD_FAILURE() << message;
+    validationMessages().clear();
+  }
+
+  // The reports since the last call.
+  static std::vector<std::string> Reports() { return std::exchange(reports(), {}); }
+  static bool Reported(const std::string& report) {
+    for (const std::string& seen : reports())
+      if (seen == report) return true;
+    return false;
+  }
+
+  // For tests that provoke validation messages on purpose.
+  static void TakeValidationMessages() { validationMessages().clear(); }
+
+  ScopedEnv allowCpu{"ZYR_VULKAN_ALLOW_CPU", "1"};
+  MessageSink sink;
+
+ private:
+  static void Record(std::string report) {
+    if (report.find("validation message:") != std::string::npos) validationMessages().push_back(report);
+    reports().push_back(std::move(report));
+  }
+  static std::vector<std::string>& reports() {
+    static std::vector<std::string> list;
+    return list;
+  }
+  static std::vector<std::string>& validationMessages() {
+    static std::vector<std::string> list;
+    return list;
+  }
+};
+
+// A window with a renderer made, bound to it and set up. Reports of the set-up are dropped.
+class VulkanRendererTest : public VulkanTest {
+ protected:
+  static constexpr uint32_t kWidth = 64;
+  static constexpr uint32_t kHeight = 48;
+
+  void SetUp() override {
+    VulkanTest::SetUp();
+    if (IsSkipped()) return;
+    winapi::WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(winapi::WNDCLASSEXW);
+    windowClass.lpfnWndProc = winapi::DefWindowProcW;
+    windowClass.lpszClassName = L"ZYRVKTEST";
+    winapi::RegisterClassExW(&windowClass);
+    window = winapi::CreateWindowExW(0, L"ZYRVKTEST", L"Renderer", winapi::WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight,
+                                     nullptr, nullptr, nullptr, nullptr);
+    winapi::ShowWindow(window, winapi::SW_SHOW);
+    renderer = std::make_unique<zyr::VulkanRenderer>();
+    ASSERT_EQ(renderer->Init(), 0);
+    ASSERT_EQ(renderer->SetupWindow(nullptr, window, kWidth, kHeight), 0);
+    ASSERT_EQ(renderer->Setup(), 0);
+    Reports();
+  }
+  void TearDown() override {
+    if (renderer) renderer->CleanUp();
+    renderer.reset();
+    if (window) winapi::DestroyWindow(window);
+    VulkanTest::TearDown();
+  }
+
+  winapi::HWND window = nullptr;
+  std::unique_ptr<zyr::VulkanRenderer> renderer;
+};
+
+}  // namespace zyrtest
