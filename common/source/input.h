@@ -67,11 +67,10 @@ struct InputHooks {
   // The on-screen text input: whether it is active, and its answer to a press at a screen point.
   bool (*textInputActive)() = nullptr;
   int (*textInputPress)(float x, float y) = nullptr;
-  // The advert banner: true when its visible sprite contains the world point. A hit with a
-  // click-through address gives the address to openAddress.
+  // The advert banner: true when its visible sprite contains the world point; its
+  // click-through address, which a hit opens in the browser.
   bool (*bannerHitTest)(float x, float y) = nullptr;
   const char* (*bannerAddress)() = nullptr;
-  void (*openAddress)(const char* address) = nullptr;
   // The edit boxes' share of a press at a world point, by the mouse or the touch rules; true when
   // an edit box took it.
   bool (*editBoxPress)(float x, float y, bool touch) = nullptr;
@@ -92,9 +91,6 @@ bool TextInputActive();
 // each of which may take it; true when any did. The virtual controls remember mouse or touch.
 class cTouch;
 bool OfferPressToControls(float x, float y, cMouse* mouse, cTouch* touch);
-// Only http and https addresses (or addresses without a scheme, opened as http) leave the engine
-// for the browser.
-bool IsWebAddress(const char* address);
 
 // Steps of the input update.
 void RollKeys();

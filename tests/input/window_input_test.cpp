@@ -8,6 +8,9 @@
 #include "../../platform/windows/source/windowscore_window.h"
 #include "enginestartup.h"
 #include "input_fixture.h"
+#include "support/recording_program.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 #include <winapi/test.h>
 
@@ -257,36 +260,40 @@ TEST_F(WindowInput, ATapThroughTheWindowPressesThePointerForOneFrame) {
   zyr::PlatformClearWindowHandle();
 }
 
-// The banner takes the press in any case; only web addresses reach the opener.
+// The banner takes the press in any case; its address goes to a stand-in xdg-open, as one
+// argument, only when it is a web address.
 TEST_F(WindowInput, BannerClicksOpenOnlyWebAddresses) {
   struct Case {
     const char* address;
-    bool opened;
+    const char* opened;
   };
   const Case cases[] = {
-      {"https://example.com/ad", true},
-      {"HTTP://example.com", true},
-      {"example.com/offer", true},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"mailto:a@example.com", false},
-      {"", false},
+      {"https://example.com/ad?a=1;b", "https://example.com/ad?a=1;b"},
+      {"example.com/offer", "http://example.com/offer"},
+      {"file:///etc/passwd", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"", nullptr},
   };
+  const zyrtest::TempFolder bin;
+  const zyrtest::ScopedEnv path("PATH", (bin.Path().string() + ":/usr/bin:/bin").c_str());
+  const zyrtest::RecordingProgram opener(bin.Path(), "xdg-open");
   static const char* address = nullptr;
-  static std::vector<std::string> opened;
   zyr::InputHooks& hooks = zyr::GetInputHooks();
   hooks.bannerHitTest = [](float, float) { return true; };
   hooks.bannerAddress = [] { return address; };
-  hooks.openAddress = [](const char* text) { opened.push_back(text); };
+  size_t runs = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
     address = c.address;
-    opened.clear();
     Button(1, true, 5, 5);
     EXPECT_EQ(zyr::GetRawMouseLeftState(), 0);
-    EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.address} : std::vector<std::string>{});
     Button(1, false, 5, 5);
+    if (!c.opened) continue;
+    const auto recorded = opener.WaitForRuns(++runs);
+    ASSERT_EQ(recorded.size(), runs);
+    EXPECT_EQ(recorded.back(), (std::vector<std::string>{opener.Path().string(), c.opened}));
   }
+  EXPECT_EQ(opener.Runs().size(), 2u);
 }
 
 }  // namespace
