@@ -1,6 +1,7 @@
 // Engine clean-up: open files and folder listings, shaders and the renderer.
 #include "cfile.h"
 #include "crawfolder.h"
+#include "cspritemgr.h"
 #include "registries.h"
 #include "rendererselect.h"
 #include "zyr.h"
@@ -20,6 +21,7 @@ void DeleteAll(cIdRegistry<T>& registry) {
 void CleanUp() {
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
+  spriteMgr.ClearAll();
   // Shaders hold the renderer's data, so they go while it still exists.
   ZYRShader::DeleteAll();
   if (Renderer* renderer = GetRenderer()) {

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "cimage.h"
+#include "csprite.h"
+#include "cspritemgr.h"
 #include "cvirtualcontrols.h"
 #include "display.h"
 #include "frametiming.h"
@@ -30,19 +32,34 @@ void Sync() {
   Swap();
 }
 
-void Update(float) {
+void Update(float timeStep) {
   if (!GetRenderer()) return;
   PlatformUpdateTime();
   const float now = float(engineClock.now);
   engineConstants.time.SetFloat(now);
   engineConstants.sinTime.SetFloat(std::sin(now));
   cImage::UpdateAnimatedImages();
+  Update2D(timeStep);
+}
+
+void Update2D(float timeStep) {
+  if (!GetRenderer()) return;
+  spriteMgr.UpdateAll(timeStep != 0 ? timeStep : GetFrameTime());
 }
 
 void Render() {
   if (!GetRenderer()) return;
+  Render2DBack();
   Render3D();
   Render2DFront();
+}
+
+void Render2DBack() {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  cSprite::pixelsDrawn = 0;
+  spriteMgr.DrawAll(global3DDepth, 2);
+  frameStatistics.drawing2DTime = float(PlatformGetRawTime() - start);
 }
 
 void Render3D() {
@@ -60,10 +77,13 @@ void Render3D() {
 void Render2DFront() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
+  spriteMgr.DrawAll(global3DDepth, 1);
   DrawVirtualControls();
   DrawAllLines();
-  frameStatistics.drawing2DTime = float(PlatformGetRawTime() - start);
+  frameStatistics.drawing2DTime += float(PlatformGetRawTime() - start);
 }
+
+uint32_t GetSpritesDrawn() { return cSprite::pixelsDrawn; }
 
 void Swap() {
   ClearResumedThisFrame();

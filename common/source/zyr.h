@@ -56,7 +56,12 @@ void SetWritePath(const char* path);
 void Sync();
 // A time step of 0 means the last frame time.
 void Update(float timeStep);
+// The 2D part of Update alone: the sprites of the draw list.
+void Update2D(float timeStep);
+// Render is Render2DBack (draw-list entries deeper than the 3D depth), Render3D, then
+// Render2DFront (the other entries, then the 2D lines).
 void Render();
+void Render2DBack();
 void Render3D();
 void Render2DFront();
 // Presents the frame, waits out the frame period unless vsync paces, and measures the frame.
@@ -85,6 +90,8 @@ float GetDrawing3DTime();
 float GetPresentTime();
 uint32_t GetVerticesDrawn();
 uint32_t GetPolygonsDrawn();
+// The sprite pixels (on-screen size in device pixels) written since the last Render began.
+uint32_t GetSpritesDrawn();
 
 // 1 once after the main window lost (paused) or regained (resumed) the focus; the first
 // activation after start-up is no resume. Reading clears them.
@@ -226,6 +233,17 @@ int GetMaxVaryingFloats();
 // become their KHR forms and "VK_NV_dedicated_allocation" is dropped.
 void AddVulkanDeviceExtensions(const char* names);
 void AddVulkanInstanceExtensions(const char* names);
+
+// ============================================================================
+// Images, sprites and text
+// ============================================================================
+
+// The draw list's counts of the last frame: sprites updated, batches drawn, quads batched and
+// entries drawn (both passes).
+int GetDrawListSpriteCount();
+int GetDrawListBatchCount();
+int GetDrawListQuadCount();
+int GetDrawListEntryCount();
 
 // ============================================================================
 // Display and coordinates
