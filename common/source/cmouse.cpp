@@ -133,8 +133,8 @@ void RollMice() {
   for (uint32_t index = 0; index < kMaxMice; ++index) {
     if (!miceExist[index]) continue;
     cMouse& mouse = mice[index];
-    constexpr uint32_t kBefore = kMouseLeftBefore | kMouseRightBefore | kMouseMiddleBefore | kMouseFourthBefore |
-                                 kMouseFifthBefore;
+    constexpr uint32_t kBefore =
+        kMouseLeftBefore | kMouseRightBefore | kMouseMiddleBefore | kMouseFourthBefore | kMouseFifthBefore;
     const uint32_t f = mouse.flags;
     mouse.flags = (f & ~kBefore) | ((f & (kMouseLeft | kMouseRight | kMouseMiddle)) << 3) |
                   ((f & (kMouseFourth | kMouseFifth)) << 2);

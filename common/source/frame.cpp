@@ -4,6 +4,7 @@
 #include "cimage.h"
 #include "csprite.h"
 #include "cspritemgr.h"
+#include "cvirtualcontrols.h"
 #include "display.h"
 #include "frametiming.h"
 #include "input.h"
@@ -101,6 +102,7 @@ void Render2DFront() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
   spriteMgr.DrawAll(global3DDepth, 1);
+  DrawVirtualControls();
   DrawAllLines();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }

@@ -60,16 +60,17 @@ struct Pointer {
 };
 extern Pointer pointer;
 
+struct ControlSprite;
+
 // What other subsystems lend to input; each stays null until its subsystem sets it.
 struct InputHooks {
   // The on-screen text input: whether it is active, and its answer to a press at a screen point.
   bool (*textInputActive)() = nullptr;
   int (*textInputPress)(float x, float y) = nullptr;
-  // The advert banner: true when its visible sprite contains the world point. A hit with a
-  // click-through address gives the address to openAddress.
+  // The advert banner: true when its visible sprite contains the world point; its
+  // click-through address, which a hit opens in the browser.
   bool (*bannerHitTest)(float x, float y) = nullptr;
   const char* (*bannerAddress)() = nullptr;
-  void (*openAddress)(const char* address) = nullptr;
   // The edit boxes' share of a press at a world point, by the mouse or the touch rules; true when
   // an edit box took it.
   bool (*editBoxPress)(float x, float y, bool touch) = nullptr;
@@ -78,17 +79,17 @@ struct InputHooks {
   void (*updateTextEditing)() = nullptr;
   // Puts the debug print text back to its defaults (ResetAllStates).
   void (*resetPrintText)() = nullptr;
+  // Draws a virtual control's picture, and a button's label centred at (x, y) in text of that size.
+  void (*drawControlSprite)(const ControlSprite& sprite) = nullptr;
+  void (*drawControlLabel)(const char* text, float x, float y, float size) = nullptr;
 };
 InputHooks& GetInputHooks();
 
 bool TextInputActive();
 // Offers a press at a world point to the advert banner, the virtual controls and the edit boxes,
 // each of which may take it; true when any did. The virtual controls remember mouse or touch.
-struct cTouch;
+class cTouch;
 bool OfferPressToControls(float x, float y, cMouse* mouse, cTouch* touch);
-// Only http and https addresses (or addresses without a scheme, opened as http) leave the engine
-// for the browser.
-bool IsWebAddress(const char* address);
 
 // Steps of the input update.
 void RollKeys();
@@ -107,5 +108,7 @@ void ResetInput();
 void PlatformShowCursor(bool visible);
 bool PlatformSetCursorPosition(int x, int y);
 void PlatformAfterPresent();
+// The main window exists and is registered for touch input.
+int PlatformMultiTouchExists();
 
 }  // namespace zyr

@@ -1,8 +1,7 @@
 // The capture chain: a left press or a touch offered to every on-screen control that may take it.
-#include <cstring>
-#include <strings.h>
-
+#include "cvirtualcontrols.h"
 #include "input.h"
+#include "zyr.h"
 
 namespace zyr {
 
@@ -16,28 +15,22 @@ bool TextInputActive() {
   return hooks.textInputActive && hooks.textInputActive();
 }
 
-// An address without a scheme is opened as http.
-bool IsWebAddress(const char* address) {
-  return strncasecmp(address, "http://", 7) == 0 || strncasecmp(address, "https://", 8) == 0 ||
-         !std::strchr(address, ':');
-}
-
 namespace {
 
-// A banner click opens its address only when it is a web address: the opener would hand any
-// other scheme (files, programs) to whatever the system registered for it.
+// A hit is taken whether or not the address opens (the browser opens only web addresses).
 bool OfferToBanner(float x, float y) {
   const InputHooks& hooks = GetInputHooks();
   if (!hooks.bannerHitTest || !hooks.bannerHitTest(x, y)) return false;
   const char* address = hooks.bannerAddress ? hooks.bannerAddress() : nullptr;
-  if (address && *address && IsWebAddress(address) && hooks.openAddress) hooks.openAddress(address);
+  if (address && *address) OpenBrowser(address);
   return true;
 }
 
 }  // namespace
 
-bool OfferPressToControls(float x, float y, cMouse*, cTouch* touch) {
+bool OfferPressToControls(float x, float y, cMouse* mouse, cTouch* touch) {
   bool taken = OfferToBanner(x, y);
+  if (OfferPressToVirtualControls(x, y, mouse, touch)) taken = true;
   const InputHooks& hooks = GetInputHooks();
   if (hooks.editBoxPress && hooks.editBoxPress(x, y, touch != nullptr)) taken = true;
   return taken;

@@ -2,7 +2,10 @@
 // direction, the primary joystick and the primary buttons.
 #include <cmath>
 
+#include "cjoystick.h"
 #include "csoundmgr.h"
+#include "ctouch.h"
+#include "cvirtualcontrols.h"
 #include "input.h"
 #include "zyr.h"
 
@@ -75,18 +78,30 @@ void UpdatePointer() {
   pointer.state = 0;
   const cMouse& mouse = *FindMouse(0);
   if ((mouse.flags & kMouseLeft) && !mouse.Captured()) pointer.state = 1;
+  if (cTouch::AnyDown() && GetMultiTouchExists()) pointer.state = 1;
 }
 
 float DeadZoned(float value) { return std::fabs(value) < joystickDeadZone ? 0.0f : value; }
 
-// Space, E, R, Q and Ctrl stand for the primary buttons 1 to 5.
-constexpr uint32_t kButtonKeys[5] = {32, 69, 82, 81, 17};
-
-// The key of a primary button, or 0 after the range error.
-uint32_t ButtonKey(int button) {
-  if (button >= 1 && button <= 5) return kButtonKeys[button - 1];
+bool ValidButton(int button) {
+  if (button >= 1 && button <= 5) return true;
   Error("Invalid ZYR button index, valid range is 1-5");
-  return 0;
+  return false;
+}
+
+// A primary button now and at the last update: controller 1's button of that number, else the
+// key standing for it (Space, E, R, Q and Ctrl).
+struct ButtonStates {
+  bool now = false;
+  bool before = false;
+};
+ButtonStates Button(int button) {
+  if (!ValidButton(button)) return {};
+  if (const cJoystick* first = Joysticks().Get(0))
+    return {first->buttons[button - 1] != 0, first->previousButtons[button - 1] != 0};
+  constexpr uint32_t kKeys[5] = {32, 69, 82, 81, 17};
+  const uint32_t key = kKeys[button - 1];
+  return {keyState.down[key] != 0, keyState.previous[key] != 0};
 }
 
 }  // namespace
@@ -97,10 +112,14 @@ void UpdateKeySticks(float frameTime) {
 }
 
 void UpdateInput() {
+  for (int slot = 0; slot < kMaxJoysticks; ++slot)
+    if (cJoystick* joystick = Joysticks().Get(slot)) joystick->Update();
+  UpdateVirtualControls();
   const InputHooks& hooks = GetInputHooks();
   cSoundMgr::Update();
   UpdateKeySticks(GetFrameTime());
   UpdatePointer();
+  cTouch::UpdateAll();
   RollMice();
   if (hooks.updateTextEditing) hooks.updateTextEditing();
   RollKeys();
@@ -110,6 +129,8 @@ void ResetInput() {
   ClearKeys();
   keyState.lastKey = 0;
   ResetMice();
+  cTouch::ClearAll();
+  DeleteVirtualControls();
   arrowStick = {};
   wasdStick = {};
   joystickDeadZone = kDefaultDeadZone;
@@ -126,26 +147,37 @@ float GetDirectionY() { return arrowStick.y; }
 float GetDirectionSpeed() { return std::sqrt(arrowStick.x * arrowStick.x + arrowStick.y * arrowStick.y); }
 float GetDirectionAngle() { return ATanFull(arrowStick.x, arrowStick.y); }
 
-float GetJoystickX() { return DeadZoned(wasdStick.x); }
-float GetJoystickY() { return DeadZoned(wasdStick.y); }
+int GetJoystickExists() {
+  for (int slot = 0; slot < kMaxJoysticks; ++slot)
+    if (Joysticks().Get(slot)) return 1;
+  return 0;
+}
+
+// Controller 1, else the keyboard.
+float GetJoystickX() {
+  const cJoystick* first = Joysticks().Get(0);
+  return DeadZoned(first ? first->GetX() : wasdStick.x);
+}
+
+float GetJoystickY() {
+  const cJoystick* first = Joysticks().Get(0);
+  return DeadZoned(first ? first->GetY() : wasdStick.y);
+}
 void SetJoystickDeadZone(float value) { joystickDeadZone = value; }
 // The keyboard stands in for the on-screen joystick and buttons on this platform.
 void SetJoystickScreenPosition(float, float, float) {}
-void SetButtonScreenPosition(int button, float, float, float) { ButtonKey(button); }
+void SetButtonScreenPosition(int button, float, float, float) { ValidButton(button); }
 
 int GetButtonPressed(int button) {
-  const uint32_t key = ButtonKey(button);
-  return key && GetRawKeyPressed(key);
+  const ButtonStates states = Button(button);
+  return states.now && !states.before;
 }
 
 int GetButtonReleased(int button) {
-  const uint32_t key = ButtonKey(button);
-  return key && GetRawKeyReleased(key);
+  const ButtonStates states = Button(button);
+  return !states.now && states.before;
 }
 
-int GetButtonState(int button) {
-  const uint32_t key = ButtonKey(button);
-  return key && GetRawKeyState(key);
-}
+int GetButtonState(int button) { return Button(button).now; }
 
 }  // namespace zyr

@@ -847,6 +847,10 @@ void MouseMiddleButton(uint32_t mouse, int down);
 void MouseFourthButton(uint32_t mouse, int down);
 void MouseFifthButton(uint32_t mouse, int down);
 void MouseWheel(uint32_t mouse, float delta);  // 3 a notch
+// Touches by the platform's ID; a press is offered to the on-screen controls like a left click.
+void TouchPressed(uint32_t id, int x, int y);
+void TouchMoved(uint32_t id, int x, int y);
+void TouchReleased(uint32_t id, int x, int y);
 
 // Once a frame, first thing in Swap: settles the frame's input and makes the current state the
 // previous one.
@@ -885,6 +889,87 @@ void SetRawMouseVisible(int visible);
 // Virtual units; nothing unless the main window has the keyboard focus.
 void SetRawMousePosition(float x, float y);
 
+// Touch events, up to 10 at once, each readable until the update after its release. IDs are the
+// platform's, 0 being reported as 268435455; an unknown ID reads 0 (released: 1). Types: 1 a
+// short tap, 2 a hold (over a second without moving), 3 a drag (moved beyond the sensitivity,
+// 6 units until set); 0 while undecided. The iteration and count skip captured touches and,
+// unless includeUnknown is above 0, undecided ones.
+uint32_t GetRawFirstTouchEvent(int includeUnknown);
+uint32_t GetRawNextTouchEvent();  // 0 at the end
+int GetRawTouchCount(int includeUnknown);
+float GetRawTouchCurrentX(uint32_t touchID);
+float GetRawTouchCurrentY(uint32_t touchID);
+float GetRawTouchLastX(uint32_t touchID);  // before the latest move
+float GetRawTouchLastY(uint32_t touchID);
+float GetRawTouchStartX(uint32_t touchID);
+float GetRawTouchStartY(uint32_t touchID);
+float GetRawTouchTime(uint32_t touchID);
+int GetRawTouchType(uint32_t touchID);
+int GetRawTouchReleased(uint32_t touchID);
+int GetRawTouchValue(uint32_t touchID);
+void SetRawTouchValue(uint32_t touchID, int value);
+void SetRawTouchMoveSensitivity(int distance);
+int GetMultiTouchExists();
+
+// Game controllers 1-8, found once at start-up: DirectInput joysticks first, then XInput pads
+// (buttons 1 A, 2 B, 3 X, 4 Y, 5 and 6 the shoulders, 7 back, 8 start, 9 and 10 the thumbs, 13-16
+// the d-pad left, up, right, down; triggers on Z and RZ). Axes are -1..1 with y down; values
+// below the raw dead zone (0.15) read 0. A controller that goes away stays, disconnected.
+int GetRawJoystickExists(int joystick);
+int GetRawJoystickConnected(int joystick);
+char* GetRawJoystickName(int joystick);
+float GetRawJoystickX(int joystick);
+float GetRawJoystickY(int joystick);
+float GetRawJoystickZ(int joystick);
+float GetRawJoystickRX(int joystick);
+float GetRawJoystickRY(int joystick);
+float GetRawJoystickRZ(int joystick);
+int GetRawJoystickSlider(int joystick, int n);  // n 0 or 1
+int GetRawJoystickPOV(int joystick, int n);     // n 0 or 1; hundredths of a degree
+// Buttons 1-64.
+int GetRawJoystickButtonPressed(int joystick, int button);
+int GetRawJoystickButtonReleased(int joystick, int button);
+int GetRawJoystickButtonState(int joystick, int button);
+void SetRawJoystickDeadZone(float value);
+// Waits until the controllers attached at start-up are all found.
+void CompleteRawJoystickDetection();
+// Controller state a platform may push, by the controller's device: sticks 0 (x, y, z), 1 (rx,
+// ry, rz) and 2 (z, rz), values clamped to -1..1; buttons 0-32.
+void JoystickAxis(void* device, int stick, int axis, float value);
+void JoystickButton(void* device, uint32_t button, int down);
+
+// Virtual buttons 1-100 and virtual joysticks 1-4: on-screen controls placed by their centre,
+// fixed to the screen and drawn over the 2D scene, that take mouse and touch presses (an
+// inactive control takes none; a hidden one still does). A button reads as pressed while a
+// finger or the left button holds it (a tap shorter than a frame never does); a joystick reads
+// the holder's offset from its centre over half its width, at most length 1, with values below
+// the virtual dead zone (0.15) as 0. Colours and alpha are 0-255.
+void AddVirtualButton(int index, float x, float y, float size);  // size at least 1
+void DeleteVirtualButton(int index);
+int GetVirtualButtonExists(int index);
+int GetVirtualButtonPressed(int index);
+int GetVirtualButtonReleased(int index);
+int GetVirtualButtonState(int index);
+void SetVirtualButtonActive(int index, int active);
+void SetVirtualButtonVisible(int index, int visible);
+void SetVirtualButtonAlpha(int index, int alpha);
+void SetVirtualButtonColor(int index, int red, int green, int blue);
+void SetVirtualButtonPosition(int index, float x, float y);
+void SetVirtualButtonSize(int index, float size);  // the height follows the picture
+void SetVirtualButtonSize(int index, float width, float height);
+void SetVirtualButtonText(int index, const char* text);
+void AddVirtualJoystick(int index, float x, float y, float size);
+void DeleteVirtualJoystick(int index);
+int GetVirtualJoystickExists(int index);
+float GetVirtualJoystickX(int index);
+float GetVirtualJoystickY(int index);
+void SetVirtualJoystickActive(int index, int active);
+void SetVirtualJoystickVisible(int index, int visible);
+void SetVirtualJoystickAlpha(int index, int ringAlpha, int knobAlpha);
+void SetVirtualJoystickPosition(int index, float x, float y);
+void SetVirtualJoystickSize(int index, float size);  // ring and knob alike
+void SetVirtualJoystickDeadZone(float value);
+
 // The pointer: mouse 0 and the touches that no control took.
 int GetPointerPressed();
 int GetPointerReleased();
@@ -898,12 +983,14 @@ float GetDirectionY();
 float GetDirectionSpeed();
 float GetDirectionAngle();
 
-// The primary joystick: the W/A/S/D keys as a stick; values below the dead zone (0.15) read 0.
+// The primary joystick: controller 1 (after its raw dead zone), else the W/A/S/D keys as a
+// stick; values below the dead zone (0.15) read 0.
+int GetJoystickExists();  // a controller was found
 float GetJoystickX();
 float GetJoystickY();
 void SetJoystickDeadZone(float value);
 void SetJoystickScreenPosition(float x, float y, float size);  // nothing while a keyboard exists
-// Primary buttons 1-5: Space, E, R, Q and Ctrl.
+// Primary buttons 1-5: controller 1's buttons 1-5, else Space, E, R, Q and Ctrl.
 int GetButtonPressed(int button);
 int GetButtonReleased(int button);
 int GetButtonState(int button);

@@ -43,8 +43,8 @@ TEST_F(Keys, CodesFrom512AreWarnedAboutAndReadAsUp) {
   zyr::KeyDown(70);
   zyr::KeyDown(512);
   zyr::KeyUp(4000000000u);
-  EXPECT_EQ(messages, (std::vector<std::string>{"KeyDown index out of range: 512",
-                                                "KeyUp index out of range: 4000000000"}));
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"KeyDown index out of range: 512", "KeyUp index out of range: 4000000000"}));
   EXPECT_EQ(zyr::GetRawLastKey(), 70);
   Frames();
   for (uint32_t key : {512u, 600u, 0xFFFFFFFFu}) {

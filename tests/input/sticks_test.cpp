@@ -84,8 +84,14 @@ TEST_F(Sticks, DirectionAngleIsClockwiseFromUp) {
   };
   // One frame of each arrow moves its axis by 0.05.
   const Case cases[] = {
-      {{}, 0},           {{kUp}, 0},           {{40}, 180},          {{kRight}, 90},
-      {{kLeft}, 270},    {{kUp, kRight}, 45},  {{40, kRight}, 135},  {{40, kLeft}, 225},
+      {{}, 0},
+      {{kUp}, 0},
+      {{40}, 180},
+      {{kRight}, 90},
+      {{kLeft}, 270},
+      {{kUp, kRight}, 45},
+      {{40, kRight}, 135},
+      {{40, kLeft}, 225},
       {{kUp, kLeft}, 315},
   };
   for (const Case& c : cases) {

@@ -6,7 +6,11 @@
 #include <set>
 
 #include "../../platform/windows/source/windowscore_window.h"
+#include "enginestartup.h"
 #include "input_fixture.h"
+#include "support/recording_program.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 #include <winapi/test.h>
 
@@ -18,8 +22,8 @@ class WindowInput : public inputtest::InputTest {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const WNDCLASSEXW windowClass{.cbSize = sizeof(WNDCLASSEXW), .lpfnWndProc = zyr::WndProc,
-                                  .lpszClassName = L"ZYRINPUT"};
+    const WNDCLASSEXW windowClass{
+        .cbSize = sizeof(WNDCLASSEXW), .lpfnWndProc = zyr::WndProc, .lpszClassName = L"ZYRINPUT"};
     RegisterClassExW(&windowClass);
     window = CreateWindowExW(0, L"ZYRINPUT", L"Input", WS_OVERLAPPEDWINDOW, 100, 50, 320, 240, nullptr, nullptr,
                              nullptr, nullptr);
@@ -231,32 +235,65 @@ TEST_F(WindowInput, HidingTheCursorTwiceCallsTheSystemOnce) {
   ShowCursor(TRUE);
 }
 
-// The banner takes the press in any case; only web addresses reach the opener.
+// A finger on the main window registered for touch: a tap inside one frame is a short touch that
+// still holds the pointer down through the next update.
+TEST_F(WindowInput, ATapThroughTheWindowPressesThePointerForOneFrame) {
+  EXPECT_EQ(zyr::GetMultiTouchExists(), 0);
+  zyr::PlatformSetWindowHandle(window);
+  RegisterTouchWindow(window, TWF_WANTPALM);
+  displaytest::ResetDisplay({.deviceWidth = 320, .deviceHeight = 240, .virtualWidth = 320, .virtualHeight = 240});
+  EXPECT_EQ(zyr::GetMultiTouchExists(), 1);
+  // Fractions of the client area's last pixel.
+  test::InjectTouch(window, 0, TOUCHEVENTF_DOWN, 80.0f / 319, 120.0f / 239);
+  test::InjectTouch(window, 0, TOUCHEVENTF_UP, 80.0f / 319, 120.0f / 239);
+  Pump();
+  EXPECT_EQ(zyr::GetRawFirstTouchEvent(0), 268435455u);
+  EXPECT_EQ(zyr::GetRawTouchType(0), 1);
+  EXPECT_EQ(zyr::GetRawTouchCurrentX(0), 80);
+  EXPECT_EQ(zyr::GetRawTouchCurrentY(0), 120);
+  EXPECT_EQ(zyr::GetPointerX(), 80);
+  Frames();
+  EXPECT_EQ(zyr::GetPointerPressed(), 1);
+  EXPECT_EQ(zyr::GetRawTouchCount(1), 0);
+  Frames();
+  EXPECT_EQ(zyr::GetPointerReleased(), 1);
+  zyr::PlatformClearWindowHandle();
+}
+
+// The banner takes the press in any case; its address goes to a stand-in xdg-open, as one
+// argument, only when it is a web address.
 TEST_F(WindowInput, BannerClicksOpenOnlyWebAddresses) {
   struct Case {
     const char* address;
-    bool opened;
+    const char* opened;
   };
   const Case cases[] = {
-      {"https://example.com/ad", true}, {"HTTP://example.com", true},  {"example.com/offer", true},
-      {"file:///etc/passwd", false},    {"javascript:alert(1)", false}, {"mailto:a@example.com", false},
-      {"", false},
+      {"https://example.com/ad?a=1;b", "https://example.com/ad?a=1;b"},
+      {"example.com/offer", "http://example.com/offer"},
+      {"file:///etc/passwd", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"", nullptr},
   };
+  const zyrtest::TempFolder bin;
+  const zyrtest::ScopedEnv path("PATH", (bin.Path().string() + ":/usr/bin:/bin").c_str());
+  const zyrtest::RecordingProgram opener(bin.Path(), "xdg-open");
   static const char* address = nullptr;
-  static std::vector<std::string> opened;
   zyr::InputHooks& hooks = zyr::GetInputHooks();
   hooks.bannerHitTest = [](float, float) { return true; };
   hooks.bannerAddress = [] { return address; };
-  hooks.openAddress = [](const char* text) { opened.push_back(text); };
+  size_t runs = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);
     address = c.address;
-    opened.clear();
     Button(1, true, 5, 5);
     EXPECT_EQ(zyr::GetRawMouseLeftState(), 0);
-    EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.address} : std::vector<std::string>{});
     Button(1, false, 5, 5);
+    if (!c.opened) continue;
+    const auto recorded = opener.WaitForRuns(++runs);
+    ASSERT_EQ(recorded.size(), runs);
+    EXPECT_EQ(recorded.back(), (std::vector<std::string>{opener.Path().string(), c.opened}));
   }
+  EXPECT_EQ(opener.Runs().size(), 2u);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ struct WindowRecord {
   bool active = false;  // as last reported with WM_ACTIVATE
   bool needsPaint = false;
   bool touch = false;   // registered for WM_TOUCH
+  ULONG touchFlags = 0;
   int pixelFormat = 0;  // set once; the SDL window then has OpenGL
   bool vulkan = false;  // a Vulkan surface was made on it; the SDL window has Vulkan
   ClientState reported;  // as last reported with WM_SIZE

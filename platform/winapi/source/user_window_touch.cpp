@@ -59,10 +59,18 @@ void TranslateFinger(const SDL_TouchFingerEvent& finger) {
   PostToQueue(window, WM_TOUCH, 1, LPARAM(handle));
 }
 
-BOOL RegisterTouchWindow(HWND handle, ULONG) {
+BOOL RegisterTouchWindow(HWND handle, ULONG flags) {
   WindowRecord* window = Live(handle);
   if (!window) return FALSE;
   window->touch = true;
+  window->touchFlags = flags;
+  return TRUE;
+}
+
+BOOL IsTouchWindow(HWND handle, ULONG* flags) {
+  WindowRecord* window = Live(handle);
+  if (!window || !window->touch) return FALSE;
+  if (flags) *flags = window->touchFlags;
   return TRUE;
 }
 

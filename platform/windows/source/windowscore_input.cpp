@@ -1,7 +1,9 @@
 // The platform side of keyboard and mouse: the window messages that feed them, the system cursor
 // and the release of side modifier keys whose key-up the window missed.
-#include "input.h"
+#include <vector>
+
 #include "enginestartup.h"
+#include "input.h"
 #include "windowscore_window.h"
 #include "zyr.h"
 
@@ -18,6 +20,26 @@ void Button(HWND window, void (*event)(uint32_t, int), bool down) {
   event(0, down);
   if (down) SetCapture(window);
   else ReleaseCapture();
+}
+
+// Each contact of a WM_TOUCH, in screen hundredths of a pixel, becomes touch events in window
+// pixels.
+void Touches(HWND window, WPARAM wParam, LPARAM lParam) {
+  const UINT count = LOWORD(wParam);
+  if (count == 0) return;
+  const auto handle = reinterpret_cast<HTOUCHINPUT>(lParam);
+  static std::vector<TOUCHINPUT> inputs;  // main thread; grows and is reused
+  inputs.resize(count);
+  if (GetTouchInputInfo(handle, count, inputs.data(), int(sizeof(TOUCHINPUT)))) {
+    for (const TOUCHINPUT& input : inputs) {
+      POINT point{input.x / 100, input.y / 100};
+      ScreenToClient(window, &point);
+      if (input.dwFlags & TOUCHEVENTF_DOWN) TouchPressed(input.dwID, point.x, point.y);
+      if (input.dwFlags & TOUCHEVENTF_MOVE) TouchMoved(input.dwID, point.x, point.y);
+      if (input.dwFlags & TOUCHEVENTF_UP) TouchReleased(input.dwID, point.x, point.y);
+    }
+  }
+  CloseTouchInputHandle(handle);
 }
 
 }  // namespace
@@ -51,6 +73,7 @@ bool HandleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
       return true;
     }
     case WM_MOUSEWHEEL: MouseWheel(0, WheelDelta(wParam)); return true;
+    case WM_TOUCH: Touches(window, wParam, lParam); return true;
   }
   return false;
 }
@@ -71,6 +94,11 @@ bool PlatformSetCursorPosition(int x, int y) {
   ClientToScreen(window, &point);
   SetCursorPos(point.x, point.y);
   return true;
+}
+
+int PlatformMultiTouchExists() {
+  HWND window = static_cast<HWND>(PlatformGetWindowHandle());
+  return window && IsTouchWindow(window, nullptr);
 }
 
 void PlatformAfterPresent() {

@@ -133,6 +133,7 @@ HWND createWindow(HINSTANCE instance, int width, int height, const char*, int x,
   Shell().window = window;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
+  RegisterTouchWindow(window, TWF_WANTPALM);
   return window;
 }
 

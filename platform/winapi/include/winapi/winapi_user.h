@@ -362,6 +362,8 @@ SHORT GetAsyncKeyState(int virtualKey);
 
 // A registered window gets WM_TOUCH (one contact) for each finger event.
 BOOL RegisterTouchWindow(HWND window, ULONG flags);
+// Whether the window is registered; the flags are those of the registration.
+BOOL IsTouchWindow(HWND window, ULONG* flags);
 BOOL GetTouchInputInfo(HTOUCHINPUT touch, UINT count, TOUCHINPUT* inputs, int size);
 BOOL CloseTouchInputHandle(HTOUCHINPUT touch);
 
