@@ -6,6 +6,7 @@
 #include "cimage.h"
 #include "csprite.h"
 #include "display.h"
+#include "frametiming.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "spritevertex.h"
@@ -14,8 +15,6 @@
 #include "carray.h"
 
 namespace zyr {
-
-uint32_t cSprite::pixelsDrawn = 0;
 
 namespace {
 
@@ -126,7 +125,7 @@ void cSprite::AddPixelsDrawn() const {
   const DisplayState& d = GetDisplayState();
   const int w = Round(float(d.deviceWidth) / float(d.virtualWidth) * m_fWidth);
   const int h = Round(float(d.deviceHeight) / float(d.virtualHeight) * m_fHeight);
-  pixelsDrawn += uint32_t(w) * uint32_t(h);
+  frameStatistics.spritesDrawn += uint32_t(w) * uint32_t(h);
 }
 
 void cSprite::BatchQuad(float* out) {

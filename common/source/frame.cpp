@@ -81,7 +81,7 @@ void Render() {
 void Render2DBack() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  cSprite::pixelsDrawn = 0;
+  frameStatistics.spritesDrawn = 0;
   spriteMgr.DrawAll(global3DDepth, 2);
   frameStatistics.drawing2DTime = SecondsSince(start);
 }
@@ -106,8 +106,6 @@ void Render2DFront() {
   DrawAllLines();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
-
-uint32_t GetSpritesDrawn() { return cSprite::pixelsDrawn; }
 
 void Swap() {
   ClearResumedThisFrame();
