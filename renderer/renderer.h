@@ -14,6 +14,8 @@ struct ZYRRenderState;
 class ZYRVertexLayout;
 class cImage;
 class cMesh;
+struct ZYRMeshShaderFeatures;
+struct ZYRLightingSettings;
 template <class T>
 class cArray;
 template <class T>
@@ -167,12 +169,15 @@ class Renderer {
   virtual ZYRShader* LoadDefaultShaderSkyBoxSun() = 0;
   virtual ZYRShader* LoadDefaultShaderSkyBox() = 0;
 
-  virtual ZYRShader* Make3DShader(cMesh* mesh) = 0;
-  virtual ZYRShader* Make3DLightingShader(ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
-                                          int receiveShadow, int normalMap) = 0;
+  // The generated shaders, from what the caches read of the mesh and of the 3D scene's settings.
+  virtual ZYRShader* Make3DShader(cMesh* mesh, const ZYRMeshShaderFeatures& features) = 0;
+  virtual ZYRShader* Make3DLightingShader(ZYRShader* base, const ZYRLightingSettings& settings, int sunActive,
+                                          int vertexLights, int pixelLights, int receiveShadow, int normalMap) = 0;
   virtual ZYRShader* LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
                                 const char* pixelName) = 0;
-  virtual ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode) = 0;
+  // Sizes in bytes.
+  virtual ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode,
+                                     uint32_t pixelSize) = 0;
   virtual void ReloadShader(ZYRShader* shader) = 0;
   virtual void DeleteShader(ZYRShader* shader) = 0;
   // The value stays owned by the caller.

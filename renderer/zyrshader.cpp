@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "registries.h"
 #include "renderer.h"
@@ -138,6 +141,30 @@ void ZYRShader::SetAttributeCount(uint32_t count) {
   m_iNumAttributes = count;
 }
 
+void ZYRShader::SetAttribute(uint32_t index, const char* name, uint8_t location, uint8_t components) {
+  static constexpr const char* kNames[] = {"position",    "normal",  "uv",       "color", "boneindices",
+                                           "boneweights", "tangent", "binormal", "uv1"};
+  ZYRShaderAttribute& attribute = m_pAttributes[index];
+  attribute.location = location;
+  attribute.components = components;
+  attribute.kind = ZYRShaderAttribute::kCustom;
+  for (uint8_t i = 0; i < std::size(kNames); ++i)
+    if (std::strcmp(kNames[i], name) == 0) attribute.kind = uint8_t(i + 1);
+  delete[] attribute.name;
+  attribute.name = nullptr;
+  if (attribute.kind != ZYRShaderAttribute::kCustom) return;
+  const size_t size = std::strlen(name) + 1;
+  attribute.name = new char[size];
+  std::memcpy(attribute.name, name, size);
+}
+
+void ZYRShader::ForgetUniforms() {
+  m_uniformMap.ClearAll();
+  for (uint32_t i = 0; i < m_constants.GetCount(); ++i) delete m_constants.GetItem(i);
+  std::destroy_at(&m_constants);  // the list has no way to empty itself
+  std::construct_at(&m_constants, 2u);
+}
+
 void ZYRShader::FreeAttributes() {
   for (uint32_t i = 0; i < m_iNumAttributes; ++i) delete[] m_pAttributes[i].name;
   delete[] m_pAttributes;
@@ -241,6 +268,8 @@ uint32_t ZYRShader::MakeMeshShaderKey(const ZYRMeshShaderFeatures& mesh) {
   if (mesh.image[1]) key |= 1u << 20;
   if (mesh.image[1] && mesh.imageBounds[1]) key |= 1u << 21;
   if (normalMapped && mesh.imageBounds[2]) key |= 1u << 22;
+  // The generated text reads the mesh's own tangents or computes them, so the two never share.
+  if (normalMapped && mesh.ownTangents) key |= 1u << 23;
   return key;
 }
 
@@ -262,7 +291,7 @@ ZYRShader* ZYRShader::GetMeshShader(cMesh* mesh, const ZYRMeshShaderFeatures& fe
   for (ZYRShader* shader = listHead; shader; shader = shader->m_pNext)
     if (!shader->m_pBaseShader && shader->m_iKey == key) return shader;
   Renderer* renderer = GetRenderer();
-  ZYRShader* shader = renderer ? renderer->Make3DShader(mesh) : nullptr;
+  ZYRShader* shader = renderer ? renderer->Make3DShader(mesh, features) : nullptr;
   if (shader) shader->m_iKey = key;
   return shader;
 }
@@ -279,7 +308,7 @@ ZYRShader* ZYRShader::GetLightingShader(const ZYRLightingSettings& settings, boo
   Renderer* renderer = GetRenderer();
   if (!renderer) return nullptr;
   const bool shadowFlag = shadowsOn && settings.shadowMappingMode != 0 && receivesShadows;
-  ZYRShader* variant = renderer->Make3DLightingShader(this, shadowsOn, int(vertexLights), int(pixelLights),
+  ZYRShader* variant = renderer->Make3DLightingShader(this, settings, shadowsOn, int(vertexLights), int(pixelLights),
                                                       shadowFlag, normalMapped);
   if (!variant) return nullptr;
   variant->m_pBaseShader = this;

@@ -47,6 +47,7 @@ struct ZYRMeshShaderFeatures {
   bool imageBounds[3];  // that image's UV-bounds flag is set (atlas sub-image or padded)
   bool lightMap;        // the mesh's light-map flag (stage 1)
   bool normalMap;       // the mesh's normal-map flag (stage 2)
+  bool ownTangents;     // the mesh has both tangent and binormal attributes
   bool alphaMask;       // the object's alpha-mask mode
   bool fogged;          // the object's fog mode is on and fog is on
 };
@@ -123,8 +124,16 @@ class ZYRShader {
 
   // Replaces the attributes with count zeroed entries.
   void SetAttributeCount(uint32_t count);
+  // Fills entry index: its kind from the name, and a copy of the name for a custom attribute.
+  void SetAttribute(uint32_t index, const char* name, uint8_t location, uint8_t components);
+  // A renderer about to reflect a new layout: the uniform map empties and the values set on the
+  // shader, which refer to the old layout, are deleted.
+  void ForgetUniforms();
 
   ZYRShader* GetBaseShader() const { return m_pBaseShader; }
+  // A renderer making a lighting variant names its base before building it, so that build reports
+  // name the user's files; the lighting cache files the variant under its base afterwards.
+  void SetBaseShader(ZYRShader* base) { m_pBaseShader = base; }
   uint32_t GetVariantCount() const { return m_iNumVariants; }
   ZYRShader* GetVariant(uint32_t index) const {
     return index < m_iNumVariants ? m_pVariants[index] : nullptr;

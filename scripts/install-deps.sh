@@ -12,7 +12,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev unicode-data
   ffmpeg qrencode sox vorbis-tools espeak-ng imagemagick python3 python3-pil zip unzip openssl
-  libjpeg-turbo-progs giflib-tools
+  libjpeg-turbo-progs giflib-tools libsfml-dev libsdl2-image-dev love mesa-utils
 )
 
 # One query for the whole list: the installed ones are struck off, the rest are missing.

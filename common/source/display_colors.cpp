@@ -1,5 +1,6 @@
 // The clear and border colours, the screen clear, and packed 32-bit colours.
 #include "display.h"
+#include "cspritemgr.h"
 #include "display_internal.h"
 #include "linebatch.h"
 #include "renderer.h"
@@ -32,8 +33,10 @@ void ClearScreen() {
   if (!renderer) return;
   DiscardLines();
   const DisplayState& d = GetDisplayState();
-  const float* color = d.borderX == 0 && d.borderY == 0 ? d.clearColor : d.borderColor;
+  const bool borders = d.borderX != 0 || d.borderY != 0;
+  const float* color = borders ? d.borderColor : d.clearColor;
   renderer->ClearRenderTarget(color[0], color[1], color[2], 0);
+  if (borders && !SameColor(d.clearColor, d.borderColor)) FillInsideBorders(d.clearColor);
 }
 
 uint32_t MakeColor(uint32_t red, uint32_t green, uint32_t blue) {

@@ -2,6 +2,7 @@
 // renderer.
 #include "cfile.h"
 #include "crawfolder.h"
+#include "cspritemgr.h"
 #include "enginestartup.h"
 #include "registries.h"
 #include "rendererselect.h"
@@ -22,6 +23,7 @@ void DeleteAll(cIdRegistry<T>& registry) {
 void CleanUp() {
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
+  spriteMgr.ClearAll();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next
   // renderer with programs it never made.

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "cimage.h"
+#include "csprite.h"
+#include "cspritemgr.h"
 #include "display.h"
 #include "frametiming.h"
 #include "input.h"
@@ -53,14 +55,15 @@ void Update(float timeStep) {
   Update3D(timeStep);
 }
 
-// The 2D and 3D objects that advance by UpdateStep (timeStep) are stepped here as their kinds
-// come into the engine.
-void Update2D(float) {
+void Update2D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
+  spriteMgr.UpdateAll(UpdateStep(timeStep));
   frameStatistics.updateTime = SecondsSince(start);
 }
 
+// The 3D objects and particles that advance by UpdateStep (timeStep) are stepped here as they
+// come into the engine.
 void Update3D(float) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
@@ -77,7 +80,8 @@ void Render() {
 void Render2DBack() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  frameStatistics.spritesDrawn = 0;
+  cSprite::pixelsDrawn = 0;
+  spriteMgr.DrawAll(global3DDepth, 2);
   frameStatistics.drawing2DTime = SecondsSince(start);
 }
 
@@ -96,9 +100,12 @@ void Render3D() {
 void Render2DFront() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
+  spriteMgr.DrawAll(global3DDepth, 1);
   DrawAllLines();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
+
+uint32_t GetSpritesDrawn() { return cSprite::pixelsDrawn; }
 
 void Swap() {
   ClearResumedThisFrame();

@@ -1,12 +1,10 @@
-// The engine has no sprite, text or render-target class yet, so no image has such users. Each
-// class brings its own definitions in place of these.
+// The engine has no text or render-target class yet, so no image has such users. Each class
+// brings its own definitions in place of these.
 #include "cimage.h"
 
 namespace zyr {
 
-uint32_t SpriteSerial(const cSprite*) { return 0; }
 uint32_t TextSerial(const cText*) { return 0; }
-void ImageDeletedForSprite(cSprite*, cImage*) {}
 void ImageDeletedForText(cText*, cImage*) {}
 void ImageDeletedForFrameBuffers(cImage*) {}
 

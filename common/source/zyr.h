@@ -66,9 +66,11 @@ void SetWritePath(const char* path);
 void Sync();
 // A time step of 0 means the last frame time. Update is Update2D, then Update3D.
 void Update(float timeStep);
+// The 2D part of Update alone: the sprites of the draw list; the 3D part alone.
 void Update2D(float timeStep);
 void Update3D(float timeStep);
-// Render2DBack draws what lies behind the 3D scene, Render3D the scene, Render2DFront the rest.
+// Render is Render2DBack (draw-list entries deeper than the 3D depth), Render3D, then
+// Render2DFront (the other entries, then the 2D lines).
 void Render();
 void Render2DBack();
 void Render3D();
@@ -100,6 +102,7 @@ float GetDrawing3DTime();
 float GetPresentTime();
 uint32_t GetVerticesDrawn();
 uint32_t GetPolygonsDrawn();
+// The sprite pixels (on-screen size in device pixels) written since the last Render began.
 uint32_t GetSpritesDrawn();
 
 // 1 once after the main window lost (paused) or regained (resumed) the focus; the first
@@ -242,6 +245,17 @@ int GetMaxVaryingFloats();
 // become their KHR forms and "VK_NV_dedicated_allocation" is dropped.
 void AddVulkanDeviceExtensions(const char* names);
 void AddVulkanInstanceExtensions(const char* names);
+
+// ============================================================================
+// Images, sprites and text
+// ============================================================================
+
+// The draw list's counts of the last frame: sprites updated, batches drawn, quads batched and
+// entries drawn (both passes).
+int GetDrawListSpriteCount();
+int GetDrawListBatchCount();
+int GetDrawListQuadCount();
+int GetDrawListEntryCount();
 
 // ============================================================================
 // Display and coordinates

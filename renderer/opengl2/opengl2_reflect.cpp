@@ -18,14 +18,6 @@ constexpr GLint kMaxUniforms = 65000;
 // textureBounds8 and above are Vulkan's alone.
 constexpr int32_t kLastOpenGL2Builtin = kUniformTextureBounds0 + int32_t(kOpenGL2TextureUnits) - 1;
 
-uint8_t AttributeKind(const char* name) {
-  static constexpr const char* kNames[] = {"position",    "normal",  "uv",       "color", "boneindices",
-                                           "boneweights", "tangent", "binormal", "uv1"};
-  for (uint8_t i = 0; i < std::size(kNames); ++i)
-    if (std::strcmp(kNames[i], name) == 0) return uint8_t(i + 1);
-  return ZYRShaderAttribute::kCustom;
-}
-
 uint8_t AttributeComponents(GLenum type) {
   switch (type) {
     case GL_FLOAT: return 1;
@@ -68,13 +60,6 @@ int32_t OpenGL2Builtin(const char* name) {
   return index <= kLastOpenGL2Builtin ? index : -1;
 }
 
-char* CopyName(const char* name) {
-  const size_t size = std::strlen(name) + 1;
-  char* copy = new char[size];
-  std::memcpy(copy, name, size);
-  return copy;
-}
-
 GLint ProgramValue(const OpenGL2Functions& gl, uint32_t program, GLenum name) {
   GLint value = 0;
   gl.glGetProgramiv(program, name, &value);
@@ -89,9 +74,8 @@ bool ReflectAttributes(OpenGL2Renderer& renderer, ZYRShader* shader, uint32_t pr
     GLint elements = 0;
     GLenum type = 0;
     gl.glGetActiveAttrib(program, GLuint(i), size, nullptr, &elements, &type, name);
-    ZYRShaderAttribute& attribute = shader->m_pAttributes[i];
-    attribute.components = AttributeComponents(type);
-    if (!attribute.components) {
+    const uint8_t components = AttributeComponents(type);
+    if (!components) {
       shader->m_iFlags &= ~ZYRShader::kValid;
       if (renderer.shaderErrorMode != 0) return false;
       ZYRString message;
@@ -101,19 +85,14 @@ bool ReflectAttributes(OpenGL2Renderer& renderer, ZYRShader* shader, uint32_t pr
       ReportMessage("Error", __FILE__, __LINE__, "%s", message.GetStr());
       return false;
     }
-    attribute.location = uint8_t(gl.glGetAttribLocation(program, name));
-    attribute.kind = AttributeKind(name);
-    if (attribute.kind == ZYRShaderAttribute::kCustom) attribute.name = CopyName(name);
+    shader->SetAttribute(uint32_t(i), name, uint8_t(gl.glGetAttribLocation(program, name)), components);
   }
   return true;
 }
 
 // Locations change with every build, so the values set by name go with the old program.
 void ResetUniforms(ZYRShader* shader, OpenGL2ShaderData* data) {
-  shader->m_uniformMap.ClearAll();
-  for (uint32_t i = 0; i < shader->m_constants.GetCount(); ++i) delete shader->m_constants.GetItem(i);
-  std::destroy_at(&shader->m_constants);  // the list has no way to empty itself
-  std::construct_at(&shader->m_constants, 2u);
+  shader->ForgetUniforms();
   std::fill(std::begin(data->builtinSlots), std::end(data->builtinSlots), kOpenGL2NoUniform);
   std::fill(std::begin(data->samplerLocations), std::end(data->samplerLocations), kOpenGL2NoSampler);
   DestroyShaderUniforms(data);

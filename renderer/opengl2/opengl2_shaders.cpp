@@ -9,38 +9,11 @@
 
 #include "apperrors.h"
 #include "shaderconstants.h"
+#include "shadertext.h"
 
 namespace zyr {
 
 namespace {
-
-constexpr uint32_t kSpirvMagic = 0x07230203;
-
-// The magic holds no zero byte, so a shorter text never reads past its end.
-bool IsSpirv(const char* text) {
-  if (!text || strnlen(text, 4) < 4) return false;
-  uint32_t word;
-  std::memcpy(&word, text, 4);
-  return word == kSpirvMagic;
-}
-
-void PrepareSource(ZYRString& text) {
-  if (!std::strstr(text.GetStr(), "#version ")) text.Prepend("#version 110\n");
-  // Precision words are not part of desktop GLSL 110; a mediump float precision statement
-  // then disappears entirely.
-  for (const char* word : {"mediump ", "highp ", "lowp ", "precision float;"}) text.ReplaceStr(word, "", -1);
-}
-
-uint32_t LightingFlags(const ZYRShader* shader) {
-  uint32_t flags = 0;
-  if (std::strstr(shader->m_sVertexSource.GetStr(), "vec3 GetVSLighting( vec3 normal, vec3 pos );"))
-    flags |= ZYRShader::kVSLighting;
-  if (std::strstr(shader->m_sPixelSource.GetStr(), "vec3 GetPSLighting( vec3 normal, vec3 pos );"))
-    flags |= ZYRShader::kPSLighting;
-  if (std::strstr(shader->m_sPixelSource.GetStr(), "vec3 ApplyFog( vec3 color, vec3 pointPos );"))
-    flags |= ZYRShader::kApplyFog;
-  return flags;
-}
 
 // The shader is not valid; unless the error mode keeps it back, the problem is reported through
 // the error function and a message box.
@@ -142,7 +115,7 @@ void OpenGL2Renderer::BuildShader(ZYRShader* shader) {
 
 ZYRShader* OpenGL2Renderer::LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
                                        const char* pixelName) {
-  if (IsSpirv(vertexSource) || IsSpirv(pixelSource)) {
+  if (IsSpirvText(vertexSource) || IsSpirvText(pixelSource)) {
     ReportMessage("Error", __FILE__, __LINE__,
                   "LoadShader() does not support SPIRV shaders, use LoadShaderSPIRV() instead");
     return nullptr;
@@ -152,9 +125,9 @@ ZYRShader* OpenGL2Renderer::LoadShader(const char* vertexSource, const char* pix
   shader->m_sPixelName.SetStr(pixelName);
   shader->m_sVertexSource.SetStr(vertexSource);
   shader->m_sPixelSource.SetStr(pixelSource);
-  PrepareSource(shader->m_sVertexSource);
-  PrepareSource(shader->m_sPixelSource);
-  shader->m_iFlags |= ZYRShader::kUserShader | LightingFlags(shader);
+  PrepareShaderText(shader->m_sVertexSource);
+  PrepareShaderText(shader->m_sPixelSource);
+  shader->m_iFlags |= ZYRShader::kUserShader | LightingFlagsOf(shader->m_sVertexSource, shader->m_sPixelSource);
   // A lighting base is never drawn itself: its variants are generated and built later.
   if (shader->IsLightingBase()) {
     shader->m_iFlags |= ZYRShader::kValid;
@@ -167,7 +140,7 @@ ZYRShader* OpenGL2Renderer::LoadShader(const char* vertexSource, const char* pix
   return nullptr;
 }
 
-ZYRShader* OpenGL2Renderer::LoadShaderSPIRV(const uint32_t*, uint32_t, const uint32_t*) {
+ZYRShader* OpenGL2Renderer::LoadShaderSPIRV(const uint32_t*, uint32_t, const uint32_t*, uint32_t) {
   if (shaderErrorMode == 0)
     ReportMessage("Error", __FILE__, __LINE__, "Failed to load shader, SPIRV is not supported in OpenGL2");
   return nullptr;

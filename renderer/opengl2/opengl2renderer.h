@@ -146,12 +146,13 @@ class OpenGL2Renderer : public Renderer {
   ZYRShader* LoadDefaultShaderQuad() override;
   ZYRShader* LoadDefaultShaderSkyBoxSun() override;
   ZYRShader* LoadDefaultShaderSkyBox() override;
-  ZYRShader* Make3DShader(cMesh* mesh) override;
-  ZYRShader* Make3DLightingShader(ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
-                                  int receiveShadow, int normalMap) override;
+  ZYRShader* Make3DShader(cMesh* mesh, const ZYRMeshShaderFeatures& features) override;
+  ZYRShader* Make3DLightingShader(ZYRShader* base, const ZYRLightingSettings& settings, int sunActive,
+                                  int vertexLights, int pixelLights, int receiveShadow, int normalMap) override;
   ZYRShader* LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
                         const char* pixelName) override;
-  ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode) override;
+  ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode,
+                             uint32_t pixelSize) override;
   void ReloadShader(ZYRShader* shader) override;
   void DeleteShader(ZYRShader* shader) override;
   void SetShaderConstant(ZYRShader* shader, uint32_t uniformIndex, ZYRShaderConstantValue* value) override;

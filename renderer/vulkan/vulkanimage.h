@@ -58,6 +58,19 @@ struct VulkanImageCopy {
   uint32_t state = kPending;
 };
 
+// What an outside VR runtime needs to read an image; owned by the image it describes.
+struct VulkanVRImageData {
+  VkImage image;
+  VkDevice device;
+  VkPhysicalDevice physicalDevice;
+  VkInstance instance;
+  VkQueue queue;
+  uint32_t queueFamily;
+  uint32_t width, height;
+  uint32_t format;
+  uint32_t sampleCount;
+};
+
 struct VulkanImage : RendererImage {
   enum Flag : uint32_t {
     kMipmapped = 0x1,
@@ -92,6 +105,7 @@ struct VulkanImage : RendererImage {
   cArray<VulkanImageUpload> wholeUploads{2};
   cArray<VulkanImageCopy> imageCopies{2};
   VkSampler sampler = VK_NULL_HANDLE;  // owned by the sampler cache
+  VulkanVRImageData* vrData = nullptr;  // made by the first GetVRImageData, freed with the image
 
   VulkanImageVersion* Current() const { return versions.GetItem(currentVersion); }
 };

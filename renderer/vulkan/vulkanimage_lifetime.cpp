@@ -114,6 +114,7 @@ void VulkanRenderer::DestroyImage(VulkanImage* image) {
   if (image->next) image->next->previous = image->previous;
   Remove(pendingImageTransfers, image);
   Remove(vrImages, image);
+  delete image->vrData;
   delete image;
 }
 

@@ -71,6 +71,7 @@ void VulkanRenderer::TransitionImage(VkCommandBuffer commands, VulkanImage* imag
   if (version->layoutState == kLayoutNoContent && state != kLayoutTransferDestination) return;
   Barrier(commands, image, version, 0, 1, version->layoutState, state);
   version->layoutState = state;
+  version->flags |= VulkanImageVersion::kUsedThisFrame;  // the recorded barrier refers to it
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include "vulkanframebuffer.h"
 #include "vulkanfunctions.h"
 #include "vulkanimage.h"
+#include "vulkanshaders.h"
+#include "vulkanvertices.h"
 
 namespace zyr {
 
@@ -149,12 +151,13 @@ class VulkanRenderer : public Renderer {
   ZYRShader* LoadDefaultShaderQuad() override;
   ZYRShader* LoadDefaultShaderSkyBoxSun() override;
   ZYRShader* LoadDefaultShaderSkyBox() override;
-  ZYRShader* Make3DShader(cMesh* mesh) override;
-  ZYRShader* Make3DLightingShader(ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
-                                  int receiveShadow, int normalMap) override;
+  ZYRShader* Make3DShader(cMesh* mesh, const ZYRMeshShaderFeatures& features) override;
+  ZYRShader* Make3DLightingShader(ZYRShader* base, const ZYRLightingSettings& settings, int sunActive,
+                                  int vertexLights, int pixelLights, int receiveShadow, int normalMap) override;
   ZYRShader* LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
                         const char* pixelName) override;
-  ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode) override;
+  ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode,
+                             uint32_t pixelSize) override;
   void ReloadShader(ZYRShader* shader) override;
   void DeleteShader(ZYRShader* shader) override;
   void SetShaderConstant(ZYRShader* shader, uint32_t uniformIndex, ZYRShaderConstantValue* value) override;
@@ -196,12 +199,29 @@ class VulkanRenderer : public Renderer {
   void SweepImages();
   void DestroyImage(VulkanImage* image);
   VkSampler GetImageSampler(VulkanImage* image);
+  // Images read by an outside VR runtime. The data record stays owned by the image: valid until
+  // the next call for it or the image's destruction.
+  void SetVRImage(VulkanImage* image, int on);
+  void ResetVRImages();
+  const VulkanVRImageData* GetVRImageData(VulkanImage* image);
   int CreateImageVersion(VulkanImage* image);
   int StageImage(VulkanImage* image, VulkanImageVersion* version, uint32_t mipLevel, uint32_t x, uint32_t y,
                  uint32_t width, uint32_t height, const uint8_t* pixels);
   // Render passes of the frame-buffer table: option 0x1 keeps depth shader read-only, 0x2 loads colour.
   int CreateRenderPass(VkFormat colour, VkFormat depth, uint32_t options, VkRenderPass* pass);
   void SweepFrameBuffers();
+  // Hands the shader code the device and its functions, once the device exists.
+  void ConnectShaders();
+
+  // Vertex objects.
+  void RecordBufferTransfers(VulkanVertices* vertices);
+  void SweepVertices();
+  void DestroyVertices(VulkanVertices* vertices);
+  int FillBuffer(VulkanVertices* vertices, bool index, const void* data, uint32_t bytes);
+  int WriteWhole(VulkanVertices* vertices, VulkanBuffer* target, const void* data, uint32_t bytes);
+  int WriteRange(VulkanVertices* vertices, VulkanBuffer* target, const void* data, uint32_t offset, uint32_t bytes);
+  int ChooseBuffer(VulkanVertices* vertices, bool index, uint32_t bytes, VulkanBuffer* avoid);
+  int UpdateRange(VulkanVertices* vertices, bool index, const void* data, uint32_t first, uint32_t count);
 
   // An error-level validation message seen during the renderer's last Vulkan calls is raised
   // here, after those calls returned: an exception carrying 1.
@@ -218,7 +238,7 @@ class VulkanRenderer : public Renderer {
   uint32_t bufferWaitIncludesTransfer = 0;
   uint32_t imageWaitIncludesTransfer = 0;
   cArray<VulkanImage> pendingImageTransfers{2};
-  cArray<RendererVertices> pendingBufferTransfers{2};
+  cArray<VulkanVertices> pendingBufferTransfers{2};
   cArray<VulkanImage> vrImages{2};
   VulkanImage* defaultImage = nullptr;
   cArray<const char> deviceExtensions{2};
@@ -279,7 +299,12 @@ class VulkanRenderer : public Renderer {
   VkDebugReportCallbackEXT debugCallback = VK_NULL_HANDLE;
   bool validation = true;
 
+  VulkanShaderDevice shaderDevice;
+  VulkanShaders shaders{shaderDevice, shaderErrorMode};  // every shader's data
+
   VulkanImage* images = nullptr;             // every image, newest first
+  VulkanVertices* vertexObjects = nullptr;   // every vertex object, newest first
+  uint32_t currentPrimitive = 0;             // of the pipeline bound last
   VulkanFrameBuffer* frameBuffers = nullptr;  // every frame buffer, newest first
   VulkanFrameBuffer* boundFrameBuffer = nullptr;  // null: the screen
   void* window = nullptr;                     // of the surface

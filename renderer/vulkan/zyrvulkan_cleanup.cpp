@@ -30,6 +30,7 @@ int VulkanRenderer::CleanUp() {
     pass = VK_NULL_HANDLE;
   }
   while (images) DestroyImage(images);
+  while (vertexObjects) DestroyVertices(vertexObjects);
   defaultImage = nullptr;
   while (frameBuffers) {
     VulkanFrameBuffer* frameBuffer = frameBuffers;
@@ -41,6 +42,7 @@ int VulkanRenderer::CleanUp() {
   for (uint32_t i = 0; i < samplerCount; ++i) vkDestroySampler(device, samplers[i].sampler, nullptr);
   samplerCount = 0;
 
+  shaders.DestroyAll();
   if (surface) vkDestroySurfaceKHR(instance, surface, nullptr);
   surface = VK_NULL_HANDLE;
   vmaDestroyAllocator(allocator);

@@ -186,6 +186,24 @@ int VulkanRenderer::SubmitFrame(int signal) {
   const bool separate = transferFamily != graphicsFamily;
   EndRenderPass();
 
+  bool buffersRecorded = false;
+  for (uint32_t i = 0; i < pendingBufferTransfers.GetCount(); ++i) {
+    VulkanVertices* vertices = pendingBufferTransfers.GetItem(i);
+    if (!(vertices->flags & VulkanVertices::kPendingTransfers)) continue;
+    RecordBufferTransfers(vertices);
+    vertices->flags &= ~VulkanVertices::kPendingTransfers;
+    buffersRecorded = true;
+  }
+  pendingBufferTransfers.Clear();
+  if (separate) {
+    vkEndCommandBuffer(bufferTransferCommands[s]);
+    if (buffersRecorded) {
+      const VkSubmitInfo transfer{VK_STRUCTURE_TYPE_SUBMIT_INFO, nullptr, 0, nullptr, nullptr, 1,
+                                  &bufferTransferCommands[s], 1, &bufferTransferDone[s]};
+      vkQueueSubmit(transferQueue, 1, &transfer, VK_NULL_HANDLE);
+    }
+  }
+
   bool imagesRecorded = false;
   for (uint32_t i = 0; i < pendingImageTransfers.GetCount(); ++i) {
     VulkanImage* image = pendingImageTransfers.GetItem(i);
@@ -201,7 +219,6 @@ int VulkanRenderer::SubmitFrame(int signal) {
                                 1, &imageTransferDone[s]};
     vkQueueSubmit(transferQueue, 1, &transfer, VK_NULL_HANDLE);
   }
-  if (separate) vkEndCommandBuffer(bufferTransferCommands[s]);
 
   VkResult result = vkEndCommandBuffer(drawCommands[s]);
   if (result == VK_SUCCESS && separate) result = vkEndCommandBuffer(imageCommands[s]);
@@ -213,9 +230,17 @@ int VulkanRenderer::SubmitFrame(int signal) {
 
   VkCommandBuffer commands[3];
   uint32_t commandCount = 0;
-  VkSemaphore waits[2];
-  VkPipelineStageFlags waitStages[2];
+  VkSemaphore waits[3];
+  VkPipelineStageFlags waitStages[3];
   uint32_t waitCount = 0;
+  if (buffersRecorded) {
+    commands[commandCount++] = bufferCommands[s];
+    if (separate) {
+      waits[waitCount] = bufferTransferDone[s];
+      waitStages[waitCount++] = VK_PIPELINE_STAGE_VERTEX_INPUT_BIT |
+                                (bufferWaitIncludesTransfer ? VK_PIPELINE_STAGE_TRANSFER_BIT : 0);
+    }
+  }
   if (imagesRecorded) {
     commands[commandCount++] = imageCommands[s];
     if (separate) {
@@ -258,10 +283,9 @@ int VulkanRenderer::Swap() {
         return kRendererUnusable;
       }
     }
+    // Staged uploads stay listed for the next submission, and nothing ages: the device saw nothing.
     frameFlags &= ~(kPassOpen | kImageAcquired);
-    pendingImageTransfers.Clear();
     vkWaitForFences(device, 1, &frameFences[s], VK_TRUE, UINT64_MAX);
-    SweepDeferredDeletions();
     BeginCommandBuffers();
     RaiseValidationError();
     return 0;
@@ -292,7 +316,9 @@ int VulkanRenderer::Swap() {
 
 void VulkanRenderer::SweepDeferredDeletions() {
   SweepImages();
+  SweepVertices();
   SweepFrameBuffers();
+  shaders.DestroyDeleted();
 }
 
 void VulkanRenderer::Flush() {

@@ -273,6 +273,7 @@ int VulkanRenderer::CreateDevice() {
     return kVulkanCreateDevice;
   }
   if (const int result = LoadDeviceFunctions(device)) return result;
+  ConnectShaders();
   vkGetDeviceQueue(device, uint32_t(graphicsFamily), 0, &graphicsQueue);
   transferQueue = graphicsQueue;
   if (transferFamily != graphicsFamily) vkGetDeviceQueue(device, uint32_t(transferFamily), 0, &transferQueue);

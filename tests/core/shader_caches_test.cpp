@@ -51,6 +51,9 @@ TEST(MeshShaderKey, BitsFollowTheFeatures) {
       {"lit normal map with bounds",
        With([](auto& m) { m.lit = m.image[2] = m.normalMap = m.imageBounds[2] = true; }), 0x410003},
       {"normal map unlit", With([](auto& m) { m.image[2] = m.normalMap = m.imageBounds[2] = true; }), 0x1},
+      {"normal map with own tangents", With([](auto& m) { m.lit = m.image[2] = m.normalMap = m.ownTangents = true; }),
+       0x810003},
+      {"own tangents without a normal map", With([](auto& m) { m.lit = m.ownTangents = true; }), 0x3},
       {"vertex colours", With([](auto& m) { m.vertexColors = true; }), 0x20001},
   };
   for (const Case& c : cases) EXPECT_EQ(ZYRShader::MakeMeshShaderKey(c.mesh), c.key) << c.name;

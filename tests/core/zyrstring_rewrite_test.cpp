@@ -74,7 +74,7 @@ TEST(ZYRStringUnescape, ResolvesBackslashEscapes) {
 }
 
 TEST(ZYRStringXOR, AppliedTwiceRestoresTheText) {
-  const char* texts[] = {"hello", "a\xC3\xB1" "b\xE2\x82\xAC\xF0\x9F\x98\x80", "\x01\x7F", ""};
+  const char* texts[] = {"hello", "a\u00F1b\u20AC\U0001F600", "\x01\x7F", ""};
   const char keys[] = {0, 1, 'h', 0x55, 0x7F, char(0x80), char(0xFF)};
   for (const char* text : texts) {
     for (char key : keys) {

@@ -69,7 +69,7 @@ TEST_F(OpenGL2Shaders, SpirvIsRefused) {
 
   for (int mode : {0, 1}) {
     renderer().shaderErrorMode = mode;
-    EXPECT_EQ(renderer().LoadShaderSPIRV(nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(renderer().LoadShaderSPIRV(nullptr, 0, nullptr, 0), nullptr);
   }
   EXPECT_EQ(Reports(), std::vector<std::string>{"E Failed to load shader, SPIRV is not supported in OpenGL2"});
 }

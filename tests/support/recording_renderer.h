@@ -145,12 +145,13 @@ class RecordingRenderer : public zyr::Renderer {
   zyr::ZYRShader* LoadDefaultShaderQuad() override;
   zyr::ZYRShader* LoadDefaultShaderSkyBoxSun() override;
   zyr::ZYRShader* LoadDefaultShaderSkyBox() override;
-  zyr::ZYRShader* Make3DShader(zyr::cMesh* mesh) override;
-  zyr::ZYRShader* Make3DLightingShader(zyr::ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
-                                       int receiveShadow, int normalMap) override;
+  zyr::ZYRShader* Make3DShader(zyr::cMesh* mesh, const zyr::ZYRMeshShaderFeatures& features) override;
+  zyr::ZYRShader* Make3DLightingShader(zyr::ZYRShader* base, const zyr::ZYRLightingSettings& settings, int sunActive,
+                                       int vertexLights, int pixelLights, int receiveShadow, int normalMap) override;
   zyr::ZYRShader* LoadShader(const char* vertexSource, const char* pixelSource, const char* vertexName,
                              const char* pixelName) override;
-  zyr::ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode) override;
+  zyr::ZYRShader* LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t vertexSize, const uint32_t* pixelCode,
+                                  uint32_t pixelSize) override;
   void ReloadShader(zyr::ZYRShader* shader) override;
   void DeleteShader(zyr::ZYRShader* shader) override;
   void SetShaderConstant(zyr::ZYRShader* shader, uint32_t uniformIndex, zyr::ZYRShaderConstantValue* value) override;

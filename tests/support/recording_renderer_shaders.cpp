@@ -127,13 +127,14 @@ ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBox() {
   return BuildWithoutText("Default SkyBox Shader", kBuiltIn, "LoadDefaultShaderSkyBox");
 }
 
-ZYRShader* RecordingRenderer::Make3DShader(cMesh*) {
+ZYRShader* RecordingRenderer::Make3DShader(cMesh*, const ZYRMeshShaderFeatures&) {
   Log("Make3DShader");
   return Build("Generated 3D Shader", "Generated 3D Shader", kGeneratedVertex, kGeneratedPixel, 0);
 }
 
-ZYRShader* RecordingRenderer::Make3DLightingShader(ZYRShader* base, int sunActive, int vertexLights, int pixelLights,
-                                                   int receiveShadow, int normalMap) {
+ZYRShader* RecordingRenderer::Make3DLightingShader(ZYRShader* base, const ZYRLightingSettings&, int sunActive,
+                                                   int vertexLights, int pixelLights, int receiveShadow,
+                                                   int normalMap) {
   Log("Make3DLightingShader", Name(base), sunActive, vertexLights, pixelLights, receiveShadow, normalMap);
   if (!base) {
     Fail(kRendererNullArgument, "Make3DLightingShader: null base shader");
@@ -152,7 +153,7 @@ ZYRShader* RecordingRenderer::LoadShader(const char* vertexSource, const char* p
   return Build(vertexName, pixelName, vertexSource, pixelSource, ZYRShader::kUserShader);
 }
 
-ZYRShader* RecordingRenderer::LoadShaderSPIRV(const uint32_t*, uint32_t vertexSize, const uint32_t*) {
+ZYRShader* RecordingRenderer::LoadShaderSPIRV(const uint32_t*, uint32_t vertexSize, const uint32_t*, uint32_t) {
   return BuildWithoutText("SPIR-V Shader", ZYRShader::kUserShader, "LoadShaderSPIRV", vertexSize);
 }
 

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs the engine's bunnymark (bunnymark_zyr) beside the peer libraries of the shared bench-peers
+# folder, interleaved, and prints one table through its table.py. The peers are built from their
+# read-only sources into the build folder; nothing is written beside them.
+#
+# Knobs (defaults in brackets): BUILD [build/ of this tree], PEERS_DIR [/work/shared/bench-peers],
+# PEERS [sfml-vertexarray sfml-sprite sdl2-rendercopy sdl2-rendercopy-nobatch love-draw
+# love-spritebatch], NS [10000 50000], SIZES [32], REPEAT [3], WARMUP [60], FRAMES [300],
+# SEED [12345], TIMEOUT [120], TUNE_MALLOC [0] (1 raises glibc's trim threshold for every run).
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+REPO=$(cd "$HERE/../.." && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" "$@"
+fi
+
+BUILD=${BUILD:-$REPO/build}
+PEERS_DIR=${PEERS_DIR:-/work/shared/bench-peers}
+PEERS=${PEERS:-"sfml-vertexarray sfml-sprite sdl2-rendercopy sdl2-rendercopy-nobatch love-draw love-spritebatch"}
+NS=${NS:-"10000 50000"}
+SIZES=${SIZES:-32}
+REPEAT=${REPEAT:-3}
+WARMUP=${WARMUP:-60}; FRAMES=${FRAMES:-300}; SEED=${SEED:-12345}; TIMEOUT=${TIMEOUT:-120}
+TUNE_MALLOC=${TUNE_MALLOC:-0}
+OUT="$BUILD/bench-peers"
+mkdir -p "$OUT/bin" "$OUT/assets" "$OUT/logs"
+RESULTS="$OUT/results-malloc$TUNE_MALLOC-n${NS// /-}.txt"; : > "$RESULTS"
+
+want() { case " $PEERS " in *" $1 "*) return 0;; *) return 1;; esac; }
+
+cmake --build "$BUILD" --target bunnymark_zyr >/dev/null || exit 1
+if want sfml-vertexarray || want sfml-sprite; then
+  g++ -O2 -std=c++17 "$PEERS_DIR/sfml/bunnymark_sfml.cpp" -o "$OUT/bin/bunnymark_sfml" \
+    $(pkg-config --cflags --libs sfml-graphics) -lGL || exit 1
+fi
+if want sdl2-rendercopy || want sdl2-rendercopy-nobatch; then
+  g++ -O2 -std=c++17 "$PEERS_DIR/sdl2/bunnymark_sdl2.cpp" -o "$OUT/bin/bunnymark_sdl2" \
+    $(pkg-config --cflags --libs sdl2 SDL2_image) -lGL || exit 1
+fi
+for size in $SIZES; do /usr/bin/python3 "$PEERS_DIR/tools/gen_sprite.py" "$size" "$OUT/assets/sprite$size.png" || exit 1; done
+if [ "$TUNE_MALLOC" = 1 ]; then export GLIBC_TUNABLES=glibc.malloc.trim_threshold=4294967296; fi
+{
+  echo "# date: $(date -u +%Y-%m-%dT%H:%M:%SZ)  nproc: $(nproc)  load: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "# GLIBC_TUNABLES: ${GLIBC_TUNABLES:-default}  frames: warmup $WARMUP, measured $FRAMES, seed $SEED"
+} | tee -a "$RESULTS"
+
+for pass in $(seq 1 "$REPEAT"); do
+  for size in $SIZES; do
+    for n in $NS; do
+      for peer in zyr-sprites $PEERS; do
+        common=(--n "$n" --size "$size" --sprite "$OUT/assets/sprite$size.png"
+                --warmup "$WARMUP" --frames "$FRAMES" --seed "$SEED")
+        case $peer in
+          zyr-sprites)             cmd=("$BUILD/bench/bunnymark_zyr" "${common[@]}");;
+          sfml-vertexarray)        cmd=("$OUT/bin/bunnymark_sfml" --mode vertexarray "${common[@]}");;
+          sfml-sprite)             cmd=("$OUT/bin/bunnymark_sfml" --mode sprite "${common[@]}");;
+          sdl2-rendercopy)         cmd=("$OUT/bin/bunnymark_sdl2" --batch 1 "${common[@]}");;
+          sdl2-rendercopy-nobatch) cmd=("$OUT/bin/bunnymark_sdl2" --batch 0 "${common[@]}");;
+          love-draw)               cmd=(love "$PEERS_DIR/love" --mode draw "${common[@]}");;
+          love-spritebatch)        cmd=(love "$PEERS_DIR/love" --mode batch "${common[@]}");;
+          *) echo "unknown peer $peer" >&2; exit 2;;
+        esac
+        log="$OUT/logs/$peer-$n-$size-malloc$TUNE_MALLOC-pass$pass.log"
+        timeout -k 5 "$TIMEOUT" "${cmd[@]}" > "$log" 2>&1
+        rc=$?
+        line=$(grep -m1 '^RESULT ' "$log")
+        if [ -z "$line" ]; then
+          status=fail; [ $rc -eq 124 ] && status="timeout>${TIMEOUT}s"
+          line="RESULT peer=$peer n=$n size=$size status=$status"
+        fi
+        echo "$line" | tee -a "$RESULTS" >&2
+      done
+    done
+  done
+done
+
+/usr/bin/python3 "$PEERS_DIR/tools/table.py" "$RESULTS"

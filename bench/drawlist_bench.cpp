@@ -1,0 +1,68 @@
+// The draw list's CPU per frame (DrawAll over every sprite) against the recording renderer, for
+// 1k, 10k and 50k sprites in three scenes: sub-images of one atlas at one depth (few large
+// batches), one image at random depths (a full sort every frame) and two images alternating (a
+// draw per sprite).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "cimage.h"
+#include "csprite.h"
+#include "cspritemgr.h"
+#include "display.h"
+#include "support/recording_renderer.h"
+#include "zyr.h"
+#include "zyrshader.h"
+
+namespace {
+
+enum Scene { kOneAtlas, kRandomDepths, kAlternatingImages };
+
+void DrawAll(benchmark::State& state, Scene scene) {
+  zyrtest::InstalledRecordingRenderer renderer(zyr::kRendererOpenGL2, 1080, 1920);
+  zyr::SetDisplayDeviceSize(1080, 1920);
+  zyr::SetVirtualResolution(1080, 1920);
+  zyr::ZYRShader::InitGlobals(0, 1080, 1920);
+  std::vector<uint8_t> pixels(64 * 64 * 4, 255);
+  zyr::cImage atlas, other;
+  atlas.LoadFromData(64, 64, pixels.data(), 0);
+  other.LoadFromData(64, 64, pixels.data(), 0);
+  std::vector<std::unique_ptr<zyr::cImage>> regions;
+  for (int i = 0; i < 16; ++i) {
+    atlas.AddSubImageDef(std::to_string(i).c_str(), float(i % 4 * 16), float(i / 4 * 16), 16, 16);
+    regions.push_back(std::make_unique<zyr::cImage>());
+    regions.back()->LoadSubImage(&atlas, std::to_string(i).c_str(), true);
+  }
+  zyr::SetRandomSeed(7);
+  const int count = int(state.range(0));
+  std::vector<std::unique_ptr<zyr::cSprite>> sprites;
+  for (int i = 0; i < count; ++i) {
+    zyr::cImage* image = scene == kOneAtlas ? regions[size_t(i % 16)].get()
+                         : scene == kAlternatingImages && i % 2 ? &other
+                                                                : &atlas;
+    sprites.push_back(std::make_unique<zyr::cSprite>(image));
+    sprites.back()->SetSize(20, 20);
+    sprites.back()->SetPosition(float(zyr::Random(0, 1060)), float(zyr::Random(0, 1900)));
+    if (scene == kRandomDepths) sprites.back()->SetDepth(int(zyr::Random(0, 10000)));
+    zyr::spriteMgr.AddSprite(sprites.back().get());
+  }
+  for (auto _ : state) {
+    zyr::spriteMgr.DrawAll(0, 0);
+    state.PauseTiming();
+    renderer->ClearRecords();
+    state.ResumeTiming();
+  }
+  state.counters["batches"] = zyr::GetDrawListBatchCount();
+  zyr::spriteMgr.ClearAll();
+}
+
+void Arguments(benchmark::internal::Benchmark* bench) {
+  bench->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK_CAPTURE(DrawAll, one_atlas, kOneAtlas)->Apply(Arguments);
+BENCHMARK_CAPTURE(DrawAll, random_depths, kRandomDepths)->Apply(Arguments);
+BENCHMARK_CAPTURE(DrawAll, alternating_images, kAlternatingImages)->Apply(Arguments);
+
+}  // namespace

@@ -1,0 +1,22 @@
+// What a sprite tells the 2D physics and the tweens. Those subsystems bring the definitions;
+// until they exist the definitions in csprite_neighbours.cpp do nothing.
+#pragma once
+
+namespace zyr {
+
+class cSprite;
+
+// Tween instances whose target is the object are removed.
+void DeleteTweenTarget(void* target);
+// The offset point or the angle changed: a body follows the sprite.
+void PhysicsSpriteMoved(cSprite* sprite);
+// Size, scale, offset or flips changed: the shapes follow, rebuilt when asked.
+void PhysicsSpriteReshaped(cSprite* sprite, bool rebuildShape);
+// The per-frame update: the sprite follows its body.
+void PhysicsSpriteFollowBody(cSprite* sprite);
+// A clone takes copies of the source's shapes.
+void PhysicsSpriteCloned(cSprite* clone, const cSprite& source);
+// The sprite's body and shapes are destroyed.
+void PhysicsSpriteDestroyed(cSprite* sprite);
+
+}  // namespace zyr
