@@ -162,6 +162,8 @@ class cSprite {
   void BatchQuad(float* out);
   void Draw();
   bool GetInScreen() const;
+  // The pixels-drawn counter: Render resets it each frame.
+  static uint32_t pixelsDrawn;
 
   // The list of every sprite, oldest first.
   static cSprite* GetFirstSprite() { return s_pFirst; }

@@ -6,7 +6,6 @@
 #include "cimage.h"
 #include "csprite.h"
 #include "display.h"
-#include "frametiming.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "spritevertex.h"
@@ -15,6 +14,8 @@
 #include "carray.h"
 
 namespace zyr {
+
+uint32_t cSprite::pixelsDrawn = 0;
 
 namespace {
 
@@ -125,7 +126,7 @@ void cSprite::AddPixelsDrawn() const {
   const DisplayState& d = GetDisplayState();
   const int w = Round(float(d.deviceWidth) / float(d.virtualWidth) * m_fWidth);
   const int h = Round(float(d.deviceHeight) / float(d.virtualHeight) * m_fHeight);
-  frameStatistics.spritesDrawn += uint32_t(w) * uint32_t(h);
+  pixelsDrawn += uint32_t(w) * uint32_t(h);
 }
 
 void cSprite::BatchQuad(float* out) {

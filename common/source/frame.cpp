@@ -60,7 +60,7 @@ void Update(float timeStep) {
 void Update2D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  spriteMgr.UpdateAll(timeStep != 0 ? timeStep : GetFrameTime());
+  spriteMgr.UpdateAll(UpdateStep(timeStep));
   frameStatistics.updateTime = SecondsSince(start);
 }
 
@@ -81,7 +81,7 @@ void Render() {
 void Render2DBack() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  frameStatistics.spritesDrawn = 0;
+  cSprite::pixelsDrawn = 0;
   spriteMgr.DrawAll(global3DDepth, 2);
   frameStatistics.drawing2DTime = SecondsSince(start);
 }
@@ -106,6 +106,8 @@ void Render2DFront() {
   DrawAllLines();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
+
+uint32_t GetSpritesDrawn() { return cSprite::pixelsDrawn; }
 
 void Swap() {
   ClearResumedThisFrame();

@@ -84,7 +84,6 @@ float GetDrawing3DTime() { return frameStatistics.drawing3DTime; }
 float GetPresentTime() { return frameStatistics.presentTime; }
 uint32_t GetVerticesDrawn() { return frameStatistics.verticesDrawn; }
 uint32_t GetPolygonsDrawn() { return frameStatistics.polygonsDrawn; }
-uint32_t GetSpritesDrawn() { return frameStatistics.spritesDrawn; }
 
 void StartFrameTiming() {
   PlatformUpdateTime();

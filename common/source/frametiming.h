@@ -32,7 +32,6 @@ struct FrameStatistics {
   float presentTime = 0;
   uint32_t verticesDrawn = 0;
   uint32_t polygonsDrawn = 0;
-  uint32_t spritesDrawn = 0;  // pixels of sprites, counted from the start of the 2D back pass
 };
 extern FrameStatistics frameStatistics;
 

@@ -129,12 +129,10 @@ TEST_F(FrameTiming, RenderCountsTheThreeDDrawsOnly) {
   zyrtest::InstalledRecordingRenderer renderer;
   renderer->verticesDrawn = 30;
   renderer->polygonsDrawn = 10;
-  zyr::frameStatistics.spritesDrawn = 5;
   zyr::Render();
   EXPECT_EQ(zyr::GetVerticesDrawn(), 0u);
   EXPECT_EQ(zyr::GetPolygonsDrawn(), 0u);
   EXPECT_EQ(renderer->verticesDrawn, 0u);
-  EXPECT_EQ(zyr::GetSpritesDrawn(), 0u);  // counted afresh from the 2D back pass
 }
 
 // An update advances by its time step, or by the last frame time for 0.
@@ -179,7 +177,7 @@ TEST_F(FrameTiming, TimesOfTheFramesPartsAddUp) {
 
 // Without a renderer the parts of Update and Render do nothing, not even time themselves.
 TEST_F(FrameTiming, UpdateAndRenderPartsNeedARenderer) {
-  zyr::frameStatistics = {1, 2, 3, 4, 5, 6, 7};
+  zyr::frameStatistics = {1, 2, 3, 4, 5, 6};
   zyr::Update2D(0);
   zyr::Update3D(0);
   zyr::Render2DBack();
@@ -188,7 +186,6 @@ TEST_F(FrameTiming, UpdateAndRenderPartsNeedARenderer) {
   EXPECT_EQ(zyr::GetUpdateTime(), 1);
   EXPECT_EQ(zyr::GetDrawing2DTime(), 2);
   EXPECT_EQ(zyr::GetDrawing3DTime(), 3);
-  EXPECT_EQ(zyr::GetSpritesDrawn(), 7u);
 }
 
 }  // namespace

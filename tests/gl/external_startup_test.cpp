@@ -38,15 +38,6 @@ class ExternalContext : public zyrtest::GLTest {
     SDL_GL_SwapWindow(test->window);
   }
 
-  // Red, green and blue of one pixel of the back buffer, counted from the top.
-  static std::array<int, 3> Pixel(int x, int y) {
-    uint8_t* pixels = nullptr;
-    zyr::GetRenderer()->GetDataFromScreen(&pixels, x, y, 1, 1);
-    const std::array<int, 3> rgb{pixels[0], pixels[1], pixels[2]};
-    delete[] pixels;
-    return rgb;
-  }
-
   zyrtest::TempReadWriteFolders folders;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -59,7 +50,7 @@ TEST_F(ExternalContext, AFrameIsDrawnIntoTheHostsContextAndPresentedByTheHost) {
   ASSERT_NE(zyr::GetRenderer(), nullptr);
   EXPECT_EQ(zyr::GetRenderer()->GetIdentifier(), zyr::kRendererOpenGL2);
   EXPECT_EQ(swaps, 1);  // start-up's own frame clears both buffers in the clear colour
-  EXPECT_EQ(Pixel(10, 10), (std::array<int, 3>{20, 40, 200}));
+  EXPECT_EQ(zyrtest::ScreenPixel(10, 10), (std::array<int, 3>{20, 40, 200}));
   EXPECT_TRUE(Reports().empty());
 
   zyr::SetVirtualResolution(kWidth, kHeight);
@@ -67,11 +58,12 @@ TEST_F(ExternalContext, AFrameIsDrawnIntoTheHostsContextAndPresentedByTheHost) {
   zyr::DrawBox(0, 0, 32, 48, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 1);
   zyr::Update(0);
   zyr::Render();
-  EXPECT_EQ(Pixel(16, 24), (std::array<int, 3>{255, 0, 0}));
-  EXPECT_EQ(Pixel(48, 24), (std::array<int, 3>{20, 40, 200}));
+  EXPECT_EQ(zyrtest::ScreenPixel(16, 24), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(zyrtest::ScreenPixel(48, 24), (std::array<int, 3>{20, 40, 200}));
   zyr::Swap();
   EXPECT_EQ(swaps, 2);
-  EXPECT_EQ(Pixel(16, 24), (std::array<int, 3>{20, 40, 200}));  // cleared for the next frame
+  // Cleared for the next frame.
+  EXPECT_EQ(zyrtest::ScreenPixel(16, 24), (std::array<int, 3>{20, 40, 200}));
 }
 
 TEST_F(ExternalContext, OnlyTheOpenGL2RendererIsOffered) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -51,6 +52,15 @@ class GLWindow {
   zyr::OpenGL2Renderer renderer;
   int setupWindowResult = -1;
 };
+
+// Red, green and blue of one pixel of the installed renderer's back buffer, counted from the top.
+inline std::array<int, 3> ScreenPixel(int x, int y) {
+  uint8_t* pixels = nullptr;
+  zyr::GetRenderer()->GetDataFromScreen(&pixels, x, y, 1, 1);
+  const std::array<int, 3> rgb{pixels[0], pixels[1], pixels[2]};
+  delete[] pixels;
+  return rgb;
+}
 
 // Reports reach Reports() as "E text" (errors) and "W text" (warnings).
 class GLTest : public testing::Test {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../../platform/windows/source/windowscore_window.h"
+#include "gl_fixture.h"
 #include "renderer.h"
 #include "support/message_sink.h"
 #include "support/temp_folder.h"
@@ -49,15 +50,6 @@ class MainRoad : public testing::Test {
     zyr::SetErrorMode(1);
   }
 
-  // Red, green, blue of one pixel of the screen's back buffer.
-  static std::array<int, 3> ScreenPixel(int x, int y) {
-    uint8_t* pixels = nullptr;
-    zyr::GetRenderer()->GetDataFromScreen(&pixels, x, y, 1, 1);
-    const std::array<int, 3> rgb{pixels[0], pixels[1], pixels[2]};
-    delete[] pixels;
-    return rgb;
-  }
-
   zyrtest::TempReadWriteFolders folders;
   zyrtest::MessageSink sink;
 };
@@ -69,7 +61,7 @@ TEST_F(MainRoad, WindowEngineAndClearColour) {
   zyr::SetClearColor(20, 40, 200);
   zyr::InitGraphics(window, 2, 0);
   const std::array<int, 3> colour{20, 40, 200};
-  EXPECT_EQ(ScreenPixel(10, 10), colour);  // the renderer's start-up clears the engine's way
+  EXPECT_EQ(zyrtest::ScreenPixel(10, 10), colour);  // the renderer's start-up clears the engine's way
   zyr::Renderer* renderer = zyr::GetRenderer();
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ(renderer->GetIdentifier(), zyr::kRendererOpenGL2);
@@ -79,8 +71,8 @@ TEST_F(MainRoad, WindowEngineAndClearColour) {
   zyr::SetVirtualResolution(1080, 1920);
   zyr::SetSyncRate(0, 0);
   zyr::Sync();
-  EXPECT_EQ(ScreenPixel(zyr::GetDeviceWidth() / 2, zyr::GetDeviceHeight() / 2), colour);
-  EXPECT_EQ(ScreenPixel(0, 0), colour);  // the border follows the clear colour
+  EXPECT_EQ(zyrtest::ScreenPixel(zyr::GetDeviceWidth() / 2, zyr::GetDeviceHeight() / 2), colour);
+  EXPECT_EQ(zyrtest::ScreenPixel(0, 0), colour);  // the border follows the clear colour
 }
 
 TEST_F(MainRoad, TheProgramRunsAFrameAndQuits) {
