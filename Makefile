@@ -36,13 +36,14 @@ run: build
 test: build
 	cd $(BUILD) && $(TEST_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS)
 
-# Every test program once more, built with AddressSanitizer and UndefinedBehaviorSanitizer and
-# run whole, one process per program, so that tests which lean on each other's state show up.
+# The unit test programs once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# and run whole, one process per program, so that tests which lean on each other's state show up.
+# Only what runs is built; the programs that need a display stay with `make test`.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	$(TEST_ENV) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp $(XVFB) \
-	  sh -c 'for t in $(ASAN_BUILD)/tests/test_*; do echo "== $$t"; $$t --gtest_brief=1 || exit 1; done'
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
+	cd $(ASAN_BUILD)/tests && $(TEST_ENV) \
+	  sh -c 'for t in $$(cat unit_tests.txt); do echo "== $$t"; ./$$t --gtest_brief=1 || exit 1; done'
 
 bench: build
 	@$(ON_DISPLAY) sh -c 'for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done'
