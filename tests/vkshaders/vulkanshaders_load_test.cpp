@@ -70,7 +70,8 @@ class VulkanShaderLoading : public zyrtest::ReportsTest {
     for (bool& f : StandInDevice::fail) f = false;
   }
   void TearDown() override {
-    for (ZYRShader* shader : kept_) Delete(shader);
+    // Newest first: a lighting variant goes before the base that owns it.
+    for (auto shader = kept_.rbegin(); shader != kept_.rend(); ++shader) Delete(*shader);
     shaders_.DestroyAll();
     EXPECT_EQ(Live(), 0);
     ReportsTest::TearDown();
