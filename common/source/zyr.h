@@ -996,4 +996,54 @@ int GetButtonReleased(int button);
 int GetButtonState(int button);
 void SetButtonScreenPosition(int button, float x, float y, float size);  // nothing while a keyboard exists
 
+// ============================================================================
+// Sensors and location
+// ============================================================================
+
+// Platform input events: each stores its readings (the sensor callbacks may call them from their
+// own thread).
+void Accelerometer(float x, float y, float z);  // g
+void GyroSensor(float x, float y, float z);     // degrees per second
+void MagneticSensor(float x, float y, float z);  // milligauss
+void LightSensor(float lux);
+void ProximitySensor(float distance);
+void RotationSensor(float x, float y, float z, float w);
+void GPS(float longitude, float latitude, float altitude);
+
+int GetAccelerometerExists();
+int GetGyroSensorExists();
+int GetMagneticSensorExists();
+int GetLightSensorExists();
+int GetProximitySensorExists();
+int GetRotationVectorSensorExists();
+int GetGPSSensorExists();
+// X and Y of the accelerometer and gyroscope are turned to the display orientation (0 outside 1-4).
+float GetRawAccelX();
+float GetRawAccelY();
+float GetRawAccelZ();
+float GetRawGyroVelocityX();
+float GetRawGyroVelocityY();
+float GetRawGyroVelocityZ();
+float GetRawMagneticX();
+float GetRawMagneticY();
+float GetRawMagneticZ();
+float GetRawLightLevel();
+float GetRawProximityDistance();
+// The stored rotation vector as w, -x, -y, z.
+float GetRawRotationVectorW();
+float GetRawRotationVectorX();
+float GetRawRotationVectorY();
+float GetRawRotationVectorZ();
+// The device rotation turned to the screen: the identity outside orientations 1-4.
+float GetRawRotationVectorW2();
+float GetRawRotationVectorX2();
+float GetRawRotationVectorY2();
+float GetRawRotationVectorZ2();
+void StartGPSTracking();
+void StopGPSTracking();
+// While tracking each read asks for a new position first; otherwise the last one read.
+float GetRawGPSLatitude();
+float GetRawGPSLongitude();
+float GetRawGPSAltitude();
+
 }  // namespace zyr
