@@ -47,6 +47,14 @@ struct WindowRecord {
   DeviceContextRecord dc{this};
 };
 
+// Child controls ("Static", "Button"): records without an SDL window, kept apart from Windows().
+bool IsControlClass(LPCWSTR className);
+HWND CreateChildWindow(LPCWSTR className, LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent,
+                       HMENU menu);
+// False when the handle is no child control.
+bool DestroyChildWindow(HWND window);
+void DestroyChildrenOf(HWND parent);
+
 // Starts SDL video with the layer's hints on first use; false when there is no video.
 bool StartVideo();
 std::string Utf8(LPCWSTR text);
