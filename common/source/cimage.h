@@ -77,6 +77,8 @@ class cImage {
   // The image's RGBA pixels, rows from the top, in a new array freed with delete[]; 0 on failure.
   uint32_t GetRawData(uint8_t** pixels);
   void UpdateRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const uint8_t* pixels);
+  // The capture screen's current camera frame; false without one.
+  bool CaptureFromCamera();
 
   // File loading (cimage_load.cpp). A missing or undecodable file shows the built-in Missing.png.
   bool Load(const char* file, bool blackToTransparent = false);

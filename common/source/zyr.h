@@ -1046,4 +1046,27 @@ float GetRawGPSLatitude();
 float GetRawGPSLongitude();
 float GetRawGPSAltitude();
 
+// ============================================================================
+// Device camera and image capture
+// ============================================================================
+
+// 1 when a capture device exists (the camera index of the other commands plays no part).
+int GetNumDeviceCameras();
+// 1 while the capture screen is open or when the video-input category has a device.
+int GetCameraStatus();
+// Streams the camera into a new image imageID, copied once per frame by Swap; imageID 0 stops
+// streaming and deletes that image. 1 on success.
+int SetDeviceCameraToImage(uint32_t cameraIndex, uint32_t imageID);
+void DeviceCameraUpdate();
+// Opens the capture screen (1; also when it is open already), where the engine runs no frames
+// until "Capture" or "Cancel" closes it.
+int ShowImageCaptureScreen();
+int IsCapturingImage();
+// The current frame as a new image, replacing one not fetched yet.
+void CaptureImage();
+void CancelImageCapture();
+void CaptureImageFinished(int success);
+// The captured image's ID, once; the caller owns the image. 0 while capturing.
+uint32_t GetCapturedImage();
+
 }  // namespace zyr
