@@ -2,6 +2,8 @@
 // commands give 0 and their warnings; streaming's image ID rules and messages; frames arrive
 // bottom row first in 4-byte-aligned rows and reach the image once per update; the capture
 // screen's controls, its "Capture" and "Cancel" buttons, and only the last of two captures kept.
+#include <SDL2/SDL.h>
+
 #include <array>
 #include <functional>
 #include <thread>
@@ -223,6 +225,24 @@ TEST_F(CaptureScreen, CaptureKeepsTheFrameAsANewImageFetchedOnce) {
   EXPECT_EQ(zyr::GetCapturedImage(), 0u);
   delete zyr::imageRegistry.GetItem(id);
   EXPECT_EQ(TakeReports(), "");
+}
+
+// The preview window shows the frame and takes the button clicks in the main window's layout.
+TEST_F(CaptureScreen, AClickOnThePreviewsCaptureButtonCaptures) {
+  ASSERT_EQ(zyr::ShowImageCaptureScreen(), 1);
+  SDL_Window* preview = test::CapturePreviewWindow();
+  ASSERT_NE(preview, nullptr);
+  DeliverFromCameraThread();
+  SDL_Event click{};
+  click.button = {SDL_MOUSEBUTTONUP, 0, SDL_GetWindowID(preview), 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0, 60, 210};
+  SDL_PushEvent(&click);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  EXPECT_EQ(zyr::IsCapturingImage(), 0);
+  EXPECT_EQ(test::CapturePreviewWindow(), nullptr);
+  const uint32_t id = zyr::GetCapturedImage();
+  EXPECT_EQ(PixelsOf(id), Expected(6, 4, Stripes));
+  delete zyr::imageRegistry.GetItem(id);
 }
 
 TEST_F(CaptureScreen, CancelKeepsNoImage) {

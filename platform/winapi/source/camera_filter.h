@@ -41,6 +41,14 @@ class SampleGrabber final : public Filter, public ISampleGrabber {
 
   // Connection: whether the grabber takes frames of this size from the camera.
   bool Accept(int width, int height);
+  int Width() {
+    std::lock_guard lock(mutex_);
+    return width_;
+  }
+  int Height() {
+    std::lock_guard lock(mutex_);
+    return height_;
+  }
   // One frame from the camera's thread: kept while buffering, and handed to the callback.
   void Receive(BYTE* frame, LONG length);
 

@@ -7,6 +7,7 @@
 
 #include "camera_filter.h"
 #include "dshow_capture_graph.h"
+#include "dshow_preview.h"
 
 namespace winapi {
 
@@ -152,8 +153,12 @@ class CaptureGraph final : public IFilterGraph2, public IMediaControl, public IV
       Pin* out = camera ? camera->Pins()[0]->peer : nullptr;
       if (!out) continue;
       auto* grabber = dynamic_cast<SampleGrabber*>(Owner(out));
-      if (!camera->device->Start([grabber](BYTE* frame, LONG length) { grabber->Receive(frame, length); }))
-        return E_FAIL;
+      const bool started = camera->device->Start([this, grabber](BYTE* frame, LONG length) {
+        grabber->Receive(frame, length);
+        std::lock_guard lock(previewMutex_);
+        if (preview_) preview_->Offer(frame, length);
+      });
+      if (!started) return E_FAIL;
       streaming_ = camera;
     }
     running_ = true;
@@ -168,21 +173,41 @@ class CaptureGraph final : public IFilterGraph2, public IMediaControl, public IV
   }
   HRESULT StopWhenReady() override { return Stop(); }
 
-  // The video window exists once RenderStream has connected its renderer.
+  // The video window exists once RenderStream has connected its renderer. Showing it opens the
+  // preview when the grabber feeding it has its frame size.
   HRESULT put_Owner(OAHWND owner) override { return Set(owner_, owner); }
   HRESULT put_WindowStyle(LONG style) override { return Set(style_, style); }
   HRESULT SetWindowPosition(LONG left, LONG top, LONG width, LONG height) override {
     return Set(position_, RECT{left, top, left + width, top + height});
   }
-  HRESULT put_Visible(LONG visible) override { return Set(visible_, visible); }
-  HRESULT put_MessageDrain(OAHWND drain) override { return Set(drain_, drain); }
+  HRESULT put_Visible(LONG visible) override {
+    if (!videoWindow_) return E_NOINTERFACE;
+    std::unique_ptr<Preview> shown;
+    if (visible != OAFALSE && grabber_) {
+      shown = std::make_unique<Preview>(reinterpret_cast<HWND>(owner_), position_, grabber_->Width(), grabber_->Height());
+      shown->drain = reinterpret_cast<HWND>(drain_);
+    }
+    std::lock_guard lock(previewMutex_);
+    preview_ = std::move(shown);
+    return S_OK;
+  }
+  HRESULT put_MessageDrain(OAHWND drain) override {
+    if (!videoWindow_) return E_NOINTERFACE;
+    drain_ = drain;
+    std::lock_guard lock(previewMutex_);
+    if (preview_) preview_->drain = reinterpret_cast<HWND>(drain);
+    return S_OK;
+  }
 
-  HRESULT AddVideoRenderer(IPin* output) {
+  HRESULT AddVideoRenderer(Pin* output) {
     auto* renderer = new RendererFilter;
     AddFilter(renderer, L"Video Renderer");
     renderer->Release();
     const HRESULT connected = Connect(output, renderer->Pins()[0]);
-    if (SUCCEEDED(connected)) videoWindow_ = true;
+    if (SUCCEEDED(connected)) {
+      videoWindow_ = true;
+      grabber_ = dynamic_cast<SampleGrabber*>(Owner(output));
+    }
     return connected;
   }
 
@@ -191,6 +216,7 @@ class CaptureGraph final : public IFilterGraph2, public IMediaControl, public IV
  private:
   ~CaptureGraph() {
     Stop();
+    preview_.reset();
     for (Filter* filter : filters_)
       for (Pin* pin : filter->Pins()) pin->peer = nullptr;
     for (Filter* filter : filters_) filter->Release();
@@ -218,11 +244,13 @@ class CaptureGraph final : public IFilterGraph2, public IMediaControl, public IV
   CameraFilter* streaming_ = nullptr;
   bool running_ = false;
   bool videoWindow_ = false;
+  SampleGrabber* grabber_ = nullptr;  // the one feeding the video window
   OAHWND owner_ = 0;
   OAHWND drain_ = 0;
   LONG style_ = 0;
-  LONG visible_ = OAFALSE;
   RECT position_{};
+  std::mutex previewMutex_;  // the camera's thread offers frames to the preview
+  std::unique_ptr<Preview> preview_;
 };
 
 class CaptureGraphBuilder final : public Counted<ICaptureGraphBuilder2> {

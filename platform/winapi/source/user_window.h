@@ -54,6 +54,12 @@ HWND CreateChildWindow(LPCWSTR className, LPCWSTR text, DWORD style, int x, int 
 // False when the handle is no child control.
 bool DestroyChildWindow(HWND window);
 void DestroyChildrenOf(HWND parent);
+HWND ParentOf(HWND child);
+
+// The capture graph's preview (dshow_preview.cpp), served by the message pump on the main thread:
+// true when the event belonged to a preview window; the previews then show their newest frames.
+bool PreviewEvent(const SDL_Event& event);
+void RefreshPreviews();
 
 // Starts SDL video with the layer's hints on first use; false when there is no video.
 bool StartVideo();

@@ -65,11 +65,16 @@ void DestroyChildrenOf(HWND parent) {
   }
 }
 
+HWND ParentOf(HWND child) {
+  const ChildRecord* record = LiveChild(child);
+  return record ? record->parent : nullptr;
+}
+
 std::vector<test::ChildWindow> test::ChildWindows(HWND parent) {
   std::vector<ChildWindow> found;
-  for (const ChildRecord* child : Children())
+  for (ChildRecord* child : Children())
     if (child->parent == parent)
-      found.push_back({child->className, child->text, child->controlId, child->style, child->placement.left,
+      found.push_back({child, child->className, child->text, child->controlId, child->style, child->placement.left,
                        child->placement.top, child->placement.right - child->placement.left,
                        child->placement.bottom - child->placement.top});
   return found;

@@ -67,6 +67,7 @@ void SetOpenFileDialog(std::function<std::string(HWND owner)> fn);
 
 // The child controls of a window, oldest first.
 struct ChildWindow {
+  HWND handle;
   std::string className;
   std::string text;
   int controlId;
@@ -95,6 +96,9 @@ void UseOfflineAudio(bool offline = true);
 void RenderAudio(float* out, uint32_t frames);
 // Every running music-file graph reports that it played to its end, as if it had.
 void CompleteMediaGraphs();
+
+// The capture graph's preview window while one is shown, else null.
+SDL_Window* CapturePreviewWindow();
 
 // Video capture. A scripted camera of width x height takes the place of every V4L2 device: frames
 // gives frame n in DirectShow's RGB24 layout (blue first, bottom row first, rows of width x 3
