@@ -257,6 +257,21 @@ int GetDrawListBatchCount();
 int GetDrawListQuadCount();
 int GetDrawListEntryCount();
 
+// A new image showing the text (UTF-8, zero-ended) as a QR code at level errorMode (0-3: L, M,
+// Q, H; clamped), 10 pixels a module; 0 when no version holds it.
+uint32_t EncodeQRCode(const char* text, int errorMode);
+// The text of the QR code in the image, freed with DeleteString; "" when none is read.
+char* DecodeQRCode(uint32_t imageID);
+// Lets the user pick an image file (returns 1 once the dialog has closed); GetChosenImage then
+// registers it under a new ID, once (0 while choosing or without a choice).
+int ShowChooseImageScreen();
+int IsChoosingImage();
+uint32_t GetChosenImage();
+// The end of a choice that finishes later: 0 drops the chosen image.
+void ChooseImageDone(int success);
+// Prints the image on one page of the default printer at size percent (0-100) of the page.
+void PrintImage(uint32_t imageID, float size);
+
 // ============================================================================
 // Display and coordinates
 // ============================================================================

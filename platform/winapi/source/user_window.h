@@ -14,8 +14,13 @@
 
 namespace winapi {
 
+struct PrintJob;
+
+// A window's context, or (with no window) a memory or a printer context made by the GDI calls.
 struct DeviceContextRecord {
   WindowRecord* window;
+  BitmapRecord* bitmap = nullptr;  // selected into a memory context
+  PrintJob* printer = nullptr;
 };
 
 // The client area as WM_SIZE reports it.

@@ -76,6 +76,18 @@ struct ChildWindow {
 };
 std::vector<ChildWindow> ChildWindows(HWND parent);
 
+// Printing: PrintDlgA offers a printer with a page of width x height pixels whose ended
+// documents are kept for TakePrintedPages, not spooled; a width of 0 restores the spooler.
+void SetPrinter(int width, int height);
+struct PrintedPage {
+  std::string document;
+  int width, height;
+  std::vector<uint8_t> rgb;  // rows from the top
+};
+std::vector<PrintedPage> TakePrintedPages();
+// Documents started and neither ended nor aborted.
+int OpenPrintJobs();
+
 // The quiet time before WM_EXITSIZEMOVE, 250 ms until set.
 void SetSettleDelay(DWORD milliseconds);
 // The SDL window behind a window, for tests that act as the user or the window manager.
