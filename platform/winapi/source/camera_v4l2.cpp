@@ -108,10 +108,16 @@ class V4L2Device final : public CameraDevice {
       buffer.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
       buffer.memory = V4L2_MEMORY_MMAP;
       buffer.index = i;
-      if (Control(fd_, VIDIOC_QUERYBUF, &buffer) != 0) return UnmapBuffers(), false;
-      maps_[i].length = buffer.length;
-      maps_[i].start = mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, buffer.m.offset);
-      if (maps_[i].start == MAP_FAILED || Control(fd_, VIDIOC_QBUF, &buffer) != 0) return UnmapBuffers(), false;
+      bool mapped = Control(fd_, VIDIOC_QUERYBUF, &buffer) == 0;
+      if (mapped) {
+        maps_[i].length = buffer.length;
+        maps_[i].start = mmap(nullptr, buffer.length, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, buffer.m.offset);
+        mapped = maps_[i].start != MAP_FAILED && Control(fd_, VIDIOC_QBUF, &buffer) == 0;
+      }
+      if (!mapped) {
+        UnmapBuffers();
+        return false;
+      }
     }
     return true;
   }

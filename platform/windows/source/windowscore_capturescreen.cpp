@@ -51,7 +51,10 @@ bool Fail(const char* reason) {
 // Camera -> sample grabber (RGB24, keeping the current frame) -> the video window.
 bool BuildGraph() {
   IMoniker* device = ChooseCaptureDevice("Failed to get camera stream - ", true);
-  if (!device) return ReleaseGraph(), false;
+  if (!device) {
+    ReleaseGraph();
+    return false;
+  }
   IBindCtx* context = nullptr;
   if (FAILED(CreateBindCtx(0, &context))) {
     device->Release();
@@ -102,22 +105,26 @@ void DestroyControl(HWND& window) {
   window = nullptr;
 }
 
+// The graph objects; a failure releases them all.
+bool MakeGraph() {
+  const bool made =
+      (screen.graph || SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2,
+                                                  reinterpret_cast<void**>(&screen.graph)))) &&
+      (screen.builder || SUCCEEDED(CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER,
+                                                    IID_ICaptureGraphBuilder2, reinterpret_cast<void**>(&screen.builder)))) &&
+      (screen.control ||
+       SUCCEEDED(screen.graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&screen.control)))) &&
+      (screen.videoWindow ||
+       SUCCEEDED(screen.graph->QueryInterface(IID_IVideoWindow, reinterpret_cast<void**>(&screen.videoWindow))));
+  if (!made) ReleaseGraph();
+  return made;
+}
+
 }  // namespace
 
 bool PlatformShowCaptureScreen() {
   HWND main = static_cast<HWND>(PlatformGetWindowHandle());
-  if (!main) return false;
-  if (!screen.graph && FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2,
-                                               reinterpret_cast<void**>(&screen.graph))))
-    return false;
-  if (!screen.builder && FAILED(CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER,
-                                                 IID_ICaptureGraphBuilder2, reinterpret_cast<void**>(&screen.builder))))
-    return ReleaseGraph(), false;
-  if (FAILED(screen.graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&screen.control))))
-    return ReleaseGraph(), false;
-  if (!BuildGraph()) return false;
-  if (FAILED(screen.graph->QueryInterface(IID_IVideoWindow, reinterpret_cast<void**>(&screen.videoWindow))))
-    return ReleaseGraph(), false;
+  if (!main || !MakeGraph() || !BuildGraph()) return false;
 
   const LONG style = GetWindowLongW(main, GWL_STYLE);
   if (style & LONG(WS_POPUP)) {

@@ -282,7 +282,9 @@ class ICaptureGraphBuilder2 : public IUnknown {
   ~ICaptureGraphBuilder2() = default;
 };
 
-// The capture graph's preview; the layer keeps what it is told (tests read it through the hook).
+// The capture graph's preview: while visible, a second window that shows the newest frame in the
+// owner's place and the owner's sibling buttons; a click on a button posts WM_COMMAND with its
+// control ID to the message drain. The calls fail until RenderStream has connected it.
 class IVideoWindow : public IUnknown {
  public:
   virtual HRESULT put_Owner(OAHWND owner) = 0;
