@@ -9,6 +9,7 @@
 #include "apperrors.h"
 #include "cfont.h"
 #include "cimage.h"
+#include "glyphcoverage.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -17,30 +18,6 @@ namespace {
 FT_Library library = nullptr;
 
 FT_Face Face(void* face) { return static_cast<FT_Face>(face); }
-
-// The rendered bitmap as 8-bit coverage into a zero-filled w x h buffer at column 0; embedded
-// 1-bit strikes become 0 or 255.
-bool CopyCoverage(const FT_Bitmap& bitmap, uint8_t* out, uint32_t w) {
-  const uint8_t* row = bitmap.buffer;
-  for (uint32_t y = 0; y < bitmap.rows; ++y, row += bitmap.pitch, out += w) {
-    switch (bitmap.pixel_mode) {
-      case FT_PIXEL_MODE_GRAY:
-        if (bitmap.num_grays == 256) {
-          std::memcpy(out, row, bitmap.width);
-        } else {
-          const uint32_t top = bitmap.num_grays > 1 ? bitmap.num_grays - 1u : 1u;
-          for (uint32_t x = 0; x < bitmap.width; ++x) out[x] = uint8_t(std::min(255u, row[x] * 255u / top));
-        }
-        break;
-      case FT_PIXEL_MODE_MONO:
-        for (uint32_t x = 0; x < bitmap.width; ++x) out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-        break;
-      default:
-        return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -131,7 +108,16 @@ cFontImage* cFontFace::GetGlyph(uint32_t code, uint32_t style) {
   const uint32_t w = std::max(bitmap.width, 1u) + bold;
   const uint32_t h = std::max(bitmap.rows, 1u);
   uint8_t* coverage = new uint8_t[size_t(w) * h]();
-  if (!CopyCoverage(bitmap, coverage, w)) {
+  GlyphBitmap rendered;
+  rendered.buffer = bitmap.buffer;
+  rendered.pitch = bitmap.pitch;
+  rendered.width = bitmap.width;
+  rendered.rows = bitmap.rows;
+  rendered.mode = bitmap.pixel_mode == FT_PIXEL_MODE_MONO   ? kGlyphPixelsMono
+                  : bitmap.pixel_mode == FT_PIXEL_MODE_GRAY ? kGlyphPixelsGray
+                                                            : 0;
+  rendered.grays = bitmap.num_grays;
+  if (!CopyGlyphCoverage(rendered, coverage, w)) {
     delete[] coverage;
     return nullptr;
   }
