@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!font.HasData()) return 0;
   const int pixels = size ? 3 + data[size - 1] % 60 : 12;
   if (zyr::cFontFace* face = font.GetFace(pixels)) {
-    for (uint32_t code : {32u, 'A'u, 'g'u, 0xE9u, 0x20ACu, 0x4E2Du, 0x1F600u})
+    for (uint32_t code : {32u, 65u, 103u, 0xE9u, 0x20ACu, 0x4E2Du, 0x1F600u})
       for (uint32_t style : {0u, zyr::cFontImage::kStyleBold}) face->GetGlyph(code, style);
   }
   return 0;

@@ -1,9 +1,11 @@
-// Engine clean-up: open files and folder listings, the platform services, shaders and the
-// renderer.
+// Engine clean-up: open files and folder listings, texts and fonts, the platform services,
+// shaders and the renderer.
 #include "cfile.h"
+#include "cfont.h"
 #include "crawfolder.h"
 #include "csoundmgr.h"
 #include "cspritemgr.h"
+#include "ctext.h"
 #include "enginestartup.h"
 #include "registries.h"
 #include "rendererselect.h"
@@ -25,6 +27,8 @@ void DeleteAll(cIdRegistry<T>& registry) {
 void CleanUp() {
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
+  DeleteAll(textRegistry);
+  DeleteAll(fontRegistry);
   spriteMgr.ClearAll();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next

@@ -7,6 +7,7 @@
 #include "frametiming.h"
 #include "linebatch.h"
 #include "platformhooks.h"
+#include "printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -76,6 +77,7 @@ void InitCommon() {
   engineConstants.dLightDir.SetVector3(-0.3714f, -0.7428f, 0.5571f);
   engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
   engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);
+  CreatePrintText();
   SetVSync(1);
 }
 

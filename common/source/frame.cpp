@@ -9,6 +9,7 @@
 #include "frametiming.h"
 #include "input.h"
 #include "platformhooks.h"
+#include "printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -104,6 +105,7 @@ void Render2DFront() {
   spriteMgr.DrawAll(global3DDepth, 1);
   DrawVirtualControls();
   DrawAllLines();
+  DrawPrintText();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
 

@@ -257,6 +257,116 @@ int GetDrawListBatchCount();
 int GetDrawListQuadCount();
 int GetDrawListEntryCount();
 
+// Texts. IDs name texts of the text registry; an unknown ID is reported ("Text " + ID + " does
+// not exist") and gives 0, an empty text or nothing. Positions, sizes and widths are virtual
+// units; colours 0..255; character indices count from 0.
+uint32_t CreateText(const char* string);
+void CreateText(uint32_t id, const char* string);
+void DeleteText(uint32_t id);
+void DeleteAllText();
+int GetTextExists(uint32_t id);
+void DrawText(uint32_t id);
+void FixTextToScreen(uint32_t id, int mode);
+void SetTextString(uint32_t id, const char* string);
+void SetTextPosition(uint32_t id, float x, float y);
+void SetTextX(uint32_t id, float x);
+void SetTextY(uint32_t id, float y);
+void SetTextSize(uint32_t id, float size);
+void SetTextSpacing(uint32_t id, float spacing);
+void SetTextLineSpacing(uint32_t id, float spacing);
+// 0 none; a negative width counts characters.
+void SetTextMaxWidth(uint32_t id, float width);
+// 0 left, 1 centre, 2 right.
+void SetTextAlignment(uint32_t id, int mode);
+void SetTextAngle(uint32_t id, float degrees);
+void SetTextAngleRad(uint32_t id, float radians);
+void SetTextDepth(uint32_t id, int depth);
+void SetTextVisible(uint32_t id, int visible);
+void SetTextColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void SetTextColorRed(uint32_t id, uint32_t red);
+void SetTextColorGreen(uint32_t id, uint32_t green);
+void SetTextColorBlue(uint32_t id, uint32_t blue);
+void SetTextColorAlpha(uint32_t id, uint32_t alpha);
+void SetTextBold(uint32_t id, int bold);
+void SetTextTransparency(uint32_t id, int mode);
+void SetTextScissor(uint32_t id, float x1, float y1, float x2, float y2);
+void SetTextCharX(uint32_t id, uint32_t index, float x);
+void SetTextCharY(uint32_t id, uint32_t index, float y);
+void SetTextCharPosition(uint32_t id, uint32_t index, float x, float y);
+void SetTextCharAngle(uint32_t id, uint32_t index, float degrees);
+void SetTextCharAngleRad(uint32_t id, uint32_t index, float radians);
+void SetTextCharBold(uint32_t id, uint32_t index, int bold);
+void SetTextCharColor(uint32_t id, uint32_t index, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void SetTextCharColorRed(uint32_t id, uint32_t index, uint32_t red);
+void SetTextCharColorGreen(uint32_t id, uint32_t index, uint32_t green);
+void SetTextCharColorBlue(uint32_t id, uint32_t index, uint32_t blue);
+void SetTextCharColorAlpha(uint32_t id, uint32_t index, uint32_t alpha);
+float GetTextX(uint32_t id);
+float GetTextY(uint32_t id);
+float GetTextSize(uint32_t id);
+float GetTextSpacing(uint32_t id);
+float GetTextLineSpacing(uint32_t id);
+int GetTextAlignment(uint32_t id);
+int GetTextDepth(uint32_t id);
+int GetTextVisible(uint32_t id);
+uint32_t GetTextColorRed(uint32_t id);
+uint32_t GetTextColorGreen(uint32_t id);
+uint32_t GetTextColorBlue(uint32_t id);
+uint32_t GetTextColorAlpha(uint32_t id);
+uint32_t GetTextLength(uint32_t id);
+char* GetTextString(uint32_t id);
+float GetTextTotalWidth(uint32_t id);
+float GetTextTotalHeight(uint32_t id);
+int GetTextHitTest(uint32_t id, float x, float y);
+float GetTextCharX(uint32_t id, uint32_t index);
+float GetTextCharY(uint32_t id, uint32_t index);
+float GetTextCharAngle(uint32_t id, uint32_t index);
+float GetTextCharAngleRad(uint32_t id, uint32_t index);
+uint32_t GetTextCharColorRed(uint32_t id, uint32_t index);
+uint32_t GetTextCharColorGreen(uint32_t id, uint32_t index);
+uint32_t GetTextCharColorBlue(uint32_t id, uint32_t index);
+uint32_t GetTextCharColorAlpha(uint32_t id, uint32_t index);
+
+// Font images and fonts of texts; image or font 0 means the default.
+void SetTextFontImage(uint32_t textID, uint32_t imageID);
+void SetTextExtendedFontImage(uint32_t textID, uint32_t imageID);
+void SetTextFont(uint32_t textID, uint32_t fontID);
+void SetTextDefaultFontImage(uint32_t imageID);
+void SetTextDefaultExtendedFontImage(uint32_t imageID);
+void SetTextDefaultMagFilter(uint32_t mode);
+void SetTextDefaultMinFilter(uint32_t mode);
+
+// TrueType and OpenType fonts from the media folders, "raw:" paths or the installed fonts. A
+// font whose file was not read is reported and gets no ID (0).
+uint32_t LoadFont(const char* path);
+void LoadFont(uint32_t id, const char* path);
+void DeleteFont(uint32_t id);
+int GetFontExists(uint32_t id);
+int GetSystemFontExists(const char* name);
+// Mode non-zero: texts created from now on use the built-in TrueType font; 1 also moves the
+// print text to it, 0 moves it back to the built-in font images. Returns mode != 0.
+int UseNewDefaultFonts(int mode);
+
+// The debug print text, shown in the top-left corner by the next render pass. Print adds a line
+// break; numbers are "%d", "%u" and "%.6f".
+void Print(const ZYRString& text);
+void Print(int value);
+void Print(unsigned int value);
+void Print(float value);
+void Print(const char* text);
+void PrintC(const ZYRString& text);
+void PrintC(int value);
+void PrintC(unsigned int value);
+void PrintC(float value);
+void PrintC(const char* text);
+void SetPrintColor(uint32_t red, uint32_t green, uint32_t blue);
+void SetPrintColor(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+// 0 or below: the built-in TrueType font.
+void SetPrintFont(int fontID);
+// Once set, the print size no longer follows the virtual width.
+void SetPrintSize(float size);
+void SetPrintSpacing(float spacing);
+
 // ============================================================================
 // Display and coordinates
 // ============================================================================
