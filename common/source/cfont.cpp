@@ -91,6 +91,12 @@ cFont* cFont::GetDefaultFont() {
   return font;
 }
 
+void cFont::DeleteDefaultFont() {
+  cFont* font = s_pDefault;
+  s_pDefault = nullptr;
+  delete font;
+}
+
 bool cFont::GetSystemFontExists(const char* name) {
   ZYRString path;
   return PlatformGetSystemFontPath(name, path);

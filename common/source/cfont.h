@@ -124,6 +124,8 @@ class cFont {
 
   // The font built into the program, made on first call; never deleted.
   static cFont* GetDefaultFont();
+  // Engine clean-up: its glyph pages go with the renderer; the next call makes it again.
+  static void DeleteDefaultFont();
   static bool GetSystemFontExists(const char* name);
 
   // The face for the pixel size clamped to 3..200, made when missing; null after a report.

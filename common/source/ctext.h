@@ -61,6 +61,8 @@ class cText {
   static void SetDefaultExtendedFontImage(cImage* image);
   static void SetDefaultMagFilter(uint32_t mode);
   static void SetDefaultMinFilter(uint32_t mode);
+  // Engine clean-up, once no text is left: the built-in font images go with the renderer.
+  static void ReleaseBuiltInImages();
   static cImage* GetDefaultFontImage();
   static cImage* GetDefaultExtendedFontImage();
   // While on, new texts take the built-in default TrueType font.

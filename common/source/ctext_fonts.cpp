@@ -34,6 +34,14 @@ void cText::LoadBuiltInImages() {
   if (!defaultExtendedImage) defaultExtendedImage = builtInExtendedImage;
 }
 
+void cText::ReleaseBuiltInImages() {
+  cImage* basic = builtInImage;
+  cImage* extended = builtInExtendedImage;
+  builtInImage = builtInExtendedImage = defaultImage = defaultExtendedImage = nullptr;
+  delete basic;
+  delete extended;
+}
+
 cImage* cText::GetDefaultFontImage() {
   LoadBuiltInImages();
   return defaultImage;

@@ -7,6 +7,7 @@
 #include "cspritemgr.h"
 #include "ctext.h"
 #include "enginestartup.h"
+#include "printtext.h"
 #include "registries.h"
 #include "rendererselect.h"
 #include "zyr.h"
@@ -29,6 +30,10 @@ void CleanUp() {
   DeleteAll(folderRegistry);
   DeleteAll(textRegistry);
   DeleteAll(fontRegistry);
+  DeletePrintText();
+  cText::ReleaseBuiltInImages();
+  cFont::DeleteDefaultFont();
+  cText::SetTrueTypeDefault(false);
   spriteMgr.ClearAll();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next

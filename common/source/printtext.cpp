@@ -64,6 +64,16 @@ void CreatePrintText() {
 }
 
 cText* GetPrintText() { return printText; }
+
+void DeletePrintText() {
+  delete printText;
+  delete engineFontImage;
+  delete engineExtendedFontImage;
+  printText = nullptr;
+  engineFontImage = engineExtendedFontImage = nullptr;
+  printBuffer.ClearTemp();
+  printSizeSet = false;
+}
 cImage* GetEngineFontImage() { return engineFontImage; }
 cImage* GetEngineExtendedFontImage() { return engineExtendedFontImage; }
 

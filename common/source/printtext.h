@@ -10,6 +10,8 @@ class cText;
 // Engine start-up: the engine's own font images and the print text; null before.
 void CreatePrintText();
 cText* GetPrintText();
+// Engine clean-up: the print text and the engine's font images go with the renderer.
+void DeletePrintText();
 cImage* GetEngineFontImage();
 cImage* GetEngineExtendedFontImage();
 // The render pass: shows the print buffer and empties it.

@@ -1106,4 +1106,77 @@ int GetButtonReleased(int button);
 int GetButtonState(int button);
 void SetButtonScreenPosition(int button, float x, float y, float size);  // nothing while a keyboard exists
 
+// Typed characters, sent by the window procedure: code points 32..0x10FFFF; others are ignored.
+void CharDown(uint32_t codePoint);
+// What was typed since the last call (UTF-8, at most about 1024 bytes), which is then emptied.
+char* GetCharBuffer();
+uint32_t GetCharBufferLength();  // bytes
+uint32_t GetLastChar();
+uint32_t GetPrevLastChar();  // 0 once a new character arrived, until the next input update
+
+// The on-screen text input: a line editor over the darkened screen; Enter completes it, Escape
+// cancels it with an empty text.
+void StartTextInput();
+void StartTextInput(const char* initialText);
+void StopTextInput();  // reads as completed
+char* GetTextInput();
+uint32_t GetTextInput(ZYRString& out);
+int GetTextInputCompleted();  // 1 from the end of an input until the next input update
+int GetTextInputCancelled();
+int GetTextInputState();  // 1 while no text input runs
+void SetTextInputMaxChars(int count);  // 0 no limit
+void SetTextInputLabel(const char* label);
+void SetCursorBlinkTime(float seconds);  // the text input's cursor; edit boxes keep their own
+
+// Edit boxes, by ID; an unknown ID is reported ("Edit box " + ID + " does not exist") and gives
+// 0 or an empty text. Positions and sizes are world units, or screen units for a box fixed to the
+// screen; colours 0..255. The keyboard edits the boxes with the focus; a press on a box gives it.
+uint32_t CreateEditBox();
+void CreateEditBox(uint32_t id);
+void DeleteEditBox(uint32_t id);
+uint32_t GetCurrentEditBox();  // the first box with the focus, 0 for none
+int GetEditBoxExists(uint32_t id);
+int GetEditBoxActive(uint32_t id);
+int GetEditBoxChanged(uint32_t id);  // lost the focus since the last input update
+int GetEditBoxCursorPosition(uint32_t id);
+int GetEditBoxDepth(uint32_t id);
+int GetEditBoxHasFocus(uint32_t id);
+float GetEditBoxHeight(uint32_t id);
+int GetEditBoxLines(uint32_t id);
+char* GetEditBoxText(uint32_t id);
+int GetEditBoxVisible(uint32_t id);
+float GetEditBoxWidth(uint32_t id);
+float GetEditBoxX(uint32_t id);
+float GetEditBoxY(uint32_t id);
+void FixEditBoxToScreen(uint32_t id, int mode);
+void SetEditBoxActive(uint32_t id, int active);
+void SetEditBoxBackgroundColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void SetEditBoxBackgroundImage(uint32_t id, uint32_t imageID);  // 0 or unknown: none
+void SetEditBoxBorderColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void SetEditBoxBorderImage(uint32_t id, uint32_t imageID);  // 0 or unknown: none
+void SetEditBoxBorderSize(uint32_t id, float size);
+void SetEditBoxCursorBlinkTime(uint32_t id, float seconds);
+void SetEditBoxCursorColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue);
+void SetEditBoxCursorPosition(uint32_t id, int index);
+void SetEditBoxCursorWidth(uint32_t id, float width);
+void SetEditBoxDepth(uint32_t id, int depth);
+void SetEditBoxExtendedFontImage(uint32_t id, uint32_t imageID);
+void SetEditBoxFocus(uint32_t id, int focus);
+void SetEditBoxFont(uint32_t id, uint32_t fontID);  // 0: the built-in TrueType font
+void SetEditBoxFontImage(uint32_t id, uint32_t imageID);  // 0: the edit boxes' default font image
+void SetEditBoxInputType(uint32_t id, int type);
+void SetEditBoxMaxChars(uint32_t id, uint32_t count);  // 0 no limit
+void SetEditBoxMaxLines(uint32_t id, uint32_t count);  // 0 no limit
+void SetEditBoxMultiLine(uint32_t id, int multiLine);
+void SetEditBoxPasswordMode(uint32_t id, int mode);  // only 1 is on
+void SetEditBoxPosition(uint32_t id, float x, float y);
+void SetEditBoxScissor(uint32_t id, float x1, float y1, float x2, float y2);  // all 0: none
+void SetEditBoxSize(uint32_t id, float width, float height);
+void SetEditBoxText(uint32_t id, const char* text);
+void SetEditBoxTextColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue);
+void SetEditBoxTextSize(uint32_t id, float size);
+void SetEditBoxUseAlternateInput(uint32_t id, int mode);
+void SetEditBoxVisible(uint32_t id, int visible);
+void SetEditBoxWrapMode(uint32_t id, int mode);  // 1 wraps and scrolls as a multi-line box
+
 }  // namespace zyr
