@@ -1,5 +1,6 @@
-// Engine clean-up: open files and folder listings, texts and fonts, the platform services,
-// shaders and the renderer.
+// Engine clean-up: open files and folder listings, edit boxes, texts and fonts, the platform
+// services, shaders and the renderer.
+#include "ceditbox.h"
 #include "cfile.h"
 #include "cfont.h"
 #include "crawfolder.h"
@@ -10,6 +11,7 @@
 #include "printtext.h"
 #include "registries.h"
 #include "rendererselect.h"
+#include "textinput.h"
 #include "zyr.h"
 #include "zyrmusicogg.h"
 #include "zyrshader.h"
@@ -28,6 +30,12 @@ void DeleteAll(cIdRegistry<T>& registry) {
 void CleanUp() {
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
+  for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
+    spriteMgr.RemoveEditBox(box);
+    delete box;
+  }
+  editBoxRegistry.ClearAll();
+  DeleteTextInput();
   DeleteAll(textRegistry);
   DeleteAll(fontRegistry);
   DeletePrintText();

@@ -10,6 +10,7 @@
 #include "printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
+#include "textinput.h"
 #include "zyr.h"
 #include "zyrshader.h"
 
@@ -78,6 +79,7 @@ void InitCommon() {
   engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
   engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);
   CreatePrintText();
+  PlatformInitTextInput();
   SetVSync(1);
 }
 

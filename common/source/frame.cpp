@@ -12,6 +12,7 @@
 #include "printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
+#include "textinput.h"
 #include "zyr.h"
 #include "zyrmusicogg.h"
 
@@ -106,6 +107,7 @@ void Render2DFront() {
   DrawVirtualControls();
   DrawAllLines();
   DrawPrintText();
+  PlatformDrawTextInput();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
 
