@@ -7,6 +7,7 @@
 #include "csprite.h"
 #include "ctext.h"
 #include "display.h"
+#include "input.h"
 #include "newstring.h"
 #include "platformhooks.h"
 #include "registries.h"

@@ -2,6 +2,7 @@
 #include "textinput.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ceditbox.h"
 #include "csprite.h"
