@@ -73,7 +73,7 @@ void cEditBox::Draw() {
     x1 = std::max(x1, m_fScissorX1), x2 = std::min(x2, m_fScissorX2);
     y1 = std::max(y1, m_fScissorY1), y2 = std::min(y2, m_fScissorY2);
   }
-  if (!ScissorToPixels(x1, y1, x2, y2, px, py, pw, ph)) pw = ph = 1, px = py = 0;
+  if (!ScissorToPixels(x1, y1, x2, y2, px, py, pw, ph)) return;
   m_pText->SetScissorPixels(px, py, pw, ph);
   m_pCursor->SetScissorPixels(px, py, pw, ph);
 
