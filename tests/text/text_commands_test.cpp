@@ -57,6 +57,7 @@ TEST_F(TextCommands, SettersAndGettersRoundTrip) {
   EXPECT_EQ(zyr::GetTextVisible(1), 1);
   zyr::SetTextAlignment(1, 7);
   EXPECT_EQ(zyr::GetTextAlignment(1), 2);
+  zyr::SetTextAlignment(1, 0);
   zyr::SetTextCharColorBlue(1, 2, 51);
   EXPECT_EQ(zyr::GetTextCharColorBlue(1, 2), 51u);
   zyr::SetTextCharAngle(1, 1, 30);
