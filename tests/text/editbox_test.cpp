@@ -27,6 +27,7 @@ class EditBoxes : public Texts {
   EditBoxes() {
     zyr::ResetInput();
     zyr::InstallTextEditing();
+    zyr::ResetTimer();  // the engine clock counts from the fixed counter
     zyr::StartFrameTiming();
     Frame();
   }

@@ -2,11 +2,11 @@
 // per frame into the input, the key repeat on the frame clock, Enter and Escape, the maximum.
 #include <string>
 
+#include "frametiming.h"
 #include "input.h"
 #include "support/fixed_clock.h"
 #include "text_fixture.h"
 #include "textinput.h"
-#include "frametiming.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ class TextInput : public Texts {
   TextInput() {
     zyr::ResetInput();
     zyr::PlatformInitTextInput();
+    zyr::ResetTimer();  // the engine clock counts from the fixed counter
     zyr::StartFrameTiming();
     Frame();  // no character left from another test
     zyr::StopTextInput();
