@@ -228,5 +228,7 @@ uint32_t TextSerial(const cText* text);
 void ImageDeletedForSprite(cSprite* sprite, cImage* image);
 void ImageDeletedForText(cText* text, cImage* image);
 void ImageDeletedForFrameBuffers(cImage* image);
+// Every image's notice to the texts, whose default font images may be going.
+void DefaultImageDeletedForText(cImage* image);
 
 }  // namespace zyr

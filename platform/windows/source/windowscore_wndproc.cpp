@@ -88,9 +88,6 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: ValidateRect(window, nullptr); return 0;
     case WM_ERASEBKGND: return 0;
     case WM_CLOSE: PostQuitMessage(0); return 0;
-    case WM_UNICHAR:
-      if (wParam == UNICODE_NOCHAR) return 1;
-      break;
     case WM_NCHITTEST: {
       const LRESULT hit = DefWindowProcW(window, message, wParam, lParam);
       return !windowResizeAllowed() && IsSizingBorder(hit) ? HTBORDER : hit;
