@@ -318,7 +318,8 @@ void VulkanRenderer::SweepDeferredDeletions() {
   SweepImages();
   SweepVertices();
   SweepFrameBuffers();
-  shaders.DestroyDeleted();
+  SweepPipelines();
+  SweepShaderBindings();
 }
 
 void VulkanRenderer::Flush() {
