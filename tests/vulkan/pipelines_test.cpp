@@ -26,7 +26,6 @@ class VulkanPipelines : public VulkanDrawTest {
 
   zyr::ZYRShader* color = nullptr;
   const zyr::ZYRVertexLayout* layout = nullptr;
-  const ZYRRenderState opaque = Opaque();
 };
 
 TEST_F(VulkanPipelines, StatesShareAPipelineUnlessTheyDifferInWhatItHolds) {
@@ -104,7 +103,7 @@ TEST_F(VulkanPipelines, ViewportAndScissorArePartOfThePipeline) {
 
 TEST_F(VulkanPipelines, ReversedDepthComparesWithGreaterAndMirrorsTheRange) {
   ASSERT_EQ(renderer->reversedDepth, 1);
-  ZYRRenderState state = Opaque();
+  ZYRRenderState state;  // depth function less
   state.flags |= zyr::kRenderDepthRange;
   state.depthMin = 0.2f;
   state.depthMax = 0.6f;

@@ -106,7 +106,7 @@ Rgba VulkanDrawTest::At(const std::vector<uint8_t>& screen, uint32_t x, uint32_t
 
 zyr::ZYRRenderState VulkanDrawTest::Opaque() {
   zyr::ZYRRenderState state;
-  state.flags = zyr::kRenderStateDefaultFlags & ~zyr::kRenderCullMask;
+  state.flags = zyr::kRenderFrontCCW;
   return state;
 }
 

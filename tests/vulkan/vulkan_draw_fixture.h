@@ -68,7 +68,9 @@ class VulkanDrawTest : public VulkanRendererTest {
   std::vector<uint8_t> Screen();
   static Rgba At(const std::vector<uint8_t>& screen, uint32_t x, uint32_t y);
 
+  // No depth test, nothing culled, no blending.
   static zyr::ZYRRenderState Opaque();
+  const zyr::ZYRRenderState opaque = Opaque();
 
  private:
   std::vector<zyr::ZYRShader*> shaders_;
