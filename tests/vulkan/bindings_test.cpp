@@ -99,6 +99,24 @@ TEST_F(VulkanBindings, TheDefaultImageStandsInWhereADrawHasNone) {
   renderer->DeleteShaderConstants(binding);
 }
 
+TEST_F(VulkanBindings, NewSamplingSettingsReachAReusedSet) {
+  StandInImage image;
+  image.rendererImage = MakeImage(2, 1, {255, 0, 0, 255, 0, 0, 255, 255}, 0);
+  Images images(1);
+  images.SetItem(0, image.AsImage());
+  zyr::RendererBinding* binding = nullptr;
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_EQ(DrawQuad(texColor, opaque, {1, 1, 1, 1}, nullptr, &images, &binding), 0);
+    ASSERT_EQ(renderer->Swap(), 0);
+  }
+  renderer->SetImageMagFilter(image.rendererImage, 0);
+  renderer->SetImageMinFilter(image.rendererImage, 0);
+  // The set of the first frame again, written before with the linear sampler.
+  ASSERT_EQ(DrawQuad(texColor, opaque, {1, 1, 1, 1}, nullptr, &images, &binding), 0);
+  EXPECT_EQ(At(Screen(), kWidth / 2 - 1, kHeight / 2), (Rgba{255, 0, 0, 255}));
+  renderer->DeleteShaderConstants(binding);
+}
+
 TEST_F(VulkanBindings, AnImageBeingRenderedToCannotBeSampled) {
   StandInImage target;
   target.id = 7;
