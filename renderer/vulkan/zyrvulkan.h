@@ -328,6 +328,7 @@ class VulkanRenderer : public Renderer {
   VulkanImage* images = nullptr;             // every image, newest first
   VulkanVertices* vertexObjects = nullptr;   // every vertex object, newest first
   uint32_t currentPrimitive = 0;             // of the pipeline bound last
+  VkPipeline boundPipeline = VK_NULL_HANDLE;  // in the open render pass
   VulkanFrameBuffer* frameBuffers = nullptr;  // every frame buffer, newest first
   VulkanFrameBuffer* boundFrameBuffer = nullptr;  // null: the screen
   void* window = nullptr;                     // of the surface

@@ -77,7 +77,8 @@ int VulkanRenderer::BindPipeline(void*, ZYRShader* shader, const ZYRRenderState*
     }
   }
   record->useFlags |= VulkanPipeline::kUsedThisFrame;
-  vkCmdBindPipeline(drawCommands[frameSlot], VK_PIPELINE_BIND_POINT_GRAPHICS, record->pipeline);
+  if (record->pipeline != boundPipeline) vkCmdBindPipeline(drawCommands[frameSlot], VK_PIPELINE_BIND_POINT_GRAPHICS, record->pipeline);
+  boundPipeline = record->pipeline;
   return 0;
 }
 
