@@ -158,18 +158,25 @@ TEST_F(VulkanPipelines, ScreenPipelinesGoWithTheSurfaceAndNothingIsBoundWithoutO
   EXPECT_EQ(Cached(), 0u);
 }
 
-TEST_F(VulkanPipelines, APipelineNeedsAValidShader) {
+TEST_F(VulkanPipelines, APipelineNeedsAValidShaderAndALayoutForEachAttribute) {
   zyr::ZYRShader unbuilt;
+  zyr::ZYRVertexLayout short_;
+  short_.attributeCount = 1;
+  short_.offsets = new uint16_t[1]();
+  short_.stride = 12;
   struct Case {
     zyr::ZYRShader* shader;
+    const zyr::ZYRVertexLayout* layout;
     std::string report;
   } cases[] = {
-      {nullptr, "E Tried to create a pipeline without a shader"},
-      {&unbuilt, "E Tried to create a pipeline with an invalid shader"},
+      {nullptr, layout, "E Tried to create a pipeline without a shader"},
+      {&unbuilt, layout, "E Tried to create a pipeline with an invalid shader"},
+      // Each layout entry feeds the shader attribute of its index: none may be missing.
+      {color, &short_, "E Vertex layout has 1 attributes but the shader has 2"},
   };
   for (const Case& c : cases) {
     zyr::RendererPipeline* handle = nullptr;
-    EXPECT_EQ(renderer->BindPipeline(nullptr, c.shader, &opaque, layout, &handle), zyr::kRendererUnusable);
+    EXPECT_EQ(renderer->BindPipeline(nullptr, c.shader, &opaque, c.layout, &handle), zyr::kRendererUnusable);
     EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(Reports(), std::vector<std::string>{c.report});
   }
