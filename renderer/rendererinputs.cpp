@@ -8,6 +8,8 @@ namespace zyr {
 
 RendererImage* GetImageRendererImage(cImage* image) { return image ? image->GetRoot()->GetRendererImage() : nullptr; }
 
+uint32_t GetImageID(cImage* image) { return image ? image->GetID() : 0; }
+
 ZYRShaderConstantValue* GetImageTextureBounds(cImage* image) { return image ? image->GetUVBounds() : nullptr; }
 
 CameraShaderConstants GetCurrentCameraShaderConstants() { return {}; }

@@ -2,6 +2,8 @@
 // The image and camera classes define these.
 #pragma once
 
+#include <cstdint>
+
 namespace zyr {
 
 class cImage;
@@ -10,6 +12,8 @@ struct RendererImage;
 
 // The renderer image of the image's root (atlas) image, null when the root has none.
 RendererImage* GetImageRendererImage(cImage* image);
+// The image's ID, for reports; 0 for null.
+uint32_t GetImageID(cImage* image);
 // The image's UV bounds (vec4: u scale, v scale, u offset, v offset of its rectangle in the
 // texture), which a draw binds to the "textureBounds" uniform of the image's texture stage.
 ZYRShaderConstantValue* GetImageTextureBounds(cImage* image);

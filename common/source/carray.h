@@ -19,7 +19,10 @@ class cArray {
   T* GetItem(uint32_t index) const { return index < m_iCount ? m_pItems[index] : nullptr; }
 
   // A full array grows to 2 from a capacity of 0 or 1, else by half: 2, 3, 4, 6, 9, 13, 19 ...
-  void Add(T* item) {
+  void Add(T* item) { InsertAt(m_iCount, item); }
+  // Slot index (at most the count) takes the item; later items move up one slot.
+  void InsertAt(uint32_t index, T* item) {
+    if (index > m_iCount) return;
     if (m_iCount + 1 > m_iCapacity) {
       const uint32_t capacity = m_iCapacity < 2 ? 2 : m_iCapacity + m_iCapacity / 2;
       T** items = new T*[capacity];
@@ -28,7 +31,9 @@ class cArray {
       m_pItems = items;
       m_iCapacity = capacity;
     }
-    m_pItems[m_iCount++] = item;
+    for (uint32_t i = m_iCount; i > index; --i) m_pItems[i] = m_pItems[i - 1];
+    m_pItems[index] = item;
+    ++m_iCount;
   }
   // Later items move down one slot, keeping their order.
   void RemoveAt(uint32_t index) {

@@ -51,8 +51,11 @@ VkSampler VulkanRenderer::GetImageSampler(VulkanImage* image) {
     info.addressModeU = settings & VulkanImage::kRepeatU ? VK_SAMPLER_ADDRESS_MODE_REPEAT : VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
     info.addressModeV = settings & VulkanImage::kRepeatV ? VK_SAMPLER_ADDRESS_MODE_REPEAT : VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
     info.addressModeW = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
-    info.anisotropyEnable = features.samplerAnisotropy;
-    info.maxAnisotropy = features.samplerAnisotropy ? 8.0f : 1.0f;
+    // Anisotropic filtering chooses among mip levels; without them, or with a nearest filter,
+    // drivers may blur an image that is meant to stay crisp or bilinear.
+    constexpr uint32_t kNearest = VulkanImage::kNearestMin | VulkanImage::kNearestMag;
+    info.anisotropyEnable = features.samplerAnisotropy && (settings & VulkanImage::kMipmapped) && !(settings & kNearest);
+    info.maxAnisotropy = info.anisotropyEnable ? 8.0f : 1.0f;
     info.compareOp = VK_COMPARE_OP_ALWAYS;
     info.maxLod = 16.0f;
     info.borderColor = VK_BORDER_COLOR_INT_OPAQUE_BLACK;

@@ -164,6 +164,8 @@ class VulkanShaders {
   // The data marked deleted that no binding refers to; every data at clean-up.
   void DestroyDeleted();
   void DestroyAll();
+  // Frees the data; its descriptor pools and set data must be gone.
+  void Destroy(VulkanShaderData* data);
 
   VulkanShaderData* first = nullptr;
 
@@ -173,7 +175,6 @@ class VulkanShaders {
   bool CompileStages(ZYRShader* shader, VulkanShaderData* data, const ZYRString& vertex, const ZYRString& pixel);
   bool CreateModules(VulkanShaderData* data);
   bool CreateLayouts(VulkanShaderData* data, const std::vector<VulkanSetLayoutBindings>& layouts);
-  void Destroy(VulkanShaderData* data);
 
   VulkanShaderDevice& device_;
   const int32_t& errorMode_;

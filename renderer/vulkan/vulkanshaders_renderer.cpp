@@ -1,6 +1,7 @@
 // The Vulkan renderer's shader operations: each hands over to the renderer's shader code.
 #include "defaultshaders.h"
 #include "vulkanshaders_defaults.h"
+#include "zyrshader.h"
 #include "zyrvulkan.h"
 
 namespace zyr {
@@ -68,8 +69,12 @@ ZYRShader* VulkanRenderer::LoadShaderSPIRV(const uint32_t* vertexCode, uint32_t 
 
 void VulkanRenderer::ReloadShader(ZYRShader*) {}
 
-// The shader's pipelines go with the pipeline code; the data waits for the per-frame sweep.
-void VulkanRenderer::DeleteShader(ZYRShader* shader) { shaders.DeleteShader(shader); }
+// The data waits for the per-frame sweep, until no binding refers to it.
+void VulkanRenderer::DeleteShader(ZYRShader* shader) {
+  if (!shader) return;
+  RetireShaderPipelines(shader->GetSerial());
+  shaders.DeleteShader(shader);
+}
 
 void VulkanRenderer::SetShaderConstant(ZYRShader* shader, uint32_t uniformIndex, ZYRShaderConstantValue* value) {
   shaders.SetShaderConstant(shader, uniformIndex, value);

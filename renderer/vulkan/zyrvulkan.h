@@ -7,11 +7,14 @@
 #include <cstdint>
 
 #include "carray.h"
+#include "cidregistry.h"
 #include "renderer.h"
 #include "vulkanallocator.h"
+#include "vulkanbindings.h"
 #include "vulkanframebuffer.h"
 #include "vulkanfunctions.h"
 #include "vulkanimage.h"
+#include "vulkanpipelines.h"
 #include "vulkanshaders.h"
 #include "vulkanvertices.h"
 
@@ -44,6 +47,7 @@ enum VulkanResult : int {
   kVulkanQueueSubmit = 32,
   kVulkanFormatUnsupported = 33,
   kVulkanNotRenderable = 34,
+  kVulkanCreatePipeline = 39,
   kVulkanAllocateCommandBuffers = 42,
   kVulkanCreateBuffer = 43,
   kVulkanMapMemory = 45,
@@ -213,6 +217,21 @@ class VulkanRenderer : public Renderer {
   // Hands the shader code the device and its functions, once the device exists.
   void ConnectShaders();
 
+  // Pipelines. Screen pipelines go when the screen's render passes do; a deleted shader's
+  // pipelines once no frame in flight uses them.
+  int CreatePipeline(const VulkanPipelineKey& key, VkPipeline* pipeline);
+  void DestroyPipeline(uint32_t index);
+  void SweepPipelines();
+  void RetireShaderPipelines(uint64_t shaderSerial);
+  void DestroyScreenPipelines();
+  void DestroyAllPipelines();
+
+  // Constant bindings and the descriptor sets of shaders.
+  VulkanDescriptorSetData* CreateDescriptorSetData(VulkanShaderData* data, uint32_t setIndex);
+  void SweepShaderBindings();
+  void DestroyShaderBinding(VulkanBinding* binding);
+  void DestroyShaderData(VulkanShaderData* data);
+
   // Vertex objects.
   void RecordBufferTransfers(VulkanVertices* vertices);
   void SweepVertices();
@@ -302,9 +321,14 @@ class VulkanRenderer : public Renderer {
   VulkanShaderDevice shaderDevice;
   VulkanShaders shaders{shaderDevice, shaderErrorMode};  // every shader's data
 
+  cArray<VulkanPipeline> pipelines{2};               // sorted by key
+  cIdRegistry<VulkanPipeline> livePipelines{1024};   // by address: is a caller's handle still live?
+  VulkanBinding* bindings = nullptr;                 // every constant binding, newest first
+
   VulkanImage* images = nullptr;             // every image, newest first
   VulkanVertices* vertexObjects = nullptr;   // every vertex object, newest first
   uint32_t currentPrimitive = 0;             // of the pipeline bound last
+  VkPipeline boundPipeline = VK_NULL_HANDLE;  // in the open render pass
   VulkanFrameBuffer* frameBuffers = nullptr;  // every frame buffer, newest first
   VulkanFrameBuffer* boundFrameBuffer = nullptr;  // null: the screen
   void* window = nullptr;                     // of the surface

@@ -42,7 +42,9 @@ int VulkanRenderer::CleanUp() {
   for (uint32_t i = 0; i < samplerCount; ++i) vkDestroySampler(device, samplers[i].sampler, nullptr);
   samplerCount = 0;
 
-  shaders.DestroyAll();
+  DestroyAllPipelines();
+  while (bindings) DestroyShaderBinding(bindings);
+  while (shaders.first) DestroyShaderData(shaders.first);
   if (surface) vkDestroySurfaceKHR(instance, surface, nullptr);
   surface = VK_NULL_HANDLE;
   vmaDestroyAllocator(allocator);

@@ -161,6 +161,7 @@ int VulkanRenderer::BeginDrawing() {
   begin.clearValueCount = clearCount;
   begin.pClearValues = clears;
   vkCmdBeginRenderPass(drawCommands[s], &begin, VK_SUBPASS_CONTENTS_INLINE);
+  boundPipeline = VK_NULL_HANDLE;
   frameFlags |= kPassOpen;
   return 0;
 }
@@ -318,7 +319,8 @@ void VulkanRenderer::SweepDeferredDeletions() {
   SweepImages();
   SweepVertices();
   SweepFrameBuffers();
-  shaders.DestroyDeleted();
+  SweepPipelines();
+  SweepShaderBindings();
 }
 
 void VulkanRenderer::Flush() {

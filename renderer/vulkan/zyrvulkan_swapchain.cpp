@@ -262,6 +262,7 @@ void VulkanRenderer::DestroySwapChainObjects(bool passes) {
   swapChainImages = nullptr;
   swapChainImageCount = 0;
   if (passes) {
+    DestroyScreenPipelines();
     for (int entry : {kScreenPassClear, kScreenPassKeep}) {
       if (renderPasses[entry]) vkDestroyRenderPass(device, renderPasses[entry], nullptr);
       renderPasses[entry] = VK_NULL_HANDLE;

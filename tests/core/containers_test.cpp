@@ -1,4 +1,4 @@
-// Shared containers and sort: cArray growth, cSparseArray slots and highest used index, and
+// Shared containers and sort: cArray growth and insertion, cSparseArray slots and highest used index, and
 // SortByKey as a stable ascending sort of 16-byte records.
 #include "carray.h"
 #include "csparsearray.h"
@@ -39,6 +39,19 @@ TEST(Array, GrowsByHalfFromTwo) {
     for (uint32_t i = 0; i < objects.size(); ++i) EXPECT_EQ(array.GetItem(i), &objects[i]);
     EXPECT_EQ(array.GetItem(array.GetCount()), nullptr);
   }
+}
+
+TEST(Array, InsertAtMovesLaterItemsUpAndIgnoresSlotsPastTheCount) {
+  int a = 0, b = 0, c = 0, d = 0;
+  cArray<int> array(1);
+  array.InsertAt(0, &b);
+  array.InsertAt(0, &a);  // grows while moving
+  array.InsertAt(2, &d);
+  array.InsertAt(2, &c);
+  array.InsertAt(5, &a);
+  ASSERT_EQ(array.GetCount(), 4u);
+  const int* expected[] = {&a, &b, &c, &d};
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(array.GetItem(i), expected[i]) << i;
 }
 
 TEST(SparseArray, SettingASlotGrowsExactlyToIt) {

@@ -176,6 +176,8 @@ RendererImage* GetImageRendererImage(cImage* image) {
   return reinterpret_cast<zyrtest::StandInImage*>(image)->rendererImage;
 }
 
+uint32_t GetImageID(cImage* image) { return image ? reinterpret_cast<zyrtest::StandInImage*>(image)->id : 0; }
+
 ZYRShaderConstantValue* GetImageTextureBounds(cImage* image) {
   return &reinterpret_cast<zyrtest::StandInImage*>(image)->bounds;
 }

@@ -22,6 +22,7 @@ namespace zyrtest {
 struct StandInImage {
   zyr::RendererImage* rendererImage = nullptr;
   zyr::ZYRShaderConstantValue bounds;
+  uint32_t id = 0;
   zyr::cImage* AsImage() { return reinterpret_cast<zyr::cImage*>(this); }
 };
 // The current camera as the renderer sees it; all null until a test sets it.

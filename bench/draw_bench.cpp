@@ -1,17 +1,20 @@
-// Draws per second of the OpenGL 2 renderer on its own window (run under xvfb-run): many small
-// textured quads each in its own draw, against the same quads in one batched draw. Each
-// iteration ends with glFinish, so the driver's rendering is measured too.
+// Draws per second of the OpenGL 2 and the Vulkan renderer, each on its own window (run under
+// xvfb-run): many small textured quads each in its own draw, against the same quads in one
+// batched draw. Each quad keeps its pipeline and
+// constant-binding handles as a sprite does. Each iteration ends once the device has finished
+// (glFinish, or a submission waited for), so the driver's rendering is measured too.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "opengl2/opengl2renderer.h"
 #include "csparsearray.h"
+#include "opengl2/opengl2renderer.h"
 #include "rendererinputs.h"
 #include "renderstate.h"
 #include "shaderconstants.h"
 #include "vertexlayout.h"
+#include "vulkan/zyrvulkan.h"
 #include "zyrshader.h"
 
 #include <winapi/winapi.h>
@@ -26,6 +29,7 @@ struct Image {
 
 namespace zyr {
 RendererImage* GetImageRendererImage(cImage* image) { return reinterpret_cast<Image*>(image)->rendererImage; }
+uint32_t GetImageID(cImage*) { return 1; }
 ZYRShaderConstantValue* GetImageTextureBounds(cImage* image) { return &reinterpret_cast<Image*>(image)->bounds; }
 CameraShaderConstants GetCurrentCameraShaderConstants() { return {}; }
 }  // namespace zyr
@@ -43,9 +47,19 @@ struct Vertex {
   float u, v;
 };
 
+// Validation would measure the layer rather than the renderer.
+void Prepare(zyr::OpenGL2Renderer&) {}
+void Prepare(zyr::VulkanRenderer& renderer) { renderer.validation = false; }
+
+// Waits until the device has drawn everything recorded so far.
+void Finish(zyr::OpenGL2Renderer&) { glFinish(); }
+void Finish(zyr::VulkanRenderer& renderer) { renderer.Flush(); }
+
+template <class RendererType>
 struct Scene {
   Scene() {
     setenv("ZYR_MESSAGE_SINK", "stderr", 0);  // a failed shader must not wait for a click
+    setenv("ZYR_VULKAN_ALLOW_CPU", "1", 0);   // a machine without a GPU still has a Vulkan device
     winapi::WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = winapi::DefWindowProcW;
@@ -54,6 +68,7 @@ struct Scene {
     window = winapi::CreateWindowExW(0, L"ZYRBENCH", L"Draw benchmark", winapi::WS_OVERLAPPEDWINDOW, 0, 0, kWidth,
                                      kHeight, nullptr, nullptr, nullptr, nullptr);
     winapi::ShowWindow(window, winapi::SW_SHOW);
+    Prepare(renderer);
     ready = renderer.Init() == 0 && renderer.SetupWindow(nullptr, window, kWidth, kHeight) == 0 &&
             renderer.Setup() == 0;
     if (!ready) return;
@@ -67,7 +82,13 @@ struct Scene {
   }
   ~Scene() {
     if (ready) {
-      for (zyr::RendererVertices* quad : quads) renderer.DeleteVertices(quad);
+      for (size_t q = 0; q < quads.size(); ++q) {
+        renderer.DeletePipeline(pipelines[q]);
+        renderer.DeleteShaderConstants(bindings[q]);
+        renderer.DeleteVertices(quads[q]);
+      }
+      renderer.DeletePipeline(batchPipeline);
+      renderer.DeleteShaderConstants(batchBinding);
       renderer.DeleteVertices(batch);
       renderer.DeleteImage(image.rendererImage, 1);
       renderer.DeleteShader(shader);
@@ -119,6 +140,8 @@ struct Scene {
       renderer.CreateVertices(sizeof(Vertex), &quad);
       renderer.SetVertices(quad, corners, 4);
       quads.push_back(quad);
+      pipelines.push_back(nullptr);
+      bindings.push_back(nullptr);
       const uint16_t first = uint16_t(all.size());
       all.insert(all.end(), corners, corners + 4);
       for (uint16_t corner : {0, 1, 2, 2, 1, 3}) indices.push_back(uint16_t(first + corner));
@@ -128,14 +151,15 @@ struct Scene {
     renderer.SetIndices(batch, indices.data(), uint32_t(indices.size()));
   }
 
-  void Draw(const zyr::ZYRVertexLayout& layout, zyr::RendererVertices* vertices) {
-    renderer.BindPipeline(nullptr, shader, &state, &layout, nullptr);
-    renderer.BindShaderConstants(nullptr, shader, nullptr, nullptr, &images, nullptr);
+  void Draw(const zyr::ZYRVertexLayout& layout, zyr::RendererVertices* vertices, zyr::RendererPipeline** pipeline,
+            zyr::RendererBinding** binding) {
+    renderer.BindPipeline(nullptr, shader, &state, &layout, pipeline);
+    renderer.BindShaderConstants(nullptr, shader, nullptr, nullptr, &images, binding);
     renderer.DrawVertices(nullptr, vertices, -1);
   }
 
   winapi::HWND window = nullptr;
-  zyr::OpenGL2Renderer renderer;
+  RendererType renderer;
   bool ready = false;
   zyr::ZYRShader* shader = nullptr;
   Image image;
@@ -143,40 +167,52 @@ struct Scene {
   zyr::ZYRVertexLayout stripLayout, listLayout;
   zyr::ZYRRenderState state;
   std::vector<zyr::RendererVertices*> quads;
+  std::vector<zyr::RendererPipeline*> pipelines;
+  std::vector<zyr::RendererBinding*> bindings;
   zyr::RendererVertices* batch = nullptr;
+  zyr::RendererPipeline* batchPipeline = nullptr;
+  zyr::RendererBinding* batchBinding = nullptr;
 };
 
-Scene* TheScene(benchmark::State& state) {
+// One scene per renderer, made on first use and kept for the run: the renderers take turns.
+template <class RendererType>
+Scene<RendererType>* TheScene(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs an X display (xvfb-run)");
     return nullptr;
   }
-  static Scene scene;
+  static Scene<RendererType> scene;
   if (!scene.ready) state.SkipWithError("the renderer could not start");
   return scene.ready ? &scene : nullptr;
 }
 
+template <class RendererType>
 void BM_SeparateQuadDraws(benchmark::State& state) {
-  Scene* scene = TheScene(state);
+  Scene<RendererType>* scene = TheScene<RendererType>(state);
   if (!scene) return;
   for (auto _ : state) {
-    for (zyr::RendererVertices* quad : scene->quads) scene->Draw(scene->stripLayout, quad);
-    glFinish();
+    for (size_t q = 0; q < scene->quads.size(); ++q)
+      scene->Draw(scene->stripLayout, scene->quads[q], &scene->pipelines[q], &scene->bindings[q]);
+    Finish(scene->renderer);
   }
   state.counters["draws/s"] = benchmark::Counter(double(kQuads), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_SeparateQuadDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+template <class RendererType>
 void BM_OneBatch(benchmark::State& state) {
-  Scene* scene = TheScene(state);
+  Scene<RendererType>* scene = TheScene<RendererType>(state);
   if (!scene) return;
   for (auto _ : state) {
-    scene->Draw(scene->listLayout, scene->batch);
-    glFinish();
+    scene->Draw(scene->listLayout, scene->batch, &scene->batchPipeline, &scene->batchBinding);
+    Finish(scene->renderer);
   }
   state.counters["draws/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["quads/s"] = benchmark::Counter(double(kQuads), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_OneBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_TEMPLATE(BM_SeparateQuadDraws, zyr::OpenGL2Renderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_SeparateQuadDraws, zyr::VulkanRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_OneBatch, zyr::OpenGL2Renderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_OneBatch, zyr::VulkanRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
