@@ -117,6 +117,7 @@ void Swap() {
   ZYRMusicOGG::UpdateAll();
   PlatformFrameHook();
   if (Renderer* renderer = GetRenderer()) Present(*renderer);
+  UpdateVideo();
   PaceFrame();
   FinishFrame();
 }

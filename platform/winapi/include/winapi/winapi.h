@@ -12,3 +12,4 @@
 #include "winapi_com.h"
 #include "winapi_xaudio2.h"
 #include "winapi_dshow.h"
+#include "winapi_mf.h"
