@@ -820,8 +820,8 @@ void SetMusicSystemVolume(int volume);
 void HandleMusicEvents(void* manager);
 
 // Pauses a playing music file, stops every sound instance and pauses every playing OGG music and
-// a playing video;
-// resuming brings back what was paused here (an OGG music the user had paused stays paused).
+// a playing video; resuming brings back what was paused here (an OGG music the user had paused
+// stays paused).
 void PauseAllMedia();
 int ResumeAllMedia();
 
