@@ -72,6 +72,7 @@ bool MediaFileDecoder::Open(const std::string& path, int videoStream, int audioS
     const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
     if (info.kind != MediaStreamInfo::kVideo || !info.width || !decoder) return false;
     video_ = avcodec_alloc_context3(decoder);
+    if (video_) video_->thread_count = 0;  // as many decoding threads as FFmpeg sees fit
     if (!video_ || avcodec_parameters_to_context(video_, parameters) < 0 || avcodec_open2(video_, decoder, nullptr) < 0)
       return false;
     width_ = uint32_t(info.width);
