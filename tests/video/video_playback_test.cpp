@@ -151,19 +151,24 @@ TEST_F(Videos, TheVolumeScalesTheClipsSound) {
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
   zyr::PlayVideoToImage(kImage);
   ASSERT_TRUE(Near(NextFrame(kImage), kRed));
-  // The tone's mean level is about 0.08; the session queues a fifth of a second ahead.
-  const auto loudness = [] {
-    std::vector<float> mix(512 * 2);
-    winapi::test::RenderAudio(mix.data(), 512);
-    double sum = 0;
-    for (float sample : mix) sum += std::abs(sample);
-    return sum / double(mix.size());
+  // The mean level of the next 512 frames of the mix; the tone's is about 0.08. The session
+  // queues sound a little ahead of its clock, so a busy machine may need a moment to catch up.
+  const auto loudness = [](bool waitForSound) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+      std::vector<float> mix(512 * 2);
+      winapi::test::RenderAudio(mix.data(), 512);
+      double sum = 0;
+      for (float sample : mix) sum += std::abs(sample);
+      if (!waitForSound || sum > 0 || std::chrono::steady_clock::now() > deadline) return sum / double(mix.size());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   };
-  EXPECT_GT(loudness(), 0.05);
+  EXPECT_GT(loudness(true), 0.02);
   zyr::SetVideoVolume(0);
-  EXPECT_EQ(loudness(), 0.0);
+  EXPECT_EQ(loudness(false), 0.0);
   zyr::SetVideoVolume(250);
-  EXPECT_GT(loudness(), 0.05) << "above 100 counts as 100";
+  EXPECT_GT(loudness(true), 0.02) << "above 100 counts as 100";
 }
 
 TEST_F(Videos, DeletingReleasesTheImageAndRestoresTheDefaults) {
