@@ -3,6 +3,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+# Many tests wait on a clock or a device rather than compute, so twice as many run as there are cores.
+TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 TEST_ENV   := SDL_AUDIODRIVER=dummy ZYR_MESSAGE_SINK=stderr
 # Programs that need a display get Xvfb when there is none.
 XVFB       := xvfb-run -a -s '-screen 0 1280x1024x24'
@@ -34,7 +36,7 @@ run: build
 	fi
 
 test: build
-	cd $(BUILD) && $(TEST_ENV) $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TEST_ENV) $(XVFB) ctest --output-on-failure -j $(TEST_JOBS)
 
 # The unit test programs once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # and run whole, one process per program, so that tests which lean on each other's state show up.

@@ -75,6 +75,7 @@ cImage::~cImage() {
   m_bBeingDeleted = true;
   if (m_iID) imageRegistry.RemoveItem(m_iID);
   ImageDeletedForFrameBuffers(this);
+  DefaultImageDeletedForText(this);
 
   if (!m_pParent) {
     for (cImage* sub = m_pSubImages; sub;) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "cfont.h"
 #include "cimage.h"
 #include "csprite_neighbours.h"
 #include "registries.h"
@@ -72,6 +73,7 @@ cSprite::cSprite(const cSprite& other)
       m_fVisualRadius(other.m_fVisualRadius),
       m_pImage(other.m_pImage),
       m_iImageID(other.m_iImageID),
+      m_pFontImage(other.m_pFontImage),
       m_fRed(other.m_fRed),
       m_fGreen(other.m_fGreen),
       m_fBlue(other.m_fBlue),
@@ -132,6 +134,7 @@ cSprite::cSprite(const cSprite& other)
     for (int i = 0; i < m_iFrameCount; ++i)
       if (m_pFrames[i].image != m_pImage) TrackImage(m_pFrames[i].image);
   }
+  if (m_pFontImage) m_pFontImage->AddUse();
   PhysicsSpriteCloned(this, other);
 }
 
@@ -153,6 +156,7 @@ cSprite::~cSprite() {
   for (int32_t stage = 1; stage <= m_images.GetHighestUsed(); ++stage) UntrackImage(m_images.GetItem(uint32_t(stage)));
   for (int i = 0; i < m_iFrameCount; ++i)
     if (m_pFrames[i].image != m_pImage) UntrackImage(m_pFrames[i].image);
+  if (m_pFontImage) m_pFontImage->Release();
   delete[] m_pFrames;
   PhysicsSpriteDestroyed(this);
   delete[] m_pUserInts;

@@ -14,6 +14,7 @@
 
 namespace zyr {
 
+class cFontImage;
 class cImage;
 class ZYRShader;
 class ZYRShaderConstantValue;
@@ -74,6 +75,10 @@ class cSprite {
   static void RemoveImageFromAll(cImage* image);
   void RefreshImageFromID();
   bool HasAdditionalImages() const { return m_images.GetHighestUsed() > 0; }
+  // A TrueType glyph, held by use count: shown at its pixel size in virtual units times scale;
+  // null shows no image at the minimum size.
+  void SetFontImage(cFontImage* fontImage, float scale);
+  cFontImage* GetFontImage() const { return m_pFontImage; }
 
   // Animation frames (csprite_frames.cpp).
   void AddAnimationFrame(cImage* image);
@@ -262,6 +267,7 @@ class cSprite {
   float m_fVisualRadius = 2;
   cImage* m_pImage = nullptr;
   uint32_t m_iImageID = 0;
+  cFontImage* m_pFontImage = nullptr;
   float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;
   ZYRShader* m_pShader = nullptr;
   float m_fScissorX1 = 0, m_fScissorY1 = 0, m_fScissorX2 = 0, m_fScissorY2 = 0;

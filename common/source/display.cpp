@@ -3,6 +3,7 @@
 #include "display.h"
 
 #include "display_internal.h"
+#include "printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -123,6 +124,7 @@ void SetVirtualResolution(int width, int height) {
   g_display.virtualHeight = height < 1 ? 1 : height;
   g_display.displayAspect = float(g_display.virtualWidth) / float(g_display.virtualHeight);
   RecalculateDisplay();
+  PrintTextDisplayChanged(true);
 }
 
 void SetDisplayAspect(float aspect) {
@@ -133,6 +135,7 @@ void SetDisplayAspect(float aspect) {
   if (d.followDevice) aspect = float(d.deviceWidth) / float(d.deviceHeight);
   d.displayAspect = aspect;
   RecalculateDisplay();
+  PrintTextDisplayChanged(false);
 }
 
 void UpdateDeviceSize(uint32_t width, uint32_t height) {

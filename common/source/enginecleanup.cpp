@@ -1,12 +1,17 @@
-// Engine clean-up: open files and folder listings, the platform services, shaders and the
-// renderer.
+// Engine clean-up: open files and folder listings, edit boxes, texts and fonts, the platform
+// services, shaders and the renderer.
+#include "ceditbox.h"
 #include "cfile.h"
+#include "cfont.h"
 #include "crawfolder.h"
 #include "csoundmgr.h"
 #include "cspritemgr.h"
+#include "ctext.h"
 #include "enginestartup.h"
+#include "printtext.h"
 #include "registries.h"
 #include "rendererselect.h"
+#include "textinput.h"
 #include "zyr.h"
 #include "zyrmusicogg.h"
 #include "zyrshader.h"
@@ -25,6 +30,18 @@ void DeleteAll(cIdRegistry<T>& registry) {
 void CleanUp() {
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
+  for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
+    spriteMgr.RemoveEditBox(box);
+    delete box;
+  }
+  editBoxRegistry.ClearAll();
+  DeleteTextInput();
+  DeleteAll(textRegistry);
+  DeleteAll(fontRegistry);
+  DeletePrintText();
+  cText::ReleaseBuiltInImages();
+  cFont::DeleteDefaultFont();
+  cText::SetTrueTypeDefault(false);
   spriteMgr.ClearAll();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next

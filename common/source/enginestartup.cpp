@@ -7,8 +7,10 @@
 #include "frametiming.h"
 #include "linebatch.h"
 #include "platformhooks.h"
+#include "printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
+#include "textinput.h"
 #include "zyr.h"
 #include "zyrshader.h"
 
@@ -76,6 +78,8 @@ void InitCommon() {
   engineConstants.dLightDir.SetVector3(-0.3714f, -0.7428f, 0.5571f);
   engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
   engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);
+  CreatePrintText();
+  PlatformInitTextInput();
   SetVSync(1);
 }
 

@@ -9,8 +9,10 @@
 #include "frametiming.h"
 #include "input.h"
 #include "platformhooks.h"
+#include "printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
+#include "textinput.h"
 #include "zyr.h"
 #include "zyrmusicogg.h"
 
@@ -104,6 +106,8 @@ void Render2DFront() {
   spriteMgr.DrawAll(global3DDepth, 1);
   DrawVirtualControls();
   DrawAllLines();
+  DrawPrintText();
+  PlatformDrawTextInput();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
 
@@ -120,6 +124,7 @@ void Swap() {
   UpdateVideo();
   PaceFrame();
   FinishFrame();
+  if (GetRenderer()) DeviceCameraUpdate();
 }
 
 }  // namespace zyr

@@ -13,9 +13,11 @@ void PlatformCheckJoysticks();
 bool PlatformCanRotate();  // false: the orientation lock returns at once
 void PlatformSetOrientations(int portrait, int portrait2, int landscape, int landscape2);
 void PlatformShowKeyboard();
+void PlatformHideKeyboard();
 void PlatformStopTextInput();
 bool PlatformUsesNativeTextInput();  // false: edit boxes take the keys themselves
 void PlatformEditBoxChanged();
+void PlatformEditBoxCursorMoved();
 void PlatformWindowActivated();
 void PlatformNotificationSet(int notificationID, const char* message, const char* extra);
 void PlatformNotificationCancelled(int notificationID);

@@ -380,6 +380,131 @@ void SetSpriteUVOffset(uint32_t spriteID, float u, float v);
 // The frame's UV span is divided by the scale, each at least 0.0001.
 void SetSpriteUVScale(uint32_t spriteID, float scaleU, float scaleV);
 
+// A new image showing the text (UTF-8, zero-ended) as a QR code at level errorMode (0-3: L, M,
+// Q, H; clamped), 10 pixels a module; 0 when no version holds it.
+uint32_t EncodeQRCode(const char* text, int errorMode);
+// The text of the QR code in the image, freed with DeleteString; "" when none is read.
+char* DecodeQRCode(uint32_t imageID);
+// Lets the user pick an image file (returns 1 once the dialog has closed); GetChosenImage then
+// registers it under a new ID, once (0 while choosing or without a choice).
+int ShowChooseImageScreen();
+int IsChoosingImage();
+uint32_t GetChosenImage();
+// The end of a choice that finishes later: 0 drops the chosen image.
+void ChooseImageDone(int success);
+// Prints the image on one page of the default printer at size percent (0-100) of the page.
+void PrintImage(uint32_t imageID, float size);
+
+// Texts. IDs name texts of the text registry; an unknown ID is reported ("Text " + ID + " does
+// not exist") and gives 0, an empty text or nothing. Positions, sizes and widths are virtual
+// units; colours 0..255; character indices count from 0.
+uint32_t CreateText(const char* string);
+void CreateText(uint32_t id, const char* string);
+void DeleteText(uint32_t id);
+void DeleteAllText();
+int GetTextExists(uint32_t id);
+void DrawText(uint32_t id);
+void FixTextToScreen(uint32_t id, int mode);
+void SetTextString(uint32_t id, const char* string);
+void SetTextPosition(uint32_t id, float x, float y);
+void SetTextX(uint32_t id, float x);
+void SetTextY(uint32_t id, float y);
+void SetTextSize(uint32_t id, float size);
+void SetTextSpacing(uint32_t id, float spacing);
+void SetTextLineSpacing(uint32_t id, float spacing);
+// 0 none; a negative width counts characters.
+void SetTextMaxWidth(uint32_t id, float width);
+// 0 left, 1 centre, 2 right.
+void SetTextAlignment(uint32_t id, int mode);
+void SetTextAngle(uint32_t id, float degrees);
+void SetTextAngleRad(uint32_t id, float radians);
+void SetTextDepth(uint32_t id, int depth);
+void SetTextVisible(uint32_t id, int visible);
+void SetTextColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void SetTextColorRed(uint32_t id, uint32_t red);
+void SetTextColorGreen(uint32_t id, uint32_t green);
+void SetTextColorBlue(uint32_t id, uint32_t blue);
+void SetTextColorAlpha(uint32_t id, uint32_t alpha);
+void SetTextBold(uint32_t id, int bold);
+void SetTextTransparency(uint32_t id, int mode);
+void SetTextScissor(uint32_t id, float x1, float y1, float x2, float y2);
+void SetTextCharX(uint32_t id, uint32_t index, float x);
+void SetTextCharY(uint32_t id, uint32_t index, float y);
+void SetTextCharPosition(uint32_t id, uint32_t index, float x, float y);
+void SetTextCharAngle(uint32_t id, uint32_t index, float degrees);
+void SetTextCharAngleRad(uint32_t id, uint32_t index, float radians);
+void SetTextCharBold(uint32_t id, uint32_t index, int bold);
+void SetTextCharColor(uint32_t id, uint32_t index, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void SetTextCharColorRed(uint32_t id, uint32_t index, uint32_t red);
+void SetTextCharColorGreen(uint32_t id, uint32_t index, uint32_t green);
+void SetTextCharColorBlue(uint32_t id, uint32_t index, uint32_t blue);
+void SetTextCharColorAlpha(uint32_t id, uint32_t index, uint32_t alpha);
+float GetTextX(uint32_t id);
+float GetTextY(uint32_t id);
+float GetTextSize(uint32_t id);
+float GetTextSpacing(uint32_t id);
+float GetTextLineSpacing(uint32_t id);
+int GetTextAlignment(uint32_t id);
+int GetTextDepth(uint32_t id);
+int GetTextVisible(uint32_t id);
+uint32_t GetTextColorRed(uint32_t id);
+uint32_t GetTextColorGreen(uint32_t id);
+uint32_t GetTextColorBlue(uint32_t id);
+uint32_t GetTextColorAlpha(uint32_t id);
+uint32_t GetTextLength(uint32_t id);
+char* GetTextString(uint32_t id);
+float GetTextTotalWidth(uint32_t id);
+float GetTextTotalHeight(uint32_t id);
+int GetTextHitTest(uint32_t id, float x, float y);
+float GetTextCharX(uint32_t id, uint32_t index);
+float GetTextCharY(uint32_t id, uint32_t index);
+float GetTextCharAngle(uint32_t id, uint32_t index);
+float GetTextCharAngleRad(uint32_t id, uint32_t index);
+uint32_t GetTextCharColorRed(uint32_t id, uint32_t index);
+uint32_t GetTextCharColorGreen(uint32_t id, uint32_t index);
+uint32_t GetTextCharColorBlue(uint32_t id, uint32_t index);
+uint32_t GetTextCharColorAlpha(uint32_t id, uint32_t index);
+
+// Font images and fonts of texts; image or font 0 means the default.
+void SetTextFontImage(uint32_t textID, uint32_t imageID);
+void SetTextExtendedFontImage(uint32_t textID, uint32_t imageID);
+void SetTextFont(uint32_t textID, uint32_t fontID);
+void SetTextDefaultFontImage(uint32_t imageID);
+void SetTextDefaultExtendedFontImage(uint32_t imageID);
+void SetTextDefaultMagFilter(uint32_t mode);
+void SetTextDefaultMinFilter(uint32_t mode);
+
+// TrueType and OpenType fonts from the media folders, "raw:" paths or the installed fonts. A
+// font whose file was not read is reported and gets no ID (0).
+uint32_t LoadFont(const char* path);
+void LoadFont(uint32_t id, const char* path);
+void DeleteFont(uint32_t id);
+int GetFontExists(uint32_t id);
+int GetSystemFontExists(const char* name);
+// Mode non-zero: texts created from now on use the built-in TrueType font; 1 also moves the
+// print text to it, 0 moves it back to the built-in font images. Returns mode != 0.
+int UseNewDefaultFonts(int mode);
+
+// The debug print text, shown in the top-left corner by the next render pass. Print adds a line
+// break; numbers are "%d", "%u" and "%.6f".
+void Print(const ZYRString& text);
+void Print(int value);
+void Print(unsigned int value);
+void Print(float value);
+void Print(const char* text);
+void PrintC(const ZYRString& text);
+void PrintC(int value);
+void PrintC(unsigned int value);
+void PrintC(float value);
+void PrintC(const char* text);
+void SetPrintColor(uint32_t red, uint32_t green, uint32_t blue);
+void SetPrintColor(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+// 0 or below: the built-in TrueType font.
+void SetPrintFont(int fontID);
+// Once set, the print size no longer follows the virtual width.
+void SetPrintSize(float size);
+void SetPrintSpacing(float spacing);
+
 // ============================================================================
 // Display and coordinates
 // ============================================================================
@@ -1144,5 +1269,151 @@ int GetButtonPressed(int button);
 int GetButtonReleased(int button);
 int GetButtonState(int button);
 void SetButtonScreenPosition(int button, float x, float y, float size);  // nothing while a keyboard exists
+
+// Typed characters, sent by the window procedure: code points 32..0x10FFFF; others are ignored.
+void CharDown(uint32_t codePoint);
+// What was typed since the last call (UTF-8, at most about 1024 bytes), which is then emptied.
+char* GetCharBuffer();
+uint32_t GetCharBufferLength();  // bytes
+uint32_t GetLastChar();
+uint32_t GetPrevLastChar();  // 0 once a new character arrived, until the next input update
+
+// The on-screen text input: a line editor over the darkened screen; Enter completes it, Escape
+// cancels it with an empty text.
+void StartTextInput();
+void StartTextInput(const char* initialText);
+void StopTextInput();  // reads as completed
+char* GetTextInput();
+uint32_t GetTextInput(ZYRString& out);
+int GetTextInputCompleted();  // 1 from the end of an input until the next input update
+int GetTextInputCancelled();
+int GetTextInputState();  // 1 while no text input runs
+void SetTextInputMaxChars(int count);  // 0 no limit
+void SetTextInputLabel(const char* label);
+void SetCursorBlinkTime(float seconds);  // the text input's cursor; edit boxes keep their own
+
+// Edit boxes, by ID; an unknown ID is reported ("Edit box " + ID + " does not exist") and gives
+// 0 or an empty text. Positions and sizes are world units, or screen units for a box fixed to the
+// screen; colours 0..255. The keyboard edits the boxes with the focus; a press on a box gives it.
+uint32_t CreateEditBox();
+void CreateEditBox(uint32_t id);
+void DeleteEditBox(uint32_t id);
+uint32_t GetCurrentEditBox();  // the first box with the focus, 0 for none
+int GetEditBoxExists(uint32_t id);
+int GetEditBoxActive(uint32_t id);
+int GetEditBoxChanged(uint32_t id);  // lost the focus since the last input update
+int GetEditBoxCursorPosition(uint32_t id);
+int GetEditBoxDepth(uint32_t id);
+int GetEditBoxHasFocus(uint32_t id);
+float GetEditBoxHeight(uint32_t id);
+int GetEditBoxLines(uint32_t id);
+char* GetEditBoxText(uint32_t id);
+int GetEditBoxVisible(uint32_t id);
+float GetEditBoxWidth(uint32_t id);
+float GetEditBoxX(uint32_t id);
+float GetEditBoxY(uint32_t id);
+void FixEditBoxToScreen(uint32_t id, int mode);
+void SetEditBoxActive(uint32_t id, int active);
+void SetEditBoxBackgroundColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void SetEditBoxBackgroundImage(uint32_t id, uint32_t imageID);  // 0 or unknown: none
+void SetEditBoxBorderColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void SetEditBoxBorderImage(uint32_t id, uint32_t imageID);  // 0 or unknown: none
+void SetEditBoxBorderSize(uint32_t id, float size);
+void SetEditBoxCursorBlinkTime(uint32_t id, float seconds);
+void SetEditBoxCursorColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue);
+void SetEditBoxCursorPosition(uint32_t id, int index);
+void SetEditBoxCursorWidth(uint32_t id, float width);
+void SetEditBoxDepth(uint32_t id, int depth);
+void SetEditBoxExtendedFontImage(uint32_t id, uint32_t imageID);
+void SetEditBoxFocus(uint32_t id, int focus);
+void SetEditBoxFont(uint32_t id, uint32_t fontID);  // 0: the built-in TrueType font
+void SetEditBoxFontImage(uint32_t id, uint32_t imageID);  // 0: the edit boxes' default font image
+void SetEditBoxInputType(uint32_t id, int type);
+void SetEditBoxMaxChars(uint32_t id, uint32_t count);  // 0 no limit
+void SetEditBoxMaxLines(uint32_t id, uint32_t count);  // 0 no limit
+void SetEditBoxMultiLine(uint32_t id, int multiLine);
+void SetEditBoxPasswordMode(uint32_t id, int mode);  // only 1 is on
+void SetEditBoxPosition(uint32_t id, float x, float y);
+void SetEditBoxScissor(uint32_t id, float x1, float y1, float x2, float y2);  // all 0: none
+void SetEditBoxSize(uint32_t id, float width, float height);
+void SetEditBoxText(uint32_t id, const char* text);
+void SetEditBoxTextColor(uint32_t id, uint32_t red, uint32_t green, uint32_t blue);
+void SetEditBoxTextSize(uint32_t id, float size);
+void SetEditBoxUseAlternateInput(uint32_t id, int mode);
+void SetEditBoxVisible(uint32_t id, int visible);
+void SetEditBoxWrapMode(uint32_t id, int mode);  // 1 wraps and scrolls as a multi-line box
+
+// ============================================================================
+// Sensors and location
+// ============================================================================
+
+// Platform input events: each stores its readings (the sensor callbacks may call them from their
+// own thread).
+void Accelerometer(float x, float y, float z);  // g
+void GyroSensor(float x, float y, float z);     // degrees per second
+void MagneticSensor(float x, float y, float z);  // milligauss
+void LightSensor(float lux);
+void ProximitySensor(float distance);
+void RotationSensor(float x, float y, float z, float w);
+void GPS(float longitude, float latitude, float altitude);
+
+int GetAccelerometerExists();
+int GetGyroSensorExists();
+int GetMagneticSensorExists();
+int GetLightSensorExists();
+int GetProximitySensorExists();
+int GetRotationVectorSensorExists();
+int GetGPSSensorExists();
+// X and Y of the accelerometer and gyroscope are turned to the display orientation (0 outside 1-4).
+float GetRawAccelX();
+float GetRawAccelY();
+float GetRawAccelZ();
+float GetRawGyroVelocityX();
+float GetRawGyroVelocityY();
+float GetRawGyroVelocityZ();
+float GetRawMagneticX();
+float GetRawMagneticY();
+float GetRawMagneticZ();
+float GetRawLightLevel();
+float GetRawProximityDistance();
+// The stored rotation vector as w, -x, -y, z.
+float GetRawRotationVectorW();
+float GetRawRotationVectorX();
+float GetRawRotationVectorY();
+float GetRawRotationVectorZ();
+// The device rotation turned to the screen: the identity outside orientations 1-4.
+float GetRawRotationVectorW2();
+float GetRawRotationVectorX2();
+float GetRawRotationVectorY2();
+float GetRawRotationVectorZ2();
+void StartGPSTracking();
+void StopGPSTracking();
+// While tracking each read asks for a new position first; otherwise the last one read.
+float GetRawGPSLatitude();
+float GetRawGPSLongitude();
+float GetRawGPSAltitude();
+
+// ============================================================================
+// Device camera and image capture
+// ============================================================================
+
+// 1 when a capture device exists (the camera index of the other commands plays no part).
+int GetNumDeviceCameras();
+// 1 while the capture screen is open or when the video-input category has a device.
+int GetCameraStatus();
+// Streams the camera into a new image imageID, copied once per frame by Swap; imageID 0 stops
+// streaming and deletes that image. 1 on success.
+int SetDeviceCameraToImage(uint32_t cameraIndex, uint32_t imageID);
+void DeviceCameraUpdate();
+// Opens the capture screen (1; also when it is open already), where the engine runs no frames
+// until "Capture" or "Cancel" closes it.
+int ShowImageCaptureScreen();
+int IsCapturingImage();
+// The current frame as a new image, replacing one not fetched yet.
+void CaptureImage();
+void CancelImageCapture();
+void CaptureImageFinished(int success);
+// The captured image's ID, once; the caller owns the image. 0 while capturing.
+uint32_t GetCapturedImage();
 
 }  // namespace zyr

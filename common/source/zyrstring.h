@@ -132,6 +132,8 @@ class ZYRString {
                      uint32_t maxChars = kUnlimited);
   static uint32_t DecodeUTF8Char(const char* text, uint32_t& numBytes);
   static uint32_t EncodeUTF8Char(uint32_t codePoint, char* out);
+  // The Windows-1252 byte of a code point from 0x80 up, 0 when the code page lacks it.
+  static uint8_t CodePointToWindows1252(uint32_t codePoint);
   static char* ConvertToUTF8(const char* text, uint32_t maxBytes, uint32_t& numBytes,
                              uint32_t& numChars);
   static uint32_t DecodePackedUTF8(uint32_t packed);

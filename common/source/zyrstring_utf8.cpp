@@ -31,6 +31,13 @@ int ContinuationCount(uint8_t lead) {
 
 }  // namespace
 
+uint8_t ZYRString::CodePointToWindows1252(uint32_t codePoint) {
+  if (codePoint >= 0xA0 && codePoint <= 0xFF) return uint8_t(codePoint);
+  for (uint32_t i = 0; i < 32; ++i)
+    if (kWindows1252High[i] && kWindows1252High[i] == codePoint) return uint8_t(0x80 + i);
+  return 0;
+}
+
 bool ZYRString::IsUTF8(const char* text, uint32_t* numChars, uint32_t maxBytes, uint32_t maxChars) {
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
   uint32_t offset = 0;

@@ -21,9 +21,11 @@ void PlatformCheckJoysticks() {}
 bool PlatformCanRotate() { return false; }
 void PlatformSetOrientations(int, int, int, int) {}
 void PlatformShowKeyboard() {}
+void PlatformHideKeyboard() {}
 void PlatformStopTextInput() {}
 bool PlatformUsesNativeTextInput() { return false; }
 void PlatformEditBoxChanged() {}
+void PlatformEditBoxCursorMoved() {}
 void PlatformWindowActivated() {}
 void PlatformNotificationSet(int, const char*, const char*) {}
 void PlatformNotificationCancelled(int) {}

@@ -57,6 +57,11 @@ bool HandleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
       SendKeys(mapModifierKeysUp(wParam), KeyUp);
       if (wParam) KeyUp(uint32_t(wParam));
       return true;
+    case WM_CHAR: CharDown(uint32_t(wParam)); return true;
+    case WM_UNICHAR:
+      if (wParam == UNICODE_NOCHAR) result = 1;
+      else CharDown(uint32_t(wParam));
+      return true;
     case WM_MOUSEMOVE: MouseMove(0, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); return true;
     case WM_LBUTTONDOWN: Button(window, MouseLeftButton, true); return true;
     case WM_LBUTTONUP: Button(window, MouseLeftButton, false); return true;

@@ -13,3 +13,4 @@
 #include "winapi_xaudio2.h"
 #include "winapi_dshow.h"
 #include "winapi_mf.h"
+#include "winapi_advapi.h"
