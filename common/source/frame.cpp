@@ -121,6 +121,7 @@ void Swap() {
   ZYRMusicOGG::UpdateAll();
   PlatformFrameHook();
   if (Renderer* renderer = GetRenderer()) Present(*renderer);
+  UpdateVideo();
   PaceFrame();
   FinishFrame();
   if (GetRenderer()) DeviceCameraUpdate();

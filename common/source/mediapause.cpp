@@ -1,5 +1,5 @@
-// Pausing and resuming the media as a whole: the music file, the sound instances and the
-// streamed music.
+// Pausing and resuming the media as a whole: the music file, the sound instances, the
+// streamed music and the video.
 #include "cmusicmgr.h"
 #include "csoundmgr.h"
 #include "zyr.h"
@@ -9,6 +9,7 @@ namespace zyr {
 namespace {
 
 bool musicFileWasPlaying = false;
+bool videoWasPlaying = false;
 
 }  // namespace
 
@@ -17,12 +18,16 @@ void PauseAllMedia() {
   if (musicFileWasPlaying) musicMgr.Pause();
   cSoundMgr::StopInstances(0);
   ZYRMusicOGG::PauseAll();
+  videoWasPlaying = GetVideoPlaying() != 0;
+  if (videoWasPlaying) PauseVideo();
 }
 
 int ResumeAllMedia() {
   if (musicFileWasPlaying) musicMgr.Resume();
   ZYRMusicOGG::ResumeAll();
   musicFileWasPlaying = false;
+  if (videoWasPlaying) ResumeVideo();
+  videoWasPlaying = false;
   return 0;
 }
 

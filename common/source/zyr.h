@@ -1067,10 +1067,36 @@ void SetMusicSystemVolume(int volume);
 // The main window's procedure passes the media graph's notices here; null means the one manager.
 void HandleMusicEvents(void* manager);
 
-// Pauses a playing music file, stops every sound instance and pauses every playing OGG music;
-// resuming brings back what was paused here (an OGG music the user had paused stays paused).
+// Pauses a playing music file, stops every sound instance and pauses every playing OGG music and
+// a playing video; resuming brings back what was paused here (an OGG music the user had paused
+// stays paused).
 void PauseAllMedia();
 int ResumeAllMedia();
+
+// ============================================================================
+// Video
+// ============================================================================
+
+// One video at a time, played into an image (or shown on the screen by an internal sprite) and
+// converted and uploaded once per frame by UpdateVideo, which Swap calls. Positions are seconds.
+int LoadVideo(const char* file);  // 1 when the file can be played
+void PlayVideoToImage(uint32_t imageID);
+void PlayVideo();
+void PauseVideo();
+void ResumeVideo();
+void StopVideo();
+void DeleteVideo();
+float GetVideoDuration();
+float GetVideoWidth();  // -1 while unknown
+float GetVideoHeight();
+int GetVideoPlaying();
+float GetVideoPosition();
+void SetVideoDimensions(float x, float y, float width, float height);  // once the window exists
+void SetVideoPosition(float seconds);
+void SetVideoVolume(float volume);  // 0 to 100
+void UpdateVideo();
+// Opens the video site's page of the video in the browser; the first argument is not used.
+void PlayYoutubeVideo(const char* developerKey, const char* videoID, float startSeconds);
 
 // ============================================================================
 // Input: keyboard, mouse, pointer and the per-frame update

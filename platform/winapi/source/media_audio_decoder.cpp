@@ -18,6 +18,31 @@ constexpr int kOutputRate = 44100;
 
 }  // namespace
 
+bool OpenAudioStream(AVFormatContext* format, int stream, AVCodecContext** codec, SwrContext** resampler) {
+  const AVCodecParameters* parameters = format->streams[stream]->codecpar;
+  const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+  if (!decoder) return false;
+  *codec = avcodec_alloc_context3(decoder);
+  if (!*codec || avcodec_parameters_to_context(*codec, parameters) < 0 || avcodec_open2(*codec, decoder, nullptr) < 0)
+    return false;
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  return swr_alloc_set_opts2(resampler, &stereo, AV_SAMPLE_FMT_S16, kOutputRate, &(*codec)->ch_layout,
+                             (*codec)->sample_fmt, (*codec)->sample_rate, 0, nullptr) >= 0 &&
+         swr_init(*resampler) >= 0;
+}
+
+bool ResampleAudio(SwrContext* resampler, const AVFrame* frame, std::vector<int16_t>& out) {
+  const int room = swr_get_out_samples(resampler, frame ? frame->nb_samples : 0);
+  if (room <= 0) return false;
+  const size_t start = out.size();
+  out.resize(start + size_t(room) * 2);
+  uint8_t* target = reinterpret_cast<uint8_t*>(out.data() + start);
+  const int made = swr_convert(resampler, &target, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
+                               frame ? frame->nb_samples : 0);
+  out.resize(start + size_t(made > 0 ? made : 0) * 2);
+  return made > 0;
+}
+
 AudioFileDecoder::~AudioFileDecoder() {
   av_packet_free(&packet_);
   av_frame_free(&frame_);
@@ -36,18 +61,8 @@ HRESULT AudioFileDecoder::Open(const std::string& path) {
 
 bool AudioFileDecoder::OpenAudio() {
   if (codec_) return true;
-  const AVCodec* decoder = nullptr;
-  stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-  if (stream_ < 0 || !decoder) return false;
-  codec_ = avcodec_alloc_context3(decoder);
-  if (avcodec_parameters_to_context(codec_, format_->streams[stream_]->codecpar) < 0 ||
-      avcodec_open2(codec_, decoder, nullptr) < 0)
-    return false;
-  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (swr_alloc_set_opts2(&resampler_, &stereo, AV_SAMPLE_FMT_S16, kOutputRate, &codec_->ch_layout,
-                          codec_->sample_fmt, codec_->sample_rate, 0, nullptr) < 0 ||
-      swr_init(resampler_) < 0)
-    return false;
+  stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (stream_ < 0 || !OpenAudioStream(format_, stream_, &codec_, &resampler_)) return false;
   frame_ = av_frame_alloc();
   packet_ = av_packet_alloc();
   return true;
@@ -65,27 +80,15 @@ void AudioFileDecoder::Seek(LONGLONG position) {
   draining_ = ended_ = false;
 }
 
-bool AudioFileDecoder::Convert(const AVFrame* frame, std::vector<int16_t>& out) {
-  const int room = swr_get_out_samples(resampler_, frame ? frame->nb_samples : 0);
-  if (room <= 0) return false;
-  const size_t start = out.size();
-  out.resize(start + size_t(room) * 2);
-  uint8_t* target = reinterpret_cast<uint8_t*>(out.data() + start);
-  const int made = swr_convert(resampler_, &target, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-                               frame ? frame->nb_samples : 0);
-  out.resize(start + size_t(made > 0 ? made : 0) * 2);
-  return made > 0;
-}
-
 bool AudioFileDecoder::Decode(std::vector<int16_t>& out, uint32_t frames) {
   while (!ended_ && out.size() < size_t(frames) * 2) {
     const int received = avcodec_receive_frame(codec_, frame_);
     if (received == 0) {
-      Convert(frame_, out);
+      ResampleAudio(resampler_, frame_, out);
       continue;
     }
     if (received == AVERROR_EOF) {
-      while (Convert(nullptr, out)) {
+      while (ResampleAudio(resampler_, nullptr, out)) {
       }
       ended_ = true;
       break;

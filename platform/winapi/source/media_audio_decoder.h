@@ -15,6 +15,13 @@ struct SwrContext;
 
 namespace winapi {
 
+// The decoder of an audio stream of an open file and its resampler to 16-bit stereo at
+// 44.1 kHz; false when the stream cannot be decoded.
+bool OpenAudioStream(AVFormatContext* format, int stream, AVCodecContext** codec, SwrContext** resampler);
+// Appends the frame's samples (or, for a null frame, what the resampler still holds) to out;
+// false when nothing was added.
+bool ResampleAudio(SwrContext* resampler, const AVFrame* frame, std::vector<int16_t>& out);
+
 class AudioFileDecoder {
  public:
   AudioFileDecoder() = default;
@@ -33,8 +40,6 @@ class AudioFileDecoder {
   bool Decode(std::vector<int16_t>& out, uint32_t frames);
 
  private:
-  bool Convert(const AVFrame* frame, std::vector<int16_t>& out);
-
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   SwrContext* resampler_ = nullptr;

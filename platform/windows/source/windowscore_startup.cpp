@@ -78,7 +78,6 @@ void PlatformInitExternal(void*, uint32_t width, uint32_t height, int kind) {
   if (GetRenderer()->Setup() != 0) DropRenderer("Failed to setup renderer");
 }
 
-// None of the platform services that start-up brings up here holds anything to release yet.
-void PlatformCleanUp() {}
+void PlatformCleanUp() { DeleteVideo(); }
 
 }  // namespace zyr

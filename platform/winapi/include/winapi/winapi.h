@@ -12,4 +12,5 @@
 #include "winapi_com.h"
 #include "winapi_xaudio2.h"
 #include "winapi_dshow.h"
+#include "winapi_mf.h"
 #include "winapi_advapi.h"

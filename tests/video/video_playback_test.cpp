@@ -1,0 +1,219 @@
+// Loading, playing, seeking, pausing and stopping a clip, read back from the video image; the
+// end of the clip; the image and sprite rules; the volume; the reports of bad files.
+#include "video_fixture.h"
+
+namespace {
+
+using videotest::kBlue;
+using videotest::kGreen;
+using videotest::kRed;
+using videotest::kWhite;
+using videotest::Near;
+using videotest::Videos;
+
+constexpr uint32_t kImage = 7;
+
+TEST_F(Videos, SizeAndDurationAreKnownAfterLoadingAndBeforePlaying) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  EXPECT_EQ(zyr::GetVideoWidth(), 33.0f);
+  EXPECT_EQ(zyr::GetVideoHeight(), 17.0f);
+  EXPECT_NEAR(zyr::GetVideoDuration(), 6.0f, 0.05f);
+  EXPECT_EQ(zyr::GetVideoPosition(), 0.0f);
+  EXPECT_EQ(zyr::GetVideoPlaying(), 0);
+  EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(Videos, FramesOfAnOddSizeReachTheImageWithTheirColours) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::PlayVideoToImage(kImage);
+  EXPECT_EQ(zyr::GetVideoPlaying(), 1);
+  zyr::cImage* image = zyr::imageRegistry.GetItem(kImage);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetWidth(), 33u);
+  EXPECT_EQ(image->GetHeight(), 17u);
+  const videotest::Colour first = NextFrame(kImage);
+  EXPECT_TRUE(Near(first, kRed)) << first;
+  EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(Videos, APendingPositionStartsTheFirstPlayThereAndOneBeyondTheEndStartsAtZero) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::SetVideoPosition(5);
+  zyr::PlayVideoToImage(kImage);
+  const videotest::Colour late = NextFrame(kImage);
+  EXPECT_TRUE(Near(late, kBlue)) << late;
+  EXPECT_GE(zyr::GetVideoPosition(), 5.0f);
+
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::SetVideoPosition(60);
+  zyr::PlayVideoToImage(kImage);
+  const videotest::Colour first = NextFrame(kImage);
+  EXPECT_TRUE(Near(first, kRed)) << first;
+  EXPECT_LT(zyr::GetVideoPosition(), 1.0f);
+}
+
+TEST_F(Videos, SeekingWhilePlayingShowsTheFrameThereAndSeekingPastTheEndStops) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::PlayVideoToImage(kImage);
+  ASSERT_TRUE(Near(NextFrame(kImage), kRed));
+  zyr::SetVideoPosition(3);
+  const videotest::Colour middle = FrameAfter(kImage);
+  EXPECT_TRUE(Near(middle, kGreen)) << middle;
+  EXPECT_GE(zyr::GetVideoPosition(), 3.0f);
+
+  zyr::SetVideoPosition(6);
+  EXPECT_EQ(zyr::GetVideoPlaying(), 0);
+  EXPECT_EQ(zyr::GetVideoPosition(), 0.0f);
+}
+
+TEST_F(Videos, PauseHoldsThePositionAndPlayingAgainResumesFromIt) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::SetVideoPosition(2.5f);
+  zyr::PlayVideoToImage(kImage);
+  ASSERT_TRUE(Near(NextFrame(kImage), kGreen));
+  zyr::PauseVideo();
+  EXPECT_EQ(zyr::GetVideoPlaying(), 0);
+  const float paused = zyr::GetVideoPosition();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(zyr::GetVideoPosition(), paused);
+
+  zyr::PlayVideoToImage(kImage);
+  EXPECT_EQ(zyr::GetVideoPlaying(), 1);
+  const float resumed = zyr::GetVideoPosition();
+  EXPECT_GE(resumed, paused);
+  EXPECT_LT(resumed, paused + 0.15f);
+  EXPECT_TRUE(Near(FrameAfter(kImage), kGreen));
+}
+
+TEST_F(Videos, AfterStopPlayingAgainStartsAtZero) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::SetVideoPosition(4.5f);
+  zyr::PlayVideoToImage(kImage);
+  ASSERT_TRUE(Near(NextFrame(kImage), kBlue));
+  zyr::StopVideo();
+  EXPECT_EQ(zyr::GetVideoPlaying(), 0);
+  EXPECT_EQ(zyr::GetVideoPosition(), 0.0f);
+
+  zyr::PlayVideoToImage(kImage);
+  const videotest::Colour first = FrameAfter(kImage);
+  EXPECT_TRUE(Near(first, kRed)) << first;
+}
+
+TEST_F(Videos, TheEndOfTheClipStopsItAndHidesTheScreenSprite) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("short.mkv").c_str()), 1);
+  zyr::PlayVideo();
+  EXPECT_EQ(zyr::GetVideoPlaying(), 1);
+  const size_t drawsBefore = renderer->Draws().size();
+  zyr::UpdateVideo();
+  EXPECT_GT(renderer->Draws().size(), drawsBefore) << "the sprite is drawn while the video plays";
+
+  ASSERT_TRUE(RunToEnd());
+  const size_t drawsAtEnd = renderer->Draws().size();
+  zyr::UpdateVideo();
+  EXPECT_EQ(renderer->Draws().size(), drawsAtEnd) << "the sprite is hidden at the end";
+  EXPECT_EQ(zyr::GetVideoPosition(), 0.0f);
+
+  zyr::PlayVideo();
+  zyr::UpdateVideo();
+  EXPECT_GT(renderer->Draws().size(), drawsAtEnd) << "playing again shows the sprite";
+}
+
+TEST_F(Videos, ThePlayImageIsAFreeIdHoldingTheFrames) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("short.mkv").c_str()), 1);
+  const uint32_t expected = zyr::imageRegistry.GetFreeID(0x7FFFFFFF);
+  zyr::PlayVideo();
+  const videotest::Colour frame = NextFrame(expected);
+  EXPECT_TRUE(Near(frame, kWhite)) << frame;
+}
+
+TEST_F(Videos, AnImageIdHeldByAnotherImageIsRefusedAndTheVideoImageCannotMove) {
+  zyr::cImage* other = Image(4, 4);
+  zyr::imageRegistry.AddItem(other, kImage);
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::PlayVideoToImage(kImage);
+  EXPECT_EQ(TakeReports(), "Failed to play video to image, image already exists\n");
+  EXPECT_EQ(zyr::GetVideoPlaying(), 0);
+  EXPECT_EQ(zyr::imageRegistry.GetItem(kImage), other);
+  EXPECT_EQ(other->GetWidth(), 4u);
+  zyr::imageRegistry.RemoveItem(kImage);
+
+  zyr::PlayVideoToImage(kImage + 1);
+  ASSERT_TRUE(Near(NextFrame(kImage + 1), kRed));
+  zyr::PlayVideoToImage(kImage + 2);
+  EXPECT_EQ(TakeReports(),
+            "Cannot change video image ID during playback, call DeleteVideo first then PlayVideoToImage with the "
+            "new ID\n");
+  EXPECT_EQ(zyr::imageRegistry.GetItem(kImage + 2), nullptr);
+  EXPECT_TRUE(Near(FrameAfter(kImage + 1), kRed));
+}
+
+TEST_F(Videos, TheVolumeScalesTheClipsSound) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::PlayVideoToImage(kImage);
+  ASSERT_TRUE(Near(NextFrame(kImage), kRed));
+  // The mean level of the next 512 frames of the mix; the tone's is about 0.08. The session
+  // queues sound a little ahead of its clock, so a busy machine may need a moment to catch up.
+  const auto loudness = [](bool waitForSound) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+      std::vector<float> mix(512 * 2);
+      winapi::test::RenderAudio(mix.data(), 512);
+      double sum = 0;
+      for (float sample : mix) sum += std::abs(sample);
+      if (!waitForSound || sum > 0 || std::chrono::steady_clock::now() > deadline) return sum / double(mix.size());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
+  EXPECT_GT(loudness(true), 0.02);
+  zyr::SetVideoVolume(0);
+  EXPECT_EQ(loudness(false), 0.0);
+  zyr::SetVideoVolume(250);
+  EXPECT_GT(loudness(true), 0.02) << "above 100 counts as 100";
+}
+
+TEST_F(Videos, DeletingReleasesTheImageAndRestoresTheDefaults) {
+  zyr::DeleteVideo();
+  EXPECT_EQ(zyr::GetVideoWidth(), -1.0f);
+  EXPECT_EQ(zyr::GetVideoHeight(), -1.0f);
+  EXPECT_EQ(zyr::GetVideoDuration(), 0.0f);
+
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::PlayVideoToImage(kImage);
+  ASSERT_TRUE(Near(NextFrame(kImage), kRed));
+  zyr::DeleteVideo();
+  EXPECT_EQ(zyr::imageRegistry.GetItem(kImage), nullptr);
+  EXPECT_EQ(zyr::GetVideoWidth(), -1.0f);
+  EXPECT_EQ(zyr::GetVideoPlaying(), 0);
+  zyr::PlayVideoToImage(kImage);
+  EXPECT_EQ(zyr::imageRegistry.GetItem(kImage), nullptr) << "nothing is loaded any more";
+  EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(Videos, BadFilesAreReportedAndLeaveNoVideo) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  zyr::PlayVideoToImage(kImage);
+  EXPECT_EQ(zyr::LoadVideo("missing.mkv"), 0);
+  EXPECT_EQ(TakeReports(), "Failed to load video file - file not found\n");
+  EXPECT_EQ(zyr::imageRegistry.GetItem(kImage), nullptr) << "the previous video was deleted";
+  EXPECT_EQ(zyr::GetVideoWidth(), -1.0f);
+
+  WriteRead("junk.mkv", std::string(4096, '\x5a'));
+  EXPECT_EQ(zyr::LoadVideo("junk.mkv"), 0);
+  EXPECT_EQ(TakeReports(), "Failed to create object from URL\n");
+  zyr::PlayVideoToImage(kImage);
+  EXPECT_EQ(zyr::imageRegistry.GetItem(kImage), nullptr);
+}
+
+TEST_F(Videos, AFileWithoutPictureLoadsWithUnknownSizeAndPlaysNoImage) {
+  ASSERT_EQ(zyr::LoadVideo(Clip("tone.ogg").c_str()), 1);
+  EXPECT_EQ(TakeReports(), "Failed to get video width and height\n");
+  EXPECT_EQ(zyr::GetVideoWidth(), -1.0f);
+  EXPECT_NEAR(zyr::GetVideoDuration(), 1.0f, 0.05f);
+  zyr::PlayVideoToImage(kImage);
+  EXPECT_EQ(zyr::GetVideoPlaying(), 1);
+  EXPECT_EQ(zyr::imageRegistry.GetItem(kImage), nullptr);
+  zyr::UpdateVideo();
+  EXPECT_EQ(TakeReports(), "");
+}
+
+}  // namespace
