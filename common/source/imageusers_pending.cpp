@@ -6,6 +6,5 @@ namespace zyr {
 
 uint32_t TextSerial(const cText*) { return 0; }
 void ImageDeletedForText(cText*, cImage*) {}
-void ImageDeletedForFrameBuffers(cImage*) {}
 
 }  // namespace zyr
