@@ -18,7 +18,7 @@ uint32_t CreateRenderImage(uint32_t width, uint32_t height, int format, int mipm
     return 0;
   }
   CreateRenderImage(id, width, height, format, mipmap);
-  return id;
+  return imageRegistry.GetItem(id) ? id : 0;
 }
 
 void CreateRenderImage(uint32_t id, uint32_t width, uint32_t height, int format, int mipmap) {
@@ -26,9 +26,13 @@ void CreateRenderImage(uint32_t id, uint32_t width, uint32_t height, int format,
   if (imageRegistry.GetItem(id))
     return ReportMessage("Error", __FILE__, __LINE__, "Failed to create render image %u - image already exists", id);
   cImage* image = new cImage();
-  image->SetID(id);
-  // A refused size leaves the image empty, and it is registered all the same.
   image->CreateBlankImage(width, height, uint32_t(format), mipmap != 0);
+  // A refused size (reported) leaves an image without pixels, which no one could draw into.
+  if (!image->GetRendererImage()) {
+    delete image;
+    return;
+  }
+  image->SetID(id);
   imageRegistry.AddItem(image, id);
 }
 
