@@ -84,6 +84,11 @@ void DoJob(ImageCacheJob& job) {
 
 class ImageCacher : public ZYRThread {
  public:
+  // Stops and joins here, while the worker's whole object still exists.
+  ~ImageCacher() override {
+    Stop();
+    if (IsRunning()) Join();
+  }
   void Wake() { winapi::SetEvent(wakeEvent); }
 
  protected:
