@@ -1,4 +1,4 @@
-// Image commands: the refusals of the creating commands with their messages, issued IDs that
+// Image commands: the refusals of the commands with their messages, issued IDs that
 // name nothing after a failure, one-colour images, the defaults, silent commands, the
 // unassigned-image walk and the removed command.
 #include "images_fixture.h"
@@ -10,7 +10,7 @@ using imagetest::Pixels;
 using imagetest::Solid;
 using zyrtest::Take;
 
-TEST_F(ImageCommands, CreatingCommandsRefuseBadIDsAndSourcesWithTheirMessages) {
+TEST_F(ImageCommands, CommandsRefuseBadIDsAndSourcesWithTheirMessages) {
   Make(7, 4, 4, Solid(4, 4, {1, 2, 3, 255}));
   TakeReports();
   struct Case {
@@ -47,6 +47,12 @@ TEST_F(ImageCommands, CreatingCommandsRefuseBadIDsAndSourcesWithTheirMessages) {
       {"grab, id 0", [] { zyr::GetImage(0, 0, 0, 10, 10); }, "Failed to get image - image ID must be greater than 0"},
       {"file name, missing", [] { zyr::DeleteString(zyr::GetImageFilename(8)); },
        "Failed to get file name for image 8 - image does not exist "},
+      {"texture name, missing", [] { EXPECT_EQ(zyr::GetOpenGLImageID(8), 0u); },
+       "Failed to get OpenGL image 8, image does not exist"},
+      {"VR image, missing", [] { EXPECT_EQ(zyr::GetVulkanVRImageID(8), 0u); },
+       "Failed to get Vulkan VR image 8, image does not exist"},
+      {"VR image, not Vulkan", [] { EXPECT_EQ(zyr::GetVulkanVRImageID(7), 0u); },
+       "Failed to get Vulkan VR image 7, the current renderer is not Vulkan"},
   };
   for (const Case& c : cases) {
     c.command();
