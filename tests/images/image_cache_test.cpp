@@ -68,6 +68,13 @@ TEST_F(ImageCache, AnImageLargerThanTheDeviceAllowsIsReducedKeepingItsAspect) {
   EXPECT_EQ(zyr::GetImageSizeFromFile("wide_3.000000_3.000000.png"), 409u * 65536 + 204);
 }
 
+TEST_F(ImageCache, AScaleThatLeavesNoPixelsWritesNothing) {
+  WritePicture("thin.png", 4, 4);
+  zyr::cImage::CacheImageNow("thin.png", 0.1f, 1, 4096);
+  EXPECT_FALSE(std::filesystem::exists(WriteFolder() / "thin_0.100000_1.000000.png"));
+  EXPECT_EQ(TakeReports(), "");
+}
+
 TEST_F(ImageCache, AFileAlreadyCachedIsNotWrittenAgain) {
   WritePicture("ship.png", 4, 4);
   WriteWrite("ship_2.000000_2.000000.png", "kept");
