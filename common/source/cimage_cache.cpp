@@ -2,7 +2,7 @@
 // files (pixels the main thread already has, or a file loaded, scaled and written again) so that
 // the main thread does not wait for decoding, resampling and encoding. The queue lock is never
 // held while a job is done; the worker waits on its thread's wake signal, which new jobs and a
-// stop request both set.
+// stop request both set. The cache commands are here too.
 #include <zlib.h>
 
 #include <cmath>
@@ -189,6 +189,10 @@ void CacheSubImages(const char* file, const char* cacheName, float fx, float fy,
 }
 
 }  // namespace
+
+void PreCacheImage(const char* file, float scaleX, float scaleY) { cImage::PreCache(file, scaleX, scaleY); }
+
+int GetCacheIdle() { return cImage::IsCacheIdle() ? 1 : 0; }
 
 void cImage::PreCache(const char* file, float scaleX, float scaleY) {
   if (!file || !ScalesValid(scaleX, scaleY)) return;

@@ -79,7 +79,4 @@ void SetDefaultWrapU(int mode) { cImage::defaults.wrapU = OnOff(mode); }
 void SetDefaultWrapV(int mode) { cImage::defaults.wrapV = OnOff(mode); }
 void SetGenerateMipmaps(int generate) { cImage::defaults.mipmap = generate > 0 ? 1 : 0; }
 
-void PreCacheImage(const char* file, float scaleX, float scaleY) { cImage::PreCache(file, scaleX, scaleY); }
-int GetCacheIdle() { return cImage::IsCacheIdle() ? 1 : 0; }
-
 }  // namespace zyr
