@@ -1,6 +1,6 @@
 // Render targets over the recording renderer: render images keep their exact size, frame buffers
 // are reused per combination of images, refusals leave the target alone, switching flips the y
-// conventions of a renderer that stores images upside down, destroying the image drawn into
+// conventions of a renderer that stores images upside down (and of no other), destroying the image drawn into
 // returns to the screen, and the screen is cleared on the way back except right after a swap.
 #include "cframebuffer.h"
 #include "images_fixture.h"
@@ -140,6 +140,34 @@ TEST_F(ImageCommands, AFrameBufferWithoutImagesStaysOffTheList) {
   }
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(TakeReports(), "Failed to create frame buffer, either color or depth image must be specified\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A renderer that stores images the same way up as the screen: nothing flips.
+class RenderTargetsOnVulkan : public displaytest::DisplayTest {
+ protected:
+  RenderTargetsOnVulkan() : DisplayTest({zyr::kRendererVulkan, 640, 480, 640, 480}) {}
+  void TearDown() override {
+    zyr::SetRenderToScreen();
+    zyr::DeleteAllImages();
+  }
+};
+
+TEST_F(RenderTargetsOnVulkan, SwitchingTargetsLeavesTheYConventionsAlone) {
+  zyr::engineConstants.invert.SetFloat(1);
+  const float screenOrtho = OrthoY();
+  zyr::CreateRenderImage(1, 32, 32, 0, 1);  // mipmaps of any size
+  EXPECT_NE(zyr::GetImagePtr(1)->GetFlags() & zyr::kImageFlagMipmap, 0u);
+  zyr::SetRenderToImage(1, 0);
+  EXPECT_EQ(Invert(), 1.0f);
+  EXPECT_EQ(OrthoY(), screenOrtho);
+  zyr::DeleteImage(1);
+  EXPECT_EQ(zyr::cFrameBuffer::GetBound(), nullptr);
+  EXPECT_EQ(Invert(), 1.0f);
+  EXPECT_EQ(renderer->Last("BindFrameBuffer"), "BindFrameBuffer(null)");
 }
 
 }  // namespace
