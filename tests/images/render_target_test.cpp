@@ -1,7 +1,8 @@
 // Render targets over the recording renderer: render images keep their exact size, frame buffers
 // are reused per combination of images, refusals leave the target alone, switching flips the y
-// conventions of a renderer that stores images upside down (and of no other), destroying the image drawn into
-// returns to the screen, and the screen is cleared on the way back except right after a swap.
+// conventions of a renderer that stores images upside down (and of no other), destroying the
+// image drawn into returns to the screen, and the screen is cleared on the way back except right
+// after a swap.
 #include "cframebuffer.h"
 #include "images_fixture.h"
 #include "shaderconstants.h"
