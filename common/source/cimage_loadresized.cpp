@@ -8,6 +8,7 @@
 #include "cimage.h"
 #include "csparsearray.h"
 #include "display.h"
+#include "display_internal.h"
 #include "renderer.h"
 #include "renderstate.h"
 #include "vertexlayout.h"
@@ -49,10 +50,10 @@ void DrawFullTargetQuad(Renderer& renderer, cImage* image) {
 void RestoreViewportAndScissor(Renderer& renderer) {
   const DisplayState& d = GetDisplayState();
   if (d.userScissorSet) SetScissor(d.userScissor[0], d.userScissor[1], d.userScissor[2], d.userScissor[3]);
-  else renderer.SetScissor(uint16_t(d.scissor[0]), uint16_t(d.scissor[1]), uint16_t(d.scissor[2]), uint16_t(d.scissor[3]));
+  else renderer.SetScissor(ToPixel16(d.scissor[0]), ToPixel16(d.scissor[1]), ToPixel16(d.scissor[2]), ToPixel16(d.scissor[3]));
   const uint32_t width = d.renderingToImage ? d.targetWidth : d.deviceWidth;
   const uint32_t height = d.renderingToImage ? d.targetHeight : d.deviceHeight;
-  renderer.SetViewport(0, 0, uint16_t(std::min(width, 0xFFFFu)), uint16_t(std::min(height, 0xFFFFu)));
+  renderer.SetViewport(0, 0, ToPixel16(width), ToPixel16(height));
 }
 
 }  // namespace
