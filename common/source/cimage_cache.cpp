@@ -167,7 +167,8 @@ struct ScaledDef {
 void CacheSubImages(const char* file, const char* cacheName, float fx, float fy, uint32_t width, uint32_t height) {
   std::vector<ScaledDef> defs;
   const int result = ReadSubImageFile(file, [&](const char* name, float x, float y, float w, float h) {
-    ScaledDef def{ZYRString(name), float(int(x)) * fx, float(int(y)) * fy, float(int(w)) * fx, float(int(h)) * fy};
+    // Whole pixels, as the list's integers are read.
+    ScaledDef def{ZYRString(name), std::trunc(x) * fx, std::trunc(y) * fy, std::trunc(w) * fx, std::trunc(h) * fy};
     def.x = std::fmin(std::fmax(def.x, 0.0f), float(width));
     if (def.x + def.width > float(width)) def.width = float(width) - def.x;
     def.y = std::fmin(std::fmax(def.y, 0.0f), float(height));

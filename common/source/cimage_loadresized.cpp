@@ -119,7 +119,7 @@ bool cImage::LoadResized(const char* file, float scaleX, float scaleY, int) {
     FreeSubImageDefs();
     const float fx = float(newWidth) / float(originalWidth), fy = float(newHeight) / float(originalHeight);
     ReadSubImageFile(m_sName.GetStr(), [&](const char* name, float x, float y, float w, float h) {
-      AddSubImageDef(name, float(int(x)) * fx, float(int(y)) * fy, float(int(w)) * fx, float(int(h)) * fy);
+      AddSubImageDef(name, std::trunc(x) * fx, std::trunc(y) * fy, std::trunc(w) * fx, std::trunc(h) * fy);
     });
   }
   return true;
