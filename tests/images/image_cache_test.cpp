@@ -36,13 +36,14 @@ class ImageCache : public ImageCommands {
 
 TEST_F(ImageCache, APreCachedImageIsWrittenScaledWithItsSubImageList) {
   WritePicture("sprites/ship.png", 100, 100);
-  WriteRead("sprites/ship subimages.txt", "ship:10:20:30:40\nedge:90:0:20:10\r\nfar:120:0:10:10\n");
+  WriteRead("sprites/ship subimages.txt", "ship:10:20:30:40\nedge:90:0:20:10\r\nfar:120:0:10:10\nhuge:1e30:0:1:1\n");
   zyr::PreCacheImage("sprites/ship.png", 0.5f, 0.5f);
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(TakeReports(), "");
   EXPECT_EQ(MagickRGBA((WriteFolder() / "sprites/ship_0.500000_0.500000.png").string()),
             Solid(50, 50, {10, 20, 30, 255}));
   EXPECT_EQ(Read(WriteFolder() / "sprites/ship_0.500000_0.500000 subimages.txt"),
+            "huge:50.000000:0.000000:0.000000:0.500000\r\n"
             "far:50.000000:0.000000:0.000000:5.000000\r\n"
             "edge:45.000000:0.000000:5.000000:5.000000\r\n"
             "ship:5.000000:10.000000:15.000000:20.000000\r\n");
