@@ -7,6 +7,7 @@
 namespace zyr {
 
 class ZYRString;
+class cSprite;
 
 // ============================================================================
 // Error and warning reporting
@@ -336,6 +337,128 @@ int GetDrawListSpriteCount();
 int GetDrawListBatchCount();
 int GetDrawListQuadCount();
 int GetDrawListEntryCount();
+
+// Sprites by ID. The forms without an ID issue one above 100000 and return it, or 0 when the
+// sprite is not made; image 0 means no image. A command on an unknown sprite reports
+// "Sprite <id> does not exist" and gives 0. Flags count above 0 as on, except for
+// FixSpriteToScreen and SetSpriteFlip, which count any non-zero value as on.
+uint32_t CreateSprite(uint32_t imageID);
+void CreateSprite(uint32_t spriteID, uint32_t imageID);
+// The sprite owns the image it loads, and is made even when the file fails to load.
+uint32_t LoadSprite(const char* file);
+void LoadSprite(uint32_t spriteID, const char* file);
+uint32_t CloneSprite(uint32_t sourceID);
+void CloneSprite(uint32_t spriteID, uint32_t sourceID);
+// A dummy sprite is never drawn or updated by the frame; DrawSprite still draws it.
+uint32_t CreateDummySprite();
+void CreateDummySprite(uint32_t spriteID);
+// An unknown ID is ignored without a report.
+void DeleteSprite(uint32_t spriteID);
+void DeleteAllSprites();
+int GetSpriteExists(uint32_t spriteID);
+cSprite* GetSpritePtr(uint32_t spriteID);
+// Draws at once, outside the draw list and its depth order.
+void DrawSprite(uint32_t spriteID);
+// A fixed sprite ignores the view offset and zoom.
+void FixSpriteToScreen(uint32_t spriteID, int mode);
+
+// Frames are numbered from 1. A first frame of 0 or less is the first, a last frame of 0 or less
+// or beyond the count the last; fps of 0 or less counts as 0.001.
+void SetSpriteAnimation(uint32_t spriteID, int frameWidth, int frameHeight, int frameCount);
+void AddSpriteAnimationFrame(uint32_t spriteID, uint32_t imageID);
+void ClearSpriteAnimationFrames(uint32_t spriteID);
+void PlaySprite(uint32_t spriteID, float fps = 10.0f, int loop = 1, int fromFrame = -1, int toFrame = -1);
+void StopSprite(uint32_t spriteID);
+void ResumeSprite(uint32_t spriteID);
+void SetSpriteFrame(uint32_t spriteID, int frame);
+void SetSpriteSpeed(uint32_t spriteID, float fps);
+int GetSpritePlaying(uint32_t spriteID);
+// 1 for a sprite without frames.
+int GetSpriteCurrentFrame(uint32_t spriteID);
+int GetSpriteFrameCount(uint32_t spriteID);
+
+// Positions are the top-left corner unless the name ends in ByOffset (the offset point, about
+// which the sprite turns and scales). A negative side of SetSpriteSize follows the image.
+void SetSpritePosition(uint32_t spriteID, float x, float y);
+void SetSpritePositionByOffset(uint32_t spriteID, float x, float y);
+void SetSpriteX(uint32_t spriteID, float x);
+void SetSpriteY(uint32_t spriteID, float y);
+void SetSpriteAngle(uint32_t spriteID, float degrees);
+void SetSpriteAngleRad(uint32_t spriteID, float radians);
+void SetSpriteSize(uint32_t spriteID, float width, float height);
+void SetSpriteScale(uint32_t spriteID, float scaleX, float scaleY);
+void SetSpriteScaleByOffset(uint32_t spriteID, float scaleX, float scaleY);
+void SetSpriteOffset(uint32_t spriteID, float x, float y);
+void SetSpriteFlip(uint32_t spriteID, int horizontal, int vertical);
+void SetSpriteDepth(uint32_t spriteID, int depth);
+void SetSpriteVisible(uint32_t spriteID, int visible);
+void SetSpriteActive(uint32_t spriteID, int active);
+void SetSpriteSnap(uint32_t spriteID, int snap);
+float GetSpriteX(uint32_t spriteID);
+float GetSpriteY(uint32_t spriteID);
+float GetSpriteXByOffset(uint32_t spriteID);
+float GetSpriteYByOffset(uint32_t spriteID);
+float GetSpriteOffsetX(uint32_t spriteID);
+float GetSpriteOffsetY(uint32_t spriteID);
+float GetSpriteWidth(uint32_t spriteID);
+float GetSpriteHeight(uint32_t spriteID);
+float GetSpriteScaleX(uint32_t spriteID);
+float GetSpriteScaleY(uint32_t spriteID);
+// 0 to 360 degrees.
+float GetSpriteAngle(uint32_t spriteID);
+float GetSpriteAngleRad(uint32_t spriteID);
+int GetSpriteDepth(uint32_t spriteID);
+int GetSpriteVisible(uint32_t spriteID);
+int GetSpriteActive(uint32_t spriteID);
+int GetSpriteFlippedH(uint32_t spriteID);
+int GetSpriteFlippedV(uint32_t spriteID);
+int GetSpriteInScreen(uint32_t spriteID);
+// 0 without an image and for the image a sprite loaded itself.
+uint32_t GetSpriteImageID(uint32_t spriteID);
+// Channels 0-255.
+int GetSpriteColorRed(uint32_t spriteID);
+int GetSpriteColorGreen(uint32_t spriteID);
+int GetSpriteColorBlue(uint32_t spriteID);
+int GetSpriteColorAlpha(uint32_t spriteID);
+// 0 opaque, 1 alpha blending, 2 additive, 3 the blend modes.
+int GetSpriteTransparency(uint32_t spriteID);
+
+// The sprite's own frame has its origin at the offset point and turns with the sprite; pixels
+// are those of its image (0 without one).
+float GetWorldXFromSprite(uint32_t spriteID, float x, float y);
+float GetWorldYFromSprite(uint32_t spriteID, float x, float y);
+float GetSpriteXFromWorld(uint32_t spriteID, float x, float y);
+float GetSpriteYFromWorld(uint32_t spriteID, float x, float y);
+int GetSpritePixelFromX(uint32_t spriteID, float x);
+int GetSpritePixelFromY(uint32_t spriteID, float y);
+float GetSpriteXFromPixel(uint32_t spriteID, int pixel);
+float GetSpriteYFromPixel(uint32_t spriteID, int pixel);
+
+// The image is checked before the sprite (and the stage before both); an unknown image changes
+// nothing. Changing the image drops the frames. Stages 1-7 are the extra textures of a shader.
+void SetSpriteImage(uint32_t spriteID, uint32_t imageID, int updateShape = 0);
+void SetSpriteAdditionalImage(uint32_t spriteID, uint32_t imageID, int stage);
+void SetSpriteColor(uint32_t spriteID, int red, int green, int blue, int alpha);
+void SetSpriteColorRed(uint32_t spriteID, int red);
+void SetSpriteColorGreen(uint32_t spriteID, int green);
+void SetSpriteColorBlue(uint32_t spriteID, int blue);
+void SetSpriteColorAlpha(uint32_t spriteID, int alpha);
+// Fixes the mode; until then it follows the colour's and image's transparency.
+void SetSpriteTransparency(uint32_t spriteID, int mode);
+void SetSpriteBlendModes(uint32_t spriteID, int source, int destination);
+// Shader 0 or an unknown shader gives the sprite its default shader, without a report.
+void SetSpriteShader(uint32_t spriteID, uint32_t shaderID);
+// In the coordinates of the sprite's position; four zeros switch clipping off.
+void SetSpriteScissor(uint32_t spriteID, float x1, float y1, float x2, float y2);
+// Corners top-left, bottom-left, top-right, bottom-right, kept until ResetSpriteUV.
+void SetSpriteUV(uint32_t spriteID, float uTL, float vTL, float uBL, float vBL, float uTR, float vTR, float uBR,
+                 float vBR);
+void ResetSpriteUV(uint32_t spriteID);
+// Texels taken off each side of the frame, at least 0.
+void SetSpriteUVBorder(uint32_t spriteID, float border);
+void SetSpriteUVOffset(uint32_t spriteID, float u, float v);
+// The frame's UV span is divided by the scale, each at least 0.0001.
+void SetSpriteUVScale(uint32_t spriteID, float scaleU, float scaleV);
 
 // ============================================================================
 // Display and coordinates
