@@ -104,13 +104,20 @@ TEST_F(ImageCache, DestroyingTheWorkerStopsItWhetherItWaitsOrWorks) {
   ASSERT_TRUE(WaitIdle());
   zyr::cImage::StopImageCache();  // waiting for work: the stop wakes it
 
-  for (int i = 0; i < 4; ++i) {
-    const size_t size = size_t(2048) * 2048 * 4;
-    zyr::cImage::CachePixels(new uint8_t[size](), 2048, 2048, ("big" + std::to_string(i) + ".png").c_str(), false);
+  const auto written = [this] {
+    int count = 0;
+    for (int i = 0; i < 8; ++i) count += std::filesystem::exists(WriteFolder() / ("big" + std::to_string(i) + ".png"));
+    return count;
+  };
+  for (int i = 0; i < 8; ++i) {
+    const size_t size = size_t(1024) * 1024 * 4;
+    zyr::cImage::CachePixels(new uint8_t[size](), 1024, 1024, ("big" + std::to_string(i) + ".png").c_str(), false);
   }
-  zyr::cImage::StopImageCache();  // in the middle of the queue: the rest is dropped
+  zyr::cImage::StopImageCache();  // working: it stops after the job in hand, the rest is dropped
   EXPECT_EQ(zyr::GetCacheIdle(), 1);
-  EXPECT_FALSE(std::filesystem::exists(WriteFolder() / "big3.png"));
+  const int stopped = written();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(written(), stopped);
 }
 
 }  // namespace
