@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "builtinimages.h"
 #include "carray.h"
@@ -98,6 +99,41 @@ class cImage {
   static uint32_t GetImageSizeFromFile(const char* file);
   static bool GetGIFSize(const char* file, uint32_t* width, uint32_t* height);
 
+  // Loading at a scale: the file is drawn into a new render image on the GPU
+  // (cimage_loadresized.cpp). The cache mode has no effect.
+  bool LoadResized(const char* file, float scaleX, float scaleY, int cacheMode);
+
+  // Pixel operations (cimage_pixels.cpp): pixels read back from the renderer, changed on the
+  // processor and uploaded again. Read-back failures are warned and change nothing.
+  // The caller keeps the rectangle inside the source.
+  void CopyFrom(cImage* source, uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+  // Root images only: the pixels, the animation frames and the sub-image definitions.
+  void Resize(uint32_t width, uint32_t height);
+  // Channels 1 red, 2 green, 3 blue, 4 alpha; (x, y) places the source over this image.
+  void SetMask(cImage* source, int destinationChannel, int sourceChannel, int x, int y);
+  void SetTransparentColor(int red, int green, int blue);
+  // A rectangle of the current render target in its pixels, un-blended from the clear colour.
+  void CopyFromScreen(int x, int y, int width, int height);
+  void Save(const char* file);
+  // The root's mask from its read-back pixels, once.
+  void BuildAlphaMask();
+  // The mask bit of a pixel of this image (non-zero when set), 255 when the root has no mask.
+  uint32_t GetMaskBit(int x, int y) const;
+  // Every root image gives up its renderer image (the renderer lost its objects).
+  static void ReleaseAllRendererImages();
+
+  // The image cache (cimage_cache.cpp): one worker thread writes image files in the background.
+  static void PreCache(const char* file, float scaleX, float scaleY);
+  static bool IsCacheIdle();
+  static void CacheImageNow(const char* file, float scaleX, float scaleY, uint32_t maxSize);
+  // "raw:" paths or the write folder; PNG when the extension is "png", else JPEG at quality 95.
+  static void SavePixels(const char* path, const uint8_t* pixels, uint32_t width, uint32_t height);
+  // Queues the pixels (new[], taken over) to be written to the file, optionally compressed
+  // while they wait; dropped when the file is already queued.
+  static void CachePixels(uint8_t* pixels, uint32_t width, uint32_t height, const char* outputFile, bool compress);
+  // Ends the worker (process exit, tests); the next job starts a new one.
+  static void StopImageCache();
+
   // Sub-images and glyph grids (cimage_subimages.cpp).
   bool LoadSubImage(cImage* parent, const char* name, bool quiet);
   void SetAsSubImage(cImage* parent, float x, float y, float width, float height);
@@ -151,8 +187,10 @@ class cImage {
   uint32_t GetTotalWidth() const;
   uint32_t GetTotalHeight() const;
   const ZYRString& GetName() const { return m_sName; }
+  void SetName(const char* name) { m_sName.SetStr(name); }
   cImage* GetParent() const { return m_pParent; }
   cImage* GetRoot() { return m_pParent ? m_pParent->GetRoot() : this; }
+  const cImage* GetRoot() const { return m_pParent ? m_pParent->GetRoot() : this; }
   float GetU1() const { return m_fUMin; }
   float GetV1() const { return m_fVMin; }
   float GetU2() const { return m_fUMax; }
@@ -165,6 +203,8 @@ class cImage {
   uint32_t GetFormat() const { return m_iFormat; }
   uint32_t GetFlags() const { return m_iFlags; }
   bool IsBeingDeleted() const { return m_bBeingDeleted; }
+  bool HasSpriteUsers() const { return m_pSpriteUsers && m_pSpriteUsers->GetItemCount(); }
+  bool HasTextUsers() const { return m_pTextUsers && m_pTextUsers->GetItemCount(); }
   RendererImage* GetRendererImage() const { return m_pRendererImage; }
 
  private:
@@ -172,14 +212,17 @@ class cImage {
   uint32_t DefaultFlags(bool mipmapAllowed) const;
   void SetRect(float uMin, float vMin, float uMax, float vMax);
   void BuildAlphaMask(const uint8_t* pixels);
+  // The root's whole texture, rows of total-width RGBA pixels, or 0 (an alpha image answers 0).
+  uint32_t ReadTexture(uint8_t** pixels) const;
+  // This image's rectangle in its root's texture, in pixels.
+  uint32_t TextureOffsetX() const;
+  uint32_t TextureOffsetY() const;
   cImage** BuildGlyphs(uint32_t count, uint32_t rows, uint32_t firstCode, const char* gridName);
   void FreeFrames();
   void FreeGlyphs();
   void AddFrame(const uint8_t* canvas, uint32_t width, uint32_t height, float delay);
   void JoinAnimatedList();
   void ShowFrame(uint32_t index);
-  void ReadSubImageList(const char* path);
-  void ReadAtlas(const char* path);
 
   uint32_t m_iID = 0;
   uint32_t m_iSerial = 0;
@@ -220,6 +263,12 @@ class cImage {
   static cImage* s_pAnimatedList;
   static uint32_t s_iSerialCounter;
 };
+
+// The sub-image list beside an image file, else its atlas: every region in file order, in the
+// file's own pixels. Safe on any thread (the atlas format message excepted).
+using SubImageVisitor = std::function<void(const char* name, float x, float y, float width, float height)>;
+enum SubImageFileResult { kSubImagesNone = 0, kSubImagesRead = 1, kSubImagesRefused = -1 };
+int ReadSubImageFile(const char* file, const SubImageVisitor& add);
 
 // What the image needs of the objects that show it; each class that can hold an image defines
 // its own: the user's serial, and the notice that the image is going.

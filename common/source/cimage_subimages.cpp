@@ -112,25 +112,15 @@ void cImage::AddSubImageDef(const char* name, float x, float y, float width, flo
 }
 
 bool cImage::ReadSubImageFiles(const char* file) {
-  ZYRString base(file);
-  if (base.Find('.') >= 0) base.TruncAtLast('.');
-  ZYRString list(base);
-  list.Append(" subimages.txt");
-  if (cFile::Exists(list.GetStr())) {
-    ReadSubImageList(list.GetStr());
-    return true;
-  }
-  ZYRString atlas(base);
-  atlas.Append(".atlas");
-  if (cFile::Exists(atlas.GetStr())) {
-    ReadAtlas(atlas.GetStr());
-    return true;
-  }
-  return false;
+  return ReadSubImageFile(file, [this](const char* name, float x, float y, float width, float height) {
+           AddSubImageDef(name, x, y, width, height);
+         }) != kSubImagesNone;
 }
 
+namespace {
+
 // Lines name:x:y:width:height; any other line is skipped.
-void cImage::ReadSubImageList(const char* path) {
+void ReadSubImageList(const char* path, const SubImageVisitor& add) {
   size_t size = 0;
   std::unique_ptr<char[]> text = ReadWhole(path, size);
   if (!text) return;
@@ -149,15 +139,16 @@ void cImage::ReadSubImageList(const char* path) {
         !ParseNumber(line.substr(colons[1] + 1, colons[2] - colons[1] - 1), y) ||
         !ParseNumber(line.substr(colons[2] + 1, colons[3] - colons[2] - 1), width) || !ParseNumber(last, height))
       continue;
-    AddSubImageDef(std::string(name).c_str(), x, y, width, height);
+    add(std::string(name).c_str(), x, y, width, height);
   }
 }
 
 // A one-page text atlas: a header ending in its "repeat: " line, then seven lines a region.
-void cImage::ReadAtlas(const char* path) {
+// False when the header is not recognised (reported).
+bool ReadAtlas(const char* path, const SubImageVisitor& add) {
   size_t size = 0;
   std::unique_ptr<char[]> text = ReadWhole(path, size);
-  if (!text) return;
+  if (!text) return true;
   TextLines lines(text.get(), size);
   std::string_view line;
   bool header = false;
@@ -167,13 +158,17 @@ void cImage::ReadAtlas(const char* path) {
       break;
     }
   }
-  if (!header) return ReportAtlasError("Unrecognised .atlas file format: %s", path);
+  if (!header) {
+    ReportAtlasError("Unrecognised .atlas file format: %s", path);
+    return false;
+  }
 
   while (lines.Next(line)) {
     const std::string_view name = Trim(line);
     if (name.empty()) {
-      if (lines.OnlyBlankLeft()) return;
-      return ReportAtlasError("ZYR does not support multiple textures inside a single .atlas file: %s", path);
+      if (lines.OnlyBlankLeft()) return true;
+      ReportAtlasError("ZYR does not support multiple textures inside a single .atlas file: %s", path);
+      return false;
     }
     float x, y, width, height;
     std::string_view position, size;
@@ -181,8 +176,26 @@ void cImage::ReadAtlas(const char* path) {
     if (!lines.Next(size) || !ParsePair(size, width, height)) continue;
     for (int skip = 0; skip < 3; ++skip) lines.Next(line);
     if (name.size() > kMaxNameBytes) continue;
-    AddSubImageDef(std::string(name).c_str(), x, y, width, height);
+    add(std::string(name).c_str(), x, y, width, height);
   }
+  return true;
+}
+
+}  // namespace
+
+int ReadSubImageFile(const char* file, const SubImageVisitor& add) {
+  ZYRString base(file);
+  if (base.Find('.') >= 0) base.TruncAtLast('.');
+  ZYRString list(base);
+  list.Append(" subimages.txt");
+  if (cFile::Exists(list.GetStr())) {
+    ReadSubImageList(list.GetStr(), add);
+    return kSubImagesRead;
+  }
+  ZYRString atlas(base);
+  atlas.Append(".atlas");
+  if (!cFile::Exists(atlas.GetStr())) return kSubImagesNone;
+  return ReadAtlas(atlas.GetStr(), add) ? kSubImagesRead : kSubImagesRefused;
 }
 
 bool cImage::LoadSubImage(cImage* parent, const char* name, bool quiet) {

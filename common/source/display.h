@@ -55,6 +55,9 @@ struct DisplayState {
   bool renderingToImage = false;
   uint32_t targetWidth = 0;
   uint32_t targetHeight = 0;
+  // Set by the frame's swap when it cleared the screen; the first switch back to the screen
+  // after it does not clear again.
+  bool screenCleared = false;
 };
 
 const DisplayState& GetDisplayState();

@@ -6,6 +6,7 @@
 #include "cspritemgr.h"
 #include "cvirtualcontrols.h"
 #include "display.h"
+#include "display_internal.h"
 #include "frametiming.h"
 #include "input.h"
 #include "platformhooks.h"
@@ -32,7 +33,10 @@ void Present(Renderer& renderer) {
   if (!externalPresent.external) renderer.Swap();
   else if (externalPresent.swap) externalPresent.swap(externalPresent.argument);
   PlatformAfterPresent();
-  if (!GetDisplayState().renderingToImage) ClearScreen();
+  if (!GetDisplayState().renderingToImage) {
+    ClearScreen();
+    EditDisplayState().screenCleared = true;
+  }
   frameStatistics.presentTime = SecondsSince(start);
 }
 

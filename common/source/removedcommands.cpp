@@ -15,6 +15,7 @@ enum Removed {
   kGetCL,
   kGetDeviceName,
   kNotificationCreate,
+  kSetImageSavePixels,
   kSetIntendedDeviceSize,
   kSetRawWritePath,
   kSetSortCreated,
@@ -32,6 +33,7 @@ constexpr const char* kRemovedMessages[kRemovedCount] = {
     "GetCL() has been removed from Zyrforge and no longer does anything, it should be removed from your code",
     "GetDeviceName() has been removed from Zyrforge, please use GetDeviceBaseName() and GetDeviceType() instead",
     "NotificationCreate() has been removed from Zyrforge and no longer does anything. You should use SetLocalNotification() instead",
+    "SetImageSavePixels() has been removed from Zyrforge and no longer does anything, it should be removed from your code",
     "SetIntendedDeviceSize() has been removed from Zyrforge and no longer does anything, it should be removed from your code",
     "SetRawWritePath() has been removed from Zyrforge, please use \"raw:\" file paths instead",
     "SetSortCreated() has been removed from Zyrforge and no longer does anything, it should be removed from your code",
@@ -67,6 +69,8 @@ char* GetDeviceName() {
 }
 
 void NotificationCreate(const char*, const char*, const char*) { SayRemoved(kNotificationCreate); }
+
+void SetImageSavePixels(int) { SayRemoved(kSetImageSavePixels); }
 
 void SetIntendedDeviceSize(int, int) { SayRemoved(kSetIntendedDeviceSize); }
 

@@ -251,6 +251,86 @@ void AddVulkanInstanceExtensions(const char* names);
 // Images, sprites and text
 // ============================================================================
 
+class cImage;
+
+// Images live under IDs. A form without an ID takes a free one (above 100,000) and returns it,
+// or 0 when nothing was registered under it; a form with an ID returns nothing. Failures are
+// reported through Error.
+uint32_t LoadImage(const char* file, int blackToAlpha = 0);
+void LoadImage(uint32_t imageID, const char* file, int blackToAlpha = 0);
+// The file scaled on the GPU; the cache mode has no effect.
+uint32_t LoadImageResized(const char* file, float scaleX, float scaleY, int cacheMode);
+void LoadImageResized(uint32_t imageID, const char* file, float scaleX, float scaleY, int cacheMode);
+// A named region of an atlas image.
+uint32_t LoadSubImage(uint32_t parentID, const char* name);
+void LoadSubImage(uint32_t imageID, uint32_t parentID, const char* name);
+// A rectangle of another image, in its pixels.
+uint32_t CopyImage(uint32_t sourceID, int x, int y, int width, int height);
+void CopyImage(uint32_t imageID, uint32_t sourceID, int x, int y, int width, int height);
+// One pixel; components above 255, negative ones included, become 255.
+uint32_t CreateImageColor(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void CreateImageColor(uint32_t imageID, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+// A rectangle of the current render target in virtual units; named "GetImage".
+uint32_t GetImage(float x, float y, float width, float height);
+void GetImage(uint32_t imageID, float x, float y, float width, float height);
+// An ID in use by a root image is refilled in place.
+uint32_t CreateImageFromMemblock(uint32_t memblockID);
+void CreateImageFromMemblock(uint32_t imageID, uint32_t memblockID);
+uint32_t CreateMemblockFromImage(uint32_t imageID);
+void CreateMemblockFromImage(uint32_t memblockID, uint32_t imageID);
+// A colour image (format other than 1) or a depth image (format 1) to draw into; a side of 0 is 1.
+uint32_t CreateRenderImage(uint32_t width, uint32_t height, int format, int mipmap);
+void CreateRenderImage(uint32_t imageID, uint32_t width, uint32_t height, int format, int mipmap);
+
+void DeleteImage(uint32_t imageID);  // an ID not in use is ignored
+void DeleteAllImages();
+
+int GetImageExists(uint32_t imageID);
+cImage* GetImagePtr(uint32_t imageID);  // null for an ID not in use
+float GetImageWidth(uint32_t imageID);  // 0 for an ID not in use
+float GetImageHeight(uint32_t imageID);
+char* GetImageFilename(uint32_t imageID);
+uint32_t GetImageSizeFromFile(const char* file);  // width << 16 | height, 0 on failure
+float GetImageMemoryUsage();  // MB of every root image's texture
+uint32_t GetLoadedImages();  // registered root images
+// Registered root images that no sprite or text shows, and the file name of the index-th
+// (from 1) of them.
+uint32_t GetUnassignedImages();
+char* GetUnassignedImageFileName(int index);
+uint32_t GetOpenGLImageID(uint32_t imageID);  // 0 under Vulkan
+uintptr_t GetVulkanVRImageID(uint32_t imageID);
+
+// PNG when the file's extension is "png", else JPEG; "raw:" paths or the write folder.
+void SaveImage(uint32_t imageID, const char* file);
+void ResizeImage(uint32_t imageID, int width, int height);
+// 1 linear / 0 nearest; 1 repeat / 0 clamp. IDs not in use are ignored.
+void SetImageMagFilter(uint32_t imageID, int mode);
+void SetImageMinFilter(uint32_t imageID, int mode);
+void SetImageWrapU(uint32_t imageID, int mode);
+void SetImageWrapV(uint32_t imageID, int mode);
+// Channels 1 red, 2 green, 3 blue, 4 alpha; (x, y) places the source over the image.
+void SetImageMask(uint32_t imageID, uint32_t sourceID, int destinationChannel, int sourceChannel, int x, int y);
+// Pixels of that colour become transparent, every other pixel opaque.
+void SetImageTransparentColor(uint32_t imageID, int red, int green, int blue);
+void SetImageSavePixels(int mode);  // removed
+// Defaults of images made later: any mode other than 0 is 1.
+void SetDefaultMagFilter(int mode);
+void SetDefaultMinFilter(int mode);
+void SetDefaultWrapU(int mode);
+void SetDefaultWrapV(int mode);
+void SetGenerateMipmaps(int generate);  // on above 0
+
+// Drawing into images: the colour image (0 none) and the depth image (0 none, negative: none,
+// with a depth buffer of the renderer's own). Drawing into an image does not clear it.
+void SetRenderToImage(uint32_t colorImageID, int depthImageID);
+// Clears the screen, except on the first switch back after a frame's swap.
+void SetRenderToScreen();
+
+// Writes a scaled copy of the image file into the write folder in the background, as
+// name_scaleX_scaleY.png with its sub-image list; GetCacheIdle is 1 when every such job is done.
+void PreCacheImage(const char* file, float scaleX, float scaleY);
+int GetCacheIdle();
+
 // The draw list's counts of the last frame: sprites updated, batches drawn, quads batched and
 // entries drawn (both passes).
 int GetDrawListSpriteCount();

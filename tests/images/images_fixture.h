@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "cimage.h"
+#include "cmemblock.h"
+#include "registries.h"
+#include "zyr.h"
+#include "core/display_fixture.h"
 #include "core/files_fixture.h"
+#include "display_internal.h"
 #include "support/recording_renderer.h"
 
 namespace imagetest {
@@ -55,6 +60,38 @@ class Images : public zyrtest::EngineFolders {
   static Pixels MagickRGBA(const std::string& path) { return Bytes(Shell("convert '" + path + "' -depth 8 RGBA:-")); }
 
   zyrtest::InstalledRecordingRenderer renderer;
+};
+
+// Images under IDs: whatever a test registered (images, memblocks, render targets) goes with it.
+class ImageCommands : public Images {
+ protected:
+  // The display over the renderer's 640 x 480 surface at a virtual resolution of the same size.
+  void SetUp() override {
+    Images::SetUp();
+    displaytest::ResetDisplay({zyr::kRendererOpenGL2, 640, 480, 640, 480});
+    zyr::EditDisplayState().screenCleared = false;
+    TakeReports();
+  }
+  void TearDown() override {
+    zyr::SetRenderToScreen();
+    zyr::DeleteAllImages();
+    for (zyr::cMemblock* memblock = zyr::memblockRegistry.GetFirst(); memblock;
+         memblock = zyr::memblockRegistry.GetNext())
+      delete memblock;
+    zyr::memblockRegistry.ClearAll();
+    zyr::cImage::defaults = {};
+  }
+
+  // The pixels of a registered image.
+  static Pixels PixelsOfID(uint32_t id) { return PixelsOf(*zyr::GetImagePtr(id)); }
+
+  // A registered image of the pixels (width x height RGBA).
+  static void Make(uint32_t id, uint32_t width, uint32_t height, const Pixels& pixels) {
+    auto* image = new zyr::cImage();
+    image->LoadFromData(width, height, pixels.data(), 0);
+    image->SetID(id);
+    zyr::imageRegistry.AddItem(image, id);
+  }
 };
 
 }  // namespace imagetest

@@ -1,9 +1,0 @@
-// The engine has no text or render-target class yet, so no image has such users. Each class
-// brings its own definitions in place of these.
-#include "cimage.h"
-
-namespace zyr {
-
-void ImageDeletedForFrameBuffers(cImage*) {}
-
-}  // namespace zyr
