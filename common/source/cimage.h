@@ -77,6 +77,17 @@ class cImage {
   // The image's RGBA pixels, rows from the top, in a new array freed with delete[]; 0 on failure.
   uint32_t GetRawData(uint8_t** pixels);
   void UpdateRegion(uint32_t x, uint32_t y, uint32_t width, uint32_t height, const uint8_t* pixels);
+  // The capture screen's current camera frame; false without one.
+  bool CaptureFromCamera();
+  // The text's QR code (level errorMode, clamped to 0-3), 10 pixels a module with a one-module
+  // white border; false when no version holds the text.
+  bool EncodeQR(const char* text, int errorMode);
+  // The text of a QR code shown in the image into out (unchanged when none is read); out's byte
+  // length.
+  uint32_t DecodeQR(ZYRString& out);
+  // Prints the image on one page of the default printer: size percent (0-100, other values
+  // clamped) of the page's limiting side, less a margin.
+  void Print(float size);
 
   // File loading (cimage_load.cpp). A missing or undecodable file shows the built-in Missing.png.
   bool Load(const char* file, bool blackToTransparent = false);

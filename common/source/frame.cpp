@@ -119,6 +119,7 @@ void Swap() {
   if (Renderer* renderer = GetRenderer()) Present(*renderer);
   PaceFrame();
   FinishFrame();
+  if (GetRenderer()) DeviceCameraUpdate();
 }
 
 }  // namespace zyr

@@ -7,6 +7,7 @@
 #include "ctouch.h"
 #include "cvirtualcontrols.h"
 #include "input.h"
+#include "sensors.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -134,6 +135,7 @@ void ResetInput() {
   arrowStick = {};
   wasdStick = {};
   joystickDeadZone = kDefaultDeadZone;
+  ResetSensorValues();
 }
 
 int GetPointerPressed() { return pointer.state == 1 && pointer.previousState == 0; }

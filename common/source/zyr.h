@@ -380,6 +380,21 @@ void SetSpriteUVOffset(uint32_t spriteID, float u, float v);
 // The frame's UV span is divided by the scale, each at least 0.0001.
 void SetSpriteUVScale(uint32_t spriteID, float scaleU, float scaleV);
 
+// A new image showing the text (UTF-8, zero-ended) as a QR code at level errorMode (0-3: L, M,
+// Q, H; clamped), 10 pixels a module; 0 when no version holds it.
+uint32_t EncodeQRCode(const char* text, int errorMode);
+// The text of the QR code in the image, freed with DeleteString; "" when none is read.
+char* DecodeQRCode(uint32_t imageID);
+// Lets the user pick an image file (returns 1 once the dialog has closed); GetChosenImage then
+// registers it under a new ID, once (0 while choosing or without a choice).
+int ShowChooseImageScreen();
+int IsChoosingImage();
+uint32_t GetChosenImage();
+// The end of a choice that finishes later: 0 drops the chosen image.
+void ChooseImageDone(int success);
+// Prints the image on one page of the default printer at size percent (0-100) of the page.
+void PrintImage(uint32_t imageID, float size);
+
 // ============================================================================
 // Display and coordinates
 // ============================================================================
@@ -1124,5 +1139,78 @@ int GetButtonPressed(int button);
 int GetButtonReleased(int button);
 int GetButtonState(int button);
 void SetButtonScreenPosition(int button, float x, float y, float size);  // nothing while a keyboard exists
+
+// ============================================================================
+// Sensors and location
+// ============================================================================
+
+// Platform input events: each stores its readings (the sensor callbacks may call them from their
+// own thread).
+void Accelerometer(float x, float y, float z);  // g
+void GyroSensor(float x, float y, float z);     // degrees per second
+void MagneticSensor(float x, float y, float z);  // milligauss
+void LightSensor(float lux);
+void ProximitySensor(float distance);
+void RotationSensor(float x, float y, float z, float w);
+void GPS(float longitude, float latitude, float altitude);
+
+int GetAccelerometerExists();
+int GetGyroSensorExists();
+int GetMagneticSensorExists();
+int GetLightSensorExists();
+int GetProximitySensorExists();
+int GetRotationVectorSensorExists();
+int GetGPSSensorExists();
+// X and Y of the accelerometer and gyroscope are turned to the display orientation (0 outside 1-4).
+float GetRawAccelX();
+float GetRawAccelY();
+float GetRawAccelZ();
+float GetRawGyroVelocityX();
+float GetRawGyroVelocityY();
+float GetRawGyroVelocityZ();
+float GetRawMagneticX();
+float GetRawMagneticY();
+float GetRawMagneticZ();
+float GetRawLightLevel();
+float GetRawProximityDistance();
+// The stored rotation vector as w, -x, -y, z.
+float GetRawRotationVectorW();
+float GetRawRotationVectorX();
+float GetRawRotationVectorY();
+float GetRawRotationVectorZ();
+// The device rotation turned to the screen: the identity outside orientations 1-4.
+float GetRawRotationVectorW2();
+float GetRawRotationVectorX2();
+float GetRawRotationVectorY2();
+float GetRawRotationVectorZ2();
+void StartGPSTracking();
+void StopGPSTracking();
+// While tracking each read asks for a new position first; otherwise the last one read.
+float GetRawGPSLatitude();
+float GetRawGPSLongitude();
+float GetRawGPSAltitude();
+
+// ============================================================================
+// Device camera and image capture
+// ============================================================================
+
+// 1 when a capture device exists (the camera index of the other commands plays no part).
+int GetNumDeviceCameras();
+// 1 while the capture screen is open or when the video-input category has a device.
+int GetCameraStatus();
+// Streams the camera into a new image imageID, copied once per frame by Swap; imageID 0 stops
+// streaming and deletes that image. 1 on success.
+int SetDeviceCameraToImage(uint32_t cameraIndex, uint32_t imageID);
+void DeviceCameraUpdate();
+// Opens the capture screen (1; also when it is open already), where the engine runs no frames
+// until "Capture" or "Cancel" closes it.
+int ShowImageCaptureScreen();
+int IsCapturingImage();
+// The current frame as a new image, replacing one not fetched yet.
+void CaptureImage();
+void CancelImageCapture();
+void CaptureImageFinished(int success);
+// The captured image's ID, once; the caller owns the image. 0 while capturing.
+uint32_t GetCapturedImage();
 
 }  // namespace zyr

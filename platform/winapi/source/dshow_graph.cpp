@@ -2,6 +2,7 @@
 // feeding thread keeps supplied with decoded blocks on an internal mixer voice. Completion is
 // reported once the file's last block has played.
 #include "dshow_graph.h"
+#include "dshow_filters.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,58 +30,11 @@ constexpr uint32_t kBlockFrames = 4096;
 constexpr uint32_t kRing = 8;        // blocks of decoded audio owned by the graph
 constexpr uint32_t kMaxQueued = 4;   // at most this many on the voice, so a reused block has played
 
-// Reference counting shared by the graph's objects.
-template <class Base>
-class Counted : public Base {
+class SourceFilter final : public Filter {
  public:
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (!left) delete this;
-    return left;
-  }
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualGUID(iid, IID_IUnknown)) return E_NOINTERFACE;
-    AddRef();
-    *object = static_cast<IUnknown*>(this);
-    return S_OK;
-  }
-
- protected:
-  virtual ~Counted() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
-};
-
-class SourceFilter;
-
-class OutputPin final : public Counted<IPin> {
- public:
-  explicit OutputPin(SourceFilter* filter) : filter(filter) {}
-  SourceFilter* filter;  // the pin lives no longer than its filter
-};
-
-class SourceFilter final : public Counted<IBaseFilter> {
- public:
-  SourceFilter() : pin_(new OutputPin(this)) {}
-  ~SourceFilter() override { pin_->Release(); }
-
-  HRESULT FindPin(LPCWSTR id, IPin** pin) override {
-    if (!pin) return E_POINTER;
-    *pin = nullptr;
-    if (!id || Utf8FromWide(id) != "Output") return VFW_E_NOT_FOUND;
-    pin_->AddRef();
-    *pin = pin_;
-    return S_OK;
-  }
+  SourceFilter() { AddPin(PINDIR_OUTPUT, L"Output"); }
 
   AudioFileDecoder decoder;
-
- private:
-  OutputPin* pin_;
 };
 
 class FilterEnum final : public Counted<IEnumFilters> {
@@ -197,7 +151,7 @@ class FilterGraph final : public IGraphBuilder,
   HRESULT Render(IPin* pin) override {
     if (!pin) return E_POINTER;
     std::lock_guard lock(mutex_);
-    SourceFilter* source = static_cast<OutputPin*>(pin)->filter;
+    auto* source = static_cast<SourceFilter*>(static_cast<Pin*>(pin)->filter);
     if (std::find(filters_.begin(), filters_.end(), source) == filters_.end()) return E_INVALIDARG;
     if (!source->decoder.OpenAudio()) return VFW_E_CANNOT_RENDER;
     Disconnect();
@@ -208,6 +162,7 @@ class FilterGraph final : public IGraphBuilder,
   HRESULT Run() override { return SetRunning(true); }
   HRESULT Pause() override { return SetRunning(false); }
   HRESULT Stop() override { return SetRunning(false); }
+  HRESULT StopWhenReady() override { return SetRunning(false); }
 
   HRESULT GetDuration(LONGLONG* duration) override {
     if (!duration) return E_POINTER;

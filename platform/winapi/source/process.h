@@ -15,4 +15,8 @@ namespace winapi {
 // process's waitable handle, or the errno of the failed start.
 int SpawnProcess(const std::vector<std::string>& arguments, HANDLE& process, DWORD& processId);
 
+// Runs arguments[0], first on PATH, with its standard output captured, and waits for it; its exit
+// status, or -1 when it could not run or did not exit.
+int RunCaptured(const std::vector<std::string>& arguments, std::string& output);
+
 }  // namespace winapi

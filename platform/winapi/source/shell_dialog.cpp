@@ -13,6 +13,9 @@
 #include <winapi/test.h>
 #include <winapi/winapi_shell.h>
 
+#include "dialog_error.h"
+#include "process.h"
+
 extern char** environ;
 
 namespace winapi {
@@ -22,8 +25,11 @@ thread_local DWORD dialogError = 0;
 std::function<std::string(HWND owner)> dialogHook;
 
 // One --file-filter per pair: "Name | *.a *.b".
-std::vector<std::string> DialogArguments(LPCSTR filter) {
+std::vector<std::string> DialogArguments(const OPENFILENAMEA* dialog) {
   std::vector<std::string> arguments{"zenity", "--file-selection"};
+  if (dialog->lpstrInitialDir && *dialog->lpstrInitialDir)
+    arguments.push_back(std::string("--filename=") + dialog->lpstrInitialDir + "/");
+  LPCSTR filter = dialog->lpstrFilter;
   while (filter && *filter) {
     const char* patterns = filter + std::strlen(filter) + 1;
     std::string spaced = patterns;
@@ -46,9 +52,9 @@ std::string ReadAll(int fd) {
   }
 }
 
-// Runs the program first on PATH with its standard output captured; its exit status, or -1
-// when it could not run or did not exit.
-int Run(const std::vector<std::string>& arguments, std::string& output) {
+}  // namespace
+
+int RunCaptured(const std::vector<std::string>& arguments, std::string& output) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -70,8 +76,6 @@ int Run(const std::vector<std::string>& arguments, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
-
 BOOL GetOpenFileNameA(OPENFILENAMEA* dialog) {
   dialogError = CDERR_INITIALIZATION;
   if (!dialog || !dialog->lpstrFile || dialog->nMaxFile == 0) return FALSE;
@@ -81,7 +85,7 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* dialog) {
     chosen = dialogHook(dialog->hwndOwner);
     status = chosen.empty() ? 1 : 0;
   } else {
-    status = Run(DialogArguments(dialog->lpstrFilter), chosen);
+    status = RunCaptured(DialogArguments(dialog), chosen);
   }
   if (!chosen.empty() && chosen.back() == '\n') chosen.pop_back();
   if (status == 1) dialogError = 0;  // cancelled
@@ -96,6 +100,8 @@ BOOL GetOpenFileNameA(OPENFILENAMEA* dialog) {
 }
 
 DWORD CommDlgExtendedError() { return dialogError; }
+
+void SetDialogError(DWORD error) { dialogError = error; }
 
 void test::SetOpenFileDialog(std::function<std::string(HWND owner)> fn) { dialogHook = std::move(fn); }
 

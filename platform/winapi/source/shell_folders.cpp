@@ -38,9 +38,12 @@ bool IsFolder(const std::string& path) {
 
 HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path) {
   const int kind = folder & ~CSIDL_FLAG_CREATE;
-  if (!path || (kind != CSIDL_LOCAL_APPDATA && kind != CSIDL_PERSONAL)) return E_INVALIDARG;
-  std::string found = kind == CSIDL_PERSONAL ? XdgFolder("XDG_DOCUMENTS_DIR", "/Documents")
-                                             : XdgFolder("XDG_DATA_HOME", "/.local/share");
+  if (!path) return E_INVALIDARG;
+  std::string found;
+  if (kind == CSIDL_PERSONAL) found = XdgFolder("XDG_DOCUMENTS_DIR", "/Documents");
+  else if (kind == CSIDL_MYPICTURES) found = XdgFolder("XDG_PICTURES_DIR", "/Pictures");
+  else if (kind == CSIDL_LOCAL_APPDATA) found = XdgFolder("XDG_DATA_HOME", "/.local/share");
+  else return E_INVALIDARG;
   while (found.size() > 1 && found.back() == '/') found.pop_back();
   const std::wstring wide = WideFromUtf8(found);
   if (found.empty() || wide.size() >= MAX_PATH) return E_FAIL;
@@ -48,6 +51,15 @@ HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path) {
   if (!IsFolder(found)) return E_FAIL;
   std::wmemcpy(path, wide.c_str(), wide.size() + 1);
   return S_OK;
+}
+
+BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int folder, BOOL create) {
+  WCHAR wide[MAX_PATH];
+  if (!path || FAILED(SHGetFolderPathW(owner, folder | (create ? CSIDL_FLAG_CREATE : 0), nullptr, 0, wide))) return FALSE;
+  const std::string found = Utf8FromWide(wide);
+  if (found.size() >= MAX_PATH) return FALSE;
+  std::memcpy(path, found.c_str(), found.size() + 1);
+  return TRUE;
 }
 
 }  // namespace winapi

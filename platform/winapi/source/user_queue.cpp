@@ -30,7 +30,8 @@ void PumpSdlEvents() {
   // Joystick, controller, audio and sensor events stay for the layers that own those devices.
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_JOYAXISMOTION - 1) > 0 ||
          SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FINGERDOWN, SDL_DROPCOMPLETE) > 0)
-    TranslateEvent(event);
+    if (!PreviewEvent(event)) TranslateEvent(event);
+  RefreshPreviews();
 }
 
 // WM_PAINT stays due until the window is validated, as on Windows.

@@ -78,7 +78,9 @@ bool RecreateSdlWindow(WindowRecord& window) {
 }
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE, LPVOID) {
+  if ((style & WS_CHILD) && IsControlClass(className))
+    return CreateChildWindow(className, windowName, style, x, y, width, height, parent, menu);
   const WNDPROC procedure = ClassProcedure(className);
   if (!procedure || !StartVideo()) return nullptr;
   auto* window = new WindowRecord;
@@ -103,8 +105,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 }
 
 BOOL DestroyWindow(HWND handle) {
+  if (DestroyChildWindow(handle)) return TRUE;
   WindowRecord* window = Live(handle);
   if (!window) return FALSE;
+  DestroyChildrenOf(window);
   {
     std::lock_guard lock(QueueMutex());
     std::erase(Windows(), window);

@@ -14,8 +14,13 @@
 
 namespace winapi {
 
+struct PrintJob;
+
+// A window's context, or (with no window) a memory or a printer context made by the GDI calls.
 struct DeviceContextRecord {
   WindowRecord* window;
+  BitmapRecord* bitmap = nullptr;  // selected into a memory context
+  PrintJob* printer = nullptr;
 };
 
 // The client area as WM_SIZE reports it.
@@ -46,6 +51,20 @@ struct WindowRecord {
   std::optional<std::chrono::steady_clock::time_point> settleAt;  // WM_EXITSIZEMOVE is due
   DeviceContextRecord dc{this};
 };
+
+// Child controls ("Static", "Button"): records without an SDL window, kept apart from Windows().
+bool IsControlClass(LPCWSTR className);
+HWND CreateChildWindow(LPCWSTR className, LPCWSTR text, DWORD style, int x, int y, int width, int height, HWND parent,
+                       HMENU menu);
+// False when the handle is no child control.
+bool DestroyChildWindow(HWND window);
+void DestroyChildrenOf(HWND parent);
+HWND ParentOf(HWND child);
+
+// The capture graph's preview (dshow_preview.cpp), served by the message pump on the main thread:
+// true when the event belonged to a preview window; the previews then show their newest frames.
+bool PreviewEvent(const SDL_Event& event);
+void RefreshPreviews();
 
 // Starts SDL video with the layer's hints on first use; false when there is no video.
 bool StartVideo();

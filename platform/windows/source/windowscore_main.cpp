@@ -35,7 +35,9 @@ void RunMessageLoop() {
       DispatchMessageW(&msg);
       continue;
     }
-    RunGuarded(kUncaughtException, RunFrame);
+    // The capture screen runs no frames; its buttons arrive as messages.
+    if (IsCapturingImage()) Sleep(10);
+    else RunGuarded(kUncaughtException, RunFrame);
   }
 }
 

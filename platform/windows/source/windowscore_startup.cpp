@@ -5,6 +5,7 @@
 #include "display.h"
 #include "enginestartup.h"
 #include "random.h"
+#include "sensors.h"
 #include "rendererselect.h"
 #include "zyr.h"
 
@@ -44,6 +45,7 @@ void PlatformInitNonGraphics() {
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
   SeedRandomAtStartup(counter.LowPart);
+  PlatformInitSensors();
 }
 
 void PlatformInitGraphics(void* window, int renderMode) {

@@ -2,6 +2,7 @@
 #include "frametiming.h"
 #include "platformhooks.h"
 #include "renderer.h"
+#include "windowscore_camera.h"
 #include "windowscore_window.h"
 #include "zyr.h"
 
@@ -98,6 +99,13 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == SC_SIZE && !windowResizeAllowed()) return 0;
       break;
     case kMusicGraphEvent: HandleMusicEvents(reinterpret_cast<void*>(lParam)); return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCaptureButton) CaptureImage();
+      if (LOWORD(wParam) == kCaptureButton || LOWORD(wParam) == kCancelButton) {
+        CancelImageCapture();
+        return 0;
+      }
+      break;
     case WM_EXITSIZEMOVE:
       if (Shell().engineStarted) SaveWindowRect(window);
       break;

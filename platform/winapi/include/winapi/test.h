@@ -65,6 +65,29 @@ void InjectTouch(HWND window, int64_t finger, DWORD action, float x, float y);
 // path, or an empty text for a cancelled dialog. An empty fn restores zenity.
 void SetOpenFileDialog(std::function<std::string(HWND owner)> fn);
 
+// The child controls of a window, oldest first.
+struct ChildWindow {
+  HWND handle;
+  std::string className;
+  std::string text;
+  int controlId;
+  DWORD style;
+  int x, y, width, height;
+};
+std::vector<ChildWindow> ChildWindows(HWND parent);
+
+// Printing: PrintDlgA offers a printer with a page of width x height pixels whose ended
+// documents are kept for TakePrintedPages, not spooled; a width of 0 restores the spooler.
+void SetPrinter(int width, int height);
+struct PrintedPage {
+  std::string document;
+  int width, height;
+  std::vector<uint8_t> rgb;  // rows from the top
+};
+std::vector<PrintedPage> TakePrintedPages();
+// Documents started and neither ended nor aborted.
+int OpenPrintJobs();
+
 // The quiet time before WM_EXITSIZEMOVE, 250 ms until set.
 void SetSettleDelay(DWORD milliseconds);
 // The SDL window behind a window, for tests that act as the user or the window manager.
@@ -85,5 +108,18 @@ void UseOfflineAudio(bool offline = true);
 void RenderAudio(float* out, uint32_t frames);
 // Every running music-file graph reports that it played to its end, as if it had.
 void CompleteMediaGraphs();
+
+// The capture graph's preview window while one is shown, else null.
+SDL_Window* CapturePreviewWindow();
+
+// Video capture. A scripted camera of width x height takes the place of every V4L2 device: frames
+// gives frame n in DirectShow's RGB24 layout (blue first, bottom row first, rows of width x 3
+// rounded up to 4 bytes); an empty fn restores the devices.
+void SetFakeCamera(int width, int height, std::function<std::vector<BYTE>(int frame)> frames);
+// Delivers the scripted camera's next frame to every graph it streams to, on the calling thread
+// (as the camera's thread would); the number of graphs reached.
+int DeliverCameraFrame();
+// The folder searched for V4L2 nodes named video*; an empty folder restores /dev.
+void SetCameraDeviceFolder(const std::string& folder);
 
 }  // namespace winapi::test

@@ -2,6 +2,8 @@
 // classes; reference counting is kept, binary compatibility is not.
 #pragma once
 
+#include <cstddef>
+
 #include "winapi_types.h"
 
 namespace winapi {
@@ -29,6 +31,7 @@ inline constexpr HRESULT E_NOTIMPL = HRESULT(0x80004001);
 inline constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002);
 inline constexpr HRESULT E_POINTER = HRESULT(0x80004003);
 inline constexpr HRESULT E_ABORT = HRESULT(0x80004004);
+inline constexpr HRESULT E_UNEXPECTED = HRESULT(0x8000FFFF);
 inline constexpr HRESULT E_OUTOFMEMORY = HRESULT(0x8007000E);
 inline constexpr HRESULT REGDB_E_CLASSNOTREG = HRESULT(0x80040154);
 
@@ -52,5 +55,7 @@ HRESULT CoInitializeEx(void* reserved, DWORD flags);
 void CoUninitialize();
 // Only the classes this layer offers are registered; any other gives REGDB_E_CLASSNOTREG.
 HRESULT CoCreateInstance(REFCLSID classID, IUnknown* outer, DWORD context, REFIID iid, void** object);
+void* CoTaskMemAlloc(size_t size);
+void CoTaskMemFree(void* memory);
 
 }  // namespace winapi

@@ -1,4 +1,4 @@
-// gdi32: device contexts, pixel formats, buffer swap.
+// gdi32: device contexts, pixel formats, buffer swap; memory bitmaps and printing.
 #pragma once
 
 #include "winapi_types.h"
@@ -56,5 +56,46 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
 // Needs the window's context current on this thread.
 BOOL SwapBuffers(HDC dc);
+
+// Printing. A printer's device context (from PrintDlgA) holds a white page raster; StretchBlt
+// copies a memory bitmap onto it (nearest pixel). Ended documents go to the print spooler as one
+// PPM file a page (`lp`), or to the test's list under winapi::test::SetPrinter.
+struct BitmapRecord;
+using HBITMAP = BitmapRecord*;
+using HGDIOBJ = void*;
+
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+
+struct DOCINFOA {
+  int cbSize;
+  LPCSTR lpszDocName;
+  LPCSTR lpszOutput;    // must be null: no output file
+  LPCSTR lpszDatatype;  // must be null
+  DWORD fwType;
+};
+static_assert(sizeof(DOCINFOA) == 40);
+
+// HORZRES and VERTRES of a printer: the page in pixels; 0 for anything else.
+int GetDeviceCaps(HDC dc, int index);
+HDC CreateCompatibleDC(HDC dc);
+// Only one plane of 32 bits: rows from the top, pixels blue, green, red, unused.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
+// A bitmap into a memory context; the previous one (or null) comes back.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// From a memory context's bitmap to a printer's page, SRCCOPY only.
+BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD operation);
+// Memory and printer contexts; a printer's unfinished document is dropped.
+BOOL DeleteDC(HDC dc);
+BOOL DeleteObject(HGDIOBJ object);
+// A job number above 0, or SP_ERROR.
+inline constexpr int SP_ERROR = -1;
+int StartDocA(HDC dc, const DOCINFOA* document);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);
 
 }  // namespace winapi

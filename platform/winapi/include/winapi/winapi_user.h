@@ -164,6 +164,7 @@ inline constexpr UINT CS_OWNDC = 0x0020;
 inline constexpr int COLOR_WINDOW = 5;
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
 inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
@@ -296,9 +297,11 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
 
 // A hidden SDL window (borderless for WS_POPUP) whose client area is the outer size less what
 // AdjustWindowRectEx adds. WM_SIZE reaches the procedure before the call returns.
+// With WS_CHILD, the classes "Static" and "Button" make a child control of the parent (the menu
+// argument its control ID): a record that nothing draws, destroyed with its parent.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-// Messages posted to the window are dropped with it.
+// Messages posted to the window are dropped with it, and its child controls destroyed.
 BOOL DestroyWindow(HWND window);
 // SW_SHOW, SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED, SW_MINIMIZE. Showing sends WM_ACTIVATE
 // (WA_ACTIVE) at once, then raises and focuses the window; minimising sends WM_ACTIVATE
