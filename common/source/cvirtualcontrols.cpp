@@ -1,9 +1,11 @@
-// Virtual buttons and joysticks: their pictures, hit tests, updates and drawing.
+// Virtual buttons and joysticks: their sprites, hit tests, updates and drawing.
 #include "cvirtualcontrols.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "cimage.h"
 #include "ctouch.h"
 #include "display.h"
 #include "input.h"
@@ -15,21 +17,33 @@ namespace {
 // The width-to-height ratio of one virtual unit on the display.
 float UnitAspect() { return GetDisplayState().physicsAspect; }
 
-uint8_t Channel(int value) { return uint8_t(std::clamp(value, 0, 255)); }
+uint32_t Channel(int value) { return uint32_t(std::clamp(value, 0, 255)); }
 
-void Place(ControlSprite& sprite, const char* image, float x, float y, float width, uint8_t alpha) {
-  sprite.image = image;
-  sprite.x = x;
-  sprite.y = y;
-  sprite.SetWidth(width);
-  sprite.color[3] = alpha;
+// A control's sprite: centred at (x, y), the width given and the height following its picture,
+// drawn at depth 0 fixed to the screen.
+void Place(cSprite& sprite, float x, float y, float width, uint32_t alpha) {
+  sprite.SetSize(width, -1);
+  sprite.SetPositionByOffset(x, y);
+  sprite.SetColor(255, 255, 255, alpha);
+  sprite.SetDepth(0);
+  sprite.FixToScreen(true);
 }
 
-void DrawSprite(const ControlSprite& sprite) {
-  if (auto draw = GetInputHooks().drawControlSprite) draw(sprite);
+// Shows the image, or the built-in picture for null, at the sprite's width with the height
+// following the picture.
+void ShowImage(cSprite& sprite, cImage* image, ControlImage builtIn) {
+  sprite.SetImage(image ? image : DefaultControlImage(builtIn), false);
+  sprite.SetSize(sprite.GetWidth(), -1);
 }
 
-// A capturing mouse whose left button is up, or a capturing touch that was lifted, lets go.
+// The hit test of a sprite without collision shapes, fixed to the screen and unturned: the world
+// point, taken to the screen, lies in its rectangle.
+bool Hits(const cSprite& sprite, float worldX, float worldY) {
+  const float x = WorldToScreenX(worldX) - sprite.GetX(), y = WorldToScreenY(worldY) - sprite.GetY();
+  return x >= 0 && x <= sprite.GetWidth() && y >= 0 && y <= sprite.GetHeight();
+}
+
+// A capturing mouse whose left button is up lets go.
 bool HoldsMouse(cMouse*& mouse) {
   if (mouse && !(mouse->flags & kMouseLeft)) mouse = nullptr;
   return mouse;
@@ -37,26 +51,23 @@ bool HoldsMouse(cMouse*& mouse) {
 
 }  // namespace
 
-void ControlSprite::SetWidth(float newWidth) {
-  width = std::max(newWidth, 0.00001f);
-  height = std::max(UnitAspect() * width, 0.00001f);
+cImage* DefaultControlImage(ControlImage which) {
+  static constexpr const char* kNames[] = {"/Button.png", "/ButtonDown.png", "/JoystickOuter.png",
+                                           "/JoystickInner.png"};
+  static cImage* images[std::size(kNames)] = {};
+  cImage*& image = images[int(which)];
+  if (!image) image = new cImage(kNames[int(which)]);
+  return image;
 }
 
-void ControlSprite::SetSize(float newWidth, float newHeight) {
-  width = std::max(newWidth, 0.00001f);
-  height = std::max(newHeight, 0.00001f);
-}
-
-bool ControlSprite::HitTest(float worldX, float worldY) const {
-  const float screenX = WorldToScreenX(worldX), screenY = WorldToScreenY(worldY);
-  return std::fabs(screenX - x) <= width / 2 && std::fabs(screenY - y) <= height / 2;
-}
-
-cVirtualButton::cVirtualButton(float x, float y, float size) {
+cVirtualButton::cVirtualButton(float x, float y, float size)
+    : up(DefaultControlImage(ControlImage::kButtonUp)), down(DefaultControlImage(ControlImage::kButtonDown)) {
   size = std::max(size, 1.0f);
-  Place(up, "/Button.png", x, y, size, 200);
-  Place(down, "/ButtonDown.png", x, y, size, 200);
+  Place(up, x, y, size, 200);
+  Place(down, x, y, size, 200);
 }
+
+bool cVirtualButton::GetHitTest(float x, float y) const { return active && Hits(up, x, y); }
 
 void cVirtualButton::Update() {
   if (!active) {
@@ -77,32 +88,36 @@ void cVirtualButton::Update() {
   pressed = held;
 }
 
-void cVirtualButton::Draw() const {
+void cVirtualButton::Draw() {
   if (!visible) return;
-  DrawSprite(pressed ? down : up);
+  (pressed ? down : up).Draw();
   if (!hasLabel) return;
+  const float height = up.GetHeight();
   if (auto draw = GetInputHooks().drawControlLabel)
-    draw(label.GetStr(), up.x, up.y - up.height * 0.125f, up.height * 0.25f);
+    draw(label.GetStr(), up.GetXByOffset(), up.GetYByOffset() - height * 0.125f, height * 0.25f);
 }
 
-void cVirtualButton::SetAlpha(int alpha) { up.color[3] = down.color[3] = Channel(alpha); }
+void cVirtualButton::SetAlpha(int alpha) {
+  up.SetAlpha(Channel(alpha));
+  down.SetAlpha(Channel(alpha));
+}
 
 void cVirtualButton::SetColor(int red, int green, int blue) {
-  for (ControlSprite* sprite : {&up, &down}) {
-    sprite->color[0] = Channel(red);
-    sprite->color[1] = Channel(green);
-    sprite->color[2] = Channel(blue);
+  for (cSprite* sprite : {&up, &down}) {
+    sprite->SetRed(Channel(red));
+    sprite->SetGreen(Channel(green));
+    sprite->SetBlue(Channel(blue));
   }
 }
 
 void cVirtualButton::SetPosition(float x, float y) {
-  up.x = down.x = x;
-  up.y = down.y = y;
+  up.SetPositionByOffset(x, y);
+  down.SetPositionByOffset(x, y);
 }
 
 void cVirtualButton::SetSize(float width) {
-  up.SetWidth(width);
-  down.SetWidth(width);
+  up.SetSize(width, -1);
+  down.SetSize(width, -1);
 }
 
 void cVirtualButton::SetSize(float width, float height) {
@@ -110,23 +125,31 @@ void cVirtualButton::SetSize(float width, float height) {
   down.SetSize(width, height);
 }
 
+void cVirtualButton::SetUpImage(cImage* image) { ShowImage(up, image, ControlImage::kButtonUp); }
+void cVirtualButton::SetDownImage(cImage* image) { ShowImage(down, image, ControlImage::kButtonDown); }
+
 void cVirtualButton::SetText(const char* text) {
   hasLabel = true;
   label.SetStr(text);
 }
 
-cVirtualJoystick::cVirtualJoystick(float x, float y, float size) {
+cVirtualJoystick::cVirtualJoystick(float x, float y, float size)
+    : outer(DefaultControlImage(ControlImage::kJoystickOuter)),
+      inner(DefaultControlImage(ControlImage::kJoystickInner)) {
   size = std::max(size, 0.0f);
-  Place(outer, "/JoystickOuter.png", x, y, size, 150);
-  Place(inner, "/JoystickInner.png", x, y, size * 0.7f, 200);
+  Place(outer, x, y, size, 150);
+  Place(inner, x, y, size * 0.7f, 200);
 }
+
+bool cVirtualJoystick::GetHitTest(float x, float y) const { return active && Hits(outer, x, y); }
 
 void cVirtualJoystick::Update() {
   if (!active) {
     x = y = 0;
     return;
   }
-  float px = outer.x, py = outer.y;
+  const float centreX = outer.GetXByOffset(), centreY = outer.GetYByOffset();
+  float px = centreX, py = centreY;
   if (HoldsMouse(capturingMouse)) {
     px = capturingMouse->x;
     py = capturingMouse->y;
@@ -136,9 +159,9 @@ void cVirtualJoystick::Update() {
     px = capturingTouch->currentX;
     py = capturingTouch->currentY;
   }
-  const float radius = outer.width / 2;
-  x = (px - outer.x) / radius;
-  y = (py - outer.y) / UnitAspect() / radius;
+  const float radius = outer.GetWidth() / 2;
+  x = (px - centreX) / radius;
+  y = (py - centreY) / UnitAspect() / radius;
   const float lengthSquared = x * x + y * y;
   if (lengthSquared > 1) {
     const float length = std::sqrt(lengthSquared);
@@ -147,28 +170,30 @@ void cVirtualJoystick::Update() {
   }
 }
 
-void cVirtualJoystick::Draw() const {
+void cVirtualJoystick::Draw() {
   if (!visible) return;
-  DrawSprite(outer);
-  ControlSprite knob = inner;
-  knob.x = outer.x + outer.width * 0.125f * x;
-  knob.y = outer.y + outer.width * 0.125f * y * UnitAspect();
-  DrawSprite(knob);
+  outer.Draw();
+  const float reach = outer.GetWidth() * 0.125f;
+  inner.SetPositionByOffset(outer.GetXByOffset() + reach * x, outer.GetYByOffset() + reach * y * UnitAspect());
+  inner.Draw();
 }
 
 void cVirtualJoystick::SetAlpha(int ringAlpha, int knobAlpha) {
-  outer.color[3] = Channel(ringAlpha);
-  inner.color[3] = Channel(knobAlpha);
+  outer.SetAlpha(Channel(ringAlpha));
+  inner.SetAlpha(Channel(knobAlpha));
 }
 
 void cVirtualJoystick::SetPosition(float newX, float newY) {
-  outer.x = inner.x = newX;
-  outer.y = inner.y = newY;
+  outer.SetPositionByOffset(newX, newY);
+  inner.SetPositionByOffset(newX, newY);
 }
 
 void cVirtualJoystick::SetSize(float size) {
-  outer.SetWidth(size);
-  inner.SetWidth(size);
+  outer.SetSize(size, -1);
+  inner.SetSize(size, -1);
 }
+
+void cVirtualJoystick::SetOuterImage(cImage* image) { ShowImage(outer, image, ControlImage::kJoystickOuter); }
+void cVirtualJoystick::SetInnerImage(cImage* image) { ShowImage(inner, image, ControlImage::kJoystickInner); }
 
 }  // namespace zyr

@@ -1,51 +1,45 @@
 // On-screen virtual buttons (slots 1-100) and joysticks (slots 1-4): sprites fixed to the screen
 // that take presses through the capture chain, follow their capturing mouse or touch in the
-// input update and are drawn over the 2D scene. Main thread only.
+// input update and are drawn over the 2D scene, outside the draw list. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "csprite.h"
 #include "zyrstring.h"
 
 namespace zyr {
 
+class cImage;
 struct cMouse;
 class cTouch;
 
-// What a control needs of a sprite: a rectangle fixed to the screen, placed by its centre, in a
-// colour, showing one of the built-in control pictures (all square).
-struct ControlSprite {
-  float x = 0, y = 0;  // centre, virtual units
-  float width = 0, height = 0;
-  uint8_t color[4] = {255, 255, 255, 255};
-  const char* image = nullptr;
-
-  // Width as given (at least 0.00001); the height follows the square picture.
-  void SetWidth(float newWidth);
-  void SetSize(float newWidth, float newHeight);
-  // A world point, taken to the screen as for a sprite fixed there, inside the rectangle.
-  bool HitTest(float worldX, float worldY) const;
-};
+// The built-in pictures of the controls, made the first time a control needs one and kept.
+enum class ControlImage { kButtonUp, kButtonDown, kJoystickOuter, kJoystickInner };
+cImage* DefaultControlImage(ControlImage which);
 
 class cVirtualButton {
  public:
   cVirtualButton(float x, float y, float size);
 
   // Hidden buttons still take presses; inactive ones never do.
-  bool GetHitTest(float x, float y) const { return active && up.HitTest(x, y); }
+  bool GetHitTest(float x, float y) const;
   void Update();
-  void Draw() const;
+  void Draw();
 
   void SetAlpha(int alpha);
   void SetColor(int red, int green, int blue);
   void SetPosition(float x, float y);
   void SetSize(float width);
   void SetSize(float width, float height);
+  // Null shows the built-in picture.
+  void SetUpImage(cImage* image);
+  void SetDownImage(cImage* image);
   void SetText(const char* text);
 
   uint8_t previousPressed = 0;
   uint8_t pressed = 0;
-  ControlSprite up, down;
+  cSprite up, down;
   ZYRString label;
   bool hasLabel = false;
   uint8_t active = 1;
@@ -58,9 +52,9 @@ class cVirtualJoystick {
  public:
   cVirtualJoystick(float x, float y, float size);
 
-  bool GetHitTest(float x, float y) const { return active && outer.HitTest(x, y); }
+  bool GetHitTest(float x, float y) const;
   void Update();
-  void Draw() const;
+  void Draw();
   // The stick position, 0 below the virtual joystick dead zone.
   float GetX() const;
   float GetY() const;
@@ -68,9 +62,12 @@ class cVirtualJoystick {
   void SetAlpha(int ringAlpha, int knobAlpha);
   void SetPosition(float x, float y);
   void SetSize(float size);
+  // Null shows the built-in picture.
+  void SetOuterImage(cImage* image);
+  void SetInnerImage(cImage* image);
 
   float x = 0, y = 0;  // -1..1, length at most 1
-  ControlSprite outer, inner;
+  cSprite outer, inner;
   uint8_t active = 1;
   uint8_t visible = 1;
   cMouse* capturingMouse = nullptr;

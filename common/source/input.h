@@ -60,8 +60,6 @@ struct Pointer {
 };
 extern Pointer pointer;
 
-struct ControlSprite;
-
 // What other subsystems lend to input; each stays null until its subsystem sets it.
 struct InputHooks {
   // The on-screen text input: whether it is active, and its answer to a press at a screen point.
@@ -79,8 +77,7 @@ struct InputHooks {
   void (*updateTextEditing)() = nullptr;
   // Puts the debug print text back to its defaults (ResetAllStates).
   void (*resetPrintText)() = nullptr;
-  // Draws a virtual control's picture, and a button's label centred at (x, y) in text of that size.
-  void (*drawControlSprite)(const ControlSprite& sprite) = nullptr;
+  // Draws a virtual button's label centred at (x, y) in text of that size.
   void (*drawControlLabel)(const char* text, float x, float y, float size) = nullptr;
 };
 InputHooks& GetInputHooks();

@@ -5,6 +5,7 @@
 
 #include "cvirtualcontrols.h"
 #include "input.h"
+#include "registries.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -44,6 +45,14 @@ cVirtualJoystick* ExistingJoystick(int index) {
   return joysticks[index - 1];
 }
 
+// The image of a control's image command: 0 names the built-in picture (null); an unknown ID
+// gives false after the report.
+bool ImageArgument(uint32_t imageID, const char* failure, cImage*& image) {
+  image = imageID ? imageRegistry.GetItem(imageID) : nullptr;
+  if (imageID && !image) Report(failure, int(imageID));
+  return !imageID || image;
+}
+
 float DeadZoned(float value) { return std::fabs(value) < joystickDeadZone ? 0.0f : value; }
 
 }  // namespace
@@ -75,9 +84,9 @@ void UpdateVirtualControls() {
 }
 
 void DrawVirtualControls() {
-  for (const cVirtualJoystick* joystick : joysticks)
+  for (cVirtualJoystick* joystick : joysticks)
     if (joystick) joystick->Draw();
-  for (const cVirtualButton* button : buttons)
+  for (cVirtualButton* button : buttons)
     if (button) button->Draw();
 }
 
@@ -178,6 +187,20 @@ void SetVirtualButtonSize(int index, float width, float height) {
   if (cVirtualButton* button = ExistingButton(index)) button->SetSize(std::fmax(width, 0.0f), std::fmax(height, 0.0f));
 }
 
+void SetVirtualButtonImageUp(int index, uint32_t imageID) {
+  cVirtualButton* button = ExistingButton(index);
+  cImage* image;
+  if (button && ImageArgument(imageID, "Failed to set button up image, image %d does not exist", image))
+    button->SetUpImage(image);
+}
+
+void SetVirtualButtonImageDown(int index, uint32_t imageID) {
+  cVirtualButton* button = ExistingButton(index);
+  cImage* image;
+  if (button && ImageArgument(imageID, "Failed to set button down image, image %d does not exist", image))
+    button->SetDownImage(image);
+}
+
 void SetVirtualButtonText(int index, const char* text) {
   if (cVirtualButton* button = ExistingButton(index)) button->SetText(text);
 }
@@ -200,6 +223,20 @@ void SetVirtualJoystickPosition(int index, float x, float y) {
 
 void SetVirtualJoystickSize(int index, float size) {
   if (cVirtualJoystick* joystick = ExistingJoystick(index)) joystick->SetSize(std::fmax(size, 0.0f));
+}
+
+void SetVirtualJoystickImageOuter(int index, uint32_t imageID) {
+  cVirtualJoystick* joystick = ExistingJoystick(index);
+  cImage* image;
+  if (joystick && ImageArgument(imageID, "Failed to set joystick outer image, image %d does not exist", image))
+    joystick->SetOuterImage(image);
+}
+
+void SetVirtualJoystickImageInner(int index, uint32_t imageID) {
+  cVirtualJoystick* joystick = ExistingJoystick(index);
+  cImage* image;
+  if (joystick && ImageArgument(imageID, "Failed to set joystick inner image, image %d does not exist", image))
+    joystick->SetInnerImage(image);
 }
 
 void SetVirtualJoystickDeadZone(float value) { joystickDeadZone = value; }

@@ -1311,6 +1311,10 @@ void SetVirtualButtonColor(int index, int red, int green, int blue);
 void SetVirtualButtonPosition(int index, float x, float y);
 void SetVirtualButtonSize(int index, float size);  // the height follows the picture
 void SetVirtualButtonSize(int index, float width, float height);
+// Image 0 brings back the built-in picture; the sprite keeps its width and takes the height of
+// the image's proportions.
+void SetVirtualButtonImageUp(int index, uint32_t imageID);
+void SetVirtualButtonImageDown(int index, uint32_t imageID);
 void SetVirtualButtonText(int index, const char* text);
 void AddVirtualJoystick(int index, float x, float y, float size);
 void DeleteVirtualJoystick(int index);
@@ -1322,6 +1326,8 @@ void SetVirtualJoystickVisible(int index, int visible);
 void SetVirtualJoystickAlpha(int index, int ringAlpha, int knobAlpha);
 void SetVirtualJoystickPosition(int index, float x, float y);
 void SetVirtualJoystickSize(int index, float size);  // ring and knob alike
+void SetVirtualJoystickImageOuter(int index, uint32_t imageID);
+void SetVirtualJoystickImageInner(int index, uint32_t imageID);
 void SetVirtualJoystickDeadZone(float value);
 
 // The pointer: mouse 0 and the touches that no control took.

@@ -1,33 +1,65 @@
 // Virtual buttons and joysticks: the index messages, presses by touch and mouse, the stick vector,
-// its dead zone, activity and visibility, and what is drawn.
+// its dead zone, activity and visibility, what is drawn, and the image commands.
 #include <cmath>
 
+#include "cimage.h"
+#include "cspritemgr.h"
 #include "cvirtualcontrols.h"
 #include "frametiming.h"
 #include "input_fixture.h"
+#include "registries.h"
 #include "support/fixed_clock.h"
+#include "zyrshader.h"
 
 namespace {
 
-struct Drawn {
-  std::string image;
-  float x, y, width, height;
-  int alpha;
-};
+using zyr::ControlImage;
 
 class VirtualControls : public inputtest::InputTest {
  protected:
   VirtualControls() {
     zyr::PlatformResetTimer();
-    drawn.clear();
-    zyr::GetInputHooks().drawControlSprite = [](const zyr::ControlSprite& s) {
-      drawn.push_back({s.image, s.x, s.y, s.width, s.height, s.color[3]});
-    };
+    zyr::ZYRShader::InitGlobals(0, 320, 240);
   }
-  ~VirtualControls() override { zyr::SetVirtualJoystickDeadZone(0.15f); }
+  // The lone-draw vertices belong to this test's renderer.
+  ~VirtualControls() override {
+    zyr::SetVirtualJoystickDeadZone(0.15f);
+    zyr::imageRegistry.ClearAll();
+    zyr::spriteMgr.ClearAll();
+  }
+
+  // The pictures the draws since the last call showed: built-in ones by name, others as "image".
+  std::vector<std::string> Drawn() {
+    const std::pair<ControlImage, const char*> builtIns[] = {
+        {ControlImage::kButtonUp, "/Button.png"},
+        {ControlImage::kButtonDown, "/ButtonDown.png"},
+        {ControlImage::kJoystickOuter, "/JoystickOuter.png"},
+        {ControlImage::kJoystickInner, "/JoystickInner.png"},
+    };
+    std::vector<std::string> pictures;
+    for (const zyrtest::RecordedDraw& draw : renderer->Draws()) {
+      std::string name = "image";
+      for (const auto& [which, builtIn] : builtIns)
+        if (!draw.images.empty() && draw.images[0] == zyr::DefaultControlImage(which)) name = builtIn;
+      pictures.push_back(name);
+    }
+    renderer->ClearRecords();
+    return pictures;
+  }
+
+  // A registered image under the ID.
+  zyr::cImage* RegisterImage(uint32_t id, uint32_t width, uint32_t height) {
+    images.push_back(std::make_unique<zyr::cImage>());
+    zyr::cImage* image = images.back().get();
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 255);
+    image->LoadFromData(width, height, pixels.data(), 0);
+    image->SetID(id);
+    zyr::imageRegistry.AddItem(image, id);
+    return image;
+  }
 
   zyrtest::FixedClock clock;
-  static inline std::vector<Drawn> drawn;
+  std::vector<std::unique_ptr<zyr::cImage>> images;
 };
 
 TEST_F(VirtualControls, IndicesOutsideTheirRangesAndEmptySlotsAreReported) {
@@ -51,7 +83,7 @@ TEST_F(VirtualControls, IndicesOutsideTheirRangesAndEmptySlotsAreReported) {
                           "Cannot add virtual button 5, a virtual button already exists at that index",
                           "Cannot add virtual joystick 4, a virtual joystick already exists at that index",
                       }));
-  EXPECT_EQ(zyr::VirtualButton(4)->up.x, 10);  // the first one stays
+  EXPECT_EQ(zyr::VirtualButton(4)->up.GetXByOffset(), 10);  // the first one stays
 }
 
 // A tap ends before the update that would press the button; a touch held over an update
@@ -108,9 +140,9 @@ TEST_F(VirtualControls, HiddenButtonsTakePressesInactiveOnesDoNot) {
   EXPECT_EQ(zyr::GetVirtualButtonState(1), 1);
   EXPECT_EQ(zyr::GetVirtualButtonState(2), 0);
   EXPECT_EQ(zyr::GetRawTouchCount(1), 1);
+  renderer->ClearRecords();
   zyr::DrawVirtualControls();
-  ASSERT_EQ(drawn.size(), 1u);
-  EXPECT_EQ(drawn[0].image, "/Button.png");
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"/Button.png"}));
 }
 
 // Dragged from the centre of a joystick 100 wide: to the rim, beyond it, and along the diagonal.
@@ -151,28 +183,80 @@ TEST_F(VirtualControls, TheDeadZone) {
   EXPECT_EQ(zyr::GetVirtualJoystickX(2), 0);
 }
 
-// Joysticks before buttons; the knob sits an eighth of the ring's width along the stick; the
-// size command makes the knob as wide as the ring; a pressed button shows its down picture.
+// Joysticks before buttons, over the 2D scene and outside the draw list; the knob sits an eighth
+// of the ring's width along the stick; the size command makes the knob as wide as the ring; a
+// pressed button shows its down picture.
 TEST_F(VirtualControls, DrawingOrderAndPlaces) {
   zyr::AddVirtualButton(1, 20, 30, 0.5f);
   zyr::AddVirtualJoystick(3, 160, 120, 80);
   zyr::TouchPressed(1, 200, 120);
   zyr::TouchPressed(2, 20, 30);
   Frames();
-  zyr::DrawVirtualControls();
-  ASSERT_EQ(drawn.size(), 3u);
-  EXPECT_EQ(drawn[0].image, "/JoystickOuter.png");
-  EXPECT_EQ(drawn[0].alpha, 150);
-  EXPECT_EQ(drawn[1].image, "/JoystickInner.png");
-  EXPECT_FLOAT_EQ(drawn[1].x, 170);
-  EXPECT_FLOAT_EQ(drawn[1].width, 56);
-  EXPECT_EQ(drawn[2].image, "/ButtonDown.png");
-  EXPECT_EQ(drawn[2].width, 1);  // at least 1 at creation
-  EXPECT_EQ(drawn[2].height, 1);
+  renderer->ClearRecords();
+  zyr::Render();
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"/JoystickOuter.png", "/JoystickInner.png", "/ButtonDown.png"}));
+  EXPECT_EQ(zyr::GetDrawListEntryCount(), 0);
+
+  const zyr::cVirtualJoystick& joystick = *zyr::VirtualJoystick(2);
+  EXPECT_FLOAT_EQ(joystick.outer.GetAlpha() * 255, 150);
+  EXPECT_FLOAT_EQ(joystick.inner.GetAlpha() * 255, 200);
+  EXPECT_FLOAT_EQ(joystick.inner.GetXByOffset(), 170);
+  EXPECT_FLOAT_EQ(joystick.inner.GetYByOffset(), 120);
+  EXPECT_FLOAT_EQ(joystick.inner.GetWidth(), 56);
+  for (const zyr::cSprite* sprite : {&joystick.outer, &joystick.inner}) {
+    EXPECT_EQ(sprite->GetDepth(), 0);
+    EXPECT_EQ(sprite->GetFlags() & zyr::kSpriteInWorld, 0u);
+  }
+  const zyr::cVirtualButton& button = *zyr::VirtualButton(0);
+  EXPECT_EQ(button.down.GetWidth(), 1);  // at least 1 at creation
+  EXPECT_EQ(button.down.GetHeight(), 1);
   zyr::SetVirtualJoystickSize(3, 60);
-  drawn.clear();
-  zyr::DrawVirtualControls();
-  EXPECT_FLOAT_EQ(drawn[1].width, 60);
+  EXPECT_FLOAT_EQ(joystick.inner.GetWidth(), 60);
+}
+
+// The image commands show a registered image at the sprite's width, its height following the
+// image; 0 brings the built-in picture back; an unknown image is reported and changes nothing.
+TEST_F(VirtualControls, ImageCommandsTakeRegisteredImagesOrTheBuiltInPicture) {
+  zyr::cImage* wide = RegisterImage(7, 40, 20);
+  zyr::AddVirtualButton(1, 100, 100, 40);
+  zyr::AddVirtualJoystick(1, 200, 100, 40);
+  struct Case {
+    const char* command;
+    void (*set)(int index, uint32_t imageID);
+    zyr::cSprite& sprite;
+    ControlImage builtIn;
+    std::string failure;
+  } cases[] = {
+      {"ImageUp", zyr::SetVirtualButtonImageUp, zyr::VirtualButton(0)->up, ControlImage::kButtonUp,
+       "Failed to set button up image, image 9 does not exist"},
+      {"ImageDown", zyr::SetVirtualButtonImageDown, zyr::VirtualButton(0)->down, ControlImage::kButtonDown,
+       "Failed to set button down image, image 9 does not exist"},
+      {"ImageOuter", zyr::SetVirtualJoystickImageOuter, zyr::VirtualJoystick(0)->outer, ControlImage::kJoystickOuter,
+       "Failed to set joystick outer image, image 9 does not exist"},
+      {"ImageInner", zyr::SetVirtualJoystickImageInner, zyr::VirtualJoystick(0)->inner, ControlImage::kJoystickInner,
+       "Failed to set joystick inner image, image 9 does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const float width = c.sprite.GetWidth(), x = c.sprite.GetXByOffset();
+    c.set(1, 7);
+    EXPECT_EQ(c.sprite.GetImage(), wide);
+    EXPECT_FLOAT_EQ(c.sprite.GetWidth(), width);
+    EXPECT_FLOAT_EQ(c.sprite.GetHeight(), width / 2);
+    EXPECT_FLOAT_EQ(c.sprite.GetXByOffset(), x);
+    messages.clear();
+    c.set(1, 9);
+    EXPECT_EQ(messages, std::vector<std::string>{c.failure});
+    EXPECT_EQ(c.sprite.GetImage(), wide);
+    c.set(1, 0);
+    EXPECT_EQ(c.sprite.GetImage(), zyr::DefaultControlImage(c.builtIn));
+    EXPECT_FLOAT_EQ(c.sprite.GetHeight(), width);
+  }
+  messages.clear();
+  zyr::SetVirtualButtonImageUp(2, 7);
+  zyr::SetVirtualJoystickImageInner(5, 7);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Virtual button 2 does not exist",
+                                                "Invalid virtual joystick index, valid range is 1-4"}));
 }
 
 TEST_F(VirtualControls, TheMasterResetDeletesEveryControl) {
