@@ -65,6 +65,8 @@ class cText {
   static void ReleaseBuiltInImages();
   static cImage* GetDefaultFontImage();
   static cImage* GetDefaultExtendedFontImage();
+  // Whether the image is one of the two default font images (the built-in ones are not loaded).
+  static bool IsDefaultFontImage(const cImage* image);
   // While on, new texts take the built-in default TrueType font.
   static void SetTrueTypeDefault(bool on) { s_bTrueTypeDefault = on; }
   static bool GetTrueTypeDefault() { return s_bTrueTypeDefault; }

@@ -52,6 +52,10 @@ cImage* cText::GetDefaultExtendedFontImage() {
   return defaultExtendedImage;
 }
 
+bool cText::IsDefaultFontImage(const cImage* image) {
+  return image && (image == defaultImage || image == defaultExtendedImage);
+}
+
 cImage** cText::BasicGlyphs() const { return m_pFontImage ? m_pFontGlyphs : defaultImage->GetFontImages(); }
 
 cImage** cText::ExtendedGlyphs() const {

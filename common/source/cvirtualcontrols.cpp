@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "cimage.h"
+#include "ctext.h"
 #include "ctouch.h"
 #include "display.h"
 #include "input.h"
@@ -67,6 +68,8 @@ cVirtualButton::cVirtualButton(float x, float y, float size)
   Place(down, x, y, size, 200);
 }
 
+cVirtualButton::~cVirtualButton() { delete label; }
+
 bool cVirtualButton::GetHitTest(float x, float y) const { return active && Hits(up, x, y); }
 
 void cVirtualButton::Update() {
@@ -91,10 +94,12 @@ void cVirtualButton::Update() {
 void cVirtualButton::Draw() {
   if (!visible) return;
   (pressed ? down : up).Draw();
-  if (!hasLabel) return;
+  if (!label) return;
   const float height = up.GetHeight();
-  if (auto draw = GetInputHooks().drawControlLabel)
-    draw(label.GetStr(), up.GetXByOffset(), up.GetYByOffset() - height * 0.125f, height * 0.25f);
+  label->SetAlignment(1);
+  label->SetPosition(up.GetXByOffset(), up.GetYByOffset() - height * 0.125f);
+  label->SetSize(height * 0.25f);
+  label->Draw();
 }
 
 void cVirtualButton::SetAlpha(int alpha) {
@@ -129,8 +134,11 @@ void cVirtualButton::SetUpImage(cImage* image) { ShowImage(up, image, ControlIma
 void cVirtualButton::SetDownImage(cImage* image) { ShowImage(down, image, ControlImage::kButtonDown); }
 
 void cVirtualButton::SetText(const char* text) {
-  hasLabel = true;
-  label.SetStr(text);
+  if (!label) {
+    label = new cText(0);
+    label->FixToScreen(true);
+  }
+  label->SetString(text);
 }
 
 cVirtualJoystick::cVirtualJoystick(float x, float y, float size)

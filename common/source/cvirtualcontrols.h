@@ -6,12 +6,12 @@
 #include <cstdint>
 
 #include "csprite.h"
-#include "zyrstring.h"
 
 namespace zyr {
 
 class cImage;
 struct cMouse;
+class cText;
 class cTouch;
 
 // The built-in pictures of the controls, made the first time a control needs one and kept.
@@ -21,6 +21,9 @@ cImage* DefaultControlImage(ControlImage which);
 class cVirtualButton {
  public:
   cVirtualButton(float x, float y, float size);
+  ~cVirtualButton();
+  cVirtualButton(const cVirtualButton&) = delete;
+  cVirtualButton& operator=(const cVirtualButton&) = delete;
 
   // Hidden buttons still take presses; inactive ones never do.
   bool GetHitTest(float x, float y) const;
@@ -40,8 +43,7 @@ class cVirtualButton {
   uint8_t previousPressed = 0;
   uint8_t pressed = 0;
   cSprite up, down;
-  ZYRString label;
-  bool hasLabel = false;
+  cText* label = nullptr;  // made by the first SetText
   uint8_t active = 1;
   uint8_t visible = 1;
   cMouse* capturingMouse = nullptr;

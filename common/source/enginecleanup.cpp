@@ -1,5 +1,5 @@
-// Engine clean-up: open files and folder listings, edit boxes, texts and fonts, the platform
-// services, shaders and the renderer.
+// Engine clean-up: open files and folder listings, edit boxes, virtual controls, texts and fonts,
+// the platform services, shaders and the renderer.
 #include "ceditbox.h"
 #include "cfile.h"
 #include "cfont.h"
@@ -7,6 +7,7 @@
 #include "csoundmgr.h"
 #include "cspritemgr.h"
 #include "ctext.h"
+#include "cvirtualcontrols.h"
 #include "enginestartup.h"
 #include "printtext.h"
 #include "registries.h"
@@ -36,6 +37,7 @@ void CleanUp() {
   }
   editBoxRegistry.ClearAll();
   DeleteTextInput();
+  DeleteVirtualControls();  // their labels are texts
   DeleteAll(textRegistry);
   DeleteAll(fontRegistry);
   DeletePrintText();

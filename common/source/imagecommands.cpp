@@ -3,6 +3,7 @@
 
 #include "apperrors.h"
 #include "cimage.h"
+#include "ctext.h"
 #include "newstring.h"
 #include "registries.h"
 #include "renderer.h"
@@ -30,7 +31,8 @@ void AddImage(uint32_t id, Fill fill) {
 }
 
 bool IsRootWithoutUsers(cImage& image) {
-  return !image.GetParent() && !image.HasSpriteUsers() && !image.HasTextUsers();
+  return !image.GetParent() && !image.HasSpriteUsers() && !image.HasTextUsers() &&
+         !cText::IsDefaultFontImage(&image);
 }
 
 }  // namespace

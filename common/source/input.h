@@ -77,8 +77,6 @@ struct InputHooks {
   void (*updateTextEditing)() = nullptr;
   // Puts the debug print text back to its defaults (ResetAllStates).
   void (*resetPrintText)() = nullptr;
-  // Draws a virtual button's label centred at (x, y) in text of that size.
-  void (*drawControlLabel)(const char* text, float x, float y, float size) = nullptr;
 };
 InputHooks& GetInputHooks();
 

@@ -176,7 +176,7 @@ class CaptureScreen : public Camera {
  protected:
   void SetUp() override {
     Camera::SetUp();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     const WNDCLASSEXW windowClass{
         .cbSize = sizeof(WNDCLASSEXW), .lpfnWndProc = zyr::WndProc, .lpszClassName = L"ZYRCAMERA"};
     RegisterClassExW(&windowClass);

@@ -1,9 +1,10 @@
 // Virtual buttons and joysticks: the index messages, presses by touch and mouse, the stick vector,
-// its dead zone, activity and visibility, what is drawn, and the image commands.
+// its dead zone, activity and visibility, what is drawn (labels too), and the image commands.
 #include <cmath>
 
 #include "cimage.h"
 #include "cspritemgr.h"
+#include "ctext.h"
 #include "cvirtualcontrols.h"
 #include "frametiming.h"
 #include "input_fixture.h"
@@ -212,6 +213,25 @@ TEST_F(VirtualControls, DrawingOrderAndPlaces) {
   EXPECT_EQ(button.down.GetHeight(), 1);
   zyr::SetVirtualJoystickSize(3, 60);
   EXPECT_FLOAT_EQ(joystick.inner.GetWidth(), 60);
+}
+
+TEST_F(VirtualControls, ALabelIsDrawnCentredInTheUpperPartOfTheButton) {
+  zyr::AddVirtualButton(1, 100, 80, 40);
+  zyr::SetVirtualButtonText(1, "Go");
+  renderer->ClearRecords();
+  zyr::Render();
+  const std::vector<std::string> drawn = Drawn();
+  ASSERT_EQ(drawn.size(), 2u);  // the up picture, then the label's glyphs
+  EXPECT_EQ(drawn[0], "/Button.png");
+
+  const zyr::cVirtualButton& button = *zyr::VirtualButton(0);
+  const float height = button.up.GetHeight();
+  ASSERT_NE(button.label, nullptr);
+  EXPECT_STREQ(button.label->GetString().GetStr(), "Go");
+  EXPECT_EQ(button.label->GetAlignment(), 1);
+  EXPECT_FLOAT_EQ(button.label->GetX(), 100);
+  EXPECT_FLOAT_EQ(button.label->GetY(), 80 - height * 0.125f);
+  EXPECT_FLOAT_EQ(button.label->GetSize(), height * 0.25f);
 }
 
 // The image commands show a registered image at the sprite's width, its height following the

@@ -6,6 +6,7 @@
 #include "glyphcoverage.h"
 #include "registries.h"
 #include "text_fixture.h"
+#include "zyr.h"
 
 namespace {
 
@@ -166,6 +167,16 @@ TEST_F(TextObject, DeletingTheDefaultFontImageRevertsToTheBuiltIn) {
   EXPECT_EQ(cText::GetDefaultFontImage(), builtIn);
   text->Draw();
   EXPECT_EQ(text->GetCharSprite(0)->GetImage(), builtIn->GetFontImages()['a' - 32]);
+}
+
+TEST_F(TextObject, ADefaultFontImageIsNotAnUnassignedImage) {
+  cImage* mine = new cImage("ascii.png");
+  zyr::imageRegistry.AddItem(mine, 77);
+  const uint32_t unassigned = zyr::GetUnassignedImages();
+  cText::SetDefaultFontImage(mine);
+  EXPECT_EQ(zyr::GetUnassignedImages(), unassigned - 1);
+  zyr::imageRegistry.RemoveItem(77);
+  delete mine;
 }
 
 // A font deleted under its texts: they go back to the default font first, so they never show a
