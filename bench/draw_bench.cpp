@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "csparsearray.h"
+#include "core/csparsearray.h"
 #include "opengl2/opengl2renderer.h"
 #include "rendererinputs.h"
 #include "renderstate.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "cimage.h"
-#include "csprite.h"
-#include "cspritemgr.h"
-#include "display.h"
+#include "images/cimage.h"
+#include "sprites/csprite.h"
+#include "sprites/cspritemgr.h"
+#include "frame/display.h"
 #include "support/recording_renderer.h"
 #include "zyr.h"
 #include "zyrshader.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "imagecodecs.h"
+#include "images/imagecodecs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "json.h"
+#include "files/json.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // QR encoding time: a full version-40 symbol (every mask placed and scored), and a small one.
-#include "qrencoder.h"
+#include "images/qrencoder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cimage.h"
+#include "images/cimage.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SHA-256 throughput over a 64 MiB buffer.
-#include "sha2.h"
+#include "files/sha2.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // SortByKey against std::stable_sort on draw-list sized inputs: random keys, keys from a few
 // depth values, and input that is already in order.
-#include "sortbykey.h"
+#include "core/sortbykey.h"
 
 #include <benchmark/benchmark.h>
 

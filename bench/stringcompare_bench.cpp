@@ -1,6 +1,6 @@
 // Case-insensitive comparison of long strings that are equal but for case, ASCII and non-ASCII.
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <benchmark/benchmark.h>
 

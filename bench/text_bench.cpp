@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "cfont.h"
-#include "ctext.h"
-#include "display.h"
+#include "text/cfont.h"
+#include "text/ctext.h"
+#include "frame/display.h"
 #include "support/recording_renderer.h"
 #include "zyr.h"
 #include "zyrshader.h"

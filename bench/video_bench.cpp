@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cimage.h"
-#include "media_video_decoder.h"
-#include "videoframes.h"
+#include "images/cimage.h"
+#include "media/media_video_decoder.h"
+#include "video/videoframes.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>

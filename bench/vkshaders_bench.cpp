@@ -5,7 +5,7 @@
 #include "builtin_texts.h"
 #include "vulkan/glslparser.h"
 #include "vulkan/vulkanshaders_compile.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Reading a non-ASCII ZYRString character by character through CharAt: sequential access should
 // stay cheap while the cached position fits in 16 bits.
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <benchmark/benchmark.h>
 

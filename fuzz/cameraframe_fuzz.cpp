@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "../platform/winapi/source/camera_device.h"
+#include "../platform/winapi/source/media/camera_device.h"
 #include "../platform/windows/source/windowscore_camera.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 // with a report; nothing is drawn (no renderer).
 #include <cstdint>
 
-#include "cfont.h"
+#include "text/cfont.h"
 #include "fuzz_engine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
 // GIF decoding into an image's frames, with the frames stepped once each.
-#include "cimage.h"
+#include "images/cimage.h"
 #include "fuzz_file.h"
 #include "zyr.h"
 

@@ -6,7 +6,7 @@
 
 #include "vulkan/glslparser.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (zyr::SetErrorMode(1), zyr::SetErrorCallback([](const char*) {}), true);

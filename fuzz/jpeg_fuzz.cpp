@@ -1,6 +1,6 @@
 // JPEG decoding from a file.
 #include "fuzz_file.h"
-#include "imagecodecs.h"
+#include "images/imagecodecs.h"
 #include "zyr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // The JSON reader on any text, from memory and from a file.
 #include "fuzz_engine.h"
-#include "json.h"
+#include "files/json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyrfuzz::Engine();

@@ -1,7 +1,7 @@
 // Reading a local-notification file of any content: its due time, its message, and the expiry
 // pass that reads every notification file.
 #include "fuzz_engine.h"
-#include "platformhooks.h"
+#include "core/platformhooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyrfuzz::Engine();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "csoundmgr.h"
+#include "audio/csoundmgr.h"
 #include "zyr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagecodecs.h"
+#include "images/imagecodecs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t* pixels = nullptr;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "qrencoder.h"
+#include "images/qrencoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

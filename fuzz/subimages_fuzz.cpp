@@ -1,5 +1,5 @@
 // Sub-image lists and text atlases beside an image: the input is written as both in turn.
-#include "cimage.h"
+#include "images/cimage.h"
 #include "fuzz_file.h"
 #include "zyr.h"
 

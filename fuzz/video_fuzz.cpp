@@ -9,7 +9,7 @@ extern "C" {
 }
 
 #include "fuzz_file.h"
-#include "media_video_decoder.h"
+#include "media/media_video_decoder.h"
 #include "zyr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

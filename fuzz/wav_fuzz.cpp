@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "csoundmgr.h"
+#include "audio/csoundmgr.h"
 #include "zyr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 #include "defaultshaders.h"
 
 #include "zyrshader.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr::defaultshaders {
 

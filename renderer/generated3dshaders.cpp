@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "zyrshader.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 

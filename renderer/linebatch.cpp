@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display.h"
+#include "frame/display.h"
 #include "renderer.h"
 #include "renderstate.h"
 #include "vertexlayout.h"

@@ -1,6 +1,6 @@
 // Commands that forward to the renderer or read its data words; each does nothing, or answers
 // 0, without a renderer.
-#include "newstring.h"
+#include "core/newstring.h"
 #include "renderer.h"
 #include "zyr.h"
 

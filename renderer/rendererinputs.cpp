@@ -2,7 +2,7 @@
 // the camera class brings its definition in place of the one below.
 #include "rendererinputs.h"
 
-#include "cimage.h"
+#include "images/cimage.h"
 
 namespace zyr {
 

@@ -1,6 +1,6 @@
 #include "rendererselect.h"
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "opengl2/opengl2renderer.h"
 #include "vulkan/zyrvulkan.h"
 #include "zyr.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "zyrshader.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 

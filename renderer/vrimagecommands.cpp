@@ -1,9 +1,9 @@
 // The command that hands an outside VR runtime the Vulkan image behind an engine image.
 #include <cstdint>
 
-#include "apperrors.h"
-#include "cimage.h"
-#include "registries.h"
+#include "core/apperrors.h"
+#include "images/cimage.h"
+#include "core/registries.h"
 #include "vulkan/zyrvulkan.h"
 #include "zyr.h"
 

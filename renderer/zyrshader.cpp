@@ -6,7 +6,7 @@
 #include <iterator>
 #include <memory>
 
-#include "registries.h"
+#include "core/registries.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"

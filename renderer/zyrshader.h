@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "carray.h"
-#include "cidregistry.h"
-#include "cnameregistry.h"
-#include "zyrstring.h"
+#include "core/carray.h"
+#include "core/cidregistry.h"
+#include "core/cnameregistry.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 

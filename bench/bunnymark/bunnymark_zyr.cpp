@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cimage.h"
-#include "csprite.h"
-#include "cspritemgr.h"
+#include "images/cimage.h"
+#include "sprites/csprite.h"
+#include "sprites/cspritemgr.h"
 #include "windowscore_shell.h"
 #include "zyr.h"
 

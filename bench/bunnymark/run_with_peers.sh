@@ -3,7 +3,7 @@
 # folder, interleaved, and prints one table through its table.py. The peers are built from their
 # read-only sources into the build folder; nothing is written beside them.
 #
-# Knobs (defaults in brackets): BUILD [build/ of this tree], PEERS_DIR [/work/shared/bench-peers],
+# Knobs (defaults in brackets): BUILD [build/ of this tree], PEERS_DIR [../shared/bench-peers beside the repository],
 # PEERS [sfml-vertexarray sfml-sprite sdl2-rendercopy sdl2-rendercopy-nobatch love-draw
 # love-spritebatch], NS [10000 50000], SIZES [32], REPEAT [3], WARMUP [60], FRAMES [300],
 # SEED [12345], TIMEOUT [120], TUNE_MALLOC [0] (1 raises glibc's trim threshold for every run).
@@ -15,7 +15,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 BUILD=${BUILD:-$REPO/build}
-PEERS_DIR=${PEERS_DIR:-/work/shared/bench-peers}
+PEERS_DIR=${PEERS_DIR:-$(cd "$REPO/../shared/bench-peers" 2>/dev/null && pwd)}
 PEERS=${PEERS:-"sfml-vertexarray sfml-sprite sdl2-rendercopy sdl2-rendercopy-nobatch love-draw love-spritebatch"}
 NS=${NS:-"10000 50000"}
 SIZES=${SIZES:-32}

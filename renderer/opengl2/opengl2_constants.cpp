@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apperrors.h"
-#include "carray.h"
-#include "csparsearray.h"
+#include "core/apperrors.h"
+#include "core/carray.h"
+#include "core/csparsearray.h"
 #include "opengl2_shaders.h"
 #include "rendererinputs.h"
 #include "shaderconstants.h"
-#include "zyrmatrix.h"
+#include "core/zyrmatrix.h"
 
 namespace zyr {
 

@@ -2,7 +2,7 @@
 // start of rendering, presenting and clean-up.
 #include "opengl2renderer.h"
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>

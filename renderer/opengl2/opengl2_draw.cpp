@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "opengl2_shaders.h"
 #include "renderstate.h"
 #include "vertexlayout.h"

@@ -2,7 +2,7 @@
 // depth image, so the shadow-map operations have nothing to do.
 #include "opengl2renderer.h"
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 
 namespace zyr {
 

@@ -1,7 +1,7 @@
 // Images: 2D textures, depth textures and textures made outside the engine.
 #include "opengl2renderer.h"
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 
 namespace zyr {
 

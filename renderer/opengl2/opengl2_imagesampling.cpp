@@ -1,7 +1,7 @@
 // How images are sampled: mipmaps, filters and wrapping.
 #include "opengl2renderer.h"
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 
 namespace zyr {
 

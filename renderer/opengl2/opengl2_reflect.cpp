@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "opengl2_shaders.h"
 #include "shaderconstants.h"
 

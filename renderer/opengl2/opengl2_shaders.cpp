@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "shaderconstants.h"
 #include "shadertext.h"
 

@@ -1,7 +1,7 @@
 // Vertex objects: one vertex buffer with an optional 16- or 32-bit index buffer.
 #include "opengl2renderer.h"
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 
 namespace zyr {
 

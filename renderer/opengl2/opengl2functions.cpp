@@ -1,7 +1,7 @@
 #include "opengl2functions.h"
 
-#include "apperrors.h"
-#include "zyrstring.h"
+#include "core/apperrors.h"
+#include "core/zyrstring.h"
 
 #include <winapi/winapi_wgl.h>
 

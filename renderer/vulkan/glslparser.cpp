@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "apperrors.h"
-#include "zyrstring.h"
+#include "core/apperrors.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 

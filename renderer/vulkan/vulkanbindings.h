@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "carray.h"
+#include "core/carray.h"
 #include "renderer.h"
 #include "vulkanallocator.h"
 #include "vulkanshaders.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 

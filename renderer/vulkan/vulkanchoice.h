@@ -8,7 +8,7 @@
 
 #include <winapi/winapi_vulkan.h>
 
-#include "carray.h"
+#include "core/carray.h"
 
 namespace zyr {
 

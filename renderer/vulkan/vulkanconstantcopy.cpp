@@ -2,7 +2,7 @@
 // matrix strides; one block copy when the value is packed as the buffer is.
 #include <cstring>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "shaderconstants.h"
 #include "vulkanbindings.h"
 

@@ -3,7 +3,7 @@
 // with every set data and pool it made.
 #include <cstring>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyrvulkan.h"
 
 namespace zyr {

@@ -1,5 +1,5 @@
 // Frame buffers over images, the render passes they use, and the barriers of shadow maps.
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyrvulkan.h"
 
 namespace zyr {

@@ -1,6 +1,6 @@
 #include "vulkanfunctions.h"
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 
 #include <winapi/winapi_kernel.h>
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyrvulkan.h"
 
 namespace zyr {

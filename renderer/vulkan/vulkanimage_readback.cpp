@@ -1,7 +1,7 @@
 // Reading level 0 of an image back, and image records around images made outside the engine.
 #include <cstring>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyrvulkan.h"
 
 namespace zyr {

@@ -1,5 +1,5 @@
 // Sampling settings of images and the shared cache of samplers.
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyrvulkan.h"
 
 namespace zyr {

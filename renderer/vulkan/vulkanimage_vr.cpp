@@ -1,5 +1,5 @@
 // Images handed to an outside VR runtime.
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyr.h"
 #include "zyrvulkan.h"
 

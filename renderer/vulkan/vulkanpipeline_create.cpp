@@ -1,6 +1,6 @@
 // A graphics pipeline from its key: every field of the render state and the vertex layout as
 // Vulkan pipeline state, with viewport and scissor built in.
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyrshader.h"
 #include "zyrvulkan.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "shaderconstants.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 

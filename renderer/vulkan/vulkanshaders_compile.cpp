@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "glslparser.h"
 #include "shadertext.h"
 #include "vulkanshaders.h"

@@ -7,7 +7,7 @@
 
 #include <spirv-tools/libspirv.hpp>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "vulkanshaders.h"
 #include "vulkanshaders_reflect.h"
 #include "zyr.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "carray.h"
+#include "core/carray.h"
 #include "renderer.h"
 #include "vulkanallocator.h"
 

@@ -4,7 +4,7 @@
 #include "rendererselect.h"
 #include "vulkanchoice.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "carray.h"
-#include "cidregistry.h"
+#include "core/carray.h"
+#include "core/cidregistry.h"
 #include "renderer.h"
 #include "vulkanallocator.h"
 #include "vulkanbindings.h"

@@ -3,11 +3,11 @@
 // uniform buffer and binds the sets. The per-frame sweep returns sets idle for a whole frame.
 #include <cstring>
 
-#include "apperrors.h"
-#include "csparsearray.h"
+#include "core/apperrors.h"
+#include "core/csparsearray.h"
 #include "rendererinputs.h"
 #include "zyr.h"
-#include "zyrmatrix.h"
+#include "core/zyrmatrix.h"
 #include "zyrshader.h"
 #include "zyrvulkan.h"
 

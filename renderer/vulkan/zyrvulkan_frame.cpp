@@ -1,6 +1,6 @@
 // Frames: two slots of fences, semaphores and command buffers, the begin-drawing step, the
 // submission, Swap and the per-frame sweep; clears, viewport and scissor.
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "zyrvulkan.h"
 
 namespace zyr {

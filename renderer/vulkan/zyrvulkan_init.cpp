@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "vulkanchoice.h"
 #include "zyrvulkan.h"
 

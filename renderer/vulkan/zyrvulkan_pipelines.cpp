@@ -3,7 +3,7 @@
 // pipelines go when their shader is deleted, when the screen's passes are rebuilt or at clean-up.
 #include <cstring>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "vertexlayout.h"
 #include "zyrshader.h"
 #include "zyrvulkan.h"

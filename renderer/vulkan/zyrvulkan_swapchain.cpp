@@ -2,7 +2,7 @@
 // buffers, presentation, vsync and rebuilds.
 #include <vector>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "vulkanchoice.h"
 #include "zyr.h"
 #include "zyrvulkan.h"

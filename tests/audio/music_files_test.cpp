@@ -9,8 +9,8 @@
 
 #include <winapi/winapi.h>
 
-#include "cmusicmgr.h"
-#include "enginestartup.h"
+#include "audio/cmusicmgr.h"
+#include "frame/enginestartup.h"
 #include "sound_fixture.h"
 
 namespace zyr {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "frametiming.h"
-#include "registries.h"
+#include "frame/frametiming.h"
+#include "core/registries.h"
 #include "sound_fixture.h"
 #include "support/fixed_clock.h"
-#include "zyrmusicogg.h"
+#include "audio/zyrmusicogg.h"
 
 namespace zyrtest {
 

@@ -11,7 +11,7 @@
 #include <winapi/test.h>
 
 #include "core/files_fixture.h"
-#include "csoundmgr.h"
+#include "audio/csoundmgr.h"
 #include "zyr.h"
 
 namespace zyrtest {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "frametiming.h"
-#include "registries.h"
+#include "frame/frametiming.h"
+#include "core/registries.h"
 #include "sound_fixture.h"
 #include "support/fixed_clock.h"
 

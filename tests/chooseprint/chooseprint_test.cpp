@@ -2,9 +2,9 @@
 // none, a new choice drops the one not taken; printing through a test printer: the page raster's
 // margin and picture size, the size clamped, and a started job that prints nothing ended.
 #include "../../platform/windows/source/windowscore_window.h"
-#include "enginestartup.h"
+#include "frame/enginestartup.h"
 #include "images/images_fixture.h"
-#include "registries.h"
+#include "core/registries.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 #include "zyr.h"

@@ -2,9 +2,9 @@
 // game controller (an XInput pad), attached once per process before the engine's detection runs.
 #include <SDL2/SDL.h>
 
-#include "cjoystick.h"
+#include "input/cjoystick.h"
 #include "input/input_fixture.h"
-#include "zyrthread.h"
+#include "core/zyrthread.h"
 
 namespace {
 

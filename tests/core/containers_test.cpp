@@ -1,8 +1,8 @@
 // Shared containers and sort: cArray growth and insertion, cSparseArray slots and highest used index, and
 // SortByKey as a stable ascending sort of 16-byte records.
-#include "carray.h"
-#include "csparsearray.h"
-#include "sortbykey.h"
+#include "core/carray.h"
+#include "core/csparsearray.h"
+#include "core/sortbykey.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "display.h"
+#include "frame/display.h"
 #include "display_fixture.h"
 #include "zyr.h"
 

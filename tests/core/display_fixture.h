@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "display.h"
+#include "frame/display.h"
 #include "support/recording_renderer.h"
 #include "zyr.h"
 

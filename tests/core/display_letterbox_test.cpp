@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display.h"
+#include "frame/display.h"
 #include "display_fixture.h"
 #include "rendererselect.h"
 #include "shaderconstants.h"

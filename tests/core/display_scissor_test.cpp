@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "display.h"
+#include "frame/display.h"
 #include "display_fixture.h"
 #include "zyr.h"
 

@@ -7,8 +7,8 @@
 
 #include <winapi/winapi.h>
 
-#include "display.h"
-#include "display_internal.h"
+#include "frame/display.h"
+#include "frame/display_internal.h"
 #include "display_fixture.h"
 #include "rendererselect.h"
 #include "shaderconstants.h"

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "support/message_sink.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "filepaths.h"
+#include "files/filepaths.h"
 #include "support/message_sink.h"
 #include "support/temp_folder.h"
 #include "zyr.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cfile.h"
+#include "files/cfile.h"
 #include "files_fixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "cfile.h"
+#include "files/cfile.h"
 #include "files_fixture.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

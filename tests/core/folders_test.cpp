@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cfile.h"
+#include "files/cfile.h"
 #include "files_fixture.h"
 #include "support/scoped_env.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frametiming.h"
+#include "frame/frametiming.h"
 #include "shaderconstants.h"
 #include "support/fixed_clock.h"
 #include "support/recording_renderer.h"

@@ -1,7 +1,7 @@
 // ID registry and name registry: key hashing and buckets, the free-ID search, duplicate and
 // string keys, null items, and the iteration that survives removal.
-#include "cidregistry.h"
-#include "cnameregistry.h"
+#include "core/cidregistry.h"
+#include "core/cnameregistry.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files_fixture.h"
-#include "json.h"
+#include "files/json.h"
 #include "support/message_sink.h"
 #include "zyr.h"
 

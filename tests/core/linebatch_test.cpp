@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
+#include "frame/display.h"
 #include "display_fixture.h"
 #include "linebatch.h"
 #include "rendererselect.h"

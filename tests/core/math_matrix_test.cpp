@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "zyrmatrix.h"
+#include "core/zyrmatrix.h"
 
 namespace {
 

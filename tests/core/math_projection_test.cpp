@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "clipspace.h"
-#include "zyrmatrix.h"
+#include "frame/clipspace.h"
+#include "core/zyrmatrix.h"
 
 namespace {
 

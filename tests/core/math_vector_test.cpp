@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "zyrmatrix.h"
-#include "zyrquaternion.h"
-#include "zyrvector.h"
+#include "core/zyrmatrix.h"
+#include "core/zyrquaternion.h"
+#include "core/zyrvector.h"
 
 namespace {
 

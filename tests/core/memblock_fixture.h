@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "cmemblock.h"
+#include "files/cmemblock.h"
 #include "files_fixture.h"
-#include "registries.h"
+#include "core/registries.h"
 #include "zyr.h"
 
 namespace zyrtest {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <random>
 
-#include "random.h"
+#include "core/random.h"
 #include "zyr.h"
 
 namespace {

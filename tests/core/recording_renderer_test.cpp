@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "support/message_sink.h"
 #include "support/recording_renderer.h"
 #include "vertexlayout.h"

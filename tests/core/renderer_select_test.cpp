@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "apperrors.h"
-#include "clipspace.h"
+#include "core/apperrors.h"
+#include "frame/clipspace.h"
 #include "rendererselect.h"
 #include "support/message_sink.h"
 #include "support/recording_renderer.h"

@@ -5,8 +5,8 @@
 // - the contexts give the same digest however the input is split;
 // - the SHA1 class: every way of feeding bytes, repeated and refused digests, Restart;
 // - a null text gives an empty text.
-#include "sha1.h"
-#include "sha2.h"
+#include "files/sha1.h"
+#include "files/sha2.h"
 #include "zyr.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "registries.h"
+#include "core/registries.h"
 #include "shader_fixture.h"
 #include "shaderconstants.h"
 #include "support/recording_renderer.h"

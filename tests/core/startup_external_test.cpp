@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "apperrors.h"
-#include "display.h"
-#include "enginestartup.h"
+#include "core/apperrors.h"
+#include "frame/display.h"
+#include "frame/enginestartup.h"
 #include "startup_shell_fixture.h"
 
 namespace {

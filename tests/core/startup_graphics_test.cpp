@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "apperrors.h"
-#include "enginestartup.h"
-#include "registries.h"
+#include "core/apperrors.h"
+#include "frame/enginestartup.h"
+#include "core/registries.h"
 #include "rendererselect.h"
 #include "shaderconstants.h"
 #include "startup_shell_fixture.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "apperrors.h"
-#include "enginestartup.h"
-#include "frametiming.h"
+#include "core/apperrors.h"
+#include "frame/enginestartup.h"
+#include "frame/frametiming.h"
 #include "shaderconstants.h"
 #include "support/fixed_clock.h"
 #include "support/temp_folder.h"

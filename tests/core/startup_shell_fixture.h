@@ -10,9 +10,9 @@
 #include <string>
 
 #include "../../platform/windows/source/windowscore_window.h"
-#include "display_internal.h"
-#include "enginestartup.h"
-#include "filepaths.h"
+#include "frame/display_internal.h"
+#include "frame/enginestartup.h"
+#include "files/filepaths.h"
 #include "rendererselect.h"
 #include "support/message_sink.h"
 #include "support/recording_renderer.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "cfile.h"
-#include "frametiming.h"
+#include "files/cfile.h"
+#include "frame/frametiming.h"
 #include "startup_shell_fixture.h"
 #include "support/recording_renderer.h"
 

@@ -13,7 +13,7 @@
 
 #include "support/message_sink.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 namespace {

@@ -1,4 +1,4 @@
-#include "unicodecase.h"
+#include "core/unicodecase.h"
 
 #include <gtest/gtest.h>
 

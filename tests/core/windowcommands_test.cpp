@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "enginestartup.h"
+#include "frame/display.h"
+#include "frame/enginestartup.h"
 #include "startup_shell_fixture.h"
 #include "support/recording_renderer.h"
 

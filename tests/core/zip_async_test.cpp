@@ -13,7 +13,7 @@
 
 #include <winapi/winapi.h>
 
-#include "czip.h"
+#include "files/czip.h"
 #include "zip_fixture.h"
 #include "zyr.h"
 

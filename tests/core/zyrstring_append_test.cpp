@@ -1,6 +1,6 @@
 // ZYRString appending, prepending, inserting and deleting: what each entry accepts, how it
 // counts characters, appending a string to itself, the size limit, and insert/delete round trips.
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <gtest/gtest.h>
 

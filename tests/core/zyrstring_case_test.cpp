@@ -5,7 +5,7 @@
 // - CompareCaseTo compares full case foldings ('Straße' equals 'STRASSE'), with the null, empty
 //   and malformed rules;
 // - CompareCaseToN stops as equal once either side has used n characters.
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <gtest/gtest.h>
 

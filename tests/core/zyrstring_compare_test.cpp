@@ -1,6 +1,6 @@
 // ZYRString exact comparison: unsigned byte order, strings without buffer, Windows-1252 texts,
 // and comparison over the first n characters.
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 //   code point otherwise, keeping malformed characters where they cannot match;
 // - Replace and ReplaceStr replace in place or in a new buffer;
 // - ReplaceStr refuses a result past the size limit.
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <gtest/gtest.h>
 

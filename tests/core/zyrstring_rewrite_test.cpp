@@ -1,5 +1,5 @@
 // ZYRString whole-text rewrites: printf-style formatting, backslash escapes and the XOR scramble.
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <gtest/gtest.h>
 

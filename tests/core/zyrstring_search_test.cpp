@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 namespace {

@@ -1,7 +1,7 @@
 // ZYRString storage and the character-index cache: Windows-1252 conversion on entry, the size
 // limit, the buffer and empty-text rules, assignment from its own text, conversion to numbers,
 // and reading by character index through the 16-bit cached position.
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // ZYRString encodings: structural UTF-8 validation with byte and character limits, strict
 // decoding, encoding, Windows-1252 conversion, packed sequences and lead-byte counting.
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <gtest/gtest.h>
 

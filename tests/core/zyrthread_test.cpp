@@ -7,7 +7,7 @@
 
 #include "support/message_sink.h"
 #include "zyr.h"
-#include "zyrthread.h"
+#include "core/zyrthread.h"
 
 namespace {
 

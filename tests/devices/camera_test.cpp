@@ -9,12 +9,12 @@
 #include <thread>
 #include <tuple>
 
-#include "../../platform/winapi/source/camera_device.h"
+#include "../../platform/winapi/source/media/camera_device.h"
 #include "../../platform/windows/source/windowscore_window.h"
-#include "cimage.h"
+#include "images/cimage.h"
 #include "core/files_fixture.h"
-#include "enginestartup.h"
-#include "registries.h"
+#include "frame/enginestartup.h"
+#include "core/registries.h"
 #include "support/recording_renderer.h"
 #include "support/temp_folder.h"
 

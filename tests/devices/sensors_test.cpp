@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "core/display_fixture.h"
-#include "display_internal.h"
-#include "input.h"
-#include "sensors.h"
+#include "frame/display_internal.h"
+#include "input/input.h"
+#include "input/sensors.h"
 #include "zyr.h"
 
 namespace {

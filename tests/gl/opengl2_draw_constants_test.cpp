@@ -1,9 +1,9 @@
 // Constant binding: which value each uniform takes, uploads only of what changed, the camera and
 // world products, and the images bound to the units the shader samples.
-#include "carray.h"
-#include "csparsearray.h"
+#include "core/carray.h"
+#include "core/csparsearray.h"
 #include "opengl2_draw_fixture.h"
-#include "zyrmatrix.h"
+#include "core/zyrmatrix.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // alpha-mask shadow discard, and the vertex and polygon counts of each primitive.
 #include <cstdlib>
 
-#include "csparsearray.h"
+#include "core/csparsearray.h"
 #include "opengl2_draw_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <sstream>
 
 
-#include "builtinimages.h"
+#include "images/builtinimages.h"
 #include "images_fixture.h"
-#include "imagecodecs.h"
+#include "images/imagecodecs.h"
 
 // After the engine's headers: libjpeg's TRUE and FALSE are macros.
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "images_fixture.h"
-#include "registries.h"
+#include "core/registries.h"
 #include "renderer.h"
 #include "zyr.h"
 

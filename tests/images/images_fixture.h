@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "cimage.h"
-#include "cmemblock.h"
-#include "registries.h"
+#include "images/cimage.h"
+#include "files/cmemblock.h"
+#include "core/registries.h"
 #include "zyr.h"
 #include "core/display_fixture.h"
 #include "core/files_fixture.h"
-#include "display_internal.h"
+#include "frame/display_internal.h"
 #include "support/recording_renderer.h"
 
 namespace imagetest {

@@ -3,7 +3,7 @@
 // conventions of a renderer that stores images upside down (and of no other), destroying the
 // image drawn into returns to the screen, and the screen is cleared on the way back except right
 // after a swap.
-#include "cframebuffer.h"
+#include "images/cframebuffer.h"
 #include "images_fixture.h"
 #include "shaderconstants.h"
 

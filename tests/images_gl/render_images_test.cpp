@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../../platform/windows/source/windowscore_window.h"
-#include "cimage.h"
-#include "csprite.h"
-#include "cspritemgr.h"
+#include "images/cimage.h"
+#include "sprites/csprite.h"
+#include "sprites/cspritemgr.h"
 #include "support/message_sink.h"
 #include "support/temp_folder.h"
 #include "zyr.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/display_fixture.h"
-#include "input.h"
+#include "input/input.h"
 #include "zyr.h"
 
 namespace inputtest {

@@ -1,6 +1,6 @@
 // The touch table: gestures and their edges, the slot limit and reuse, IDs, iteration and capture.
-#include "ctouch.h"
-#include "frametiming.h"
+#include "input/ctouch.h"
+#include "frame/frametiming.h"
 #include "input_fixture.h"
 #include "support/fixed_clock.h"
 

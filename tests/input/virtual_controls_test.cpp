@@ -2,13 +2,13 @@
 // its dead zone, activity and visibility, what is drawn (labels too), and the image commands.
 #include <cmath>
 
-#include "cimage.h"
-#include "cspritemgr.h"
-#include "ctext.h"
-#include "cvirtualcontrols.h"
-#include "frametiming.h"
+#include "images/cimage.h"
+#include "sprites/cspritemgr.h"
+#include "text/ctext.h"
+#include "input/cvirtualcontrols.h"
+#include "frame/frametiming.h"
 #include "input_fixture.h"
-#include "registries.h"
+#include "core/registries.h"
 #include "support/fixed_clock.h"
 #include "zyrshader.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "../../platform/windows/source/windowscore_window.h"
-#include "enginestartup.h"
+#include "frame/enginestartup.h"
 #include "input_fixture.h"
 #include "support/recording_program.h"
 #include "support/scoped_env.h"

@@ -10,7 +10,7 @@
 #include "core/files_fixture.h"
 #include "support/scoped_env.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

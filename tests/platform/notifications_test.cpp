@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "core/files_fixture.h"
-#include "frametiming.h"
-#include "platformhooks.h"
+#include "frame/frametiming.h"
+#include "core/platformhooks.h"
 #include "zyr.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/files_fixture.h"
-#include "platformhooks.h"
+#include "core/platformhooks.h"
 #include "support/message_sink.h"
 #include "zyr.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "images/images_fixture.h"
-#include "registries.h"
+#include "core/registries.h"
 #include "zyr.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "qrencoder.h"
+#include "images/qrencoder.h"
 #include "support/temp_folder.h"
 
 namespace {

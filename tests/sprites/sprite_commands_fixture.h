@@ -2,7 +2,7 @@
 // and image registration gone after each test.
 #pragma once
 
-#include "registries.h"
+#include "core/registries.h"
 #include "sprites_fixture.h"
 
 namespace spritetest {

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "cimage.h"
+#include "images/cimage.h"
 #include "core/display_fixture.h"
 #include "core/files_fixture.h"
 #include "images/images_fixture.h"
-#include "csprite.h"
-#include "cspritemgr.h"
+#include "sprites/csprite.h"
+#include "sprites/cspritemgr.h"
 #include "support/recording_renderer.h"
 #include "zyrshader.h"
 

@@ -4,7 +4,7 @@
 
 #include <winapi/test.h>
 
-#include "frametiming.h"
+#include "frame/frametiming.h"
 
 namespace zyrtest {
 namespace {

@@ -3,8 +3,8 @@
 // recording_renderer_shaders.cpp.
 #include "support/recording_renderer.h"
 
-#include "carray.h"
-#include "csparsearray.h"
+#include "core/carray.h"
+#include "core/csparsearray.h"
 #include "rendererselect.h"
 #include "support/recording_renderer_records.h"
 #include "vertexlayout.h"

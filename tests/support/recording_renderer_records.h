@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "support/recording_renderer.h"
 
 namespace zyrtest {

@@ -5,14 +5,14 @@
 #include <functional>
 #include <string>
 
-#include "ceditbox.h"
-#include "csprite.h"
-#include "frametiming.h"
-#include "input.h"
-#include "registries.h"
+#include "input/ceditbox.h"
+#include "sprites/csprite.h"
+#include "frame/frametiming.h"
+#include "input/input.h"
+#include "core/registries.h"
 #include "support/fixed_clock.h"
 #include "text_fixture.h"
-#include "textinput.h"
+#include "input/textinput.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // glyph's slot, page growth that keeps ASCII glyphs and glyphs in use, use-count warnings, the
 // font lookup through the media folder and the installed fonts, the built-in default font, and
 // the faces discarded after misses.
-#include "cimage.h"
+#include "images/cimage.h"
 #include "text_fixture.h"
 
 namespace {

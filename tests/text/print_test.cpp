@@ -1,9 +1,9 @@
 // The debug print text: the formats of Print and PrintC, shown at the next render pass only and
 // then forgotten; its size following the virtual width until a caller sets one; its font.
-#include "printtext.h"
-#include "registries.h"
+#include "text/printtext.h"
+#include "core/registries.h"
 #include "text_fixture.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

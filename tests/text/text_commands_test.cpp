@@ -3,8 +3,8 @@
 // switch to the default TrueType font.
 #include <functional>
 
-#include "printtext.h"
-#include "registries.h"
+#include "text/printtext.h"
+#include "core/registries.h"
 #include "text_fixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cfont.h"
+#include "text/cfont.h"
 #include "core/display_fixture.h"
 #include "core/files_fixture.h"
-#include "cspritemgr.h"
-#include "ctext.h"
+#include "sprites/cspritemgr.h"
+#include "text/ctext.h"
 #include "support/recording_renderer.h"
 #include "zyrshader.h"
 

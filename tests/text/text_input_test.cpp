@@ -2,11 +2,11 @@
 // per frame into the input, the key repeat on the frame clock, Enter and Escape, the maximum.
 #include <string>
 
-#include "frametiming.h"
-#include "input.h"
+#include "frame/frametiming.h"
+#include "input/input.h"
 #include "support/fixed_clock.h"
 #include "text_fixture.h"
-#include "textinput.h"
+#include "input/textinput.h"
 
 namespace {
 

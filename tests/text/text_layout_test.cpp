@@ -3,8 +3,8 @@
 // text in whole device pixels, the hit test, and the batched draw's flush size.
 #include <vector>
 
-#include "cimage.h"
-#include "csprite.h"
+#include "images/cimage.h"
+#include "sprites/csprite.h"
 #include "text_fixture.h"
 
 namespace {

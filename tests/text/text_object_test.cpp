@@ -1,10 +1,10 @@
 // The text object: bitmap glyphs with the Windows-1252 mapping, control characters, capacity
 // growth and its hidden spare sprites, per-character bold, TrueType sizes and faces scaled to the
 // device, tabs, the render state, and deleting the images and fonts texts use.
-#include "cimage.h"
-#include "csprite.h"
-#include "glyphcoverage.h"
-#include "registries.h"
+#include "images/cimage.h"
+#include "sprites/csprite.h"
+#include "text/glyphcoverage.h"
+#include "core/registries.h"
 #include "text_fixture.h"
 #include "zyr.h"
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "../../platform/windows/source/windowscore_window.h"
-#include "csprite.h"
-#include "cspritemgr.h"
-#include "ctext.h"
-#include "registries.h"
+#include "sprites/csprite.h"
+#include "sprites/cspritemgr.h"
+#include "text/ctext.h"
+#include "core/registries.h"
 #include "renderer.h"
 #include "support/message_sink.h"
 #include "support/temp_folder.h"

@@ -12,7 +12,7 @@
 
 #include <winapi/test.h>
 
-#include "registries.h"
+#include "core/registries.h"
 #include "sprites/sprites_fixture.h"
 #include "support/temp_folder.h"
 #include "zyr.h"

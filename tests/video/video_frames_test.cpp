@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "videoframes.h"
+#include "video/videoframes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "defaultshaders.h"
 #include "vulkan/vulkanshaders_defaults.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyrtest {
 

@@ -6,7 +6,7 @@
 
 #include "spirv_tools.h"
 #include "vulkan/vulkanshaders_compile.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

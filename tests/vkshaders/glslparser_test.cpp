@@ -7,7 +7,7 @@
 
 #include "reports_fixture.h"
 #include "vulkan/glslparser.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

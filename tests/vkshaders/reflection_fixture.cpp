@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "json.h"
+#include "files/json.h"
 
 namespace zyrtest {
 

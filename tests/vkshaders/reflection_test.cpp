@@ -8,7 +8,7 @@
 #include "builtin_texts.h"
 #include "reflection_fixture.h"
 #include "vulkan/vulkanshaders_compile.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

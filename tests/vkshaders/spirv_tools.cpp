@@ -9,7 +9,7 @@
 
 #include "vulkan/glslparser.h"
 #include "vulkan/vulkanshaders_compile.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyrtest {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "display.h"
+#include "frame/display.h"
 #include "linebatch.h"
 #include "vulkan_draw_fixture.h"
 #include "zyr.h"

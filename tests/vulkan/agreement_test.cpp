@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "agreement_scene.h"
-#include "display.h"
+#include "frame/display.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "vulkan_fixture.h"

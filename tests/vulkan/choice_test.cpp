@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vulkan/vulkanchoice.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace {
 

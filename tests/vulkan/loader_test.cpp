@@ -2,7 +2,7 @@
 // mode 0, the loader steps out of order, validation messages, and what Init sets up.
 #include "vulkan_fixture.h"
 
-#include "apperrors.h"
+#include "core/apperrors.h"
 #include "rendererselect.h"
 #include "vulkan/vulkanfunctions.h"
 

@@ -9,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-#include "csparsearray.h"
+#include "core/csparsearray.h"
 #include "rendererinputs.h"
 #include "renderstate.h"
 #include "shaderconstants.h"

@@ -2,8 +2,8 @@
 // playing sound instance.
 #include <algorithm>
 
-#include "csoundmgr.h"
-#include "registries.h"
+#include "audio/csoundmgr.h"
+#include "core/registries.h"
 #include "windowscore_audio.h"
 #include "zyr.h"
 

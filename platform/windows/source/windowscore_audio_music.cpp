@@ -4,7 +4,7 @@
 
 #include "windowscore_audio.h"
 #include "zyr.h"
-#include "zyrmusicogg.h"
+#include "audio/zyrmusicogg.h"
 
 #include <winapi/winapi.h>
 using namespace winapi;

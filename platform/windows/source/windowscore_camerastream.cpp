@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cimage.h"
-#include "registries.h"
+#include "images/cimage.h"
+#include "core/registries.h"
 #include "windowscore_camera.h"
 #include "zyr.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cimage.h"
-#include "enginestartup.h"
-#include "imagecapture.h"
+#include "images/cimage.h"
+#include "frame/enginestartup.h"
+#include "video/imagecapture.h"
 #include "windowscore_camera.h"
 #include "zyr.h"
 

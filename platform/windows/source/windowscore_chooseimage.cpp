@@ -1,6 +1,6 @@
 // Choosing an image file with the open-file dialog, which starts in the user's pictures folder.
-#include "enginestartup.h"
-#include "imagechooser.h"
+#include "frame/enginestartup.h"
+#include "images/imagechooser.h"
 #include "windowscore_window.h"
 #include "zyr.h"
 

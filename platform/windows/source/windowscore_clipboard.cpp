@@ -1,7 +1,7 @@
 // The clipboard's plain text, bytes unchanged.
 #include <cstring>
 
-#include "newstring.h"
+#include "core/newstring.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "filepaths.h"
-#include "newstring.h"
-#include "sha1.h"
+#include "files/filepaths.h"
+#include "core/newstring.h"
+#include "files/sha1.h"
 #include "windowscore_files.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <winapi/host.h>
 #include <winapi/winapi.h>

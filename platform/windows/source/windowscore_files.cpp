@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cfile.h"
-#include "filepaths.h"
-#include "newstring.h"
+#include "files/cfile.h"
+#include "files/filepaths.h"
+#include "core/newstring.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "crawfolder.h"
-#include "filelisting.h"
-#include "filepaths.h"
-#include "newstring.h"
-#include "enginestartup.h"
+#include "files/crawfolder.h"
+#include "files/filelisting.h"
+#include "files/filepaths.h"
+#include "core/newstring.h"
+#include "frame/enginestartup.h"
 #include "windowscore_files.h"
 #include "windowscore_window.h"
 #include "zyr.h"

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <winapi/winapi.h>
 using namespace winapi;

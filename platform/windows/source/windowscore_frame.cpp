@@ -1,7 +1,7 @@
 // The platform side of the frame: the engine clock on the performance counter and the pacing sleep.
 #include <utility>
 
-#include "frametiming.h"
+#include "frame/frametiming.h"
 
 #include <winapi/winapi.h>
 using namespace winapi;

@@ -1,8 +1,8 @@
 // The platform hooks, empty on this platform, and the settings that only other platforms read.
 #include <algorithm>
 
-#include "newstring.h"
-#include "platformhooks.h"
+#include "core/newstring.h"
+#include "core/platformhooks.h"
 #include "zyr.h"
 
 namespace zyr {

@@ -2,8 +2,8 @@
 // and the release of side modifier keys whose key-up the window missed.
 #include <vector>
 
-#include "enginestartup.h"
-#include "input.h"
+#include "frame/enginestartup.h"
+#include "input/input.h"
 #include "windowscore_window.h"
 #include "zyr.h"
 

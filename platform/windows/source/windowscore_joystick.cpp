@@ -1,9 +1,9 @@
 // The platform side of game controllers: detection through DirectInput and XInput on a thread
 // of its own, and the per-frame poll.
-#include "cjoystick.h"
-#include "enginestartup.h"
+#include "input/cjoystick.h"
+#include "frame/enginestartup.h"
 #include "zyr.h"
-#include "zyrthread.h"
+#include "core/zyrthread.h"
 
 #include <winapi/winapi.h>
 #include <winapi/winapi_dinput.h>

@@ -1,7 +1,7 @@
 // The program's entry point and its message loop.
 #include "windowscore_window.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 using namespace winapi;
 

@@ -1,8 +1,8 @@
 // Message boxes and debugger output for the engine's reports.
-#include "apperrors.h"
-#include "enginestartup.h"
+#include "core/apperrors.h"
+#include "frame/enginestartup.h"
 #include "windowscore_window.h"
-#include "zyrthread.h"
+#include "core/zyrthread.h"
 
 #include <winapi/winapi.h>
 using namespace winapi;

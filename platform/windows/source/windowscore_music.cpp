@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "cmusicmgr.h"
-#include "enginestartup.h"
+#include "audio/cmusicmgr.h"
+#include "frame/enginestartup.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>

@@ -3,12 +3,12 @@
 // hand them to the system as well; this one only keeps the files until they are due.
 #include <cstdio>
 
-#include "cfile.h"
-#include "frametiming.h"
-#include "newstring.h"
-#include "platformhooks.h"
+#include "files/cfile.h"
+#include "frame/frametiming.h"
+#include "core/newstring.h"
+#include "core/platformhooks.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 namespace zyr {
 namespace {

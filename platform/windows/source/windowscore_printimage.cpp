@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "cimage.h"
-#include "enginestartup.h"
+#include "images/cimage.h"
+#include "frame/enginestartup.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "cfile.h"
-#include "filepaths.h"
+#include "files/cfile.h"
+#include "files/filepaths.h"
 #include "windowscore_files.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 #include <winapi/winapi.h>
 using namespace winapi;

@@ -2,10 +2,10 @@
 // renderer bound to the window.
 #include <algorithm>
 
-#include "display.h"
-#include "enginestartup.h"
-#include "random.h"
-#include "sensors.h"
+#include "frame/display.h"
+#include "frame/enginestartup.h"
+#include "core/random.h"
+#include "input/sensors.h"
 #include "rendererselect.h"
 #include "zyr.h"
 

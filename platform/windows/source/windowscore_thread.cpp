@@ -1,6 +1,6 @@
 // The platform side of the engine's thread base class.
 #include "zyr.h"
-#include "zyrthread.h"
+#include "core/zyrthread.h"
 
 #include <winapi/winapi.h>
 using namespace winapi;

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <vector>
 
-#include "cimage.h"
-#include "csprite.h"
-#include "enginestartup.h"
-#include "filepaths.h"
-#include "frametiming.h"
-#include "registries.h"
-#include "videoframes.h"
+#include "images/cimage.h"
+#include "sprites/csprite.h"
+#include "frame/enginestartup.h"
+#include "files/filepaths.h"
+#include "frame/frametiming.h"
+#include "core/registries.h"
+#include "video/videoframes.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>

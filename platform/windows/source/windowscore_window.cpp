@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "cfile.h"
+#include "files/cfile.h"
 #include "zyr.h"
 
 using namespace winapi;

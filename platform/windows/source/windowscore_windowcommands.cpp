@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "display.h"
-#include "enginestartup.h"
-#include "frametiming.h"
+#include "frame/display.h"
+#include "frame/enginestartup.h"
+#include "frame/frametiming.h"
 #include "windowscore_window.h"
 #include "zyr.h"
-#include "zyrstring.h"
+#include "core/zyrstring.h"
 
 using namespace winapi;
 

@@ -1,6 +1,6 @@
 // The main window's procedure and the key table of its key messages.
-#include "frametiming.h"
-#include "platformhooks.h"
+#include "frame/frametiming.h"
+#include "core/platformhooks.h"
 #include "renderer.h"
 #include "windowscore_camera.h"
 #include "windowscore_window.h"

@@ -2,7 +2,7 @@
 // folder built under the local application-data folder.
 #include <cstring>
 
-#include "filepaths.h"
+#include "files/filepaths.h"
 #include "windowscore_files.h"
 #include "zyr.h"
 

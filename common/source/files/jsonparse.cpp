@@ -1,0 +1,296 @@
+// The JSON reader: one pass of recursive descent over zero-terminated text. It is lenient
+// between values: whatever stands between a value and the next separator is skipped.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "files/json.h"
+#include "zyr.h"
+
+namespace zyr {
+namespace {
+
+// Arrays and objects nested deeper than this, root included, fail like any other error.
+constexpr int kMaxDepth = 512;
+
+constexpr const char* kNotRoot = "Failed to parse JSON file, must begin with an object or array";
+constexpr const char* kEndOfObject = "Invalid JSON, unexpected end of object";
+constexpr const char* kBadObject = "Invalid JSON, unexpected character in object";
+constexpr const char* kEndOfArray = "Invalid JSON, unexpected end of array";
+constexpr const char* kBadArrayElement = "Invalid JSON, unexpected character in array element";
+constexpr const char* kEndOfArrayElement = "Invalid JSON, unexpected end of array element";
+constexpr const char* kEndOfPair = "Invalid JSON, unexpected end of object key pair";
+constexpr const char* kBadPair = "Invalid JSON, unexpected character in object key pair";
+constexpr const char* kEndOfString = "Invalid JSON, unexpected end of string";
+constexpr const char* kBadNumber = "Invalid JSON, unexpected character in number";
+
+// What a value reports when it cannot be read, by where it stands.
+struct ValueErrors {
+  const char* end;  // the text ends where the value should start
+  const char* bad;  // nothing starts here, a word is misspelt, or the nesting is too deep
+};
+constexpr ValueErrors kArrayValue = {kEndOfArray, kBadArrayElement};
+constexpr ValueErrors kPairValue = {kEndOfPair, kBadPair};
+
+std::nullptr_t Fail(const char* message) {
+  Error(message);
+  return nullptr;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+enum class NumberChar { kPart, kMark, kEnd, kTextEnd, kOther };
+
+// A number's text runs over parts and marks up to an end; a mark makes it a float.
+NumberChar ClassifyNumberChar(char c) {
+  switch (c) {
+    case '.': case 'e': case 'E':
+      return NumberChar::kMark;
+    case '\n': case '\r': case ',': case ']': case '}':
+      return NumberChar::kEnd;
+    case '+': case '-': case ' ':
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      return NumberChar::kPart;
+    case 0:
+      return NumberChar::kTextEnd;
+    default:
+      return NumberChar::kOther;
+  }
+}
+
+// atof of a number's text. from_chars reads the same forms, bounded and without the locale;
+// for the values that overflow or underflow a double, strtod gives atof's infinity or zero.
+double TextToDouble(const char* first, const char* last) {
+  double value = 0;
+  if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range) {
+    value = std::strtod(std::string(first, last).c_str(), nullptr);
+  }
+  return value;
+}
+
+// atoi of a number's text, which leaves values outside the int range undefined; they
+// saturate here, as in ZYRString::ToInt.
+int TextToInt(const char* first, const char* last) {
+  int value = 0;
+  if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range) {
+    value = *first == '-' ? INT_MIN : INT_MAX;
+  }
+  return value;
+}
+
+// Elements or pairs linked through their next pointers in reading order. Whatever is still
+// linked when the chain goes is deleted, so a failed read leaves nothing behind, also when the
+// error function throws.
+template <class T>
+class Chain {
+ public:
+  Chain() = default;
+  Chain(const Chain&) = delete;
+  Chain& operator=(const Chain&) = delete;
+  ~Chain() {
+    while (m_pHead) delete std::exchange(m_pHead, m_pHead->m_pNext);
+  }
+
+  void Add(T* item) {
+    (m_pTail ? m_pTail->m_pNext : m_pHead) = item;
+    m_pTail = item;
+    ++m_iCount;
+  }
+
+  // Moves the items into a new array of exactly their count, unlinked.
+  void MoveTo(T**& items, uint32_t& count) {
+    items = m_iCount ? new T*[m_iCount] : nullptr;
+    count = m_iCount;
+    for (uint32_t i = 0; i < count; ++i) {
+      items[i] = m_pHead;
+      m_pHead = m_pHead->m_pNext;
+      items[i]->m_pNext = nullptr;
+    }
+    m_pTail = nullptr;
+    m_iCount = 0;
+  }
+
+ private:
+  T* m_pHead = nullptr;
+  T* m_pTail = nullptr;
+  uint32_t m_iCount = 0;
+};
+
+// Each read starts at m_p and leaves it after what it read. A failed read reports its error
+// and returns null or false; the reader is not used after that.
+class Reader {
+ public:
+  explicit Reader(const char* text) : m_p(text ? text : "") {}
+  std::unique_ptr<JSONElement> ReadRoot();
+
+ private:
+  // Both start after the opening bracket; depth counts the containers, root included.
+  std::unique_ptr<JSONElement> ReadArray(int depth);
+  std::unique_ptr<JSONElement> ReadObject(int depth);
+  std::unique_ptr<JSONKeyPair> ReadPair(int depth);
+  std::unique_ptr<JSONElement> ReadValue(int depth, const ValueErrors& errors);
+  std::unique_ptr<JSONElement> ReadWord(const char* misspelt);
+  std::unique_ptr<JSONElement> ReadNumber();
+  bool ReadText(ZYRString& out);
+  bool SkipToSeparator(char close, const char* endMessage);
+  bool Spells(const char* word);
+  void SkipSpace() {
+    while (IsSpace(*m_p)) ++m_p;
+  }
+
+  const char* m_p;
+};
+
+std::unique_ptr<JSONElement> Reader::ReadRoot() {
+  SkipSpace();
+  if (*m_p != '[' && *m_p != '{') return Fail(kNotRoot);
+  return *m_p++ == '[' ? ReadArray(1) : ReadObject(1);
+}
+
+std::unique_ptr<JSONElement> Reader::ReadArray(int depth) {
+  Chain<JSONElement> elements;
+  for (SkipSpace(); *m_p != ']'; SkipSpace()) {
+    std::unique_ptr<JSONElement> value = ReadValue(depth, kArrayValue);
+    if (!value) return nullptr;
+    elements.Add(value.release());
+    if (!SkipToSeparator(']', kEndOfArrayElement)) return nullptr;
+  }
+  ++m_p;
+  auto array = std::make_unique<JSONArray>();
+  elements.MoveTo(array->m_pElements, array->m_iNumElements);
+  return array;
+}
+
+std::unique_ptr<JSONElement> Reader::ReadObject(int depth) {
+  Chain<JSONKeyPair> pairs;
+  for (SkipSpace(); *m_p != '}'; SkipSpace()) {
+    if (*m_p != '"') return Fail(*m_p ? kBadObject : kEndOfObject);
+    ++m_p;
+    std::unique_ptr<JSONKeyPair> pair = ReadPair(depth);
+    if (!pair) return nullptr;
+    pairs.Add(pair.release());
+  }
+  ++m_p;
+  auto object = std::make_unique<JSONObject>();
+  pairs.MoveTo(object->m_pPairs, object->m_iNumPairs);
+  return object;
+}
+
+// Starts after the key's opening quote. Anything between the key and the colon is skipped.
+std::unique_ptr<JSONKeyPair> Reader::ReadPair(int depth) {
+  auto pair = std::make_unique<JSONKeyPair>();
+  if (!ReadText(pair->m_sName)) return nullptr;
+  const char* colon = std::strchr(m_p, ':');
+  if (!colon) return Fail(kEndOfPair);
+  m_p = colon + 1;
+  SkipSpace();
+  pair->m_pElement = ReadValue(depth, kPairValue).release();
+  if (!pair->m_pElement || !SkipToSeparator('}', kEndOfPair)) return nullptr;
+  return pair;
+}
+
+std::unique_ptr<JSONElement> Reader::ReadValue(int depth, const ValueErrors& errors) {
+  switch (*m_p) {
+    case '"': {
+      ++m_p;
+      auto string = std::make_unique<JSONString>();
+      if (!ReadText(string->m_sValue)) return nullptr;
+      return string;
+    }
+    case '-':
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      return ReadNumber();
+    case 't': case 'f': case 'n':
+      return ReadWord(errors.bad);
+    case '[': case '{':
+      if (depth >= kMaxDepth) return Fail(errors.bad);
+      return *m_p++ == '[' ? ReadArray(depth + 1) : ReadObject(depth + 1);
+    case 0:
+      return Fail(errors.end);
+    default:
+      return Fail(errors.bad);
+  }
+}
+
+std::unique_ptr<JSONElement> Reader::ReadWord(const char* misspelt) {
+  if (Spells("null")) return std::make_unique<JSONNull>();
+  const bool isTrue = Spells("true");
+  if (!isTrue && !Spells("false")) return Fail(misspelt);
+  auto value = std::make_unique<JSONBool>();
+  value->m_bValue = isTrue;
+  return value;
+}
+
+std::unique_ptr<JSONElement> Reader::ReadNumber() {
+  const char* start = m_p;
+  bool integer = true;
+  for (;; ++m_p) {
+    const NumberChar kind = ClassifyNumberChar(*m_p);
+    if (kind == NumberChar::kEnd) break;
+    if (kind == NumberChar::kTextEnd) return Fail(kEndOfString);
+    if (kind == NumberChar::kOther) return Fail(kBadNumber);
+    if (kind == NumberChar::kMark) integer = false;
+  }
+  auto number = std::make_unique<JSONNumber>();
+  number->m_fValue = float(TextToDouble(start, m_p));
+  if (integer) {
+    number->m_iValue = TextToInt(start, m_p);
+    number->m_iIsInt = 1;
+  }
+  return number;
+}
+
+// Starts after the opening quote; a backslash takes the next character into the text.
+bool Reader::ReadText(ZYRString& out) {
+  const char* start = m_p;
+  bool escaped = false;
+  for (; *m_p != '"'; ++m_p) {
+    if (*m_p == '\\') {
+      escaped = true;
+      ++m_p;
+    }
+    if (!*m_p) {
+      Error(kEndOfString);
+      return false;
+    }
+  }
+  const size_t length = size_t(m_p++ - start);
+  if (length == 0) {
+    out.SetStr("");  // keeps a buffer, so that an empty key compares equal to ""
+    return true;
+  }
+  out.AppendN(start, uint32_t(std::min<size_t>(length, ZYRString::kMaxBytes + 1)));
+  if (escaped) out.Unescape();
+  return true;
+}
+
+// Skips what follows a value up to the next comma, which it consumes, or the closing bracket.
+bool Reader::SkipToSeparator(char close, const char* endMessage) {
+  while (*m_p != ',' && *m_p != close) {
+    if (!*m_p) {
+      Error(endMessage);
+      return false;
+    }
+    ++m_p;
+  }
+  if (*m_p == ',') ++m_p;
+  return true;
+}
+
+bool Reader::Spells(const char* word) {
+  const size_t length = std::strlen(word);
+  if (std::strncmp(m_p, word, length) != 0) return false;
+  m_p += length;
+  return true;
+}
+
+}  // namespace
+
+JSONElement* JSONElement::ParseJSON(const char* text) { return Reader(text).ReadRoot().release(); }
+
+}  // namespace zyr

@@ -1,0 +1,62 @@
+// Engine clean-up: open files and folder listings, edit boxes, virtual controls, texts and fonts,
+// the platform services, shaders and the renderer.
+#include "input/ceditbox.h"
+#include "files/cfile.h"
+#include "text/cfont.h"
+#include "files/crawfolder.h"
+#include "audio/csoundmgr.h"
+#include "sprites/cspritemgr.h"
+#include "text/ctext.h"
+#include "input/cvirtualcontrols.h"
+#include "frame/enginestartup.h"
+#include "text/printtext.h"
+#include "core/registries.h"
+#include "rendererselect.h"
+#include "input/textinput.h"
+#include "zyr.h"
+#include "audio/zyrmusicogg.h"
+#include "zyrshader.h"
+
+namespace zyr {
+namespace {
+
+template <class T>
+void DeleteAll(cIdRegistry<T>& registry) {
+  for (T* item = registry.GetFirst(); item; item = registry.GetNext()) delete item;
+  registry.ClearAll();
+}
+
+}  // namespace
+
+void CleanUp() {
+  DeleteAll(fileRegistry);
+  DeleteAll(folderRegistry);
+  for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
+    spriteMgr.RemoveEditBox(box);
+    delete box;
+  }
+  editBoxRegistry.ClearAll();
+  DeleteTextInput();
+  DeleteVirtualControls();  // their labels are texts
+  DeleteAll(textRegistry);
+  DeleteAll(fontRegistry);
+  DeletePrintText();
+  cText::ReleaseBuiltInImages();
+  cFont::DeleteDefaultFont();
+  cText::SetTrueTypeDefault(false);
+  spriteMgr.ClearAll();
+  PlatformCleanUp();
+  // Shaders hold the renderer's programs: kept, they would outlive it and reach the next
+  // renderer with programs it never made.
+  ZYRShader::DeleteAll();
+  StopSound(0);
+  ZYRMusicOGG::DeleteAll();
+  cSoundMgr::PlatformCleanUp();
+  if (Renderer* renderer = GetRenderer()) {
+    renderer->CleanUp();
+    DeleteRenderer();
+  }
+  FreeVulkanExtensionRequests();
+}
+
+}  // namespace zyr

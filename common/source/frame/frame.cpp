@@ -1,0 +1,134 @@
+// One frame of the engine: Update, Render and Swap.
+#include <cmath>
+
+#include "images/cimage.h"
+#include "sprites/csprite.h"
+#include "sprites/cspritemgr.h"
+#include "input/cvirtualcontrols.h"
+#include "frame/display.h"
+#include "frame/display_internal.h"
+#include "frame/frametiming.h"
+#include "input/input.h"
+#include "core/platformhooks.h"
+#include "text/printtext.h"
+#include "renderer.h"
+#include "shaderconstants.h"
+#include "input/textinput.h"
+#include "zyr.h"
+#include "audio/zyrmusicogg.h"
+
+namespace zyr {
+namespace {
+
+float SecondsSince(double start) { return float(PlatformGetRawTime() - start); }
+
+struct ExternalPresent {
+  bool external = false;
+  HostSwapFunction swap = nullptr;
+  void* argument = nullptr;
+} externalPresent;
+
+void Present(Renderer& renderer) {
+  const double start = PlatformGetRawTime();
+  if (!externalPresent.external) renderer.Swap();
+  else if (externalPresent.swap) externalPresent.swap(externalPresent.argument);
+  PlatformAfterPresent();
+  if (!GetDisplayState().renderingToImage) {
+    ClearScreen();
+    EditDisplayState().screenCleared = true;
+  }
+  frameStatistics.presentTime = SecondsSince(start);
+}
+
+}  // namespace
+
+void SetExternalPresent(bool external, HostSwapFunction swap, void* argument) {
+  externalPresent = {external, swap, argument};
+}
+
+void Sync() {
+  Update(0);
+  Render();
+  Swap();
+}
+
+void Update(float timeStep) {
+  if (!GetRenderer()) return;
+  PlatformUpdateTime();
+  const float now = float(engineClock.now);
+  engineConstants.time.SetFloat(now);
+  engineConstants.sinTime.SetFloat(std::sin(now));
+  cImage::UpdateAnimatedImages();
+  Update2D(timeStep);
+  Update3D(timeStep);
+}
+
+void Update2D(float timeStep) {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  spriteMgr.UpdateAll(UpdateStep(timeStep));
+  frameStatistics.updateTime = SecondsSince(start);
+}
+
+// The 3D objects that advance by the time step come here as their kinds come into the engine.
+void Update3D(float) {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  frameStatistics.updateTime += SecondsSince(start);
+}
+
+void Render() {
+  if (!GetRenderer()) return;
+  Render2DBack();
+  Render3D();
+  Render2DFront();
+}
+
+void Render2DBack() {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  cSprite::pixelsDrawn = 0;
+  spriteMgr.DrawAll(global3DDepth, 2);
+  frameStatistics.drawing2DTime = SecondsSince(start);
+}
+
+void Render3D() {
+  Renderer* renderer = GetRenderer();
+  if (!renderer) return;
+  PlatformPrepare3D();
+  const double start = PlatformGetRawTime();
+  renderer->verticesDrawn = 0;
+  renderer->polygonsDrawn = 0;
+  frameStatistics.verticesDrawn = renderer->verticesDrawn;
+  frameStatistics.polygonsDrawn = renderer->polygonsDrawn;
+  frameStatistics.drawing3DTime = SecondsSince(start);
+}
+
+void Render2DFront() {
+  if (!GetRenderer()) return;
+  const double start = PlatformGetRawTime();
+  spriteMgr.DrawAll(global3DDepth, 1);
+  DrawVirtualControls();
+  DrawAllLines();
+  DrawPrintText();
+  PlatformDrawTextInput();
+  frameStatistics.drawing2DTime += SecondsSince(start);
+}
+
+uint32_t GetSpritesDrawn() { return cSprite::pixelsDrawn; }
+
+void Swap() {
+  ClearResumedThisFrame();
+  UpdateInput();
+  PlatformUpdateTime();
+  PlatformExpireLocalNotifications();
+  ZYRMusicOGG::UpdateAll();
+  PlatformFrameHook();
+  if (Renderer* renderer = GetRenderer()) Present(*renderer);
+  UpdateVideo();
+  PaceFrame();
+  FinishFrame();
+  if (GetRenderer()) DeviceCameraUpdate();
+}
+
+}  // namespace zyr

@@ -1,0 +1,79 @@
+// The engine's box filter: every resampling of pixels (shrinking uploads, resizing, the image
+// cache) uses it.
+#include <algorithm>
+#include <vector>
+
+#include "images/cimage.h"
+
+namespace zyr {
+namespace {
+
+// The source pixels that one destination pixel covers along an axis, in 1/1024 pixels.
+struct Tap {
+  int64_t first, last;
+  uint64_t firstWeight, lastWeight;  // equal when first == last
+};
+
+std::vector<Tap> MakeTaps(uint32_t oldLength, uint32_t newLength) {
+  std::vector<Tap> taps(newLength);
+  const float step = float(oldLength) * 1024.0f / float(newLength);
+  const int64_t lastPosition = int64_t(oldLength) * 1024 - 1;
+  for (uint32_t j = 0; j < newLength; ++j) {
+    const int64_t start = int64_t(float(j) * step);
+    int64_t end = oldLength >= newLength ? int64_t(float(j + 1) * step) : start + 1024;
+    end = std::min(end, lastPosition);
+    Tap& tap = taps[j];
+    tap.first = start / 1024;
+    tap.last = std::max(end / 1024, tap.first);
+    tap.firstWeight = tap.first == tap.last ? 1024 : 1024 - uint64_t(start % 1024);
+    tap.lastWeight = tap.first == tap.last ? 1024 : uint64_t(end % 1024);
+  }
+  return taps;
+}
+
+// One destination pixel from the covered source pixels, step bytes apart. Colour is averaged
+// over the pixels that are not fully transparent, alpha over all of them.
+inline void Average(const uint8_t* source, size_t step, const Tap& tap, uint8_t* out) {
+  uint64_t red = 0, green = 0, blue = 0, alpha = 0, colourWeight = 0, alphaWeight = 0;
+  for (int64_t i = tap.first; i <= tap.last; ++i) {
+    const uint64_t weight = i == tap.first ? tap.firstWeight : i == tap.last ? tap.lastWeight : 1024;
+    const uint8_t* p = source + size_t(i) * step;
+    if (p[3]) {
+      red += p[0] * weight;
+      green += p[1] * weight;
+      blue += p[2] * weight;
+      colourWeight += weight;
+    }
+    alpha += p[3] * weight;
+    alphaWeight += weight;
+  }
+  // Integer quotients below 256 of sums below 2^53: the double quotient truncates to the same
+  // value, and divides several times faster than 64-bit integers.
+  const double colourDivisor = colourWeight ? double(colourWeight) : 1.0;
+  out[0] = uint8_t(double(red) / colourDivisor);
+  out[1] = uint8_t(double(green) / colourDivisor);
+  out[2] = uint8_t(double(blue) / colourDivisor);
+  out[3] = uint8_t(double(alpha) / double(alphaWeight));
+}
+
+}  // namespace
+
+void cImage::ResizePixels(const uint8_t* source, uint32_t width, uint32_t height, uint8_t* destination,
+                          uint32_t newWidth, uint32_t newHeight) {
+  if (!source || !destination || !width || !height || !newWidth || !newHeight) return;
+  // Both passes walk memory in row order: across each row first, then down row by row.
+  const std::vector<Tap> across = MakeTaps(width, newWidth);
+  const size_t rowBytes = size_t(newWidth) * 4;
+  uint8_t* narrowed = new uint8_t[rowBytes * height];
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* row = source + size_t(y) * width * 4;
+    for (uint32_t x = 0; x < newWidth; ++x) Average(row, 4, across[x], narrowed + y * rowBytes + x * 4);
+  }
+  const std::vector<Tap> down = MakeTaps(height, newHeight);
+  for (uint32_t y = 0; y < newHeight; ++y) {
+    for (uint32_t x = 0; x < newWidth; ++x) Average(narrowed + x * 4, rowBytes, down[y], destination + y * rowBytes + x * 4);
+  }
+  delete[] narrowed;
+}
+
+}  // namespace zyr

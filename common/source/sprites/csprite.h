@@ -1,0 +1,303 @@
+// cSprite: the engine's 2D drawable. A rectangle placed by its offset point (the centre of rotation
+// and scaling), rotated, tinted, textured by an image or an animation frame, drawn at an integer
+// depth (greater is further back). Coordinates are virtual units, y down; angles are radians.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/carray.h"
+#include "core/csparsearray.h"
+#include "renderstate.h"
+#include "vertexlayout.h"
+#include "core/zyrstring.h"
+
+namespace zyr {
+
+class cFontImage;
+class cImage;
+class ZYRShader;
+class ZYRShaderConstantValue;
+struct RendererPipeline;
+struct RendererBinding;
+
+enum cSpriteFlag : uint32_t {
+  kSpriteVisible = 0x1,
+  kSpriteActive = 0x2,
+  kSpriteWidthFromImage = 0x4,
+  kSpriteHeightFromImage = 0x8,
+  kSpriteScissor = 0x10,
+  kSpriteRebuildLayout = 0x20,
+  kSpriteColourChanged = 0x40,
+  kSpriteOffsetSet = 0x80,
+  kSpriteLoop = 0x100,
+  kSpritePlaying = 0x200,
+  kSpriteSharedImage = 0x400,
+  kSpriteShaderSet = 0x800,
+  kSpriteByCorner = 0x1000,
+  kSpriteInWorld = 0x2000,
+  kSpriteFlipH = 0x4000,
+  kSpriteFlipV = 0x8000,
+  kSpriteSnap = 0x10000,
+  kSpriteTrackImages = 0x20000,
+  kSpriteTransparencySet = 0x40000,
+  kSpriteScissorPixels = 0x80000,
+};
+
+// One animation frame: its rectangle in its root texture's coordinates and its pixel size.
+struct cSpriteFrame {
+  float u1 = 0, v1 = 0, u2 = 1, v2 = 1;
+  int32_t width = 0, height = 0;
+  cImage* image = nullptr;  // not owned
+};
+
+class cSprite {
+ public:
+  static constexpr float kMinSize = 0.00001f;
+  static constexpr uint32_t kMaxUserValues = 128;
+  static constexpr uint32_t kMaxImageStage = 7;
+  static constexpr int kBatchFloats = 36;  // four vertices of x, y, z, r, g, b, a, u, v
+
+  cSprite();
+  explicit cSprite(cImage* image);
+  explicit cSprite(const char* file);
+  cSprite(const cSprite& other);  // the clone
+  cSprite& operator=(const cSprite&) = delete;
+  ~cSprite();
+
+  // Images.
+  void SetImage(cImage* image, bool updateShape = false);
+  void SetImageForFrame(cImage* image, bool updateShape = false);
+  void SetImageFromFile(const char* file, bool updateShape = false);
+  void SetAdditionalImage(cImage* image, int stage);
+  void SetImageTracking(int on);
+  void ImageDeleted(cImage* image);
+  static void RemoveImageFromAll(cImage* image);
+  void RefreshImageFromID();
+  bool HasAdditionalImages() const { return m_images.GetHighestUsed() > 0; }
+  // A TrueType glyph, held by use count: shown at its pixel size in virtual units times scale;
+  // null shows no image at the minimum size.
+  void SetFontImage(cFontImage* fontImage, float scale);
+  cFontImage* GetFontImage() const { return m_pFontImage; }
+
+  // Animation frames (csprite_frames.cpp).
+  void AddAnimationFrame(cImage* image);
+  void AppendFrames(cImage* image, int frameWidth, int frameHeight, int count);
+  void SetAnimation(int frameWidth, int frameHeight, int count);
+  void ClearAnimationFrames();
+  void ReserveFrames(int count);
+  void Play(float fps, bool loop, int from, int to);
+  void Resume();
+  void Stop() { m_iFlags &= ~kSpritePlaying; }
+  void SetSpeed(float fps);
+  void SetFrame(int frame);  // 1-based
+  void UpdateAnimation(float seconds);
+  int GetFrameCount() const { return m_iFrameCount; }
+  int GetCurrentFrame() const { return m_iCurrentFrame; }  // 0-based
+  const cSpriteFrame* GetFrame(int index) const {
+    return index >= 0 && index < m_iFrameCount ? &m_pFrames[index] : nullptr;
+  }
+  bool GetPlaying() const { return (m_iFlags & kSpritePlaying) != 0; }
+  float GetFramePeriod() const { return m_fFramePeriod; }
+
+  // Transform (csprite_transform.cpp). Size and scale keep the top-left corner when the position
+  // was last set by it, else the offset point.
+  void SetPosition(float x, float y);  // top-left corner
+  void SetX(float x);
+  void SetY(float y);
+  void SetPositionByOffset(float x, float y);
+  void SetOffset(float x, float y);
+  void SetAngle(float degrees);
+  void SetAngleRad(float radians);
+  void SetSize(float width, float height, bool updateShape = true);
+  void SetScale(float sx, float sy);
+  void SetScaleByOffset(float sx, float sy);
+  void SetFlip(int horizontal, int vertical);
+  void SetDepth(int depth);
+  void SetZ(float z);
+  void UpdateRadius();
+  float GetWorldXFromPoint(float x, float y) const;
+  float GetWorldYFromPoint(float x, float y) const;
+  float GetXFromWorld(float x, float y) const;
+  float GetYFromWorld(float x, float y) const;
+  int GetPixelFromX(float x) const;
+  int GetPixelFromY(float y) const;
+  float GetXFromPixel(int pixel) const;
+  float GetYFromPixel(int pixel) const;
+
+  // Colour, transparency, clipping, UVs and shader (csprite_appearance.cpp).
+  void SetColor(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+  void SetColorF(float red, float green, float blue, float alpha);
+  void SetRed(uint32_t value);
+  void SetGreen(uint32_t value);
+  void SetBlue(uint32_t value);
+  void SetAlpha(uint32_t value);
+  void SetRedF(float value);
+  void SetGreenF(float value);
+  void SetBlueF(float value);
+  void SetAlphaF(float value);
+  void SetTransparency(int mode);
+  void SetBlendModes(int source, int destination);
+  void UpdateAutoTransparency();
+  void SetScissor(float x1, float y1, float x2, float y2);
+  void SetScissorPixels(int x, int y, int width, int height);
+  void GetScissorPixels(int& x, int& y, int& width, int& height) const;
+  void SetUV(float u1, float v1, float u2, float v2, float u3, float v3, float u4, float v4);
+  void ResetUV() { m_bCustomUV = false; }
+  void SetUVScale(float su, float sv);
+  void SetUVBorder(float border) { m_fUVBorder = border; }
+  void SetUVOffset(float u, float v) {
+    m_fUVOffsetU = u;
+    m_fUVOffsetV = v;
+  }
+  void SetShader(ZYRShader* shader);
+
+  // The frame: Update from the draw list while active.
+  void Update(float seconds);
+
+  // User values, indices 0 to 127.
+  void SetUserInt(uint32_t index, int value);
+  void SetUserFloat(uint32_t index, float value);
+  void SetUserString(uint32_t index, const char* value);
+  int GetUserInt(uint32_t index) const;
+  float GetUserFloat(uint32_t index) const;
+  const char* GetUserString(uint32_t index) const;
+
+  // Drawing (csprite_draw.cpp).
+  void BatchQuad(float* out);
+  void Draw();
+  bool GetInScreen() const;
+  // The pixels-drawn counter: Render resets it each frame.
+  static uint32_t pixelsDrawn;
+
+  // The list of every sprite, oldest first.
+  static cSprite* GetFirstSprite() { return s_pFirst; }
+  cSprite* GetNextSprite() const { return m_pNext; }
+
+  void SetName(const char* name) { m_sName.SetStr(name); }
+  const ZYRString& GetName() const { return m_sName; }
+  uint32_t GetSerial() const { return m_iSerial; }
+  uint32_t GetID() const { return m_iID; }
+  void SetID(uint32_t id) { m_iID = id; }
+  float GetX() const { return m_fX - m_fOffsetX; }  // top-left corner
+  float GetY() const { return m_fY - m_fOffsetY; }
+  float GetXByOffset() const { return m_fX; }
+  float GetYByOffset() const { return m_fY; }
+  float GetOffsetX() const { return m_fOffsetX; }
+  float GetOffsetY() const { return m_fOffsetY; }
+  float GetWidth() const { return m_fWidth; }
+  float GetHeight() const { return m_fHeight; }
+  float GetScaleX() const { return m_fWidth / m_fOrigWidth; }
+  float GetScaleY() const { return m_fHeight / m_fOrigHeight; }
+  float GetAngle() const { return m_fAngle * 57.295779513f; }
+  float GetAngleRad() const { return m_fAngle; }
+  float GetZ() const { return m_fZ; }
+  int GetDepth() const { return m_iDepth; }
+  float GetRadius() const { return m_fVisualRadius; }
+  float GetRed() const { return m_fRed; }
+  float GetGreen() const { return m_fGreen; }
+  float GetBlue() const { return m_fBlue; }
+  float GetAlpha() const { return m_fAlpha; }
+  int GetTransparencyMode() const { return m_iTransparency; }
+  const ZYRRenderState& GetRenderState() const { return m_renderState; }
+  cImage* GetImage() const { return m_pImage; }
+  uint32_t GetImageID() const { return m_iImageID; }
+  cImage* GetImageStage(uint32_t stage) const { return m_images.GetItem(stage); }
+  ZYRShader* GetShader() const { return m_pShader; }
+  float GetUVBorder() const { return m_fUVBorder; }
+  uint32_t GetFlags() const { return m_iFlags; }
+  bool GetVisible() const { return (m_iFlags & kSpriteVisible) != 0; }
+  bool GetActive() const { return (m_iFlags & kSpriteActive) != 0; }
+  void SetVisible(bool on) { SetFlag(kSpriteVisible, on); }
+  void SetActive(bool on) { SetFlag(kSpriteActive, on); }
+  void SetSnap(bool on) { SetFlag(kSpriteSnap, on); }
+  void FixToScreen(bool on) { SetFlag(kSpriteInWorld, !on); }
+  bool GetManaged() const { return m_bManaged; }
+  void SetManaged(bool managed) { m_bManaged = managed; }
+  // Sprites drawn alone: extra image stages, a sprite-coordinate scissor or the sprite constants.
+  bool IsBatchable() const;
+
+ private:
+  void Init();
+  void SetFlag(uint32_t flag, bool on) { m_iFlags = on ? m_iFlags | flag : m_iFlags & ~flag; }
+  void ApplyTransparency(int mode);
+  void ApplyUVBorderRule();
+  void UpdateOwnScissor();
+  void ShowImage(cImage* image);  // the switch shared by SetImage and SetImageForFrame
+  void DeleteOwnedImage();
+  void ReleaseImageIfUnused(cImage* image);
+  void TrackImage(cImage* image);
+  void UntrackImage(cImage* image);
+  bool UsesImage(const cImage* image) const;
+  void FreeFrames();
+  void GrowFrames(int capacity);
+  int CutFrames(cImage* image, int frameWidth, int frameHeight, int count);
+  void ResizeForFrame(bool updateShape);
+  void ShowFrame(int index);
+  float ImageWidth() const;
+  float ImageHeight() const;
+  template <class T>
+  static T* GrowUserArray(T*& values, uint32_t& count, uint32_t index);
+  void WriteCorners(float* out, uint32_t stride) const;
+  void WriteUVs(float* out, uint32_t stride) const;
+  void WriteColour(float* out, uint32_t stride) const;
+  void AddPixelsDrawn() const;
+  void UpdateSpriteConstants();
+  void SetSpriteConstants(ZYRShaderConstantValue* position, ZYRShaderConstantValue* size);
+
+  RendererPipeline* m_pPipeline = nullptr;
+  RendererBinding* m_pBinding = nullptr;
+  ZYRRenderState m_renderState;
+  ZYRVertexLayout m_layout;
+  float* m_pVertices = nullptr;  // own vertices of a lone draw
+  cSparseArray<cImage> m_images{1};
+  ZYRShaderConstantValue* m_pSpritePos = nullptr;
+  ZYRShaderConstantValue* m_pSpriteSize = nullptr;
+  cArray<ZYRShaderConstantValue>* m_pSpriteConstants = nullptr;  // the two above, for a lone draw
+  uint32_t m_iSerial = 0;
+  uint32_t m_iID = 0;
+  float m_fX = 0, m_fY = 0;
+  float m_fZ = 0.001f;
+  int m_iDepth = 10;
+  float m_fWidth = 1, m_fHeight = 1;
+  float m_fOffsetX = 0.5f, m_fOffsetY = 0.5f;
+  float m_fAngle = 0;
+  float m_fOrigWidth = 1, m_fOrigHeight = 1;
+  uint32_t m_iFlags = 0x22163;
+  float m_fVisualRadius = 2;
+  cImage* m_pImage = nullptr;
+  uint32_t m_iImageID = 0;
+  cFontImage* m_pFontImage = nullptr;
+  float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;
+  ZYRShader* m_pShader = nullptr;
+  float m_fScissorX1 = 0, m_fScissorY1 = 0, m_fScissorX2 = 0, m_fScissorY2 = 0;
+  float m_fUVBorder = 0;
+  float m_fUVOffsetU = 0, m_fUVOffsetV = 0;
+  float m_fUVScaleU = 1, m_fUVScaleV = 1;
+  bool m_bManaged = false;
+  bool m_bCustomUV = false;
+  float m_fCornerUV[8] = {0, 0, 0, 1, 1, 0, 1, 1};
+  int m_iFrameCount = 0, m_iFrameCapacity = 0;
+  int m_iFrameWidth = 0, m_iFrameHeight = 0;
+  int m_iCurrentFrame = 0;
+  int m_iFirstFrame = 0, m_iLastFrame = 0;
+  float m_fFrameTime = 0;
+  float m_fFramePeriod = 0;
+  cSpriteFrame* m_pFrames = nullptr;
+  int* m_pUserInts = nullptr;
+  float* m_pUserFloats = nullptr;
+  ZYRString* m_pUserStrings = nullptr;
+  uint32_t m_iUserIntCount = 0, m_iUserFloatCount = 0, m_iUserStringCount = 0;
+  cSprite* m_pPrev = nullptr;
+  cSprite* m_pNext = nullptr;
+  uint8_t m_iCustomBlend = 0x10;
+  int m_iTransparency = 0;
+  ZYRString m_sName;
+
+  static cSprite* s_pFirst;
+  static cSprite* s_pLast;
+  static uint32_t s_iSerialCounter;
+  static bool s_bCloneWarned;
+};
+
+}  // namespace zyr

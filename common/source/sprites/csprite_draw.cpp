@@ -1,0 +1,222 @@
+// cSprite: its four vertices (corners, colour, texture coordinates), the quad written into a
+// batch, the lone draw, the on-screen test and the scissor in pixels.
+#include <algorithm>
+#include <cmath>
+
+#include "images/cimage.h"
+#include "sprites/csprite.h"
+#include "frame/display.h"
+#include "renderer.h"
+#include "shaderconstants.h"
+#include "sprites/spritevertex.h"
+#include "zyr.h"
+#include "zyrshader.h"
+#include "core/carray.h"
+
+namespace zyr {
+
+uint32_t cSprite::pixelsDrawn = 0;
+
+namespace {
+
+// The vertex object that every lone sprite draw refills.
+RendererVertices* loneVertices = nullptr;
+
+}  // namespace
+
+bool BuildSpriteVertexLayout(ZYRVertexLayout* layout, const ZYRShader* shader) {
+  if (!layout || !shader) return true;
+  const uint32_t attributes = shader->m_iNumAttributes;
+  if (layout->attributeCount != attributes) {
+    delete[] layout->offsets;
+    layout->offsets = attributes ? new uint16_t[attributes] : nullptr;
+    layout->attributeCount = uint8_t(attributes);
+  }
+  bool missing = false;
+  for (uint32_t i = 0; i < attributes; ++i) {
+    switch (shader->m_pAttributes[i].kind) {
+      case ZYRShaderAttribute::kPosition: layout->offsets[i] = kSpriteVertexPosition; break;
+      case ZYRShaderAttribute::kColor: layout->offsets[i] = kSpriteVertexColour; break;
+      case ZYRShaderAttribute::kUV: layout->offsets[i] = kSpriteVertexUV; break;
+      default: layout->offsets[i] = 0, missing = true;
+    }
+  }
+  layout->stride = kSpriteVertexBytes;
+  return missing;
+}
+
+void cSprite::WriteCorners(float* out, uint32_t stride) const {
+  float x[4], y[4];
+  if (m_fAngle == 0) {
+    const float left = m_fX - m_fOffsetX, top = m_fY - m_fOffsetY;
+    x[0] = x[1] = left;
+    x[2] = x[3] = left + m_fWidth;
+    y[0] = y[2] = top;
+    y[1] = y[3] = top + m_fHeight;
+  } else {
+    // Rotated in display proportions, so the sprite keeps its shape when units are not square.
+    const float aspect = GetDisplayState().physicsAspect;
+    const float c = std::cos(m_fAngle), s = std::sin(m_fAngle);
+    const float lx[4] = {-m_fOffsetX, -m_fOffsetX, m_fWidth - m_fOffsetX, m_fWidth - m_fOffsetX};
+    const float ly[4] = {-m_fOffsetY, m_fHeight - m_fOffsetY, -m_fOffsetY, m_fHeight - m_fOffsetY};
+    for (int i = 0; i < 4; ++i) {
+      x[i] = lx[i] * c - ly[i] * s / aspect + m_fX;
+      y[i] = ly[i] * c + lx[i] * s * aspect + m_fY;
+    }
+  }
+  if (m_iFlags & kSpriteInWorld) {
+    for (int i = 0; i < 4; ++i) {
+      x[i] = WorldToScreenX(x[i]);
+      y[i] = WorldToScreenY(y[i]);
+    }
+  }
+  if (m_iFlags & kSpriteSnap) {
+    const float rx = DeviceToScreenRatioX(), ry = DeviceToScreenRatioY();
+    for (int i = 0; i < 4; ++i) {
+      x[i] = rx * float(Round(x[i] / rx));
+      y[i] = ry * float(Round(y[i] / ry));
+    }
+  }
+  for (int i = 0; i < 4; ++i, out += stride) {
+    out[0] = x[i];
+    out[1] = y[i];
+    out[2] = m_fZ;
+  }
+}
+
+void cSprite::WriteColour(float* out, uint32_t stride) const {
+  for (int i = 0; i < 4; ++i, out += stride) {
+    out[3] = m_fRed;
+    out[4] = m_fGreen;
+    out[5] = m_fBlue;
+    out[6] = m_fAlpha;
+  }
+}
+
+void cSprite::WriteUVs(float* out, uint32_t stride) const {
+  float uv[8];
+  if (m_bCustomUV) {
+    std::copy(m_fCornerUV, m_fCornerUV + 8, uv);
+  } else {
+    float u1 = m_pImage->GetU1(), v1 = m_pImage->GetV1(), u2 = m_pImage->GetU2(), v2 = m_pImage->GetV2();
+    if (m_iFrameCount) {
+      const cSpriteFrame& frame = m_pFrames[m_iCurrentFrame];
+      u1 = frame.u1, v1 = frame.v1, u2 = frame.u2, v2 = frame.v2;
+    }
+    float left = u1 + m_fUVOffsetU, right = u1 + (u2 - u1) / m_fUVScaleU + m_fUVOffsetU;
+    float top = v1 + m_fUVOffsetV, bottom = v1 + (v2 - v1) / m_fUVScaleV + m_fUVOffsetV;
+    if (m_fUVBorder > 0) {
+      const cImage* root = m_pImage->GetParent() ? m_pImage->GetRoot() : m_pImage;
+      const float bu = m_fUVBorder / float(root->GetTextureWidth());
+      const float bv = m_fUVBorder / float(root->GetTextureHeight());
+      left += bu, right -= bu, top += bv, bottom -= bv;
+    }
+    if (m_iFlags & kSpriteFlipH) std::swap(left, right);
+    if (m_iFlags & kSpriteFlipV) std::swap(top, bottom);
+    const float corners[8] = {left, top, left, bottom, right, top, right, bottom};
+    std::copy(corners, corners + 8, uv);
+  }
+  for (int i = 0; i < 4; ++i, out += stride) {
+    out[7] = uv[i * 2];
+    out[8] = uv[i * 2 + 1];
+  }
+}
+
+void cSprite::AddPixelsDrawn() const {
+  const DisplayState& d = GetDisplayState();
+  const int w = Round(float(d.deviceWidth) / float(d.virtualWidth) * m_fWidth);
+  const int h = Round(float(d.deviceHeight) / float(d.virtualHeight) * m_fHeight);
+  pixelsDrawn += uint32_t(w) * uint32_t(h);
+}
+
+void cSprite::BatchQuad(float* out) {
+  if (!(m_iFlags & kSpriteVisible)) return;
+  AddPixelsDrawn();
+  WriteCorners(out, kSpriteVertexFloats);
+  WriteColour(out, kSpriteVertexFloats);
+  if (m_pImage) WriteUVs(out, kSpriteVertexFloats);
+}
+
+bool cSprite::GetInScreen() const {
+  const float r = m_fVisualRadius;
+  float left = m_fX + r, right = m_fX - r, top = m_fY + r, bottom = m_fY - r;
+  if (m_iFlags & kSpriteInWorld) {
+    left = WorldToScreenX(left), right = WorldToScreenX(right);
+    top = WorldToScreenY(top), bottom = WorldToScreenY(bottom);
+  }
+  return !(left < GetScreenBoundsLeft() || right > GetScreenBoundsRight() || top < GetScreenBoundsTop() ||
+           bottom > GetScreenBoundsBottom());
+}
+
+void cSprite::GetScissorPixels(int& x, int& y, int& width, int& height) const {
+  x = y = width = height = 0;
+  if (m_fScissorX1 == 0 && m_fScissorY1 == 0 && m_fScissorX2 == 0 && m_fScissorY2 == 0) return;
+  float x1 = m_fScissorX1, y1 = m_fScissorY1, x2 = m_fScissorX2, y2 = m_fScissorY2;
+  if (m_iFlags & kSpriteInWorld) {
+    x1 = WorldToScreenX(x1), x2 = WorldToScreenX(x2);
+    y1 = WorldToScreenY(y1), y2 = WorldToScreenY(y2);
+  }
+  const Renderer* renderer = GetRenderer();
+  const bool invert = renderer && renderer->invertY;
+  const bool toImage = GetDisplayState().renderingToImage;
+  const bool bottomUp = toImage ? (renderer && renderer->flipYForImages) == invert : !invert;
+  const int px1 = ScreenToRenderX(x1), px2 = ScreenToRenderX(x2);
+  const int py1 = ScreenToRenderY(bottomUp ? y2 : y1), py2 = ScreenToRenderY(bottomUp ? y1 : y2);
+  x = px1;
+  y = py1;
+  width = px2 - px1;
+  height = py2 - py1;
+}
+
+void cSprite::UpdateSpriteConstants() {
+  if (m_pSpritePos) m_pSpritePos->SetVector2(m_fX, m_fY);
+  if (m_pSpriteSize) m_pSpriteSize->SetVector2(m_fWidth, m_fHeight);
+}
+
+void cSprite::Draw() {
+  if (!(m_iFlags & kSpriteVisible) || !GetInScreen()) return;
+  Renderer* renderer = GetRenderer();
+  if (!renderer) return;
+  AddPixelsDrawn();
+  if (!m_pVertices) {
+    m_pVertices = new float[kBatchFloats]();
+    m_iFlags |= kSpriteColourChanged;
+  }
+  WriteCorners(m_pVertices, kSpriteVertexFloats);
+  if (m_iFlags & kSpriteColourChanged) {
+    WriteColour(m_pVertices, kSpriteVertexFloats);
+    m_iFlags &= ~kSpriteColourChanged;
+  }
+  if (m_pImage) WriteUVs(m_pVertices, kSpriteVertexFloats);
+  if (!loneVertices) renderer->CreateVertices(kSpriteVertexBytes, &loneVertices);
+  renderer->SetVertices(loneVertices, m_pVertices, 4);
+
+  if (m_iFlags & kSpriteRebuildLayout) {
+    BuildSpriteVertexLayout(&m_layout, m_pShader);
+    m_layout.primitive = kPrimitiveTriangleStrip;
+    m_iFlags &= ~kSpriteRebuildLayout;
+  }
+  if ((m_iFlags & kSpriteScissor) && !(m_iFlags & kSpriteScissorPixels)) {
+    int x, y, width, height;
+    GetScissorPixels(x, y, width, height);
+    m_renderState.scissorX = uint16_t(std::max(x, 0));
+    m_renderState.scissorY = uint16_t(std::max(y, 0));
+    m_renderState.scissorWidth = uint16_t(std::clamp(width, 0, 0xFFFF));
+    m_renderState.scissorHeight = uint16_t(std::clamp(height, 0, 0xFFFF));
+  }
+  renderer->BindPipeline(nullptr, m_pShader, &m_renderState, &m_layout, &m_pPipeline);
+  if (m_pShader && (m_pShader->m_iFlags & ZYRShader::kSpriteUniforms)) {
+    UpdateSpriteConstants();
+    renderer->BindShaderConstants(nullptr, m_pShader, m_pSpriteConstants, nullptr, &m_images, &m_pBinding);
+  } else {
+    renderer->BindShaderConstants(nullptr, m_pShader, nullptr, nullptr, &m_images, &m_pBinding);
+  }
+  renderer->DrawVertices(nullptr, loneVertices, -1);
+}
+
+void DeleteLoneSpriteVertices() {
+  if (Renderer* renderer = GetRenderer(); renderer && loneVertices) renderer->DeleteVertices(loneVertices);
+  loneVertices = nullptr;
+}
+
+}  // namespace zyr

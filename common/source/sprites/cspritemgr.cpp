@@ -1,0 +1,281 @@
+// The 2D draw list: entries by kind and age, the per-frame sprite update, and the depth-sorted,
+// batched drawing of a depth range.
+#include "sprites/cspritemgr.h"
+
+#include <algorithm>
+
+#include "images/cimage.h"
+#include "sprites/csprite.h"
+#include "renderer.h"
+#include "sprites/spritevertex.h"
+#include "zyr.h"
+#include "zyrshader.h"
+
+namespace zyr {
+
+cSpriteMgrEx spriteMgr;
+int32_t global3DDepth = 5000;
+
+namespace {
+
+cSprite* borderFill = nullptr;
+
+int DepthOf(const cSpriteMgrEntry& entry) {
+  switch (entry.type) {
+    case cSpriteMgrEntry::kSprite: return static_cast<cSprite*>(entry.item)->GetDepth();
+    case cSpriteMgrEntry::kParticles: return GetDrawDepth(static_cast<cParticleEmitter*>(entry.item));
+    case cSpriteMgrEntry::kText: return GetDrawDepth(static_cast<cText*>(entry.item));
+    case cSpriteMgrEntry::kEditBox: return GetDrawDepth(static_cast<cEditBox*>(entry.item));
+    case cSpriteMgrEntry::kSkeleton: return GetDrawDepth(static_cast<Skeleton2D*>(entry.item));
+  }
+  return 0;
+}
+
+void DrawOther(const cSpriteMgrEntry& entry) {
+  switch (entry.type) {
+    case cSpriteMgrEntry::kParticles: return DrawEntry(static_cast<cParticleEmitter*>(entry.item));
+    case cSpriteMgrEntry::kText: return DrawEntry(static_cast<cText*>(entry.item));
+    case cSpriteMgrEntry::kEditBox: return DrawEntry(static_cast<cEditBox*>(entry.item));
+    case cSpriteMgrEntry::kSkeleton: return DrawEntry(static_cast<Skeleton2D*>(entry.item));
+  }
+}
+
+// An entry of the pass: in the depth range and, for a sprite, visible and on screen.
+bool Drawn(const cSpriteMgrEntry& entry, int depth, int depthLimit, int mode) {
+  if ((mode == 1 && depth > depthLimit) || (mode == 2 && depth <= depthLimit)) return false;
+  if (entry.type != cSpriteMgrEntry::kSprite) return true;
+  const cSprite* sprite = static_cast<const cSprite*>(entry.item);
+  return sprite->GetVisible() && sprite->GetInScreen();
+}
+
+// The render-state bits that decide whether two sprites can share a draw: depth bits count only
+// with depth testing on, blend bits only with blending on.
+uint32_t StateKey(uint32_t flags) {
+  if (!(flags & kRenderDepthTest)) flags &= 0xFFFE01FFu;
+  if (!(flags & kRenderBlend)) flags &= 0xFFFFFE00u;
+  return flags;
+}
+
+}  // namespace
+
+cSpriteMgrEx::~cSpriteMgrEx() { ClearAll(); }
+
+void cSpriteMgrEx::AddEntry(cSpriteMgrEntry* entry) {
+  if (entry->type == cSpriteMgrEntry::kNone) {
+    delete entry;
+    return;
+  }
+  if (entry->type != cSpriteMgrEntry::kSprite) {
+    entry->next = m_pHead;
+    if (m_pHead) m_pHead->prev = entry;
+    else m_pTail = entry;
+    m_pHead = entry;
+    return;
+  }
+  // Sprites by descending serial: in front of the first older sprite, else at the tail.
+  const uint32_t serial = static_cast<cSprite*>(entry->item)->GetSerial();
+  cSpriteMgrEntry* older = m_pHead;
+  while (older && (older->type != cSpriteMgrEntry::kSprite || static_cast<cSprite*>(older->item)->GetSerial() >= serial))
+    older = older->next;
+  entry->next = older;
+  entry->prev = older ? older->prev : m_pTail;
+  if (entry->prev) entry->prev->next = entry;
+  else m_pHead = entry;
+  if (older) older->prev = entry;
+  else m_pTail = entry;
+}
+
+void cSpriteMgrEx::AddSprite(cSprite* sprite) {
+  if (!sprite) return;
+  sprite->SetManaged(true);
+  AddEntry(new cSpriteMgrEntry{cSpriteMgrEntry::kSprite, sprite});
+}
+
+void cSpriteMgrEx::AddOther(uint32_t type, void* item) {
+  if (item) AddEntry(new cSpriteMgrEntry{type, item});
+}
+
+void cSpriteMgrEx::Unlink(cSpriteMgrEntry* entry) {
+  if (entry->prev) entry->prev->next = entry->next;
+  else m_pHead = entry->next;
+  if (entry->next) entry->next->prev = entry->prev;
+  else m_pTail = entry->prev;
+  delete entry;
+}
+
+void cSpriteMgrEx::RemoveSprite(cSprite* sprite) {
+  if (!sprite) return;
+  sprite->SetManaged(false);
+  Remove(cSpriteMgrEntry::kSprite, sprite);
+}
+
+void cSpriteMgrEx::Remove(uint32_t type, void* item) {
+  if (!item) return;
+  if (m_pTail && m_pTail->type == type && m_pTail->item == item) return Unlink(m_pTail);
+  for (cSpriteMgrEntry* entry = m_pHead; entry;) {
+    cSpriteMgrEntry* next = entry->next;
+    if (entry->type == type && entry->item == item) Unlink(entry);
+    entry = next;
+  }
+}
+
+void cSpriteMgrEx::FreeArrays() {
+  delete[] m_pSort;
+  delete[] m_pQuads;
+  delete[] m_pIndices;
+  m_pSort = nullptr;
+  m_pQuads = nullptr;
+  m_pIndices = nullptr;
+  m_iQuadCapacity = m_iSortCapacity = 0;
+  m_iQuadUnderUse = m_iSortUnderUse = 0;
+  if (Renderer* renderer = GetRenderer()) {
+    if (m_pVertices) renderer->DeleteVertices(m_pVertices);
+    if (m_pPipeline) renderer->DeletePipeline(m_pPipeline);
+    if (m_pBinding) renderer->DeleteShaderConstants(m_pBinding);
+  }
+  m_pVertices = nullptr;
+  m_pPipeline = nullptr;
+  m_pBinding = nullptr;
+  DeleteLoneSpriteVertices();
+}
+
+void cSpriteMgrEx::ClearAll() {
+  while (m_pHead) Unlink(m_pHead);
+  FreeArrays();
+  delete borderFill;
+  borderFill = nullptr;
+}
+
+void FillInsideBorders(const float* colour) {
+  if (!borderFill) {
+    borderFill = new cSprite;
+    borderFill->FixToScreen(true);
+    borderFill->SetTransparency(0);
+  }
+  borderFill->SetShader(nullptr);  // the default shader of the renderer now running
+  borderFill->SetSize(float(GetVirtualWidth()), float(GetVirtualHeight()));
+  borderFill->SetPosition(0, 0);
+  borderFill->SetColorF(colour[0], colour[1], colour[2], 1);
+  borderFill->Draw();
+}
+
+void cSpriteMgrEx::ClearSprites() {
+  for (cSpriteMgrEntry* entry = m_pHead; entry;) {
+    cSpriteMgrEntry* next = entry->next;
+    if (entry->type == cSpriteMgrEntry::kSprite) Unlink(entry);
+    entry = next;
+  }
+  FreeArrays();
+}
+
+void cSpriteMgrEx::UpdateAll(float seconds) {
+  m_iSpriteCount = 0;
+  for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
+    if (entry->type != cSpriteMgrEntry::kSprite) continue;
+    ++m_iSpriteCount;
+    static_cast<cSprite*>(entry->item)->Update(seconds);
+  }
+}
+
+// Grows to half as much again when too small; shrinks after more than 100 passes that used less
+// than half.
+void cSpriteMgrEx::ReserveSort(int count) {
+  if (count * 2 < m_iSortCapacity) ++m_iSortUnderUse;
+  if (count <= m_iSortCapacity && m_iSortUnderUse <= 100) return;
+  m_iSortUnderUse = 0;
+  m_iSortCapacity = count + count / 2;
+  delete[] m_pSort;
+  m_pSort = new SortItem[size_t(m_iSortCapacity)];
+}
+
+void cSpriteMgrEx::ReserveQuads(int count) {
+  if (count * 2 < m_iQuadCapacity) ++m_iQuadUnderUse;
+  if (!((count > m_iQuadCapacity && m_iQuadCapacity < kMaxQuadCapacity) || m_iQuadUnderUse > 101)) return;
+  m_iQuadUnderUse = 0;
+  m_iQuadCapacity = std::max(1, std::min(count + count / 2, kMaxQuadCapacity));
+  delete[] m_pQuads;
+  delete[] m_pIndices;
+  m_pQuads = new float[size_t(m_iQuadCapacity) * cSprite::kBatchFloats];
+  m_pIndices = new uint16_t[size_t(m_iQuadCapacity) * 6];
+  for (int i = 0; i < m_iQuadCapacity; ++i) {
+    const uint16_t first = uint16_t(i * 4);
+    uint16_t* index = m_pIndices + i * 6;
+    index[0] = first;
+    index[1] = uint16_t(first + 1);
+    index[2] = uint16_t(first + 2);
+    index[3] = uint16_t(first + 2);
+    index[4] = uint16_t(first + 1);
+    index[5] = uint16_t(first + 3);
+  }
+  Renderer* renderer = GetRenderer();
+  if (!m_pVertices) renderer->CreateVertices(kSpriteVertexBytes, &m_pVertices);
+  renderer->SetIndices(m_pVertices, m_pIndices, uint32_t(m_iQuadCapacity) * 6);
+}
+
+void cSpriteMgrEx::Flush(int quads) {
+  Renderer* renderer = GetRenderer();
+  m_iQuadsBatched += quads;
+  ++m_iBatchesDrawn;
+  renderer->BindPipeline(nullptr, m_pBatchShader, &m_batchState, &m_batchLayout, &m_pPipeline);
+  renderer->BindShaderConstants(nullptr, m_pBatchShader, nullptr, nullptr, &m_batchImages, &m_pBinding);
+  renderer->SetVertices(m_pVertices, m_pQuads, uint32_t(quads) * 4);
+  renderer->DrawVertices(nullptr, m_pVertices, quads * 6);
+}
+
+void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
+  if (!GetRenderer()) return;
+  if (mode != 1) m_iQuadsBatched = m_iBatchesDrawn = m_iEntriesDrawn = 0;
+
+  int entries = 0, sprites = 0;
+  for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
+    if (!Drawn(*entry, DepthOf(*entry), depthLimit, mode)) continue;
+    ++entries;
+    if (entry->type == cSpriteMgrEntry::kSprite) ++sprites;
+  }
+  if (!entries) return;
+  ReserveSort(entries);
+  ReserveQuads(sprites);
+
+  int count = 0;
+  for (cSpriteMgrEntry* entry = m_pHead; entry && count < entries; entry = entry->next) {
+    const int depth = DepthOf(*entry);
+    if (!Drawn(*entry, depth, depthLimit, mode)) continue;
+    m_pSort[count++] = {uint32_t(depth) ^ 0x80000000u, 0, entry};
+  }
+  m_iEntriesDrawn += count;
+  SortByKey(m_pSort, uint32_t(count));
+
+  int quads = 0;
+  for (int i = count - 1; i >= 0; --i) {
+    const cSpriteMgrEntry& entry = *m_pSort[i].entry;
+    if (entry.type != cSpriteMgrEntry::kSprite) {
+      if (quads) Flush(quads), quads = 0;
+      DrawOther(entry);
+      continue;
+    }
+    cSprite* sprite = static_cast<cSprite*>(entry.item);
+    if (!sprite->IsBatchable()) {
+      if (quads) Flush(quads), quads = 0;
+      sprite->Draw();
+      continue;
+    }
+    cImage* image = sprite->GetImage() ? sprite->GetImage()->GetRoot() : nullptr;
+    const uint32_t stateKey = StateKey(sprite->GetRenderState().flags);
+    if (!quads || sprite->GetShader() != m_pBatchShader || image != m_pBatchImage || quads > kMaxBatchQuads ||
+        stateKey != m_iBatchStateKey) {
+      if (quads) Flush(quads), quads = 0;
+      m_batchImages.SetItem(0, image);
+      m_pBatchImage = image;
+      m_pBatchShader = sprite->GetShader();
+      m_iBatchStateKey = stateKey;
+      BuildSpriteVertexLayout(&m_batchLayout, m_pBatchShader);
+      m_batchLayout.primitive = kPrimitiveTriangleList;
+      m_batchState = sprite->GetRenderState();
+    }
+    sprite->BatchQuad(m_pQuads + size_t(quads) * cSprite::kBatchFloats);
+    ++quads;
+  }
+  if (quads) Flush(quads);
+}
+
+}  // namespace zyr

@@ -1,0 +1,135 @@
+// cSpriteMgrEx: the single 2D draw list. Sprites, texts, 2D particle emitters, edit boxes and 2D
+// skeletons have entries in it; once a frame it updates the sprites, and twice a frame (behind and
+// in front of the 3D scene) it sorts the entries of a depth range back to front and draws them,
+// putting consecutive sprites with the same shader, root image and render state into one indexed
+// draw. The list owns its entries, never the items. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/csparsearray.h"
+#include "renderstate.h"
+#include "vertexlayout.h"
+
+namespace zyr {
+
+class cEditBox;
+class cImage;
+class cParticleEmitter;
+class cSprite;
+class cText;
+class Skeleton2D;
+class ZYRShader;
+struct RendererBinding;
+struct RendererPipeline;
+struct RendererVertices;
+
+// What the draw list needs of the other drawables; each of those classes brings its own
+// definitions (csprite_drawables.cpp holds them until then).
+int GetDrawDepth(cParticleEmitter* emitter);
+int GetDrawDepth(cText* text);
+int GetDrawDepth(cEditBox* editBox);
+int GetDrawDepth(Skeleton2D* skeleton);
+void DrawEntry(cParticleEmitter* emitter);
+void DrawEntry(cText* text);
+void DrawEntry(cEditBox* editBox);
+void DrawEntry(Skeleton2D* skeleton);
+
+struct cSpriteMgrEntry {
+  enum Type : uint32_t { kNone = 0, kSprite = 1, kParticles = 2, kText = 3, kEditBox = 4, kSkeleton = 5 };
+  uint32_t type = kNone;
+  void* item = nullptr;
+  cSpriteMgrEntry* prev = nullptr;
+  cSpriteMgrEntry* next = nullptr;
+};
+
+class cSpriteMgrEx {
+ public:
+  // A batch starts anew before a quad that would pass this many.
+  static constexpr int kMaxBatchQuads = 12000;
+  static constexpr int kMaxQuadCapacity = 15000;
+
+  cSpriteMgrEx() = default;
+  ~cSpriteMgrEx();
+  cSpriteMgrEx(const cSpriteMgrEx&) = delete;
+  cSpriteMgrEx& operator=(const cSpriteMgrEx&) = delete;
+
+  void AddSprite(cSprite* sprite);
+  void AddParticles(cParticleEmitter* emitter) { AddOther(cSpriteMgrEntry::kParticles, emitter); }
+  void AddText(cText* text) { AddOther(cSpriteMgrEntry::kText, text); }
+  void AddEditBox(cEditBox* editBox) { AddOther(cSpriteMgrEntry::kEditBox, editBox); }
+  void AddSkeleton2D(Skeleton2D* skeleton) { AddOther(cSpriteMgrEntry::kSkeleton, skeleton); }
+  // Links the entry; an entry of type 0 is refused and freed.
+  void AddEntry(cSpriteMgrEntry* entry);
+
+  void RemoveSprite(cSprite* sprite);
+  void RemoveParticles(cParticleEmitter* emitter) { Remove(cSpriteMgrEntry::kParticles, emitter); }
+  void RemoveText(cText* text) { Remove(cSpriteMgrEntry::kText, text); }
+  void RemoveEditBox(cEditBox* editBox) { Remove(cSpriteMgrEntry::kEditBox, editBox); }
+  void RemoveSkeleton2D(Skeleton2D* skeleton) { Remove(cSpriteMgrEntry::kSkeleton, skeleton); }
+
+  void ClearAll();
+  void ClearSprites();
+
+  void UpdateAll(float seconds);
+  // Mode 0 draws every entry, 1 those with depth <= depthLimit, 2 those with depth > depthLimit.
+  void DrawAll(int depthLimit, int mode);
+
+  int GetSpriteCount() const { return m_iSpriteCount; }
+  int GetQuadCount() const { return m_iQuadsBatched; }
+  int GetBatchCount() const { return m_iBatchesDrawn; }
+  int GetEntryCount() const { return m_iEntriesDrawn; }
+  int GetQuadCapacity() const { return m_iQuadCapacity; }
+  int GetSortCapacity() const { return m_iSortCapacity; }
+  const cSpriteMgrEntry* GetFirstEntry() const { return m_pHead; }
+
+ private:
+  struct SortItem {  // the 16-byte record of SortByKey
+    uint32_t key;
+    uint32_t padding;
+    cSpriteMgrEntry* entry;
+  };
+
+  void AddOther(uint32_t type, void* item);
+  void Remove(uint32_t type, void* item);
+  void Unlink(cSpriteMgrEntry* entry);
+  void FreeArrays();
+  void ReserveSort(int count);
+  void ReserveQuads(int count);
+  void Flush(int quads);
+
+  RendererVertices* m_pVertices = nullptr;
+  RendererPipeline* m_pPipeline = nullptr;
+  RendererBinding* m_pBinding = nullptr;
+  float* m_pQuads = nullptr;
+  uint16_t* m_pIndices = nullptr;
+  int m_iQuadCapacity = 0;
+  int m_iSortCapacity = 0;
+  int m_iQuadUnderUse = 0;
+  int m_iSortUnderUse = 0;
+  cSpriteMgrEntry* m_pHead = nullptr;
+  cSpriteMgrEntry* m_pTail = nullptr;
+  SortItem* m_pSort = nullptr;
+  int m_iSpriteCount = 0;
+  int m_iQuadsBatched = 0;
+  int m_iBatchesDrawn = 0;
+  int m_iEntriesDrawn = 0;
+  // The batch being assembled.
+  ZYRShader* m_pBatchShader = nullptr;
+  cImage* m_pBatchImage = nullptr;
+  uint32_t m_iBatchStateKey = 0;
+  ZYRRenderState m_batchState;
+  ZYRVertexLayout m_batchLayout;
+  cSparseArray<cImage> m_batchImages{1};
+};
+
+// Fills the virtual area, inside the borders, with the colour (red, green, blue 0 to 1) through a
+// sprite of its own that the draw list's ClearAll deletes.
+void FillInsideBorders(const float* colour);
+
+// The engine's draw list.
+extern cSpriteMgrEx spriteMgr;
+// Entries deeper than this are drawn behind the 3D scene, the others in front of it.
+extern int32_t global3DDepth;
+
+}  // namespace zyr
