@@ -8,9 +8,10 @@
 set -euo pipefail
 mode=$1 engine_source=$2 engine_build=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3  # Debian's, with PIL (python3-pil)
 
 # The README shows the program and both CMake files exactly as they stand here.
-python3 - "$engine_source/README.md" "$here/bounce.cpp" "$here/subdirectory/CMakeLists.txt" \
+"$python" - "$engine_source/README.md" "$here/bounce.cpp" "$here/subdirectory/CMakeLists.txt" \
   "$here/package/CMakeLists.txt" <<'PY'
 import sys
 readme = open(sys.argv[1]).read()
@@ -55,7 +56,7 @@ wait "$program" || status=$?
 
 # The clear colour fills most of the window, the square and the text show on it, and the write
 # folder carries the company name the program gave.
-python3 - "$work/screen.png" <<'PY'
+"$python" - "$work/screen.png" <<'PY'
 import sys
 from PIL import Image
 colours = Image.open(sys.argv[1]).convert("RGB").getcolors(1 << 24)
