@@ -40,6 +40,12 @@ esac
 "${configure[@]}" >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 cmake --build "$work/build" --target bounce >"$work/build.log" || { tail -50 "$work/build.log"; exit 1; }
+# The program is compiled with nothing of the engine's insides.
+compile=$(ninja -C "$work/build" -t commands bounce | grep -F bounce.cpp)
+if grep -Eq 'VK_NO_PROTOTYPES|/renderer|/platform/' <<<"$compile"; then
+  echo "the engine's internals reach the program's compile line: $compile"
+  exit 1
+fi
 
 # A few seconds of frames, a look at the screen, then the window is closed (SIGTERM arrives as a
 # quit request) and the program must end cleanly.
