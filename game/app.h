@@ -1,7 +1,7 @@
 // Nebulox's application object: the three entry points that the start-up shell calls.
 #pragma once
 
-#include "windowscore_shell.h"
+#include "zyrmain.h"
 
 class App : public zyr::ShellApp {
  public:

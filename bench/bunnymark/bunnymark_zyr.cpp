@@ -17,8 +17,8 @@
 #include "images/cimage.h"
 #include "sprites/csprite.h"
 #include "sprites/cspritemgr.h"
-#include "windowscore_shell.h"
 #include "zyr.h"
+#include "zyrmain.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 namespace zyrtest {
 
 struct CountingApp : zyr::ShellApp {
+  zyr::ShellStartup Startup() const override { return startup; }
   void Begin() override {
     ++begins;
     if (onBegin) onBegin();
@@ -37,6 +38,7 @@ struct CountingApp : zyr::ShellApp {
   int begins = 0;
   int loops = 0;
   int ends = 0;
+  zyr::ShellStartup startup;
   std::function<void()> onBegin;
   std::function<int()> onLoop;
 };

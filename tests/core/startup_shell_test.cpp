@@ -1,5 +1,5 @@
 // The start-up shell: the main window and its saved rectangle, the window procedure's own work,
-// the message loop and the exception guard.
+// the start-up values the program gives, the message loop and the exception guard.
 #include <SDL2/SDL.h>
 
 #include <cstring>
@@ -41,10 +41,10 @@ TEST_F(ShellWindow, CreatedFittedToTheDesktop) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << (c.fullscreen ? " full screen" : ""));
-    HWND window = zyr::createWindow(nullptr, 1024, 768, "other", c.x, c.y, c.fullscreen);
+    HWND window = zyr::createWindow(nullptr, 1024, 768, "Bounce \xC3\xA9", c.x, c.y, c.fullscreen);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(WindowRect(window), c.rect);
-    EXPECT_STREQ(SDL_GetWindowTitle(test::SdlWindow(window)), "ZYR");
+    EXPECT_STREQ(SDL_GetWindowTitle(test::SdlWindow(window)), "Bounce \xC3\xA9");
     EXPECT_EQ((GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0, c.fullscreen);
     DestroyWindow(window);
   }
@@ -220,6 +220,44 @@ TEST_F(ShellLoop, RunsFramesUntilTheGameQuits) {
   EXPECT_GE(app.loops, 3);
   EXPECT_EQ(app.ends, 1);
   EXPECT_EQ(zyr::GetRenderer(), nullptr);  // cleaned up
+}
+
+// The company names the write folder, and the window and renderer are the ones asked for; a
+// program that gives nothing gets the engine's own values.
+TEST_F(ShellLoop, StartsWithTheValuesTheProgramGives) {
+  struct Case {
+    zyr::ShellStartup startup;
+    std::string companyLevel, title;
+    int width, height;
+    bool renderer;  // render mode 1 asks for Vulkan alone, which this fixture cannot make
+  };
+  const Case cases[] = {
+      {{}, "Plumbrook Labs/", "ZYR", 917, 688, true},
+      {{"Acme Games", 640, 480, "Bounce", 1}, "Acme Games/", "Bounce", 640, 480, false},
+      {{"", 300, 200, "", 2}, "", "", 300, 200, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.companyLevel);
+    zyr::Shell() = zyr::ShellState{};
+    app.startup = c.startup;
+    std::string writePath, title;
+    RECT client{};
+    bool renderer = false;
+    app.onBegin = [&] {
+      writePath = WritePath("");
+      title = SDL_GetWindowTitle(test::SdlWindow(zyr::Shell().window));
+      GetClientRect(zyr::Shell().window, &client);
+      renderer = zyr::GetRenderer() != nullptr;
+    };
+    app.onLoop = [] { return 1; };
+    zyr::WinMain(app);
+    EXPECT_EQ(writePath, folders.DataHome().string() + "/ZYRApps/" + c.companyLevel + "zyrtest/");
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(client.right, c.width);
+    EXPECT_EQ(client.bottom, c.height);
+    EXPECT_EQ(renderer, c.renderer);
+    DestroyWindow(zyr::Shell().window);
+  }
 }
 
 TEST_F(ShellLoop, ClosingTheWindowQuits) {

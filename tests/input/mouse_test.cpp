@@ -1,5 +1,5 @@
-// Mouse records: their creation, the indices beyond the last mouse, the cursor position command
-// and the master reset.
+// Mouse records: their creation, the frame timing of button presses and releases, the indices
+// beyond the last mouse, the cursor position command and the master reset.
 #include "input_fixture.h"
 
 namespace {
@@ -19,6 +19,61 @@ TEST_F(Mice, TheFirstEventOfAMouseCreatesItsRecord) {
   zyr::MouseWheel(3, 3);
   EXPECT_EQ(zyr::FindMouse(3)->wheel, 3);
   EXPECT_EQ(zyr::GetRawMouseWheel(), 0);
+}
+
+struct Button {
+  const char* name;
+  void (*event)(uint32_t, int);
+  int (*pressed)();
+  int (*state)();
+  int (*released)();
+};
+
+const Button kButtons[] = {
+    {"left", zyr::MouseLeftButton, zyr::GetRawMouseLeftPressed, zyr::GetRawMouseLeftState,
+     zyr::GetRawMouseLeftReleased},
+    {"right", zyr::MouseRightButton, zyr::GetRawMouseRightPressed, zyr::GetRawMouseRightState,
+     zyr::GetRawMouseRightReleased},
+    {"middle", zyr::MouseMiddleButton, zyr::GetRawMouseMiddlePressed, zyr::GetRawMouseMiddleState,
+     zyr::GetRawMouseMiddleReleased},
+    {"fourth", zyr::MouseFourthButton, zyr::GetRawMouseFourthPressed, zyr::GetRawMouseFourthState,
+     zyr::GetRawMouseFourthReleased},
+    {"fifth", zyr::MouseFifthButton, zyr::GetRawMouseFifthPressed, zyr::GetRawMouseFifthState,
+     zyr::GetRawMouseFifthReleased},
+};
+
+// Each frame: button events in order ('d' down, 'u' up), what the raw commands read in the
+// frame, then the input update that ends it. A click inside one frame reads as a key press does.
+struct Frame {
+  const char* events;
+  int pressed, state, released;
+};
+
+struct Sequence {
+  const char* name;
+  std::vector<Frame> frames;
+};
+
+TEST_F(Mice, ClicksInsideOneFrameReadAsPressedForThatFrame) {
+  const Sequence sequences[] = {
+      {"click inside one frame", {{"du", 1, 1, 0}, {"", 0, 0, 1}, {"", 0, 0, 0}}},
+      {"held over frames", {{"d", 1, 1, 0}, {"", 0, 1, 0}, {"u", 0, 0, 1}, {"", 0, 0, 0}}},
+      {"click then held in one frame", {{"dud", 1, 1, 0}, {"", 0, 1, 0}, {"u", 0, 0, 1}}},
+  };
+  for (const Button& button : kButtons) {
+    for (const Sequence& sequence : sequences) {
+      Clean();
+      for (size_t f = 0; f < sequence.frames.size(); ++f) {
+        const Frame& frame = sequence.frames[f];
+        for (const char* e = frame.events; *e; ++e) button.event(0, *e == 'd');
+        SCOPED_TRACE(testing::Message() << button.name << ", " << sequence.name << ", frame " << f + 1);
+        EXPECT_EQ(button.pressed(), frame.pressed);
+        EXPECT_EQ(button.state(), frame.state);
+        EXPECT_EQ(button.released(), frame.released);
+        Frames();
+      }
+    }
+  }
 }
 
 TEST_F(Mice, IndicesAbove3AreIgnored) {

@@ -129,6 +129,19 @@ TEST_F(VirtualControls, AMousePressOnAButtonIsCaptured) {
   EXPECT_EQ(zyr::GetRawMouseLeftPressed(), 1);
 }
 
+// A click inside one frame keeps the button captured until the update, so the button sees it.
+TEST_F(VirtualControls, AClickInsideOneFramePressesAButton) {
+  zyr::AddVirtualButton(3, 100, 100, 40);
+  zyr::MouseMove(0, 90, 110);
+  zyr::MouseLeftButton(0, 1);
+  zyr::MouseLeftButton(0, 0);
+  EXPECT_EQ(zyr::GetRawMouseLeftPressed(), 0);
+  Frames();
+  EXPECT_EQ(zyr::GetVirtualButtonPressed(3), 1);
+  Frames();
+  EXPECT_EQ(zyr::GetVirtualButtonReleased(3), 1);
+}
+
 // Hit tests ignore visibility; an inactive button takes nothing and is never pressed, yet shows.
 TEST_F(VirtualControls, HiddenButtonsTakePressesInactiveOnesDoNot) {
   zyr::AddVirtualButton(1, 50, 50, 20);

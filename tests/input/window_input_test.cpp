@@ -170,12 +170,14 @@ TEST_F(WindowInput, ButtonsReadThroughTheRawCommandsAndThePointer) {
   }
 }
 
-// A click inside one frame is gone by the update; the pointer never sees it.
-TEST_F(WindowInput, TheMouseClickInsideOneFrameIsNotSeenByThePointer) {
+// A click inside one frame holds the button down until the update: the pointer sees it.
+TEST_F(WindowInput, TheMouseClickInsideOneFrameIsSeenByThePointer) {
   Button(1, true, 5, 5);
   Button(1, false, 5, 5);
+  EXPECT_EQ(zyr::GetRawMouseLeftPressed(), 1);
   Frames();
-  EXPECT_EQ(zyr::GetPointerPressed(), 0);
+  EXPECT_EQ(zyr::GetPointerPressed(), 1);
+  EXPECT_EQ(zyr::GetRawMouseLeftReleased(), 1);
 }
 
 // A control that takes the press hides it from the raw commands and holds the pointer still

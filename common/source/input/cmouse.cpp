@@ -20,13 +20,30 @@ cMouse* MouseForEvent(uint32_t index) {
   return &mice[index];
 }
 
+// A button that went down in this frame stays down until the next input update, so that a click
+// inside one frame reads as pressed for that frame, as a key does; cleared are the button's bit
+// and, for the left button, the capture.
+void ReleaseButton(cMouse& mouse, uint32_t bit, uint32_t before, uint32_t cleared) {
+  if ((mouse.flags & bit) && !(mouse.flags & before)) mouse.releasePending |= cleared;
+  else mouse.flags &= ~cleared;
+}
+
+// A press after a click in the same frame ends that click first: the button is held again.
+void PressButton(cMouse& mouse, uint32_t bit, uint32_t cleared) {
+  if (mouse.releasePending & bit) {
+    mouse.flags &= ~cleared;
+    mouse.releasePending &= ~cleared;
+  }
+  mouse.flags |= bit;
+}
+
 // Buttons other than the left one only set and clear their bit; a press while the text input
 // is active is lost.
-void OtherButton(uint32_t index, int down, uint32_t bit) {
+void OtherButton(uint32_t index, int down, uint32_t bit, uint32_t before) {
   cMouse* mouse = MouseForEvent(index);
   if (!mouse) return;
-  if (!down) mouse->flags &= ~bit;
-  else if (!TextInputActive()) mouse->flags |= bit;
+  if (!down) ReleaseButton(*mouse, bit, before, bit);
+  else if (!TextInputActive()) PressButton(*mouse, bit, bit);
 }
 
 // The raw button commands read mouse 0 and see nothing of a captured press.
@@ -66,11 +83,12 @@ void MouseMove(uint32_t index, int x, int y) {
 void MouseLeftButton(uint32_t index, int down) {
   cMouse* mouse = MouseForEvent(index);
   if (!mouse) return;
+  constexpr uint32_t kCleared = kMouseLeft | kMouseCaptured;  // the capture ends with the press
   if (!down) {
-    mouse->flags &= ~(kMouseLeft | kMouseCaptured);
+    ReleaseButton(*mouse, kMouseLeft, kMouseLeftBefore, kCleared);
     return;
   }
-  mouse->flags |= kMouseLeft;
+  PressButton(*mouse, kMouseLeft, kCleared);
   if (TextInputActive()) {
     GetInputHooks().textInputPress(mouse->x, mouse->y);
     return;
@@ -79,10 +97,10 @@ void MouseLeftButton(uint32_t index, int down) {
     mouse->flags |= kMouseCaptured;
 }
 
-void MouseRightButton(uint32_t index, int down) { OtherButton(index, down, kMouseRight); }
-void MouseMiddleButton(uint32_t index, int down) { OtherButton(index, down, kMouseMiddle); }
-void MouseFourthButton(uint32_t index, int down) { OtherButton(index, down, kMouseFourth); }
-void MouseFifthButton(uint32_t index, int down) { OtherButton(index, down, kMouseFifth); }
+void MouseRightButton(uint32_t index, int down) { OtherButton(index, down, kMouseRight, kMouseRightBefore); }
+void MouseMiddleButton(uint32_t index, int down) { OtherButton(index, down, kMouseMiddle, kMouseMiddleBefore); }
+void MouseFourthButton(uint32_t index, int down) { OtherButton(index, down, kMouseFourth, kMouseFourthBefore); }
+void MouseFifthButton(uint32_t index, int down) { OtherButton(index, down, kMouseFifth, kMouseFifthBefore); }
 
 void MouseWheel(uint32_t index, float delta) {
   if (cMouse* mouse = MouseForEvent(index)) mouse->wheel += delta;
@@ -138,6 +156,8 @@ void RollMice() {
     const uint32_t f = mouse.flags;
     mouse.flags = (f & ~kBefore) | ((f & (kMouseLeft | kMouseRight | kMouseMiddle)) << 3) |
                   ((f & (kMouseFourth | kMouseFifth)) << 2);
+    mouse.flags &= ~mouse.releasePending;
+    mouse.releasePending = 0;
     mouse.wheelPrevious = mouse.wheel;
   }
 }

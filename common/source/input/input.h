@@ -43,6 +43,7 @@ struct cMouse {
   float wheelPrevious = 0;  // the wheel total at the last input update
   float wheel = 0;
   uint32_t flags = 0;
+  uint32_t releasePending = 0;  // flags that the next input update clears: a click inside one frame
 
   bool Captured() const { return flags & kMouseCaptured; }
 };

@@ -52,13 +52,15 @@ void debugConsolePrint(const char* text) {
 int WinMain(ShellApp& app) {
   ShellState& shell = Shell();
   shell.app = &app;
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - 1024) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - 768) / 2;
-  SetCompanyName("Plumbrook Labs");
+  const ShellStartup startup = app.Startup();
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - startup.windowWidth) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - startup.windowHeight) / 2;
+  SetCompanyName(startup.companyName);
   RunGuarded(kUncaughtException, [&] {
     // The write folder comes first, so that the window finds the rectangle it saved there.
     CreateWritePath();
-    InitGraphics(createWindow(nullptr, 1024, 768, "ZYR", x, y, false), 0, 0);
+    InitGraphics(createWindow(nullptr, startup.windowWidth, startup.windowHeight, startup.windowTitle, x, y, false),
+                 startup.renderMode, 0);
     shell.engineStarted = true;
     app.Begin();
   });

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "files/cfile.h"
+#include "windowscore_files.h"
 #include "zyr.h"
 
 using namespace winapi;
@@ -101,7 +102,7 @@ void KeepOnVirtualScreen(int& x, int& y, int width, int height) {
   y = int(std::max(newY, top));
 }
 
-HWND createWindow(HINSTANCE instance, int width, int height, const char*, int x, int y, bool fullscreen) {
+HWND createWindow(HINSTANCE instance, int width, int height, const char* title, int x, int y, bool fullscreen) {
   RegisterWindowClass(instance);
   width = std::max(width, 1);
   height = std::max(height, 1);
@@ -127,8 +128,8 @@ HWND createWindow(HINSTANCE instance, int width, int height, const char*, int x,
     height = outer.bottom - outer.top;
   }
 
-  HWND window = CreateWindowExW(0, L"ZYRWINDOW", L"ZYR", style, x, y, width, height, nullptr, nullptr, instance,
-                                nullptr);
+  HWND window = CreateWindowExW(0, L"ZYRWINDOW", WidePath(title).c_str(), style, x, y, width, height, nullptr, nullptr,
+                                instance, nullptr);
   if (!window) return nullptr;
   Shell().window = window;
   ShowWindow(window, SW_SHOW);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "windowscore_shell.h"
+#include "zyrmain.h"
 
 #include <winapi/winapi.h>
 
@@ -22,7 +22,7 @@ struct ShellState {
 };
 ShellState& Shell();
 
-// The caption is always "ZYR"; an x or y of -1 centres the window on the desktop. A rectangle
+// The caption is the title (UTF-8); an x or y of -1 centres the window on the desktop. A rectangle
 // saved in the write folder by an earlier run replaces the placement. Null on failure.
 winapi::HWND createWindow(winapi::HINSTANCE instance, int width, int height, const char* title, int x, int y,
                           bool fullscreen);

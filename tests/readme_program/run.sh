@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds the README's program as a project of its own and runs it for a few frames on the
+# display (Xvfb under ctest):
+#   run.sh subdirectory|package ENGINE_SOURCE ENGINE_BUILD WORK
+# subdirectory: the engine sits in the project as zyrforge/, built with the program's own flags,
+#   UndefinedBehaviorSanitizer among them;
+# package: the engine's build is installed into a prefix and found with find_package.
+set -euo pipefail
+mode=$1 engine_source=$2 engine_build=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3  # Debian's, with PIL (python3-pil)
+
+# The README shows the program and both CMake files exactly as they stand here.
+"$python" - "$engine_source/README.md" "$here/bounce.cpp" "$here/subdirectory/CMakeLists.txt" \
+  "$here/package/CMakeLists.txt" <<'PY'
+import sys
+readme = open(sys.argv[1]).read()
+for path in sys.argv[2:]:
+    if open(path).read() not in readme:
+        sys.exit(f"README.md does not show {path} as it stands")
+PY
+
+rm -rf "$work"
+mkdir -p "$work/project"
+cp "$here/bounce.cpp" "$here/$mode/CMakeLists.txt" "$work/project/"
+configure=(cmake -S "$work/project" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if command -v ccache >/dev/null; then
+  configure+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+case $mode in
+  subdirectory)
+    ln -s "$engine_source" "$work/project/zyrforge"
+    configure+=("-DCMAKE_CXX_FLAGS=-fsanitize=undefined")
+    ;;
+  package)
+    cmake --install "$engine_build" --prefix "$work/prefix" >/dev/null
+    configure+=(-DCMAKE_PREFIX_PATH="$work/prefix")
+    ;;
+esac
+"${configure[@]}" >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
+cmake --build "$work/build" --target bounce >"$work/build.log" || { tail -50 "$work/build.log"; exit 1; }
+# The program is compiled with nothing of the engine's insides.
+compile=$(ninja -C "$work/build" -t commands bounce | grep -F bounce.cpp)
+if grep -Eq 'VK_NO_PROTOTYPES|/renderer|/platform/' <<<"$compile"; then
+  echo "the engine's internals reach the program's compile line: $compile"
+  exit 1
+fi
+
+# A few seconds of frames, a look at the screen, then the window is closed (SIGTERM arrives as a
+# quit request) and the program must end cleanly.
+export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+"$work/build/bounce" &
+program=$!
+sleep 4
+kill -0 "$program" || { echo "bounce ended early"; wait "$program"; exit 1; }
+import -window root "$work/screen.png"
+kill -TERM "$program"
+status=0
+wait "$program" || status=$?
+[[ $status -eq 0 ]] || { echo "bounce ended with status $status"; exit 1; }
+
+# The clear colour fills most of the window, the square and the text show on it, and the write
+# folder carries the company name the program gave.
+"$python" - "$work/screen.png" <<'PY'
+import sys
+from PIL import Image
+colours = Image.open(sys.argv[1]).convert("RGB").getcolors(1 << 24)
+count = {colour: n for n, colour in colours}
+clear = count.get((20, 40, 80), 0)
+square = count.get((255, 200, 0), 0)
+light = sum(n for colour, n in count.items() if min(colour) > 200 and colour != (255, 200, 0))
+if clear < 640 * 480 // 2 or square < 16 * 16 or light < 100:
+    sys.exit(f"the screen shows {clear} clear, {square} square and {light} light text pixels")
+PY
+[[ -d "$XDG_DATA_HOME/ZYRApps/My Studio/bounce" ]] || { echo "no write folder under My Studio"; exit 1; }
+echo "bounce ($mode) built, drew and ended cleanly"
