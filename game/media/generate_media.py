@@ -15,6 +15,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import media_effects as fx  # noqa: E402
