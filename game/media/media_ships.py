@@ -35,7 +35,11 @@ def _fighter_outline(rng):
     tip = rng.uniform(0.06, 0.2)
     wing_back = min(0.92, wing_front + sweep + tip + rng.uniform(0.05, 0.25))
     tail_width = rng.uniform(0.2, 0.55)
-    right = [(0.0, 0.02), (body * 0.45, nose), (body, wing_front - 0.05),
+    right = [(0.0, 0.02), (body * 0.45, nose)]
+    if rng.random() < 0.35:  # canards near the nose
+        canard = rng.uniform(0.4, 0.6)
+        right += [(canard, nose + 0.04), (canard * 0.9, nose + 0.1), (body * 0.9, nose + 0.12)]
+    right += [(body, wing_front - 0.05),
              (span, wing_front + sweep), (span * rng.uniform(0.8, 1.0), wing_front + sweep + tip),
              (body * 1.1, wing_back)]
     if rng.random() < 0.5:  # tail fins
@@ -124,17 +128,22 @@ def ion_cannon(index, width, height):
 
 
 def boss(index, width, height):
-    rng = random.Random(5000 + index)
     hull, panel, accent = [((80, 84, 100), (130, 136, 156), (255, 70, 60)),
                            ((70, 96, 76), (120, 150, 126), (255, 200, 40)),
                            ((100, 70, 110), (156, 120, 170), (80, 230, 255))][index]
     canvas = Canvas(width, height)
     m = 6
-    # Swept outer wings, then a heavy centre hull, two gun turrets and a row of engines.
+    # Each boss has its own outer hull (swept wings, a flying wing, a carrier with side pods) and
+    # an inner deck, then a heavy centre hull, two gun turrets and a row of engines.
+    hulls = [
+        [(0.0, 0.05), (0.22, 0.1), (0.3, 0.28), (0.98, 0.5), (0.98, 0.72), (0.6, 0.8), (0.4, 0.97), (0.0, 0.97)],
+        [(0.0, 0.02), (0.3, 0.2), (0.98, 0.62), (0.9, 0.8), (0.62, 0.7), (0.42, 0.97), (0.0, 0.9)],
+        [(0.0, 0.08), (0.36, 0.08), (0.42, 0.3), (0.98, 0.3), (0.98, 0.86), (0.7, 0.86), (0.62, 0.97),
+         (0.0, 0.97)],
+    ]
     for scale in (1.0, 0.78):
-        right = [(0.0, 0.05), (0.22, 0.1), (0.3, 0.28), (0.98 * scale, 0.45 + rng.uniform(0, 0.12)),
-                 (0.98 * scale, 0.72), (0.6 * scale, 0.8), (0.4, 0.97), (0.0, 0.97)]
-        right = [(width / 2 + x * (width / 2 - m), m + y * (height - 2 * m)) for x, y in right]
+        right = [(width / 2 + x * scale * (width / 2 - m), m + (0.5 + (y - 0.5) * (1 if scale == 1.0 else 0.86))
+                  * (height - 2 * m)) for x, y in hulls[index]]
         shape = right + [(width - x, y) for x, y in reversed(right)]
         canvas.polygon(shape, fill=(hull if scale == 1.0 else panel) + (255,), outline=(24, 26, 32, 255), width=2)
     for side in (-1, 1):
