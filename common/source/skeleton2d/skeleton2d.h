@@ -31,6 +31,16 @@ class Bone2D {
   Bone2D(const Bone2D&) = delete;
   Bone2D& operator=(const Bone2D&) = delete;
 
+  // The local pose at time T of the current animation: setup pose plus the sampled offsets
+  // (bone2d.cpp).
+  void Update(float time);
+  // The local pose blended from the previous animation at previousTime to the current one at
+  // currentTime, by blend from 0 to 1.
+  void UpdateTween(float previousTime, float currentTime, float blend);
+  // The world transform, parents first, once per pass (flag kWorldDone); flips mirror roots about
+  // their setup position and every matrix.
+  void UpdateWorld(int flipH, int flipV);
+
   void ResetToSetup() {
     m_fX = m_fSetupX;
     m_fY = m_fSetupY;
@@ -65,6 +75,11 @@ class Slot2D {
   explicit Slot2D(Skeleton2D* skeleton) : m_pSkeleton(skeleton) {}
   Slot2D(const Slot2D&) = delete;
   Slot2D& operator=(const Slot2D&) = delete;
+
+  // The slot's values at time T of the current animation, and its sprite placed (slot2d.cpp).
+  void Update(float time);
+  // The same, blended from the previous animation at previousTime by blend.
+  void UpdateTween(float previousTime, float currentTime, float blend);
 
   Skeleton2D* m_pSkeleton;
   ZYRString m_sName;
@@ -203,6 +218,25 @@ class Skeleton2D {
   // Frees every Spriter pool entry for the next frame's objects.
   void ReleaseFileSprites();
 
+  // Playback (skeleton2d_playback.cpp).
+  void Update(float seconds);
+  // Starts the named animation at startTime (limited to its duration); loop 0 or less plays it
+  // once, 1 loops for ever, more plays that many passes; tweenTime blends from the pose shown.
+  void PlayAnimation(const char* name, float startTime, int loop, float tweenTime);
+  // Shows the named animation at the time (not limited), keeping the play and loop settings.
+  void SetAnimationFrame(const char* name, float time, float tweenTime);
+  void StopAnimation();
+  void SetPosition(float x, float y);
+  void SetAngle(float degrees);
+  void SetSpeed(float speed) { m_fSpeed = speed; }
+  void SetDepth(int depth) { m_iDepth = depth; }
+  void SetFlipH(int on) { SetFlag(kFlipH, on != 0); }
+  void SetFlipV(int on) { SetFlag(kFlipV, on != 0); }
+  void SetVisible(int on) { SetFlag(kVisible, on != 0); }
+  int GetIsAnimating() const { return (m_iFlags & kPlaying) ? 1 : 0; }
+  int GetIsTweening() const { return m_fTweenTimeLeft > 0 ? 1 : 0; }
+  float GetCurrentTime() const { return m_fCurrentTime; }
+
   int32_t m_iSourceFormat = kSpine;
   uint32_t m_iNumAnimations = 0;
   Animation2D* m_pAnimations = nullptr;
@@ -224,6 +258,13 @@ class Skeleton2D {
   float m_fX = 0, m_fY = 0;
   float m_fAngle = 0;
   int32_t m_iDepth = 10;
+
+ private:
+  void SetFlag(uint32_t flag, bool on) { m_iFlags = on ? m_iFlags | flag : m_iFlags & ~flag; }
+  // PlayAnimation and SetAnimationFrame steps shared: the animation's sets become the current
+  // ones of its bones and slots, the current ones the previous. -1 (reported) when it is unknown.
+  int32_t StartSets(const char* name, const char* failure);
+  void AdvanceTime(float seconds);
 };
 
 }  // namespace zyr
