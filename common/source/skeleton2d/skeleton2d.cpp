@@ -95,6 +95,14 @@ Skeleton2D::~Skeleton2D() {
   for (uint32_t f = 0; f < m_folders.GetCount(); ++f) delete m_folders.GetItem(f);
   delete[] m_pAnimations;
   for (uint32_t i = 0; i < m_slots.GetCount(); ++i) delete m_slots.GetItem(i);
+  // Fixed sprites are the program's: they live on, unfixed, and stay out of the draw list.
+  while (Skeleton2DFixedSprite* node = m_pFixedSprites) {
+    m_pFixedSprites = node->next;
+    node->sprite->SetBone(nullptr);
+    node->sprite->SetSkeleton2D(nullptr);
+    delete node;
+  }
+  delete[] m_pDrawOrder;
 }
 
 Bone2D* Skeleton2D::FindBone(const char* name) const {

@@ -189,6 +189,15 @@ struct Skeleton2DFolder {
   cArray<Skeleton2DFile> m_files;
 };
 
+// A sprite the program fixed to one of the skeleton's bones, in the skeleton's list sorted by
+// z-order (equal z-orders in the order fixed).
+struct Skeleton2DFixedSprite {
+  cSprite* sprite;
+  int32_t zOrder;
+  Skeleton2DFixedSprite* prev;
+  Skeleton2DFixedSprite* next;
+};
+
 class Skeleton2D {
  public:
   static constexpr uint32_t kPlaying = 0x1;
@@ -233,6 +242,15 @@ class Skeleton2D {
   void SetFlipH(int on) { SetFlag(kFlipH, on != 0); }
   void SetFlipV(int on) { SetFlag(kFlipV, on != 0); }
   void SetVisible(int on) { SetFlag(kVisible, on != 0); }
+  // Drawing (skeleton2d_draw.cpp): the slots' sprites in draw-index order with the fixed sprites
+  // between them by z-order; nothing while the skeleton is invisible.
+  void Draw();
+  void AddFixedSprite(cSprite* sprite, int32_t zOrder);
+  void RemoveFixedSprite(cSprite* sprite);
+  // Mode not 0 draws the attachment sprites in screen coordinates, 0 in the world view.
+  void FixToScreen(int mode);
+  const Skeleton2DFixedSprite* GetFirstFixedSprite() const { return m_pFixedSprites; }
+
   int GetIsAnimating() const { return (m_iFlags & kPlaying) ? 1 : 0; }
   int GetIsTweening() const { return m_fTweenTimeLeft > 0 ? 1 : 0; }
   float GetCurrentTime() const { return m_fCurrentTime; }
@@ -260,6 +278,11 @@ class Skeleton2D {
   int32_t m_iDepth = 10;
 
  private:
+  Skeleton2DFixedSprite* m_pFixedSprites = nullptr;
+  // The slot shown at each draw index, rebuilt by every Draw; kept to spare the allocation.
+  Slot2D** m_pDrawOrder = nullptr;
+  uint32_t m_iDrawOrderCapacity = 0;
+
   void SetFlag(uint32_t flag, bool on) { m_iFlags = on ? m_iFlags | flag : m_iFlags & ~flag; }
   // PlayAnimation and SetAnimationFrame steps shared: the animation's sets become the current
   // ones of its bones and slots, the current ones the previous. -1 (reported) when it is unknown.
