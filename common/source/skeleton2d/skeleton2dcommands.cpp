@@ -95,7 +95,7 @@ void FixSpriteToSkeleton2D(uint32_t spriteID, uint32_t skeletonID, uint32_t bone
     return;
   }
   if (!skeletonID) {
-    spriteMgr.AddSprite(sprite);
+    if (!sprite->GetManaged()) spriteMgr.AddSprite(sprite);  // never twice in the draw list
     sprite->FixToSkeleton2D(nullptr, nullptr, 0);
     return;
   }
