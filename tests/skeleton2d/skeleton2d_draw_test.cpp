@@ -111,3 +111,71 @@ TEST_F(Skeleton2DDraw, DeletedSkeletonUnfixesItsSprites) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zyr;
+
+class SpritesOnBones : public spritetest::Sprites {};
+
+// A 10 x 10 sprite centred at (5, 0) on a bone at (100, 50): its corners go through the bone's
+// world matrix, also when the skeleton is flipped.
+TEST_F(SpritesOnBones, CornersFollowTheBoneMatrix) {
+  const struct {
+    float angle, scaleX;
+    int flipH;
+    float x[4], y[4];  // corners: top-left, bottom-left, top-right, bottom-right of the sprite
+  } cases[] = {
+      {0, 1, 0, {100, 100, 110, 110}, {45, 55, 45, 55}},
+      {90, 1, 0, {105, 95, 105, 95}, {50, 50, 60, 60}},
+      {0, 2, 0, {100, 100, 120, 120}, {45, 55, 45, 55}},
+      {0, 1, 1, {100, 100, 90, 90}, {45, 55, 45, 55}},
+  };
+  for (const auto& c : cases) {
+    Skeleton2D skeleton;
+    skeletontest::Build(skeleton, {{"root", -1, 100, 50, c.angle}}, {});
+    skeleton.GetBone(0)->m_fSetupScaleX = c.scaleX;
+    skeleton.SetFlipH(c.flipH);
+    skeleton.Update(0);
+    cSprite sprite(Image(4, 4));
+    sprite.SetSize(10, 10);
+    sprite.SetPositionByOffset(5, 0);
+    sprite.SetBone(skeleton.GetBone(0));
+    float quad[cSprite::kBatchFloats];
+    sprite.BatchQuad(quad);
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle << " scale " << c.scaleX << " flip " << c.flipH);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(quad[i * 9], c.x[i], 1e-4) << "corner " << i;
+      EXPECT_NEAR(quad[i * 9 + 1], c.y[i], 1e-4) << "corner " << i;
+    }
+    EXPECT_TRUE(sprite.GetInScreen());
+    sprite.SetBone(nullptr);
+  }
+}
+
+// The on-screen test places the sprite through its bone and widens its radius by the bone's
+// larger scale, a mirrored (negative) one included.
+TEST_F(SpritesOnBones, OnScreenTestFollowsTheBone) {
+  Skeleton2D skeleton;
+  skeletontest::Build(skeleton, {{"root", -1, -100, 500}}, {});
+  skeleton.Update(0);
+  cSprite sprite(Image(4, 4));
+  sprite.SetSize(10, 10);
+  sprite.SetPositionByOffset(0, 0);
+  EXPECT_TRUE(sprite.GetInScreen());
+  sprite.SetBone(skeleton.GetBone(0));
+  EXPECT_FALSE(sprite.GetInScreen());  // at x = -100, radius 7
+  const struct {
+    float scaleX;
+    bool inScreen;
+  } cases[] = {{1, false}, {10, true}, {-10, true}, {-0.01f, false}};
+  for (const auto& c : cases) {
+    skeleton.GetBone(0)->m_fSetupX = -20;
+    skeleton.GetBone(0)->m_fSetupScaleX = c.scaleX;
+    skeleton.Update(0);
+    EXPECT_EQ(sprite.GetInScreen(), c.inScreen) << "bone scale " << c.scaleX;
+  }
+  sprite.SetBone(nullptr);
+}
+
+}  // namespace
