@@ -166,12 +166,15 @@ struct Anim2DKeyFrameList {
 template <class K>
 bool FindKeyFrame2D(const Anim2DKeyFrameList<K>& list, float time, uint32_t& index, bool& exact) {
   const uint32_t n = list.m_iCount;
+  if (n == 0) return false;
   K* const* k = list.m_pFrames;
-  if (n == 0 || time < k[0]->m_fTime) return false;
   if (index >= n) index = 0;
-  exact = k[index]->m_fTime == time || n == 1;
+  const float at = k[index]->m_fTime;
+  // The first key frame is read only when T lies before the remembered one (times ascend).
+  if (time < at && time < k[0]->m_fTime) return false;
+  exact = at == time || n == 1;
   if (exact) return true;
-  if (time > k[index]->m_fTime) {
+  if (time > at) {
     while (index < n - 1 && time > k[index + 1]->m_fTime) ++index;
   } else {
     while (index > 0 && k[index]->m_fTime > time) --index;
