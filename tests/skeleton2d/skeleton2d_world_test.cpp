@@ -114,6 +114,7 @@ TEST_F(Skeleton2DWorld, SlotsShowTheirSetupOrNothing) {
       EXPECT_EQ(slot->m_iColor, 0x10203040u);
       EXPECT_NEAR(sprite->GetRed(), 0x10 / 255.0f, 1e-6);
       EXPECT_EQ(slot->m_pBone, s.GetBone(0));
+      EXPECT_EQ(sprite->GetBone(), s.GetBone(0));
     }
     s.m_sprites.Clear();  // the fixture's image belongs to the fixture
     delete sprite;

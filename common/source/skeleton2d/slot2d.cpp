@@ -70,6 +70,7 @@ void Apply(Slot2D& slot, const SlotPose& pose) {
   if (!sprite) return;
   sprite->SetColor(pose.red, pose.green, pose.blue, pose.alpha);
   sprite->SetVisible(true);
+  sprite->SetBone(pose.bone);
   if (pose.hasPosition) sprite->SetPositionByOffset(pose.x, pose.y);
   const bool spriter = IsSpriter(slot);
   float angle = pose.angle;
