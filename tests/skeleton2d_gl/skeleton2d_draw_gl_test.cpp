@@ -106,3 +106,27 @@ TEST_F(SkeletonOnOpenGL, SquaresFollowTheirBones) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bone 100 long from (50, 100) drawn by DrawBones: the outer triangle in dark grey beyond the
+// inner one's tip (75 along), the inner one in light grey.
+TEST_F(SkeletonOnOpenGL, BonesDrawInTheirGreys) {
+  CreateSkeleton2D(2);
+  Skeleton2D& skeleton = *skeleton2DRegistry.GetItem(2);
+  skeleton.m_iNumBones = 1;
+  skeleton.m_pBones = new Bone2D[1];
+  skeleton.m_pBones[0].m_pSkeleton = &skeleton;
+  skeleton.m_pBones[0].m_fLength = 100;
+  skeleton.m_pBones[0].m_fSetupX = 50;
+  skeleton.m_pBones[0].m_fSetupY = 100;
+  skeleton.Update(0);
+  ClearScreen();
+  skeleton.DrawBones();
+  EXPECT_EQ(Pixel(60, 100), (Colour{150, 150, 150}));
+  EXPECT_EQ(Pixel(140, 100), (Colour{96, 96, 96}));
+  EXPECT_EQ(Pixel(160, 100), (Colour{0, 0, 0}));
+  EXPECT_EQ(Pixel(60, 110), (Colour{0, 0, 0}));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "skeleton2d/skeleton2d.h"
 
 #include "images/cimage.h"
+#include "renderer.h"
 #include "sprites/csprite.h"
 #include "zyr.h"
 
@@ -64,9 +65,21 @@ void Skeleton2DFile::AddSprite(cSprite* sprite, int32_t owner) {
   m_pEntries[m_iCount++] = {sprite, owner};
 }
 
-Skeleton2D::Skeleton2D() : m_slots(2), m_folders(2), m_sprites(2) {}
+Skeleton2D::Skeleton2D() : m_slots(2), m_folders(2), m_sprites(2) {
+  // Culling off; and no depth writes, or the lighter triangle of each bone, drawn after the dark
+  // one at the same depth, would fail the depth test and never show.
+  m_boneRenderState.flags &= ~(kRenderCullMask | kRenderDepthWrite);
+  m_boneLayout.stride = 28;
+  m_boneLayout.primitive = kPrimitiveTriangleList;
+}
 
 Skeleton2D::~Skeleton2D() {
+  if (Renderer* renderer = GetRenderer()) {
+    if (m_pBoneVertices) renderer->DeleteVertices(m_pBoneVertices);
+    if (m_pBonePipeline) renderer->DeletePipeline(m_pBonePipeline);
+    if (m_pBoneBinding) renderer->DeleteShaderConstants(m_pBoneBinding);
+  }
+  delete[] m_pBoneVertexData;
   delete[] m_pBones;
   // Pool sprites first: a file's clones share its image, which goes once, after them.
   for (uint32_t f = 0; f < m_folders.GetCount(); ++f) {

@@ -8,12 +8,17 @@
 
 #include "core/carray.h"
 #include "core/zyrstring.h"
+#include "renderstate.h"
+#include "vertexlayout.h"
 #include "skeleton2d/keyframes2d.h"
 
 namespace zyr {
 
 class cSprite;
 class Skeleton2D;
+struct RendererBinding;
+struct RendererPipeline;
+struct RendererVertices;
 
 class Bone2D {
  public:
@@ -249,6 +254,9 @@ class Skeleton2D {
   void RemoveFixedSprite(cSprite* sprite);
   // Mode not 0 draws the attachment sprites in screen coordinates, 0 in the world view.
   void FixToScreen(int mode);
+  // Debugging: every bone as a dark grey triangle from its origin to its tip with a lighter one
+  // inside it.
+  void DrawBones();
   const Skeleton2DFixedSprite* GetFirstFixedSprite() const { return m_pFixedSprites; }
 
   int GetIsAnimating() const { return (m_iFlags & kPlaying) ? 1 : 0; }
@@ -279,6 +287,15 @@ class Skeleton2D {
 
  private:
   Skeleton2DFixedSprite* m_pFixedSprites = nullptr;
+  // The bone drawing's renderer objects (made on first use) and its state: the default sprite
+  // shader's colour vertices as triangles, culling and depth writes off.
+  RendererVertices* m_pBoneVertices = nullptr;
+  RendererPipeline* m_pBonePipeline = nullptr;
+  RendererBinding* m_pBoneBinding = nullptr;
+  ZYRRenderState m_boneRenderState;
+  ZYRVertexLayout m_boneLayout;
+  float* m_pBoneVertexData = nullptr;
+  uint32_t m_iBoneVertexCapacity = 0;  // bones the data has room for
   // The slot shown at each draw index, rebuilt by every Draw; kept to spare the allocation.
   Slot2D** m_pDrawOrder = nullptr;
   uint32_t m_iDrawOrderCapacity = 0;
