@@ -145,15 +145,18 @@ struct Anim2DKeyFrameList {
   Anim2DKeyFrameList() = default;
   Anim2DKeyFrameList(const Anim2DKeyFrameList&) = delete;
   Anim2DKeyFrameList& operator=(const Anim2DKeyFrameList&) = delete;
-  ~Anim2DKeyFrameList() {
-    for (uint32_t i = 0; i < m_iCount; ++i) delete m_pFrames[i];
-    delete[] m_pFrames;
-  }
+  ~Anim2DKeyFrameList() { Free(); }
   // Takes the key frames, replacing any held before.
   void Set(K** frames, uint32_t count) {
-    this->~Anim2DKeyFrameList();
+    Free();
     m_pFrames = frames;
     m_iCount = count;
+  }
+  void Free() {
+    for (uint32_t i = 0; i < m_iCount; ++i) delete m_pFrames[i];
+    delete[] m_pFrames;
+    m_pFrames = nullptr;
+    m_iCount = 0;
   }
 
   uint32_t m_iCount = 0;

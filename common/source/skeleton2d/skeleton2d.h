@@ -16,6 +16,8 @@ namespace zyr {
 
 class cSprite;
 class Skeleton2D;
+struct Anim2DBone;
+struct Anim2DSlot;
 struct RendererBinding;
 struct RendererPipeline;
 struct RendererVertices;
@@ -64,8 +66,8 @@ class Bone2D {
   Bone2D* m_pParent = nullptr;
   // Maps (px, py) in the bone's frame to world x + a px + b py, world y + c px + d py.
   float m_fA = 1, m_fB = 0, m_fC = 0, m_fD = 1;
-  struct Anim2DBone* m_pPrevAnim = nullptr;
-  struct Anim2DBone* m_pCurrAnim = nullptr;
+  Anim2DBone* m_pPrevAnim = nullptr;
+  Anim2DBone* m_pCurrAnim = nullptr;
   uint32_t m_iPrevFrameIndex[4] = {};
   uint32_t m_iCurrFrameIndex[4] = {};
 };
@@ -98,8 +100,8 @@ class Slot2D {
   uint32_t m_iSetupColor = 0xFFFFFFFF;
   Bone2D* m_pSetupBone = nullptr;
   int32_t m_iDrawIndex = 0;
-  struct Anim2DSlot* m_pPrevAnim = nullptr;
-  struct Anim2DSlot* m_pCurrAnim = nullptr;
+  Anim2DSlot* m_pPrevAnim = nullptr;
+  Anim2DSlot* m_pCurrAnim = nullptr;
   uint32_t m_iPrevFrameIndex[kListCount] = {};
   uint32_t m_iCurrFrameIndex[kListCount] = {};
 };
