@@ -1502,4 +1502,56 @@ void CaptureImageFinished(int success);
 // The captured image's ID, once; the caller owns the image. 0 while capturing.
 uint32_t GetCapturedImage();
 
+// ============================================================================
+// 2D skeletons
+// ============================================================================
+
+// Skeletons by ID, drawn in the 2D draw list at their depth and advanced by the 2D update.
+uint32_t CreateSkeleton2D();
+void CreateSkeleton2D(uint32_t id);
+void DeleteSkeleton2D(uint32_t id);  // an unknown ID is ignored
+// Mode not 0 draws the skeleton's own sprites in screen coordinates, 0 in the world view.
+void FixSkeleton2DToScreen(uint32_t id, int mode);
+// Skeleton 0 puts the sprite back into the draw list, unfixed; otherwise the skeleton draws it on
+// the bone, between its slots by z-order.
+void FixSpriteToSkeleton2D(uint32_t spriteID, uint32_t skeletonID, uint32_t bone, int zOrder);
+
+// Loop 0 plays once, 1 loops for ever, more plays that many passes; the tween time blends from
+// the pose shown.
+void PlaySkeleton2DAnimation(uint32_t id, const char* name, float startTime, int loop, float tweenTime);
+void SetSkeleton2DAnimationFrame(uint32_t id, const char* name, float time, float tweenTime);
+void SetSkeleton2DAnimationSpeed(uint32_t id, float speed);
+void StopSkeleton2DAnimation(uint32_t id);
+
+void SetSkeleton2DPosition(uint32_t id, float x, float y);
+void SetSkeleton2DRotation(uint32_t id, float angle);
+void SetSkeleton2DDepth(uint32_t id, uint32_t depth);  // at most 10000
+void SetSkeleton2DFlip(uint32_t id, int flipH, int flipV);
+void SetSkeleton2DVisible(uint32_t id, int visible);
+// Bone setters change the setup pose; a bone index past the bones changes nothing.
+void SetSkeleton2DBoneAngle(uint32_t id, uint32_t bone, float angle);
+void SetSkeleton2DBoneMode(uint32_t id, uint32_t bone, int mode);  // 0: the bone holds its setup pose
+void SetSkeleton2DBonePosition(uint32_t id, uint32_t bone, float x, float y);
+void SetSkeleton2DBoneScale(uint32_t id, uint32_t bone, float scaleX, float scaleY);
+
+int GetSkeleton2DExists(uint32_t id);
+float GetSkeleton2DX(uint32_t id);
+float GetSkeleton2DY(uint32_t id);
+float GetSkeleton2DAngle(uint32_t id);
+int GetSkeleton2DDepth(uint32_t id);
+float GetSkeleton2DCurrentTime(uint32_t id);
+int GetSkeleton2DIsAnimating(uint32_t id);
+int GetSkeleton2DIsTweening(uint32_t id);
+float GetSkeleton2DAnimationTime(uint32_t id, const char* name);
+// Bone getters: -1 (index, parent) or 0 for a bone index past the bones, silently. X, Y and
+// angle are the setup pose, the current ones the world values of the last update.
+int GetSkeleton2DBone(uint32_t id, const char* name);
+float GetSkeleton2DBoneX(uint32_t id, uint32_t bone);
+float GetSkeleton2DBoneY(uint32_t id, uint32_t bone);
+float GetSkeleton2DBoneAngle(uint32_t id, uint32_t bone);
+float GetSkeleton2DBoneCurrentX(uint32_t id, uint32_t bone);
+float GetSkeleton2DBoneCurrentY(uint32_t id, uint32_t bone);
+float GetSkeleton2DBoneCurrentAngle(uint32_t id, uint32_t bone);
+int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
+
 }  // namespace zyr

@@ -9,6 +9,7 @@
 #include "frame/display_internal.h"
 #include "frame/frametiming.h"
 #include "input/input.h"
+#include "skeleton2d/skeleton2dregistry.h"
 #include "core/platformhooks.h"
 #include "text/printtext.h"
 #include "renderer.h"
@@ -66,7 +67,9 @@ void Update(float timeStep) {
 void Update2D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  spriteMgr.UpdateAll(UpdateStep(timeStep));
+  const float step = UpdateStep(timeStep);
+  spriteMgr.UpdateAll(step);
+  UpdateSkeletons2D(step);  // after the sprites, particle emitters and texts
   frameStatistics.updateTime = SecondsSince(start);
 }
 

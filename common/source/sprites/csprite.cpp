@@ -9,6 +9,7 @@
 #include "images/cimage.h"
 #include "sprites/csprite_neighbours.h"
 #include "core/registries.h"
+#include "skeleton2d/skeleton2d.h"
 #include "renderer.h"
 #include "shaderconstants.h"
 #include "zyr.h"
@@ -145,6 +146,7 @@ cSprite::~cSprite() {
   }
   delete[] m_pVertices;
   SetSpriteConstants(nullptr, nullptr);
+  if (m_pSkeleton) m_pSkeleton->RemoveFixedSprite(this);
   DeleteTweenTarget(this);
   if (m_pPrev) m_pPrev->m_pNext = m_pNext;
   else s_pFirst = m_pNext;

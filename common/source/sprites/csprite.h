@@ -14,8 +14,10 @@
 
 namespace zyr {
 
+class Bone2D;
 class cFontImage;
 class cImage;
+class Skeleton2D;
 class ZYRShader;
 class ZYRShaderConstantValue;
 struct RendererPipeline;
@@ -217,6 +219,14 @@ class cSprite {
   // Sprites drawn alone: extra image stages, a sprite-coordinate scissor or the sprite constants.
   bool IsBatchable() const;
 
+  // 2D skeletons (csprite_skeleton.cpp): the bone the sprite hangs on, and the skeleton whose
+  // fixed-sprite list holds it. A clone takes neither, so it cannot outlive them unknowingly.
+  void FixToSkeleton2D(Skeleton2D* skeleton, Bone2D* bone, int zOrder);
+  Bone2D* GetBone() const { return m_pBone; }
+  void SetBone(Bone2D* bone) { m_pBone = bone; }
+  Skeleton2D* GetSkeleton2D() const { return m_pSkeleton; }
+  void SetSkeleton2D(Skeleton2D* skeleton) { m_pSkeleton = skeleton; }
+
  private:
   void Init();
   void SetFlag(uint32_t flag, bool on) { m_iFlags = on ? m_iFlags | flag : m_iFlags & ~flag; }
@@ -293,6 +303,8 @@ class cSprite {
   uint8_t m_iCustomBlend = 0x10;
   int m_iTransparency = 0;
   ZYRString m_sName;
+  Bone2D* m_pBone = nullptr;
+  Skeleton2D* m_pSkeleton = nullptr;
 
   static cSprite* s_pFirst;
   static cSprite* s_pLast;

@@ -8,6 +8,7 @@
 #include "frame/display.h"
 #include "renderer.h"
 #include "shaderconstants.h"
+#include "skeleton2d/skeleton2d.h"
 #include "sprites/spritevertex.h"
 #include "zyr.h"
 #include "zyrshader.h"
@@ -55,13 +56,24 @@ void cSprite::WriteCorners(float* out, uint32_t stride) const {
     y[1] = y[3] = top + m_fHeight;
   } else {
     // Rotated in display proportions, so the sprite keeps its shape when units are not square.
+    // A bone with kScaleAlongSprite scales the corners along the sprite's own axes first, so the
+    // bone's matrix below does not shear a rotated sprite.
     const float aspect = GetDisplayState().physicsAspect;
     const float c = std::cos(m_fAngle), s = std::sin(m_fAngle);
+    const bool alongSprite = m_pBone && (m_pBone->m_iFlags & Bone2D::kScaleAlongSprite);
+    const float bx = alongSprite ? m_pBone->m_fWorldScaleX : 1, by = alongSprite ? m_pBone->m_fWorldScaleY : 1;
     const float lx[4] = {-m_fOffsetX, -m_fOffsetX, m_fWidth - m_fOffsetX, m_fWidth - m_fOffsetX};
     const float ly[4] = {-m_fOffsetY, m_fHeight - m_fOffsetY, -m_fOffsetY, m_fHeight - m_fOffsetY};
     for (int i = 0; i < 4; ++i) {
-      x[i] = lx[i] * c - ly[i] * s / aspect + m_fX;
-      y[i] = ly[i] * c + lx[i] * s * aspect + m_fY;
+      x[i] = (bx * lx[i] * c - by * ly[i] * s / aspect) / bx + m_fX;
+      y[i] = (by * ly[i] * c + bx * lx[i] * s * aspect) / by + m_fY;
+    }
+  }
+  if (const Bone2D* bone = m_pBone) {
+    for (int i = 0; i < 4; ++i) {
+      const float px = x[i], py = y[i];
+      x[i] = bone->m_fA * px + bone->m_fB * py + bone->m_fWorldX;
+      y[i] = bone->m_fC * px + bone->m_fD * py + bone->m_fWorldY;
     }
   }
   if (m_iFlags & kSpriteInWorld) {
@@ -138,8 +150,14 @@ void cSprite::BatchQuad(float* out) {
 }
 
 bool cSprite::GetInScreen() const {
-  const float r = m_fVisualRadius;
-  float left = m_fX + r, right = m_fX - r, top = m_fY + r, bottom = m_fY - r;
+  float r = m_fVisualRadius, x = m_fX, y = m_fY;
+  if (const Bone2D* bone = m_pBone) {
+    // A mirrored bone has a negative scale; the radius grows by its size either way.
+    r *= std::max(std::fabs(bone->m_fWorldScaleX), std::fabs(bone->m_fWorldScaleY));
+    x = bone->m_fA * m_fX + bone->m_fB * m_fY + bone->m_fWorldX;
+    y = bone->m_fC * m_fX + bone->m_fD * m_fY + bone->m_fWorldY;
+  }
+  float left = x + r, right = x - r, top = y + r, bottom = y - r;
   if (m_iFlags & kSpriteInWorld) {
     left = WorldToScreenX(left), right = WorldToScreenX(right);
     top = WorldToScreenY(top), bottom = WorldToScreenY(bottom);
