@@ -29,6 +29,7 @@ void DeleteAll(cIdRegistry<T>& registry) {
 }  // namespace
 
 void CleanUp() {
+  DeleteAllTweens();
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
   for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {

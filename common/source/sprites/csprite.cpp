@@ -8,6 +8,7 @@
 #include "text/cfont.h"
 #include "images/cimage.h"
 #include "sprites/csprite_neighbours.h"
+#include "tweens/tweeninstance.h"
 #include "core/registries.h"
 #include "renderer.h"
 #include "shaderconstants.h"
@@ -145,7 +146,7 @@ cSprite::~cSprite() {
   }
   delete[] m_pVertices;
   SetSpriteConstants(nullptr, nullptr);
-  DeleteTweenTarget(this);
+  TweenInstance::DeleteTarget(this);
   if (m_pPrev) m_pPrev->m_pNext = m_pNext;
   else s_pFirst = m_pNext;
   if (m_pNext) m_pNext->m_pPrev = m_pPrev;
