@@ -47,6 +47,8 @@ class Tween {
   float GetDuration() const { return m_fDuration; }
   // Stored as given; a duration of 0 or below counts as always at its end.
   void SetDuration(float duration) { m_fDuration = duration; }
+  // The length the tween takes on a chain's timeline: a duration below 0 takes none.
+  float GetSpan() const { return m_fDuration > 0 ? m_fDuration : 0; }
   // The time as a fraction 0..1 of the duration.
   float NormalisedTime(float time) const {
     if (!(m_fDuration > 0)) return 1;

@@ -11,7 +11,7 @@ void TweenChain::Append(Tween* tween, void* target, int32_t subIndex, float dela
   item->subIndex = subIndex;
   item->delay = delay;
   item->startTime = m_fEndTime;
-  m_fEndTime += tween->GetDuration() + delay;
+  m_fEndTime += tween->GetSpan() + delay;
   if (m_pLast)
     m_pLast->next = item;
   else
@@ -23,7 +23,7 @@ void TweenChain::RecalculateTimes() {
   float time = 0;
   for (TweenInstance* item = m_pFirst; item; item = item->next) {
     item->startTime = time;
-    time += item->delay + item->tween->GetDuration();
+    time += item->delay + item->tween->GetSpan();
   }
   m_fEndTime = time;
 }
@@ -118,13 +118,13 @@ void TweenChain::Update(float delta) {
   if (m_fTime > m_fEndTime) {
     m_fTime = m_fEndTime;
     if (delta > 0) {
-      if (m_pCurrent) m_pCurrent->UpdateInChain(m_pCurrent->delay + m_pCurrent->tween->GetDuration());
+      if (m_pCurrent) m_pCurrent->UpdateInChain(m_pCurrent->delay + m_pCurrent->tween->GetSpan());
       Halt();
       return;
     }
   }
   if (TweenInstance* current = m_pCurrent) {
-    const float duration = current->tween->GetDuration();
+    const float duration = current->tween->GetSpan();
     const float begins = current->startTime + current->delay;
     if (delta > 0 && m_fTime > begins + duration) current->UpdateInChain(current->delay + duration);
     if (delta < 0 && m_fTime < begins) current->UpdateInChain(current->delay);
