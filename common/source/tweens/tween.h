@@ -56,9 +56,22 @@ class Tween {
   }
 
   static bool IsEasing(int32_t code) { return uint32_t(code) <= kTweenOvershoot; }
-  // begin + (end - begin) * f(t) for an easing code 0 to 8.
-  static float Interpolate(int32_t code, float begin, float end, float t);
-  static float InterpolateLinear(float begin, float end, float t);
+  // begin + (end - begin) * f(t) for an easing code 0 to 8; inline for the per-frame walk.
+  static float Interpolate(int32_t code, float begin, float end, float t) {
+    switch (code) {
+      case kTweenLinear: return InterpolateLinear(begin, end, t);
+      case kTweenSmooth1: return InterpolateSmooth1(begin, end, t);
+      case kTweenSmooth2: return InterpolateSmooth2(begin, end, t);
+      case kTweenEaseIn1: return InterpolateEaseIn1(begin, end, t);
+      case kTweenEaseIn2: return InterpolateEaseIn2(begin, end, t);
+      case kTweenEaseOut1: return InterpolateEaseOut1(begin, end, t);
+      case kTweenEaseOut2: return InterpolateEaseOut2(begin, end, t);
+      case kTweenBounce: return InterpolateBounce(begin, end, t);
+      case kTweenOvershoot: return InterpolateOvershoot(begin, end, t);
+      default: return begin;  // callers pass only codes that are on
+    }
+  }
+  static float InterpolateLinear(float begin, float end, float t) { return begin + (end - begin) * t; }
   static float InterpolateSmooth1(float begin, float end, float t);
   static float InterpolateSmooth2(float begin, float end, float t);
   static float InterpolateEaseIn1(float begin, float end, float t);

@@ -13,8 +13,6 @@ float Blend(float begin, float end, float f) { return begin + (end - begin) * f;
 
 }  // namespace
 
-float Tween::InterpolateLinear(float begin, float end, float t) { return Blend(begin, end, t); }
-
 float Tween::InterpolateSmooth1(float begin, float end, float t) { return Blend(begin, end, (3 - 2 * t) * t * t); }
 
 float Tween::InterpolateSmooth2(float begin, float end, float t) {
@@ -46,31 +44,6 @@ float Tween::InterpolateBounce(float begin, float end, float t) {
 float Tween::InterpolateOvershoot(float begin, float end, float t) {
   const float f = 1 + (1 - t) * std::pow(2.0f, -5 * t) * std::sin(3 * kPi * t - kHalfPi);
   return Blend(begin, end, f);
-}
-
-float Tween::Interpolate(int32_t code, float begin, float end, float t) {
-  switch (code) {
-    case kTweenLinear:
-      return InterpolateLinear(begin, end, t);
-    case kTweenSmooth1:
-      return InterpolateSmooth1(begin, end, t);
-    case kTweenSmooth2:
-      return InterpolateSmooth2(begin, end, t);
-    case kTweenEaseIn1:
-      return InterpolateEaseIn1(begin, end, t);
-    case kTweenEaseIn2:
-      return InterpolateEaseIn2(begin, end, t);
-    case kTweenEaseOut1:
-      return InterpolateEaseOut1(begin, end, t);
-    case kTweenEaseOut2:
-      return InterpolateEaseOut2(begin, end, t);
-    case kTweenBounce:
-      return InterpolateBounce(begin, end, t);
-    case kTweenOvershoot:
-      return InterpolateOvershoot(begin, end, t);
-    default:
-      return begin;  // callers pass only codes that are on
-  }
 }
 
 }  // namespace zyr
