@@ -78,9 +78,8 @@ TEST_F(Tweens, TwoInstancesOnOneSpriteTheOlderAppliedLast) {
   EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 64);
 
   zyr::PauseTweenSprite(tween, sprite);  // the newer one
-  const zyr::TweenInstance* newer = zyr::TweenInstance::GetFirst();
-  EXPECT_EQ(newer->flags, zyr::TweenInstance::kPaused);
-  EXPECT_EQ(newer->next->flags, 0u);
+  EXPECT_EQ(zyr::TweenInstance::GetNewest(0)->flags, zyr::TweenInstance::kPaused);
+  EXPECT_EQ(zyr::TweenInstance::GetNewest(1)->flags, 0u);
   zyr::UpdateAllTweens(0.25f);  // the older ends, the paused newer stays
   EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 0);
   EXPECT_EQ(RunningCount(), 1);
@@ -98,7 +97,7 @@ TEST_F(Tweens, UpdateCommandsStepTheNewestAndFreeEveryInstanceWhenItEnds) {
   zyr::PlayTweenSprite(tween, sprite, 0);
   zyr::UpdateTweenSprite(tween, sprite, 0.25f);
   EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 191);
-  EXPECT_FLOAT_EQ(zyr::TweenInstance::GetFirst()->next->time, 0);
+  EXPECT_FLOAT_EQ(zyr::TweenInstance::GetNewest(1)->time, 0);
   zyr::UpdateTweenSprite(tween, sprite, 1);
   EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 0);
   EXPECT_EQ(RunningCount(), 0);

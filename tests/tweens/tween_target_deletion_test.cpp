@@ -34,7 +34,7 @@ TEST_F(Tweens, DestroyedTargetsLoseTheirInstancesAndChainItems) {
   zyr::DeleteText(text);
   textIDs_.erase(std::find(textIDs_.begin(), textIDs_.end(), text));
   EXPECT_EQ(RunningCount(), 1);
-  EXPECT_EQ(zyr::TweenInstance::GetFirst()->target, zyr::spriteRegistry.GetItem(keep));
+  EXPECT_EQ(zyr::TweenInstance::GetNewest(0)->target, zyr::spriteRegistry.GetItem(keep));
   for (const zyr::TweenInstance* item = zyr::tweenChainRegistry.GetItem(chain)->GetFirstItem(); item;
        item = item->next)
     EXPECT_EQ(item->target, nullptr);

@@ -43,11 +43,7 @@ class Tweens : public texttest::Texts {
     return tween;
   }
 
-  static int RunningCount() {
-    int count = 0;
-    for (const zyr::TweenInstance* i = zyr::TweenInstance::GetFirst(); i; i = i->next) ++count;
-    return count;
-  }
+  static int RunningCount() { return int(zyr::TweenInstance::GetCount()); }
 
   std::vector<uint32_t> textIDs_;
 };

@@ -1,12 +1,14 @@
 #include "tweens/tweeninstance.h"
 
+#include <algorithm>
+
 #include "core/registries.h"
 #include "tweens/tween.h"
 #include "tweens/tweenchain.h"
 
 namespace zyr {
 
-TweenInstance* TweenInstance::s_pFirst = nullptr;
+std::vector<TweenInstance> TweenInstance::s_running;
 
 void TweenInstance::Update(float delta) {
   if (flags & kPaused) return;
@@ -34,35 +36,30 @@ void TweenInstance::UpdateInChain(float timeSinceStart) const {
 // A paused instance is never finished, so a shortened duration ends it only once resumed.
 bool TweenInstance::IsFinished() const { return !(flags & kPaused) && time >= tween->GetDuration(); }
 
-TweenInstance* TweenInstance::Play(Tween* tween, void* target, int32_t subIndex, float delay) {
-  TweenInstance* instance = new TweenInstance;
-  instance->tween = tween;
-  instance->target = target;
-  instance->subIndex = subIndex;
-  instance->delay = delay;
-  instance->next = s_pFirst;
-  s_pFirst = instance;
-  return instance;
+void TweenInstance::Play(Tween* tween, void* target, int32_t subIndex, float delay) {
+  TweenInstance& instance = s_running.emplace_back();
+  instance.tween = tween;
+  instance.target = target;
+  instance.subIndex = subIndex;
+  instance.delay = delay;
 }
 
 TweenInstance* TweenInstance::GetInstance(const Tween* tween, const void* target, int32_t subIndex) {
-  for (TweenInstance* instance = s_pFirst; instance; instance = instance->next)
-    if (instance->tween == tween && instance->target == target && (subIndex < 0 || instance->subIndex == subIndex))
-      return instance;
+  for (size_t i = s_running.size(); i-- > 0;) {
+    TweenInstance& instance = s_running[i];
+    if (instance.tween == tween && instance.target == target && (subIndex < 0 || instance.subIndex == subIndex))
+      return &instance;
+  }
   return nullptr;
 }
 
+// Frees the instances the match accepts; the others keep their order.
 template <class Match>
 void TweenInstance::DeleteWhere(Match match) {
-  for (TweenInstance** link = &s_pFirst; *link;) {
-    TweenInstance* instance = *link;
-    if (match(*instance)) {
-      *link = instance->next;
-      delete instance;
-    } else {
-      link = &instance->next;
-    }
-  }
+  size_t kept = 0;
+  for (TweenInstance& instance : s_running)
+    if (!match(instance)) s_running[kept++] = instance;
+  s_running.resize(kept);
 }
 
 void TweenInstance::DeleteInstance(const Tween* tween, const void* target, int32_t subIndex) {
@@ -82,21 +79,21 @@ void TweenInstance::DeleteTarget(const void* target) {
     chain->ClearTarget(target);
 }
 
-void TweenInstance::ClearAll() {
-  DeleteWhere([](const TweenInstance&) { return true; });
-}
+void TweenInstance::ClearAll() { std::vector<TweenInstance>().swap(s_running); }
 
+// Newest first: from the end of the array towards its start. Survivors are packed towards the
+// end as the walk goes, then moved down in one block, keeping their order.
 void TweenInstance::UpdateAll(float delta) {
-  for (TweenInstance** link = &s_pFirst; *link;) {
-    TweenInstance* instance = *link;
+  TweenInstance* const first = s_running.data();
+  TweenInstance* kept = first + s_running.size();
+  for (TweenInstance* instance = kept; instance-- != first;) {
     instance->Update(delta);
-    if (instance->IsFinished()) {
-      *link = instance->next;
-      delete instance;
-    } else {
-      link = &instance->next;
-    }
+    if (instance->IsFinished()) continue;
+    if (--kept != instance) *kept = *instance;
   }
+  const size_t count = size_t(first + s_running.size() - kept);
+  if (kept != first) std::copy(kept, kept + count, first);
+  s_running.resize(count);
 }
 
 }  // namespace zyr
