@@ -1685,4 +1685,65 @@ void UpdateTweenChain(uint32_t chainID, float delta);
 int GetTweenChainPlaying(uint32_t chainID);
 float GetTweenChainEndTime(uint32_t chainID);
 
+// ============================================================================
+// 2D animation: particle emitters
+// ============================================================================
+
+// Emitters release particles at a frequency into a ring of slots and draw the live ones as one
+// batch at their depth in the 2D draw list. A new emitter draws nothing until it has a size.
+uint32_t CreateParticles(float x, float y);
+void CreateParticles(uint32_t id, float x, float y);
+void DeleteParticles(uint32_t id);
+int GetParticlesExists(uint32_t id);
+// Particle quads drawn since the render step last began.
+int GetParticleDrawnQuadCount();
+// The frame's 2D update: every emitter, in registry order, after the sprites.
+void UpdateAllParticles(float seconds);
+// The master reset's share: every emitter is deleted.
+void DeleteAllParticles();
+// Image 0 removes the image; angles are degrees unless the name ends in Rad; colours 0-255.
+void SetParticlesImage(uint32_t id, uint32_t imageID);
+void AddParticlesColorKeyFrame(uint32_t id, float time, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void AddParticlesForce(uint32_t id, float start, float end, float x, float y);
+void AddParticlesScaleKeyFrame(uint32_t id, float time, float scale);
+void ClearParticlesColors(uint32_t id);
+void ClearParticlesForces(uint32_t id);
+void ClearParticlesScales(uint32_t id);
+void DrawParticles(uint32_t id);
+void FixParticlesToScreen(uint32_t id, int mode);
+int GetParticlesActive(uint32_t id);
+float GetParticlesAngle(uint32_t id);
+float GetParticlesAngleRad(uint32_t id);
+int GetParticlesDepth(uint32_t id);
+float GetParticlesDirectionX(uint32_t id);
+float GetParticlesDirectionY(uint32_t id);
+float GetParticlesFrequency(uint32_t id);
+float GetParticlesLife(uint32_t id);
+int GetParticlesMaxReached(uint32_t id);
+float GetParticlesSize(uint32_t id);
+int GetParticlesVisible(uint32_t id);
+float GetParticlesX(uint32_t id);
+float GetParticlesY(uint32_t id);
+void OffsetParticles(uint32_t id, float dx, float dy);
+void ResetParticleCount(uint32_t id);
+void SetParticlesActive(uint32_t id, int active);
+void SetParticlesAngle(uint32_t id, float degrees);
+void SetParticlesAngleRad(uint32_t id, float radians);
+void SetParticlesColorInterpolation(uint32_t id, int on);
+void SetParticlesDepth(uint32_t id, int depth);
+void SetParticlesDirection(uint32_t id, float vx, float vy);
+void SetParticlesFaceDirection(uint32_t id, int on);
+void SetParticlesFrequency(uint32_t id, float perSecond);
+void SetParticlesLife(uint32_t id, float seconds);
+void SetParticlesMax(uint32_t id, int count);
+void SetParticlesPosition(uint32_t id, float x, float y);
+void SetParticlesRotationRange(uint32_t id, float a, float b);
+void SetParticlesRotationRangeRad(uint32_t id, float a, float b);
+void SetParticlesSize(uint32_t id, float size);
+void SetParticlesStartZone(uint32_t id, float x1, float y1, float x2, float y2);
+void SetParticlesTransparency(uint32_t id, int mode);
+void SetParticlesVelocityRange(uint32_t id, float a, float b);
+void SetParticlesVisible(uint32_t id, int visible);
+void UpdateParticles(uint32_t id, float seconds);
+
 }  // namespace zyr

@@ -45,6 +45,7 @@ void CleanUp() {
   cText::ReleaseBuiltInImages();
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
+  DeleteAllParticles();
   spriteMgr.ClearAll();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "images/cimage.h"
+#include "particles/cparticleemitter.h"
 #include "sprites/csprite.h"
 #include "sprites/cspritemgr.h"
 #include "input/cvirtualcontrols.h"
@@ -66,7 +67,9 @@ void Update(float timeStep) {
 void Update2D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  spriteMgr.UpdateAll(UpdateStep(timeStep));
+  const float step = UpdateStep(timeStep);
+  spriteMgr.UpdateAll(step);
+  UpdateAllParticles(step);
   frameStatistics.updateTime = SecondsSince(start);
 }
 
@@ -79,6 +82,7 @@ void Update3D(float) {
 
 void Render() {
   if (!GetRenderer()) return;
+  cParticleEmitter::quadsDrawn = 0;
   Render2DBack();
   Render3D();
   Render2DFront();
