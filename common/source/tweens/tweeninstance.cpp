@@ -1,6 +1,7 @@
 #include "tweens/tweeninstance.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "core/registries.h"
 #include "tweens/tween.h"
@@ -84,16 +85,16 @@ void TweenInstance::ClearAll() { std::vector<TweenInstance>().swap(s_running); }
 // Newest first: from the end of the array towards its start. Survivors are packed towards the
 // end as the walk goes, then moved down in one block, keeping their order.
 void TweenInstance::UpdateAll(float delta) {
-  TweenInstance* const first = s_running.data();
-  TweenInstance* kept = first + s_running.size();
-  for (TweenInstance* instance = kept; instance-- != first;) {
-    instance->Update(delta);
-    if (instance->IsFinished()) continue;
-    if (--kept != instance) *kept = *instance;
+  const size_t size = s_running.size();
+  size_t kept = size;  // survivors occupy kept..size
+  for (size_t i = size; i-- > 0;) {
+    TweenInstance& instance = s_running[i];
+    instance.Update(delta);
+    if (instance.IsFinished()) continue;
+    if (--kept != i) s_running[kept] = instance;
   }
-  const size_t count = size_t(first + s_running.size() - kept);
-  if (kept != first) std::copy(kept, kept + count, first);
-  s_running.resize(count);
+  if (kept) std::copy(s_running.begin() + std::ptrdiff_t(kept), s_running.end(), s_running.begin());
+  s_running.resize(size - kept);
 }
 
 }  // namespace zyr
