@@ -112,7 +112,7 @@ void cParticleEmitter::Draw() {
   }
   if (!quads) return;
   quadsDrawn += quads;
-  m_images.SetItem(0, m_pImage);
+  m_images.SetItem(0, m_pImage ? m_pImage->GetRoot() : nullptr);  // a sub-image samples its atlas
   renderer->BindPipeline(nullptr, m_pShader, &m_renderState, &m_layout, &m_pPipeline);
   renderer->BindShaderConstants(nullptr, m_pShader, nullptr, nullptr, m_pImage ? &m_images : nullptr, &m_pBinding);
   renderer->SetVertices(m_pVertexObject, m_pVertices, quads * 4);
