@@ -45,8 +45,8 @@ TEST_F(Particles, ParticlesBeyondTheScreenBoundsByMoreThanTheirReachAreSkipped) 
     float x, y;
     bool drawn;
   } cases[] = {
-      {-reach + 0.01f, 500, true},  {-reach - 0.01f, 500, false}, {1000 + reach - 0.01f, 500, true},
-      {1000 + reach + 0.01f, 500, false}, {500, -reach + 0.01f, true},  {500, -reach - 0.01f, false},
+      {-reach + 0.01f, 500, true},        {-reach - 0.01f, 500, false},       {1000 + reach - 0.01f, 500, true},
+      {1000 + reach + 0.01f, 500, false}, {500, -reach + 0.01f, true},        {500, -reach - 0.01f, false},
       {500, 1000 + reach - 0.01f, true},  {500, 1000 + reach + 0.01f, false},
   };
   for (const Case& c : cases) {

@@ -124,7 +124,7 @@ TEST_F(Particles, ColourKeysInterpolateAndKeysOfEqualTimeGoFirst) {
   emitter.Update(0.5f);  // age 1: the blue key is reached; with interpolation its colour is not taken
   EXPECT_FLOAT_EQ(p.red, 0.5f);
   EXPECT_FLOAT_EQ(p.scale, 3);  // the last scale key is
-  emitter.Update(0.25f);  // one key further, the last: red
+  emitter.Update(0.25f);        // one key further, the last: red
   EXPECT_FLOAT_EQ(p.red, 1);
   EXPECT_FLOAT_EQ(p.blue, 0);
 }

@@ -2,8 +2,8 @@
 // 1000 x 1000 surface), with a fixed random seed and every emitter gone after each test.
 #pragma once
 
-#include "particles/cparticleemitter.h"
 #include "core/registries.h"
+#include "particles/cparticleemitter.h"
 #include "sprites/sprite_commands_fixture.h"
 #include "zyr.h"
 

@@ -1,6 +1,7 @@
 // Particle emitters on OpenGL 2 under X (xvfb-run), read back from the screen: a red particle over
 // a black clear, and an emitter fixed to the screen ignoring the view offset.
 #include <gtest/gtest.h>
+#include <winapi/test.h>
 
 #include <array>
 #include <cstdlib>
@@ -10,8 +11,6 @@
 #include "support/message_sink.h"
 #include "support/temp_folder.h"
 #include "zyr.h"
-
-#include <winapi/test.h>
 
 namespace {
 

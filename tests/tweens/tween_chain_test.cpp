@@ -113,7 +113,7 @@ TEST_F(Tweens, SetTimeOnStoppedAndPausedChainsStoresTheClampedTimeOnly) {
   zyr::UpdateAllTweens(0.1f);
   EXPECT_FLOAT_EQ(zyr::GetTweenCustomFloat1(meter), 0.25f);
   EXPECT_EQ(zyr::GetTweenChainPlaying(chain), 1);  // a paused chain still plays
-  zyr::PlayTweenChain(chain);  // paused: from the stored time
+  zyr::PlayTweenChain(chain);                      // paused: from the stored time
   zyr::UpdateAllTweens(0.125f);
   EXPECT_FLOAT_EQ(zyr::GetTweenCustomFloat1(meter), 0.875f);
 
@@ -169,7 +169,7 @@ TEST_F(Tweens, AChainsCurrentItemCountsAsPlayingBesideInstances) {
   EXPECT_EQ(zyr::GetTweenSpritePlaying(fade, sprite), 1);
   EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 255);
   zyr::PlayTweenSprite(fade, sprite, 0);  // the same tween as an instance as well: both apply
-  zyr::UpdateAllTweens(0.5f);  // the instance at 0.5, then the chain item at 0.25
+  zyr::UpdateAllTweens(0.5f);             // the instance at 0.5, then the chain item at 0.25
   EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 191);
 }
 

@@ -52,8 +52,8 @@ TEST_F(Tweens, CodesOutsideTheNineLeaveTheirValueAlone) {
 
 TEST_F(Tweens, IntegerRecordsRoundHalvesToEven) {
   const uint32_t tween = zyr::CreateTweenCustom(1);
-  zyr::SetTweenCustomInteger1(tween, 0, 5, zyr::TweenLinear());   // 2.5 at t = 0.5
-  zyr::SetTweenCustomInteger2(tween, 0, 7, zyr::TweenLinear());   // 3.5
+  zyr::SetTweenCustomInteger1(tween, 0, 5, zyr::TweenLinear());  // 2.5 at t = 0.5
+  zyr::SetTweenCustomInteger2(tween, 0, 7, zyr::TweenLinear());  // 3.5
   zyr::SetTweenCustomFloat1(tween, 0, 5, zyr::TweenLinear());
   zyr::PlayTweenCustom(tween, 0);
   EXPECT_EQ(zyr::GetTweenCustomInteger1(tween), 0);  // nothing before the first update

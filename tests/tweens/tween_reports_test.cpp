@@ -371,7 +371,8 @@ TEST_F(TweenReports, EveryPropertyReportsAnUnknownIDAndAnotherKind) {
     EXPECT_EQ(Reports([&] { c.set(c.other); }), std::string(c.wrongKind) + "\n");
     EXPECT_EQ(Reports([&] { c.set(c.own); }), "") << c.unknown;
   }
-  EXPECT_EQ(Reports([] { zyr::SetTweenDuration(99, 1); }), "Failed to change tween duration, tween 99 does not exist\n");
+  EXPECT_EQ(Reports([] { zyr::SetTweenDuration(99, 1); }),
+            "Failed to change tween duration, tween 99 does not exist\n");
   EXPECT_EQ(Reports([] { zyr::SetTweenDuration(14, -1); }), "");
 }
 

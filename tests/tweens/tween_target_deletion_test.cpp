@@ -35,13 +35,12 @@ TEST_F(Tweens, DestroyedTargetsLoseTheirInstancesAndChainItems) {
   textIDs_.erase(std::find(textIDs_.begin(), textIDs_.end(), text));
   EXPECT_EQ(RunningCount(), 1);
   EXPECT_EQ(zyr::TweenInstance::GetNewest(0)->target, zyr::spriteRegistry.GetItem(keep));
-  for (const zyr::TweenInstance* item = zyr::tweenChainRegistry.GetItem(chain)->GetFirstItem(); item;
-       item = item->next)
+  for (const zyr::TweenInstance* item = zyr::tweenChainRegistry.GetItem(chain)->GetFirstItem(); item; item = item->next)
     EXPECT_EQ(item->target, nullptr);
   EXPECT_FLOAT_EQ(zyr::GetTweenChainEndTime(chain), 4.5f);
 
   for (int i = 0; i < 20; ++i) zyr::UpdateAllTweens(0.25f);  // runs every item and the kept instance
-  EXPECT_FLOAT_EQ(zyr::GetTweenCustomFloat1(meter), 1);    // the custom item still applies
+  EXPECT_FLOAT_EQ(zyr::GetTweenCustomFloat1(meter), 1);      // the custom item still applies
   EXPECT_EQ(zyr::GetSpriteColorAlpha(keep), 0);
   EXPECT_EQ(zyr::GetTweenChainPlaying(chain), 0);
   zyr::PlayTweenChain(chain);

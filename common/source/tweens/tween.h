@@ -8,7 +8,7 @@
 
 namespace zyr {
 
-int32_t Round(float value);
+int32_t Round(float value);  // zyr.h: nearest, halves to even
 
 enum TweenKind : int { kTweenSprite = 1, kTweenText, kTweenChar, kTweenObject, kTweenCamera, kTweenCustom };
 
@@ -59,16 +59,26 @@ class Tween {
   // begin + (end - begin) * f(t) for an easing code 0 to 8; inline for the per-frame walk.
   static float Interpolate(int32_t code, float begin, float end, float t) {
     switch (code) {
-      case kTweenLinear: return InterpolateLinear(begin, end, t);
-      case kTweenSmooth1: return InterpolateSmooth1(begin, end, t);
-      case kTweenSmooth2: return InterpolateSmooth2(begin, end, t);
-      case kTweenEaseIn1: return InterpolateEaseIn1(begin, end, t);
-      case kTweenEaseIn2: return InterpolateEaseIn2(begin, end, t);
-      case kTweenEaseOut1: return InterpolateEaseOut1(begin, end, t);
-      case kTweenEaseOut2: return InterpolateEaseOut2(begin, end, t);
-      case kTweenBounce: return InterpolateBounce(begin, end, t);
-      case kTweenOvershoot: return InterpolateOvershoot(begin, end, t);
-      default: return begin;  // callers pass only codes that are on
+      case kTweenLinear:
+        return InterpolateLinear(begin, end, t);
+      case kTweenSmooth1:
+        return InterpolateSmooth1(begin, end, t);
+      case kTweenSmooth2:
+        return InterpolateSmooth2(begin, end, t);
+      case kTweenEaseIn1:
+        return InterpolateEaseIn1(begin, end, t);
+      case kTweenEaseIn2:
+        return InterpolateEaseIn2(begin, end, t);
+      case kTweenEaseOut1:
+        return InterpolateEaseOut1(begin, end, t);
+      case kTweenEaseOut2:
+        return InterpolateEaseOut2(begin, end, t);
+      case kTweenBounce:
+        return InterpolateBounce(begin, end, t);
+      case kTweenOvershoot:
+        return InterpolateOvershoot(begin, end, t);
+      default:
+        return begin;  // callers pass only codes that are on
     }
   }
   static float InterpolateLinear(float begin, float end, float t) { return begin + (end - begin) * t; }
