@@ -1503,6 +1503,250 @@ void CaptureImageFinished(int success);
 uint32_t GetCapturedImage();
 
 // ============================================================================
+// 2D animation: tweens and tween chains
+// ============================================================================
+
+// Interpolation codes of the tween property commands; any other code switches a property off.
+int TweenLinear();
+int TweenSmooth1();
+int TweenSmooth2();
+int TweenEaseIn1();
+int TweenEaseIn2();
+int TweenEaseOut1();
+int TweenEaseOut2();
+int TweenBounce();
+int TweenOvershoot();
+
+// Steps every running tween by delta seconds, freeing those that reach their end, then every
+// tween chain. Nothing advances without it.
+void UpdateAllTweens(float delta);
+// The master reset's share: every running tween, tween and tween chain is deleted.
+void DeleteAllTweens();
+
+// Tweens of six kinds. The forms without an ID return an issued one (which names no tween when
+// the duration is refused); durations are seconds above 0.
+uint32_t CreateTweenSprite(float duration);
+void CreateTweenSprite(uint32_t tweenID, float duration);
+uint32_t CreateTweenText(float duration);
+void CreateTweenText(uint32_t tweenID, float duration);
+uint32_t CreateTweenChar(float duration);
+void CreateTweenChar(uint32_t tweenID, float duration);
+uint32_t CreateTweenObject(float duration);
+void CreateTweenObject(uint32_t tweenID, float duration);
+uint32_t CreateTweenCamera(float duration);
+void CreateTweenCamera(uint32_t tweenID, float duration);
+uint32_t CreateTweenCustom(float duration);
+void CreateTweenCustom(uint32_t tweenID, float duration);
+// Removes the tween from every chain and stops every instance of it.
+void DeleteTween(uint32_t tweenID);
+
+int GetTweenExists(uint32_t tweenID);
+int GetTweenSpriteExists(uint32_t tweenID);
+int GetTweenTextExists(uint32_t tweenID);
+int GetTweenCharExists(uint32_t tweenID);
+int GetTweenObjectExists(uint32_t tweenID);
+int GetTweenCameraExists(uint32_t tweenID);
+int GetTweenCustomExists(uint32_t tweenID);
+
+// Playing starts a new instance, newest first, after delay seconds; pause, resume, stop and
+// update act on the newest instance of the tween on the target (stop: on every one) and are
+// silent. Playing is 1 while an instance waits, runs or is paused, or a chain's current item
+// holds the tween on the target.
+void PlayTweenSprite(uint32_t tweenID, uint32_t spriteID, float delay);
+void PauseTweenSprite(uint32_t tweenID, uint32_t spriteID);
+void ResumeTweenSprite(uint32_t tweenID, uint32_t spriteID);
+void StopTweenSprite(uint32_t tweenID, uint32_t spriteID);
+void UpdateTweenSprite(uint32_t tweenID, uint32_t spriteID, float delta);
+int GetTweenSpritePlaying(uint32_t tweenID, uint32_t spriteID);
+
+void PlayTweenText(uint32_t tweenID, uint32_t textID, float delay);
+void PauseTweenText(uint32_t tweenID, uint32_t textID);
+void ResumeTweenText(uint32_t tweenID, uint32_t textID);
+void StopTweenText(uint32_t tweenID, uint32_t textID);
+void UpdateTweenText(uint32_t tweenID, uint32_t textID, float delta);
+int GetTweenTextPlaying(uint32_t tweenID, uint32_t textID);
+
+// A negative character index matches every character (resume always does).
+void PlayTweenChar(uint32_t tweenID, uint32_t textID, int charIndex, float delay);
+void PauseTweenChar(uint32_t tweenID, uint32_t textID, int charIndex);
+void ResumeTweenChar(uint32_t tweenID, uint32_t textID);
+void StopTweenChar(uint32_t tweenID, uint32_t textID, int charIndex);
+void UpdateTweenChar(uint32_t tweenID, uint32_t textID, int charIndex, float delta);
+int GetTweenCharPlaying(uint32_t tweenID, uint32_t textID, int charIndex);
+
+void PlayTweenObject(uint32_t tweenID, uint32_t objectID, float delay);
+void PauseTweenObject(uint32_t tweenID, uint32_t objectID);
+void ResumeTweenObject(uint32_t tweenID, uint32_t objectID);
+void StopTweenObject(uint32_t tweenID, uint32_t objectID);
+void UpdateTweenObject(uint32_t tweenID, uint32_t objectID, float delta);
+int GetTweenObjectPlaying(uint32_t tweenID, uint32_t objectID);
+
+void PlayTweenCamera(uint32_t tweenID, uint32_t cameraID, float delay);
+void PauseTweenCamera(uint32_t tweenID, uint32_t cameraID);
+void ResumeTweenCamera(uint32_t tweenID, uint32_t cameraID);
+void StopTweenCamera(uint32_t tweenID, uint32_t cameraID);
+void UpdateTweenCamera(uint32_t tweenID, uint32_t cameraID, float delta);
+int GetTweenCameraPlaying(uint32_t tweenID, uint32_t cameraID);
+
+void PlayTweenCustom(uint32_t tweenID, float delay);
+void PauseTweenCustom(uint32_t tweenID);
+void ResumeTweenCustom(uint32_t tweenID);
+void StopTweenCustom(uint32_t tweenID);
+void UpdateTweenCustom(uint32_t tweenID, float delta);
+int GetTweenCustomPlaying(uint32_t tweenID);
+// The custom tween's present values (0 before any play; they keep their last value).
+float GetTweenCustomFloat1(uint32_t tweenID);
+float GetTweenCustomFloat2(uint32_t tweenID);
+float GetTweenCustomFloat3(uint32_t tweenID);
+float GetTweenCustomFloat4(uint32_t tweenID);
+int GetTweenCustomInteger1(uint32_t tweenID);
+int GetTweenCustomInteger2(uint32_t tweenID);
+int GetTweenCustomInteger3(uint32_t tweenID);
+int GetTweenCustomInteger4(uint32_t tweenID);
+
+// Property records: begin, end and an interpolation code (other codes switch the property off).
+// Running instances and chain items use the new record from their next update on.
+void SetTweenDuration(uint32_t tweenID, float duration);
+void SetTweenSpriteX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenSpriteY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenSpriteXByOffset(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenSpriteYByOffset(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenSpriteAngle(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenSpriteSizeX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenSpriteSizeY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenSpriteRed(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenSpriteGreen(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenSpriteBlue(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenSpriteAlpha(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenTextX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenTextY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenTextAngle(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenTextSize(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenTextSpacing(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenTextLineSpacing(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenTextRed(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenTextGreen(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenTextBlue(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenTextAlpha(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenCharX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCharY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCharAngle(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCharRed(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenCharGreen(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenCharBlue(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenCharAlpha(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenObjectX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectZ(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectAngleX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectAngleY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectAngleZ(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectScaleX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectScaleY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectScaleZ(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenObjectRed(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenObjectGreen(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenObjectBlue(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenObjectAlpha(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenCameraX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCameraY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCameraZ(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCameraAngleX(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCameraAngleY(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCameraAngleZ(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCameraFOV(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCustomFloat1(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCustomFloat2(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCustomFloat3(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCustomFloat4(uint32_t tweenID, float begin, float end, int interpolation);
+void SetTweenCustomInteger1(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenCustomInteger2(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenCustomInteger3(uint32_t tweenID, int begin, int end, int interpolation);
+void SetTweenCustomInteger4(uint32_t tweenID, int begin, int end, int interpolation);
+
+// Tween chains: items run one after another, each after its delay; a negative update runs the
+// chain backwards. Only create, add and play report.
+uint32_t CreateTweenChain();
+void CreateTweenChain(uint32_t chainID);
+void DeleteTweenChain(uint32_t chainID);
+void ClearTweenChain(uint32_t chainID);
+void AddTweenChainSprite(uint32_t chainID, uint32_t tweenID, uint32_t spriteID, float delay);
+void AddTweenChainText(uint32_t chainID, uint32_t tweenID, uint32_t textID, float delay);
+void AddTweenChainChar(uint32_t chainID, uint32_t tweenID, uint32_t textID, int charIndex, float delay);
+void AddTweenChainObject(uint32_t chainID, uint32_t tweenID, uint32_t objectID, float delay);
+void AddTweenChainCamera(uint32_t chainID, uint32_t tweenID, uint32_t cameraID, float delay);
+void AddTweenChainCustom(uint32_t chainID, uint32_t tweenID, float delay);
+// Starts from 0 when stopped, resumes when paused.
+void PlayTweenChain(uint32_t chainID);
+void PauseTweenChain(uint32_t chainID);
+void StopTweenChain(uint32_t chainID);
+void SetTweenChainTime(uint32_t chainID, float time);
+void UpdateTweenChain(uint32_t chainID, float delta);
+int GetTweenChainPlaying(uint32_t chainID);
+float GetTweenChainEndTime(uint32_t chainID);
+
+// ============================================================================
+// 2D animation: particle emitters
+// ============================================================================
+
+// Emitters release particles at a frequency into a ring of slots and draw the live ones as one
+// batch at their depth in the 2D draw list. A new emitter draws nothing until it has a size.
+uint32_t CreateParticles(float x, float y);
+void CreateParticles(uint32_t id, float x, float y);
+void DeleteParticles(uint32_t id);
+int GetParticlesExists(uint32_t id);
+// Particle quads drawn since the render step last began.
+int GetParticleDrawnQuadCount();
+// The frame's 2D update: every emitter, in registry order, after the sprites.
+void UpdateAllParticles(float seconds);
+// The master reset's share: every emitter is deleted.
+void DeleteAllParticles();
+// Image 0 removes the image; angles are degrees unless the name ends in Rad; colours 0-255.
+void SetParticlesImage(uint32_t id, uint32_t imageID);
+void AddParticlesColorKeyFrame(uint32_t id, float time, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha);
+void AddParticlesForce(uint32_t id, float start, float end, float x, float y);
+void AddParticlesScaleKeyFrame(uint32_t id, float time, float scale);
+void ClearParticlesColors(uint32_t id);
+void ClearParticlesForces(uint32_t id);
+void ClearParticlesScales(uint32_t id);
+void DrawParticles(uint32_t id);
+void FixParticlesToScreen(uint32_t id, int mode);
+int GetParticlesActive(uint32_t id);
+float GetParticlesAngle(uint32_t id);
+float GetParticlesAngleRad(uint32_t id);
+int GetParticlesDepth(uint32_t id);
+float GetParticlesDirectionX(uint32_t id);
+float GetParticlesDirectionY(uint32_t id);
+float GetParticlesFrequency(uint32_t id);
+float GetParticlesLife(uint32_t id);
+int GetParticlesMaxReached(uint32_t id);
+float GetParticlesSize(uint32_t id);
+int GetParticlesVisible(uint32_t id);
+float GetParticlesX(uint32_t id);
+float GetParticlesY(uint32_t id);
+void OffsetParticles(uint32_t id, float dx, float dy);
+void ResetParticleCount(uint32_t id);
+void SetParticlesActive(uint32_t id, int active);
+void SetParticlesAngle(uint32_t id, float degrees);
+void SetParticlesAngleRad(uint32_t id, float radians);
+void SetParticlesColorInterpolation(uint32_t id, int on);
+void SetParticlesDepth(uint32_t id, int depth);
+void SetParticlesDirection(uint32_t id, float vx, float vy);
+void SetParticlesFaceDirection(uint32_t id, int on);
+void SetParticlesFrequency(uint32_t id, float perSecond);
+void SetParticlesLife(uint32_t id, float seconds);
+void SetParticlesMax(uint32_t id, int count);
+void SetParticlesPosition(uint32_t id, float x, float y);
+void SetParticlesRotationRange(uint32_t id, float a, float b);
+void SetParticlesRotationRangeRad(uint32_t id, float a, float b);
+void SetParticlesSize(uint32_t id, float size);
+void SetParticlesStartZone(uint32_t id, float x1, float y1, float x2, float y2);
+void SetParticlesTransparency(uint32_t id, int mode);
+void SetParticlesVelocityRange(uint32_t id, float a, float b);
+void SetParticlesVisible(uint32_t id, int visible);
+void UpdateParticles(uint32_t id, float seconds);
+
+// ============================================================================
 // 2D skeletons
 // ============================================================================
 

@@ -54,6 +54,10 @@ class RecordingRenderer : public zyr::Renderer {
   void ClearRecords();
   std::string NameOf(const void* handleOrShader) const;
   size_t LiveHandles() const;  // handles of every kind not yet deleted
+  // The vertex data last set on the live vertex object of that name, as floats, and the size of
+  // its indices (2 or 4; 0 without indices or without such an object).
+  std::vector<float> VertexFloats(const std::string& name) const;
+  uint32_t IndexSize(const std::string& name) const;
   // The next count shader-making calls are logged but answer null, as a renderer that cannot
   // build the shader does.
   void FailNextShaderBuilds(int count) { shaderFailures_ = count; }

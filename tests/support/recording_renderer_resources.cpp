@@ -349,4 +349,20 @@ int RecordingRenderer::BindFrameBuffer(void*, RendererFrameBuffer* frameBuffer) 
   return 0;
 }
 
+std::vector<float> RecordingRenderer::VertexFloats(const std::string& name) const {
+  for (const auto& record : vertices_) {
+    if (NameOf(static_cast<const zyr::RendererVertices*>(record.get())) != name) continue;
+    std::vector<float> floats(record->vertexData.size() / sizeof(float));
+    std::memcpy(floats.data(), record->vertexData.data(), floats.size() * sizeof(float));
+    return floats;
+  }
+  return {};
+}
+
+uint32_t RecordingRenderer::IndexSize(const std::string& name) const {
+  for (const auto& record : vertices_)
+    if (NameOf(static_cast<const zyr::RendererVertices*>(record.get())) == name) return record->indexSize;
+  return 0;
+}
+
 }  // namespace zyrtest

@@ -29,6 +29,7 @@ void DeleteAll(cIdRegistry<T>& registry) {
 }  // namespace
 
 void CleanUp() {
+  DeleteAllTweens();
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
   for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
@@ -44,6 +45,7 @@ void CleanUp() {
   cText::ReleaseBuiltInImages();
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
+  DeleteAllParticles();
   spriteMgr.ClearAll();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next

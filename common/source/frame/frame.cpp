@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "images/cimage.h"
+#include "particles/cparticleemitter.h"
 #include "sprites/csprite.h"
 #include "sprites/cspritemgr.h"
 #include "input/cvirtualcontrols.h"
@@ -69,6 +70,7 @@ void Update2D(float timeStep) {
   const double start = PlatformGetRawTime();
   const float step = UpdateStep(timeStep);
   spriteMgr.UpdateAll(step);
+  UpdateAllParticles(step);
   UpdateSkeletons2D(step);  // after the sprites, particle emitters and texts
   frameStatistics.updateTime = SecondsSince(start);
 }
@@ -82,6 +84,7 @@ void Update3D(float) {
 
 void Render() {
   if (!GetRenderer()) return;
+  cParticleEmitter::quadsDrawn = 0;
   Render2DBack();
   Render3D();
   Render2DFront();

@@ -8,6 +8,7 @@
 #include "text/cfont.h"
 #include "images/cimage.h"
 #include "sprites/csprite_neighbours.h"
+#include "tweens/tweeninstance.h"
 #include "core/registries.h"
 #include "skeleton2d/skeleton2d.h"
 #include "renderer.h"
@@ -147,7 +148,7 @@ cSprite::~cSprite() {
   delete[] m_pVertices;
   SetSpriteConstants(nullptr, nullptr);
   if (m_pSkeleton) m_pSkeleton->RemoveFixedSprite(this);
-  DeleteTweenTarget(this);
+  TweenInstance::DeleteTarget(this);
   if (m_pPrev) m_pPrev->m_pNext = m_pNext;
   else s_pFirst = m_pNext;
   if (m_pNext) m_pNext->m_pPrev = m_pPrev;

@@ -1,9 +1,8 @@
-// The engine has no 2D physics or tweens yet, so a sprite has no body, shapes or tweens to tell.
+// The engine has no 2D physics yet, so a sprite has no body or shapes to tell.
 #include "sprites/csprite_neighbours.h"
 
 namespace zyr {
 
-void DeleteTweenTarget(void*) {}
 void PhysicsSpriteMoved(cSprite*) {}
 void PhysicsSpriteReshaped(cSprite*, bool) {}
 void PhysicsSpriteFollowBody(cSprite*) {}

@@ -1,13 +1,11 @@
-// What a sprite tells the 2D physics and the tweens. Those subsystems bring the definitions;
-// until they exist the definitions in csprite_neighbours.cpp do nothing.
+// What a sprite tells the 2D physics. That subsystem brings the definitions; until it exists the
+// definitions in csprite_neighbours.cpp do nothing.
 #pragma once
 
 namespace zyr {
 
 class cSprite;
 
-// Tween instances whose target is the object are removed.
-void DeleteTweenTarget(void* target);
 // The offset point or the angle changed: a body follows the sprite.
 void PhysicsSpriteMoved(cSprite* sprite);
 // Size, scale, offset or flips changed: the shapes follow, rebuilt when asked.

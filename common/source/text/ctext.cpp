@@ -6,7 +6,7 @@
 #include "text/cfont.h"
 #include "images/cimage.h"
 #include "sprites/csprite.h"
-#include "sprites/csprite_neighbours.h"
+#include "tweens/tweeninstance.h"
 #include "sprites/cspritemgr.h"
 #include "renderer.h"
 #include "sprites/spritevertex.h"
@@ -68,7 +68,7 @@ cText::cText(uint32_t capacity) : m_iSerial(s_iSerialCounter++) {
 }
 
 cText::~cText() {
-  DeleteTweenTarget(this);
+  TweenInstance::DeleteTarget(this);
   if (m_pManager && m_bInManager) m_pManager->RemoveText(this);
   if (m_pFontImage) m_pFontImage->RemoveText(this);
   if (m_pExtendedImage) m_pExtendedImage->RemoveText(this);

@@ -1,0 +1,195 @@
+// cParticleEmitter: construction, destruction, settings, key frames, forces and the ring.
+#include "particles/cparticleemitter.h"
+
+#include <cmath>
+
+#include "images/cimage.h"
+#include "renderer.h"
+#include "sprites/cspritemgr.h"
+#include "sprites/spritevertex.h"
+#include "zyr.h"
+#include "zyrshader.h"
+
+namespace zyr {
+namespace {
+
+constexpr float kPi = 3.1415927f;
+constexpr uint32_t kDepthFuncShift = 12;
+
+}  // namespace
+
+uint32_t cParticleEmitter::quadsDrawn = 0;
+
+template <class T>
+T& cParticleKeys<T>::InsertAt(uint32_t index) {
+  if (count == capacity) {
+    const uint32_t grown = capacity < 2 ? 2 : capacity + capacity / 2;
+    T* bigger = new T[grown];
+    for (uint32_t i = 0; i < count; ++i) bigger[i] = items[i];
+    delete[] items;
+    items = bigger;
+    capacity = grown;
+  }
+  for (uint32_t i = count; i > index; --i) items[i] = items[i - 1];
+  ++count;
+  return items[index];
+}
+
+cParticleEmitter::cParticleEmitter() : m_pSlots(new cParticle[kStartSlots]) {
+  m_renderState.flags &= ~(kRenderDepthTest | kRenderBlend | kRenderCullMask);
+  ApplyTransparency(1);
+  m_pShader = ZYRShader::g_pDefaultColor;
+  BuildSpriteVertexLayout(&m_layout, m_pShader);
+}
+
+cParticleEmitter::~cParticleEmitter() {
+  SetSpriteManager(nullptr);
+  delete[] m_pSlots;
+  delete[] m_pVertices;
+  delete[] m_pIndices16;
+  delete[] m_pIndices32;
+  if (Renderer* renderer = GetRenderer()) {
+    if (m_pVertexObject) renderer->DeleteVertices(m_pVertexObject);
+    if (m_pPipeline) renderer->DeletePipeline(m_pPipeline);
+    if (m_pBinding) renderer->DeleteShaderConstants(m_pBinding);
+  }
+}
+
+void cParticleEmitter::SetAngle(float degrees) {
+  degrees = degrees < 0 ? 0 : degrees > 360 ? 360 : degrees;
+  m_fSpread = degrees * kPi / 180;
+}
+
+void cParticleEmitter::SetAngleRad(float radians) {
+  m_fSpread = radians < 0 ? 0 : radians > 2 * kPi ? 2 * kPi : radians;
+}
+
+float cParticleEmitter::GetAngle() const { return m_fSpread * 180 / kPi; }
+
+void cParticleEmitter::SetVelocityRange(float a, float b) {
+  a = a < 0.001f ? 0.001f : a;
+  b = b < 0.001f ? 0.001f : b;
+  m_fVelocityMin = a < b ? a : b;
+  m_fVelocityMax = a < b ? b : a;
+}
+
+void cParticleEmitter::SetRotationRangeRad(float a, float b) {
+  m_fRotationMin = a < b ? a : b;
+  m_fRotationMax = a < b ? b : a;
+}
+
+void cParticleEmitter::SetDepth(int depth) {
+  m_iDepth = depth;
+  const float z = float(depth) / 10000;
+  if (z != m_fZ) m_fZ = z;
+}
+
+void cParticleEmitter::SetFrequency(float perSecond) {
+  m_fFrequency = perSecond < 0 ? 0 : perSecond > 500 ? 500 : perSecond;
+  GrowRing();
+}
+
+void cParticleEmitter::SetLife(float seconds) {
+  m_fLife = seconds < 0.001f ? 0.001f : seconds > 120 ? 120 : seconds;
+  GrowRing();
+}
+
+// New empty slots go in at the next slot, so the emission order stays and the next particle
+// lands in a new slot. The ring never shrinks.
+void cParticleEmitter::GrowRing() {
+  const uint32_t needed = uint32_t(std::ceil(m_fFrequency * m_fLife)) + 2;
+  if (needed <= m_iSlotCount) return;
+  cParticle* ring = new cParticle[needed];
+  const uint32_t added = needed - m_iSlotCount;
+  for (uint32_t i = 0; i < m_iNextSlot; ++i) ring[i] = m_pSlots[i];
+  for (uint32_t i = m_iNextSlot; i < m_iSlotCount; ++i) ring[i + added] = m_pSlots[i];
+  delete[] m_pSlots;
+  m_pSlots = ring;
+  m_iSlotCount = needed;
+}
+
+void cParticleEmitter::SetStartZone(float x1, float y1, float x2, float y2) {
+  m_fZoneX1 = x1 < x2 ? x1 : x2;
+  m_fZoneX2 = x1 < x2 ? x2 : x1;
+  m_fZoneY1 = y1 < y2 ? y1 : y2;
+  m_fZoneY2 = y1 < y2 ? y2 : y1;
+}
+
+void cParticleEmitter::SetTransparency(int mode) {
+  if (mode == m_iTransparency) return;
+  ApplyTransparency(mode);
+}
+
+// As for sprites: 0 opaque with depth writes, 1 alpha blending, 2 additive; any other mode is
+// stored and leaves the render state as it is.
+void cParticleEmitter::ApplyTransparency(int mode) {
+  m_iTransparency = mode;
+  uint32_t& flags = m_renderState.flags;
+  if (mode == 0) {
+    flags &= ~kRenderBlend;
+    flags = (flags & ~kRenderDepthFuncMask) | kRenderDepthWrite | (kDepthLess << kDepthFuncShift);
+  } else if (mode == 1 || mode == 2) {
+    const uint32_t factors = mode == 1 ? 0x32 : 0x11;
+    flags = (flags & ~(kRenderBlendSrcMask | kRenderBlendDstMask | kRenderDepthWrite | kRenderDepthFuncMask)) |
+            kRenderBlend | factors | (kDepthLessEqual << kDepthFuncShift);
+  }
+}
+
+void cParticleEmitter::SetImage(cImage* image) {
+  if (image == m_pImage) return;
+  if (!image) return DropImage();
+  m_pImage = image;
+  m_iImageID = image->GetID();
+  m_pShader = ZYRShader::g_pDefaultTexColor;
+  BuildSpriteVertexLayout(&m_layout, m_pShader);
+}
+
+void cParticleEmitter::DropImage() {
+  m_pImage = nullptr;
+  m_iImageID = 0;
+  m_pShader = ZYRShader::g_pDefaultColor;
+  BuildSpriteVertexLayout(&m_layout, m_pShader);
+}
+
+void cParticleEmitter::AddColorKey(float time, float red, float green, float blue, float alpha) {
+  if (time < 0) time = 0;
+  m_colorKeys.InsertAt(m_colorKeys.FirstNotBefore(time)) = {time, red, green, blue, alpha};
+}
+
+void cParticleEmitter::AddScaleKey(float time, float scale) {
+  if (time < 0) time = 0;
+  if (scale < 0) scale = 0;
+  m_scaleKeys.InsertAt(m_scaleKeys.FirstNotBefore(time)) = {time, scale};
+}
+
+void cParticleEmitter::AddForce(float start, float end, float x, float y) {
+  if (start < 0) start = 0;
+  if (end <= start) return;
+  m_forces.InsertAt(m_forces.count) = {start, end, x, y};
+}
+
+void cParticleEmitter::Offset(float dx, float dy) {
+  for (uint32_t i = 0; i < m_iSlotCount; ++i) {
+    cParticle& p = m_pSlots[i];
+    if (!p.alive) continue;
+    p.x += dx;
+    p.y += dy;
+  }
+}
+
+int cParticleEmitter::GetMaxReached() const {
+  return m_iMax >= 0 && !(m_iFlags & kParticlesAlive) && m_iEmitted >= m_iMax ? 1 : 0;
+}
+
+void cParticleEmitter::SetSpriteManager(cSpriteMgrEx* manager) {
+  if (m_pManager) m_pManager->RemoveParticles(this);
+  m_pManager = manager;
+  SetFlag(kParticlesManaged, manager != nullptr);
+  if (manager) manager->AddParticles(this);
+}
+
+// The draw list's view of an emitter.
+int GetDrawDepth(cParticleEmitter* emitter) { return emitter->GetDepth(); }
+void DrawEntry(cParticleEmitter* emitter) { emitter->Draw(); }
+
+}  // namespace zyr

@@ -1,0 +1,59 @@
+// A tween running on a target: one record of the global running list (newest first, owned by the
+// list) or one item of a tween chain (owned by the chain, never in the list). The running list is
+// one contiguous array, oldest first in memory and walked from its end, so that the per-frame
+// walk streams through memory instead of chasing pointers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zyr {
+
+class Tween;
+
+class TweenInstance {
+ public:
+  static constexpr uint32_t kPaused = 0x1;
+
+  Tween* tween = nullptr;         // not owned
+  TweenInstance* next = nullptr;  // chain items only
+  float time = 0;                 // seconds since the start, kept within 0..duration
+  float startTime = 0;            // chain items: where the item's slot opens on the chain's timeline
+  float delay = 0;                // seconds still to wait before the time advances
+  void* target = nullptr;         // not owned; null for a custom tween or a chain item whose target went
+  int32_t subIndex = -1;          // the character index of a char tween
+  uint32_t flags = 0;
+
+  // One step of a running instance; a paused one stays as it is.
+  void Update(float delta);
+  // Applies a chain item at the time since its start time; nothing before its delay is over.
+  void UpdateInChain(float timeSinceStart) const;
+  // The time has reached the duration: the end values are applied and the instance may go.
+  bool IsFinished() const;
+
+  // The running list. A negative sub-index matches every sub-index. Pointers into it hold until
+  // the next instance is played or freed.
+  static uint32_t GetCount() { return uint32_t(s_running.size()); }
+  // The instance at the position from the newest (0), or null.
+  static TweenInstance* GetNewest(uint32_t position) {
+    return position < s_running.size() ? &s_running[s_running.size() - 1 - position] : nullptr;
+  }
+  static void Play(Tween* tween, void* target, int32_t subIndex, float delay);
+  static TweenInstance* GetInstance(const Tween* tween, const void* target, int32_t subIndex);
+  static void DeleteInstance(const Tween* tween, const void* target, int32_t subIndex);
+  static void DeleteTween(const Tween* tween);
+  // The target is being destroyed: its running instances are freed and the chain items that
+  // name it lose their target.
+  static void DeleteTarget(const void* target);
+  static void ClearAll();
+  // Steps every running instance, freeing those that finish.
+  static void UpdateAll(float delta);
+
+ private:
+  template <class Match>
+  static void DeleteWhere(Match match);
+
+  static std::vector<TweenInstance> s_running;
+};
+
+}  // namespace zyr
