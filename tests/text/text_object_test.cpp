@@ -78,6 +78,17 @@ TEST_F(TextObject, ANewStringClearsPerCharacterBoldAndARebuildKeepsIt) {
   text->SetString("abc");
   EXPECT_EQ(text->GetCharStyle(1), 0);
 
+  // A bold character of a bold text is as bold as its neighbours.
+  cText* bold = TrueTypeText("abc", 31);
+  bold->SetBold(true);
+  bold->SetCharBold(1, true);
+  EXPECT_FLOAT_EQ(bold->GetCharSprite(1)->GetWidth(), regular + 2);
+  bold->SetString("abc");
+  bold->SetCharBold(1, true);
+  bold->SetSize(31.5f);
+  bold->SetSize(31);  // the rebuild takes the glyph again
+  EXPECT_FLOAT_EQ(bold->GetCharSprite(1)->GetWidth(), regular + 2);
+
   cText* bitmap = Text("abc");
   const cImage* glyph = bitmap->GetCharSprite(1)->GetImage();
   bitmap->SetCharBold(1, true);

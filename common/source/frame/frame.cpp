@@ -10,6 +10,8 @@
 #include "frame/frametiming.h"
 #include "input/input.h"
 #include "core/platformhooks.h"
+#include "core/registries.h"
+#include "text/ctext.h"
 #include "text/printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
@@ -66,7 +68,9 @@ void Update(float timeStep) {
 void Update2D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  spriteMgr.UpdateAll(UpdateStep(timeStep));
+  const float step = UpdateStep(timeStep);
+  spriteMgr.UpdateAll(step);
+  for (cText* text = textRegistry.GetFirst(); text; text = textRegistry.GetNext()) text->Update(step);
   frameStatistics.updateTime = SecondsSince(start);
 }
 
