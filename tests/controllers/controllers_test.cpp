@@ -1,7 +1,9 @@
 // Game controllers through SDL virtual joysticks: three plain joysticks (DirectInput) and one
-// game controller (an XInput pad), attached once per process before the engine's detection runs.
+// game controller (an XInput pad), attached once per process before the engine's start-up runs
+// the detection.
 #include <SDL2/SDL.h>
 
+#include "frame/enginestartup.h"
 #include "input/cjoystick.h"
 #include "input/input_fixture.h"
 #include "core/zyrthread.h"
@@ -48,7 +50,7 @@ const Devices& AttachedDevices() {
     made.pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Pad", 6, 15, 0);
     made.padController = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(made.pad));
     if (!made.padController) made.padController = SDL_GameControllerOpen(SDL_NumJoysticks() - 1);
-    zyr::PlatformStartJoystickDetection();
+    zyr::PlatformInitNonGraphics();
     zyr::CompleteRawJoystickDetection();
     return made;
   }();
