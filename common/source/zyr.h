@@ -1175,6 +1175,7 @@ void SetVideoDimensions(float x, float y, float width, float height);  // once t
 void SetVideoPosition(float seconds);
 void SetVideoVolume(float volume);  // 0 to 100
 void UpdateVideo();
+void HandleVideoEvents();  // the main window's message 0x8002; UpdateVideo reads them too
 // Opens the video site's page of the video in the browser; the first argument is not used.
 void PlayYoutubeVideo(const char* developerKey, const char* videoID, float startSeconds);
 
