@@ -299,6 +299,8 @@ uint32_t GetUnassignedImages();
 char* GetUnassignedImageFileName(int index);
 uint32_t GetOpenGLImageID(uint32_t imageID);  // 0 under Vulkan
 uintptr_t GetVulkanVRImageID(uint32_t imageID);
+void SetVRImage(uint32_t imageID, int on);  // Vulkan only; a mipmapped image is refused
+void ResetVRImages();  // Vulkan only: the VR images back to shader reading
 
 // PNG when the file's extension is "png", else JPEG; "raw:" paths or the write folder.
 void SaveImage(uint32_t imageID, const char* file);

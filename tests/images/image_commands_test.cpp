@@ -53,6 +53,11 @@ TEST_F(ImageCommands, CommandsRefuseBadIDsAndSourcesWithTheirMessages) {
        "Failed to get Vulkan VR image 8, image does not exist"},
       {"VR image, not Vulkan", [] { EXPECT_EQ(zyr::GetVulkanVRImageID(7), 0u); },
        "Failed to get Vulkan VR image 7, the current renderer is not Vulkan"},
+      {"set VR image, missing", [] { zyr::SetVRImage(8, 1); }, "Failed to set VR image 8, image does not exist"},
+      {"set VR image, not Vulkan", [] { zyr::SetVRImage(7, 1); },
+       "Failed to set VR image 7, the current renderer is not Vulkan"},
+      {"reset VR images, not Vulkan", [] { zyr::ResetVRImages(); },
+       "Failed to reset VR images, the current renderer is not Vulkan"},
   };
   for (const Case& c : cases) {
     c.command();
