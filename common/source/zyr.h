@@ -103,7 +103,7 @@ float GetDrawing3DTime();
 float GetPresentTime();
 uint32_t GetVerticesDrawn();
 uint32_t GetPolygonsDrawn();
-// The sprite pixels (on-screen size in device pixels) written since the last Render began.
+// The sprites the draw list batched since the 2D back pass of the last Render began.
 uint32_t GetSpritesDrawn();
 
 // 1 once after the main window lost (paused) or regained (resumed) the focus; the first

@@ -91,7 +91,6 @@ void Render() {
 void Render2DBack() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  cSprite::pixelsDrawn = 0;
   spriteMgr.DrawAll(global3DDepth, 2);
   frameStatistics.drawing2DTime = SecondsSince(start);
 }
@@ -119,7 +118,7 @@ void Render2DFront() {
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
 
-uint32_t GetSpritesDrawn() { return cSprite::pixelsDrawn; }
+uint32_t GetSpritesDrawn() { return uint32_t(spriteMgr.GetQuadCount()); }
 
 void Swap() {
   ClearResumedThisFrame();
