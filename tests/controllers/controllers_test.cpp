@@ -3,6 +3,9 @@
 // the detection.
 #include <SDL2/SDL.h>
 
+#include <memory>
+#include <vector>
+
 #include "frame/enginestartup.h"
 #include "input/cjoystick.h"
 #include "input/input_fixture.h"
@@ -254,18 +257,21 @@ TEST_F(Controllers, NoMoreThanEightControllers) {
 // sees is complete. (Run under ThreadSanitizer to check the publication.)
 TEST_F(Controllers, SlotsAreReadableWhileDetectionRuns) {
   AttachedDevices();
-  static zyr::JoystickSlots slots;  // controllers live until the process ends
+  const int attached = SDL_NumJoysticks();  // stick C may be gone already
+  // Controllers live until the process ends; each run fills slots of its own.
+  static std::vector<std::unique_ptr<zyr::JoystickSlots>> runs;
+  zyr::JoystickSlots& slots = *runs.emplace_back(std::make_unique<zyr::JoystickSlots>());
   zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
   ASSERT_NE(detection, nullptr);
   int seen = 0;
-  for (bool finished = false; seen < 4 && !finished;) {
+  for (bool finished = false; seen < attached && !finished;) {
     finished = !detection->IsRunning();
     seen = 0;
     for (int slot = 0; slot < zyr::kMaxJoysticks; ++slot)
       if (const zyr::cJoystick* joystick = slots.Get(slot)) seen += joystick->name.GetLength() > 0;
   }
   delete detection;
-  EXPECT_EQ(seen, 4);
+  EXPECT_EQ(seen, attached);
 }
 
 // A controller that goes away stays in its slot, disconnected, with its last values.

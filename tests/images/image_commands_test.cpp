@@ -2,6 +2,7 @@
 // name nothing after a failure, one-colour images, the defaults, silent commands, the
 // unassigned-image walk and the removed command.
 #include "images_fixture.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -143,12 +144,14 @@ TEST_F(ImageCommands, MemoryUsageCountsEveryRootImageOnce) {
 }
 
 TEST_F(ImageCommands, TheRemovedCommandSaysSoOnce) {
-  zyr::SetImageSavePixels(1);
-  zyr::SetImageSavePixels(0);
-  ASSERT_EQ(sink_.Boxes().size(), 1u);
-  EXPECT_EQ(sink_.Boxes()[0].text,
-            "SetImageSavePixels() has been removed from Zyrforge and no longer does anything, it should be removed from "
-            "your code");
+  ZYR_IN_FRESH_PROCESS({
+    zyr::SetImageSavePixels(1);
+    zyr::SetImageSavePixels(0);
+    ASSERT_EQ(sink_.Boxes().size(), 1u);
+    EXPECT_EQ(sink_.Boxes()[0].text,
+              "SetImageSavePixels() has been removed from Zyrforge and no longer does anything, it should be removed "
+              "from your code");
+  });
 }
 
 }  // namespace
