@@ -75,6 +75,13 @@ class Controllers : public inputtest::InputTest {
                                value);
   }
 
+  // Empty slots for a detection of the test's own; controllers live until the process ends, so
+  // every run keeps its slots.
+  static zyr::JoystickSlots& FreshSlots() {
+    static std::vector<std::unique_ptr<zyr::JoystickSlots>> runs;
+    return *runs.emplace_back(std::make_unique<zyr::JoystickSlots>());
+  }
+
   const Devices& devices;
 };
 
@@ -241,26 +248,23 @@ TEST_F(Controllers, PushedAxesAndButtons) {
 
 // A table that is full keeps nothing more, silently: of nine controllers the last is not kept.
 TEST_F(Controllers, NoMoreThanEightControllers) {
-  AttachedDevices();
-  static zyr::JoystickSlots slots;  // controllers live until the process ends
+  zyr::JoystickSlots& slots = FreshSlots();
   for (int i = 0; i < 5; ++i) slots.Add(new zyr::cJoystick(nullptr, "placeholder"));
   zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
   ASSERT_NE(detection, nullptr);
   delete detection;
   EXPECT_STREQ(slots.Get(5)->name.GetStr(), "Stick A");
   EXPECT_STREQ(slots.Get(6)->name.GetStr(), "Stick B");
-  EXPECT_STREQ(slots.Get(7)->name.GetStr(), "Stick C");
+  // Stick C is gone once its test has run; the pad then takes the last slot.
+  EXPECT_STREQ(slots.Get(7)->name.GetStr(), SDL_JoystickGetAttached(devices.stickC) ? "Stick C" : "XInput Device");
   EXPECT_TRUE(messages.empty());
 }
 
 // The main thread may read the slots while the detection thread fills them: every controller it
 // sees is complete. (Run under ThreadSanitizer to check the publication.)
 TEST_F(Controllers, SlotsAreReadableWhileDetectionRuns) {
-  AttachedDevices();
   const int attached = SDL_NumJoysticks();  // stick C may be gone already
-  // Controllers live until the process ends; each run fills slots of its own.
-  static std::vector<std::unique_ptr<zyr::JoystickSlots>> runs;
-  zyr::JoystickSlots& slots = *runs.emplace_back(std::make_unique<zyr::JoystickSlots>());
+  zyr::JoystickSlots& slots = FreshSlots();
   zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
   ASSERT_NE(detection, nullptr);
   int seen = 0;
