@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "images/cimage.h"
-#include "sprites/csprite.h"
 #include "sprites/cspritemgr.h"
 #include "input/cvirtualcontrols.h"
 #include "frame/display.h"
