@@ -3,7 +3,6 @@
 // the detection.
 #include <SDL2/SDL.h>
 
-#include <memory>
 #include <vector>
 
 #include "frame/enginestartup.h"
@@ -75,11 +74,11 @@ class Controllers : public inputtest::InputTest {
                                value);
   }
 
-  // Empty slots for a detection of the test's own; controllers live until the process ends, so
-  // every run keeps its slots.
+  // Empty slots for a detection of the test's own. Controllers live until the process ends, so
+  // every run's slots stay reachable from a list that is never freed.
   static zyr::JoystickSlots& FreshSlots() {
-    static std::vector<std::unique_ptr<zyr::JoystickSlots>> runs;
-    return *runs.emplace_back(std::make_unique<zyr::JoystickSlots>());
+    static auto* runs = new std::vector<zyr::JoystickSlots*>;
+    return *runs->emplace_back(new zyr::JoystickSlots);
   }
 
   const Devices& devices;
