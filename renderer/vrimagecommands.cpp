@@ -1,4 +1,5 @@
-// The command that hands an outside VR runtime the Vulkan image behind an engine image.
+// The commands that mark engine images for an outside VR runtime and hand it the Vulkan image
+// behind one.
 #include <cstdint>
 
 #include "core/apperrors.h"
@@ -8,6 +9,37 @@
 #include "zyr.h"
 
 namespace zyr {
+namespace {
+
+VulkanRenderer* ActiveVulkanRenderer() {
+  Renderer* renderer = GetRenderer();
+  return renderer && renderer->GetIdentifier() == kRendererVulkan ? static_cast<VulkanRenderer*>(renderer) : nullptr;
+}
+
+VulkanImage* RootVulkanImage(cImage* image) { return static_cast<VulkanImage*>(image->GetRoot()->GetRendererImage()); }
+
+}  // namespace
+
+void SetVRImage(uint32_t id, int on) {
+  cImage* image = imageRegistry.GetItem(id);
+  if (!image) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to set VR image %d, image does not exist", int(id));
+    return;
+  }
+  VulkanRenderer* renderer = ActiveVulkanRenderer();
+  if (!renderer) {
+    ReportMessage("Warning", __FILE__, __LINE__, "Failed to set VR image %d, the current renderer is not Vulkan",
+                  int(id));
+    return;
+  }
+  renderer->SetVRImage(RootVulkanImage(image), on);
+}
+
+void ResetVRImages() {
+  VulkanRenderer* renderer = ActiveVulkanRenderer();
+  if (!renderer) return Warning("Failed to reset VR images, the current renderer is not Vulkan");
+  renderer->ResetVRImages();
+}
 
 uintptr_t GetVulkanVRImageID(uint32_t id) {
   cImage* image = imageRegistry.GetItem(id);
@@ -15,14 +47,13 @@ uintptr_t GetVulkanVRImageID(uint32_t id) {
     ReportMessage("Error", __FILE__, __LINE__, "Failed to get Vulkan VR image %d, image does not exist", int(id));
     return 0;
   }
-  Renderer* renderer = GetRenderer();
-  if (!renderer || renderer->GetIdentifier() != kRendererVulkan) {
+  VulkanRenderer* renderer = ActiveVulkanRenderer();
+  if (!renderer) {
     ReportMessage("Error", __FILE__, __LINE__, "Failed to get Vulkan VR image %d, the current renderer is not Vulkan",
                   int(id));
     return 0;
   }
-  auto* vulkanImage = static_cast<VulkanImage*>(image->GetRoot()->GetRendererImage());
-  return reinterpret_cast<uintptr_t>(static_cast<VulkanRenderer*>(renderer)->GetVRImageData(vulkanImage));
+  return reinterpret_cast<uintptr_t>(renderer->GetVRImageData(RootVulkanImage(image)));
 }
 
 }  // namespace zyr

@@ -103,7 +103,7 @@ float GetDrawing3DTime();
 float GetPresentTime();
 uint32_t GetVerticesDrawn();
 uint32_t GetPolygonsDrawn();
-// The sprite pixels (on-screen size in device pixels) written since the last Render began.
+// The sprites the draw list batched since the 2D back pass of the last Render began.
 uint32_t GetSpritesDrawn();
 
 // 1 once after the main window lost (paused) or regained (resumed) the focus; the first
@@ -299,6 +299,8 @@ uint32_t GetUnassignedImages();
 char* GetUnassignedImageFileName(int index);
 uint32_t GetOpenGLImageID(uint32_t imageID);  // 0 under Vulkan
 uintptr_t GetVulkanVRImageID(uint32_t imageID);
+void SetVRImage(uint32_t imageID, int on);  // Vulkan only; a mipmapped image is refused
+void ResetVRImages();  // Vulkan only: the VR images back to shader reading
 
 // PNG when the file's extension is "png", else JPEG; "raw:" paths or the write folder.
 void SaveImage(uint32_t imageID, const char* file);
@@ -1175,6 +1177,7 @@ void SetVideoDimensions(float x, float y, float width, float height);  // once t
 void SetVideoPosition(float seconds);
 void SetVideoVolume(float volume);  // 0 to 100
 void UpdateVideo();
+void HandleVideoEvents();  // the main window's message 0x8002; UpdateVideo reads them too
 // Opens the video site's page of the video in the browser; the first argument is not used.
 void PlayYoutubeVideo(const char* developerKey, const char* videoID, float startSeconds);
 

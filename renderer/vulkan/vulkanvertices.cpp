@@ -73,9 +73,11 @@ int VulkanRenderer::ChooseBuffer(VulkanVertices* vertices, bool index, uint32_t 
   auto* buffer = new VulkanBuffer;
   buffer->capacity = bytes;
   buffer->flags = index ? VulkanBuffer::kIndex : VulkanBuffer::kVertex;
+  // A buffer is also the source of the copy that starts its successor when a draw of this frame
+  // still reads it.
   const VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO, nullptr, 0, bytes,
                                 VkBufferUsageFlags(index ? VK_BUFFER_USAGE_INDEX_BUFFER_BIT : VK_BUFFER_USAGE_VERTEX_BUFFER_BIT) |
-                                    VK_BUFFER_USAGE_TRANSFER_DST_BIT,
+                                    VK_BUFFER_USAGE_TRANSFER_DST_BIT | VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
                                 VK_SHARING_MODE_EXCLUSIVE, 0, nullptr};
   VmaAllocationCreateInfo memory;
   memory.usage = VMA_MEMORY_USAGE_GPU_ONLY;

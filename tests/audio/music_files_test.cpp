@@ -106,7 +106,7 @@ TEST_F(MusicFiles, OneFileLoopingRewindsAndOnceEnds) {
   winapi::test::CompleteMediaGraphs();
   EXPECT_EQ(NextAfter(0), 2u);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  zyr::GetMusicPlaying();
+  EXPECT_EQ(zyr::GetMusicPlaying(), 2u) << "the looping file plays on from its start";
   EXPECT_LT(zyr::GetMusicPosition(), 0.2f);
   zyr::PlayMusic(2);
   EXPECT_EQ(Complete(), 0u);
@@ -201,6 +201,17 @@ TEST_F(MusicFiles, SlotsAndTheirReports) {
             "Cannot get music file duration whilst another file is playing\n");
   zyr::DeleteMusic(1);
   EXPECT_EQ(zyr::GetMusicPlaying(), 0u) << "deleting the file playing stops it";
+}
+
+// A graph that cannot list its filters is reported, and the file is still rendered and played.
+TEST_F(MusicFiles, AGraphThatCannotListItsFiltersIsReported) {
+  zyr::LoadMusic(1, Clip("a.ogg").c_str());
+  TakeReports();
+  winapi::test::FailFilterEnumeration();
+  zyr::PlayMusic(1);
+  winapi::test::FailFilterEnumeration(false);
+  EXPECT_EQ(TakeReports(), "Failed to enum graph filters\n");
+  EXPECT_EQ(zyr::GetMusicPlaying(), 1u);
 }
 
 TEST_F(MusicFiles, NothingPlaysWithoutAWindow) {

@@ -13,7 +13,7 @@ using zyrtest::U32;
 class SoundMemblocks : public zyrtest::Sounds {
  protected:
   void TearDown() override {
-    for (uint32_t id : {1u, 2u, 100001u, 100002u}) zyr::DeleteMemblock(id);
+    for (uint32_t id : {1u, 2u, issued_}) zyr::DeleteMemblock(id);
     Sounds::TearDown();
   }
 
@@ -28,6 +28,8 @@ class SoundMemblocks : public zyrtest::Sounds {
   static std::string Header(uint32_t channels, uint32_t bits, uint32_t rate, uint32_t frames) {
     return U16(channels) + U16(bits) + U32(rate) + U32(frames);
   }
+
+  uint32_t issued_ = 0;  // an ID the engine chose
 };
 
 TEST_F(SoundMemblocks, SoundAndMemblockRoundTrip) {
@@ -41,8 +43,8 @@ TEST_F(SoundMemblocks, SoundAndMemblockRoundTrip) {
   EXPECT_EQ(sound->m_fmt.nBlockAlign, 4);
   EXPECT_EQ(sound->m_fmt.nAvgBytesPerSec, 176400u);
 
-  const uint32_t copy = zyr::CreateMemblockFromSound(1);
-  EXPECT_EQ(copy, 100001u);
+  const uint32_t copy = issued_ = zyr::CreateMemblockFromSound(1);
+  EXPECT_GT(copy, 100000u);  // issued above the IDs chosen by hand
   EXPECT_EQ(Bytes(copy), Bytes(1));
   zyr::CreateMemblockFromSound(2, 1);
   EXPECT_EQ(Bytes(2), Bytes(1));

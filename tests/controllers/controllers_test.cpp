@@ -1,7 +1,11 @@
 // Game controllers through SDL virtual joysticks: three plain joysticks (DirectInput) and one
-// game controller (an XInput pad), attached once per process before the engine's detection runs.
+// game controller (an XInput pad), attached once per process before the engine's start-up runs
+// the detection.
 #include <SDL2/SDL.h>
 
+#include <vector>
+
+#include "frame/enginestartup.h"
 #include "input/cjoystick.h"
 #include "input/input_fixture.h"
 #include "core/zyrthread.h"
@@ -48,7 +52,7 @@ const Devices& AttachedDevices() {
     made.pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Pad", 6, 15, 0);
     made.padController = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(made.pad));
     if (!made.padController) made.padController = SDL_GameControllerOpen(SDL_NumJoysticks() - 1);
-    zyr::PlatformStartJoystickDetection();
+    zyr::PlatformInitNonGraphics();
     zyr::CompleteRawJoystickDetection();
     return made;
   }();
@@ -68,6 +72,13 @@ class Controllers : public inputtest::InputTest {
   void PadAxis(SDL_GameControllerAxis axis, Sint16 value) {
     SDL_JoystickSetVirtualAxis(devices.pad, SDL_GameControllerGetBindForAxis(devices.padController, axis).value.axis,
                                value);
+  }
+
+  // Empty slots for a detection of the test's own. Controllers live until the process ends, so
+  // every run's slots stay reachable from a list that is never freed.
+  static zyr::JoystickSlots& FreshSlots() {
+    static auto* runs = new std::vector<zyr::JoystickSlots*>;
+    return *runs->emplace_back(new zyr::JoystickSlots);
   }
 
   const Devices& devices;
@@ -236,34 +247,34 @@ TEST_F(Controllers, PushedAxesAndButtons) {
 
 // A table that is full keeps nothing more, silently: of nine controllers the last is not kept.
 TEST_F(Controllers, NoMoreThanEightControllers) {
-  AttachedDevices();
-  static zyr::JoystickSlots slots;  // controllers live until the process ends
+  zyr::JoystickSlots& slots = FreshSlots();
   for (int i = 0; i < 5; ++i) slots.Add(new zyr::cJoystick(nullptr, "placeholder"));
   zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
   ASSERT_NE(detection, nullptr);
   delete detection;
   EXPECT_STREQ(slots.Get(5)->name.GetStr(), "Stick A");
   EXPECT_STREQ(slots.Get(6)->name.GetStr(), "Stick B");
-  EXPECT_STREQ(slots.Get(7)->name.GetStr(), "Stick C");
+  // Stick C is gone once its test has run; the pad then takes the last slot.
+  EXPECT_STREQ(slots.Get(7)->name.GetStr(), SDL_JoystickGetAttached(devices.stickC) ? "Stick C" : "XInput Device");
   EXPECT_TRUE(messages.empty());
 }
 
 // The main thread may read the slots while the detection thread fills them: every controller it
 // sees is complete. (Run under ThreadSanitizer to check the publication.)
 TEST_F(Controllers, SlotsAreReadableWhileDetectionRuns) {
-  AttachedDevices();
-  static zyr::JoystickSlots slots;  // controllers live until the process ends
+  const int attached = SDL_NumJoysticks();  // stick C may be gone already
+  zyr::JoystickSlots& slots = FreshSlots();
   zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
   ASSERT_NE(detection, nullptr);
   int seen = 0;
-  for (bool finished = false; seen < 4 && !finished;) {
+  for (bool finished = false; seen < attached && !finished;) {
     finished = !detection->IsRunning();
     seen = 0;
     for (int slot = 0; slot < zyr::kMaxJoysticks; ++slot)
       if (const zyr::cJoystick* joystick = slots.Get(slot)) seen += joystick->name.GetLength() > 0;
   }
   delete detection;
-  EXPECT_EQ(seen, 4);
+  EXPECT_EQ(seen, attached);
 }
 
 // A controller that goes away stays in its slot, disconnected, with its last values.

@@ -2,6 +2,7 @@
 // name nothing after a failure, one-colour images, the defaults, silent commands, the
 // unassigned-image walk and the removed command.
 #include "images_fixture.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -53,6 +54,11 @@ TEST_F(ImageCommands, CommandsRefuseBadIDsAndSourcesWithTheirMessages) {
        "Failed to get Vulkan VR image 8, image does not exist"},
       {"VR image, not Vulkan", [] { EXPECT_EQ(zyr::GetVulkanVRImageID(7), 0u); },
        "Failed to get Vulkan VR image 7, the current renderer is not Vulkan"},
+      {"set VR image, missing", [] { zyr::SetVRImage(8, 1); }, "Failed to set VR image 8, image does not exist"},
+      {"set VR image, not Vulkan", [] { zyr::SetVRImage(7, 1); },
+       "Failed to set VR image 7, the current renderer is not Vulkan"},
+      {"reset VR images, not Vulkan", [] { zyr::ResetVRImages(); },
+       "Failed to reset VR images, the current renderer is not Vulkan"},
   };
   for (const Case& c : cases) {
     c.command();
@@ -138,12 +144,14 @@ TEST_F(ImageCommands, MemoryUsageCountsEveryRootImageOnce) {
 }
 
 TEST_F(ImageCommands, TheRemovedCommandSaysSoOnce) {
-  zyr::SetImageSavePixels(1);
-  zyr::SetImageSavePixels(0);
-  ASSERT_EQ(sink_.Boxes().size(), 1u);
-  EXPECT_EQ(sink_.Boxes()[0].text,
-            "SetImageSavePixels() has been removed from Zyrforge and no longer does anything, it should be removed from "
-            "your code");
+  ZYR_IN_FRESH_PROCESS({
+    zyr::SetImageSavePixels(1);
+    zyr::SetImageSavePixels(0);
+    ASSERT_EQ(sink_.Boxes().size(), 1u);
+    EXPECT_EQ(sink_.Boxes()[0].text,
+              "SetImageSavePixels() has been removed from Zyrforge and no longer does anything, it should be removed "
+              "from your code");
+  });
 }
 
 }  // namespace

@@ -1,24 +1,28 @@
 // Mouse records: their creation, the frame timing of button presses and releases, the indices
 // beyond the last mouse, the cursor position command and the master reset.
 #include "input_fixture.h"
+#include "support/fresh_process.h"
 
 namespace {
 
 using Mice = inputtest::InputTest;
 
 // The move that creates a record only places it; later moves also move the pointer.
+// Records are never freed, so this runs where no mouse but mouse 0 has one yet.
 TEST_F(Mice, TheFirstEventOfAMouseCreatesItsRecord) {
-  EXPECT_EQ(zyr::FindMouse(2), nullptr);
-  zyr::MouseMove(2, 50, 60);
-  ASSERT_NE(zyr::FindMouse(2), nullptr);
-  EXPECT_EQ(zyr::FindMouse(2)->x, 50);
-  EXPECT_EQ(zyr::GetPointerX(), 0);
-  zyr::MouseMove(2, 70, 80);
-  EXPECT_EQ(zyr::GetPointerX(), 70);
-  EXPECT_EQ(zyr::GetPointerY(), 80);
-  zyr::MouseWheel(3, 3);
-  EXPECT_EQ(zyr::FindMouse(3)->wheel, 3);
-  EXPECT_EQ(zyr::GetRawMouseWheel(), 0);
+  ZYR_IN_FRESH_PROCESS({
+    EXPECT_EQ(zyr::FindMouse(2), nullptr);
+    zyr::MouseMove(2, 50, 60);
+    ASSERT_NE(zyr::FindMouse(2), nullptr);
+    EXPECT_EQ(zyr::FindMouse(2)->x, 50);
+    EXPECT_EQ(zyr::GetPointerX(), 0);
+    zyr::MouseMove(2, 70, 80);
+    EXPECT_EQ(zyr::GetPointerX(), 70);
+    EXPECT_EQ(zyr::GetPointerY(), 80);
+    zyr::MouseWheel(3, 3);
+    EXPECT_EQ(zyr::FindMouse(3)->wheel, 3);
+    EXPECT_EQ(zyr::GetRawMouseWheel(), 0);
+  });
 }
 
 struct Button {

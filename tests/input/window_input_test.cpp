@@ -205,7 +205,8 @@ TEST_F(WindowInput, CapturedPressesAreHiddenFromTheRawCommandsAndThePointer) {
 }
 
 TEST_F(WindowInput, ARightPressWhileTheTextInputIsActiveIsLost) {
-  static bool active = true;
+  static bool active;
+  active = true;
   zyr::GetInputHooks().textInputActive = [] { return active; };
   Button(3, true, 5, 5);
   active = false;

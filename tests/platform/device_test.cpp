@@ -8,6 +8,7 @@
 #include <winapi/test.h>
 
 #include "core/files_fixture.h"
+#include "support/fresh_process.h"
 #include "support/scoped_env.h"
 #include "zyr.h"
 #include "core/zyrstring.h"
@@ -82,11 +83,13 @@ TEST_F(Device, DocumentsFolderOrElseTheWriteFolder) {
 }
 
 TEST_F(Device, AppNameIsTheProgramsOrTheOneSet) {
-  EXPECT_EQ(Take(zyr::GetAppName()), "zyrtest");
-  zyr::SetAppName("Space Game");
-  zyr::ZYRString name;
-  zyr::GetAppName(name);
-  EXPECT_STREQ(name.GetStr(), "Space Game");
+  ZYR_IN_FRESH_PROCESS({
+    EXPECT_EQ(Take(zyr::GetAppName()), "zyrtest");
+    zyr::SetAppName("Space Game");
+    zyr::ZYRString name;
+    zyr::GetAppName(name);
+    EXPECT_STREQ(name.GetStr(), "Space Game");
+  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/files_fixture.h"
 #include "core/platformhooks.h"
+#include "support/fresh_process.h"
 #include "support/message_sink.h"
 #include "zyr.h"
 
@@ -44,15 +45,17 @@ TEST(RemovedCommands, EachSaysSoOnce) {
       {[] { zyr::SetSortTransparentDepth(1); }, Gone("SetSortTransparentDepth")},
       {[] { zyr::SetTransitionMode(1); }, Gone("SetTransitionMode")},
   };
-  zyrtest::MessageSink sink;
-  for (const Case& c : cases) {
-    c.call();
-    c.call();
-    ASSERT_EQ(sink.Boxes().size(), 1u) << c.message;
-    EXPECT_EQ(sink.Boxes()[0].caption, "Message");
-    EXPECT_EQ(sink.Boxes()[0].text, c.message);
-    sink.Clear();
-  }
+  ZYR_IN_FRESH_PROCESS({
+    zyrtest::MessageSink sink;
+    for (const Case& c : cases) {
+      c.call();
+      c.call();
+      ASSERT_EQ(sink.Boxes().size(), 1u) << c.message;
+      EXPECT_EQ(sink.Boxes()[0].caption, "Message");
+      EXPECT_EQ(sink.Boxes()[0].text, c.message);
+      sink.Clear();
+    }
+  });
 }
 
 TEST(PlatformStubs, NeutralValues) {

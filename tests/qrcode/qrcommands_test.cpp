@@ -84,7 +84,8 @@ TEST_F(QRImages, TextsNoVersionHoldsMakeNoImage) {
 }
 
 TEST_F(QRImages, EncodedTextsDecodeBack) {
-  for (const char* text : {"1234567890", "https://zyrforge.example/nebulox?level=3", "Grüße, 世界 — ✓"}) {
+  for (const char* text : {"1234567890", "https://zyrforge.example/nebulox?level=3", "Grüße, 世界 — ✓", "こんにちは",
+                           "漢字 café 🚀"}) {
     for (int level = 0; level < 4; ++level) {
       const uint32_t id = zyr::EncodeQRCode(text, level);
       EXPECT_EQ(Take(zyr::DecodeQRCode(id)), text) << level;

@@ -169,6 +169,26 @@ TEST(Bitmap, HoldsOnlyTheSymbol) {
   }
 }
 
+// UTF-8 byte pairs look like Kanji pairs; read as Kanji they would come back as other characters.
+// zbarimg's own text conversion guesses the character set of 8-bit segments, so its raw bytes
+// are compared.
+TEST(Utf8, TextReadsBackAsTheSameCharacters) {
+  const char* texts[] = {"こんにちは", "漢字と仮名のテキスト", "café crème brûlée", "🚀 Nebulox ✨👾",
+                         "こんにちは、世界 2026 ÄÖÜ"};
+  for (const std::string text : texts) {
+    for (int level : {0, 1, 3}) {
+      std::vector<uint8_t> bitmap;
+      const int side = Encode(text, level, 0, bitmap);
+      ASSERT_GT(side, 0) << text;
+      for (const Segment& segment : LastSegments()) EXPECT_NE(segment.mode, 3) << text;
+      int pixels;
+      const std::vector<uint8_t> image = Picture(bitmap, side, pixels);
+      EXPECT_EQ(ReadWithZXing(image, pixels).text(), text) << level;
+      EXPECT_EQ(ReadWithZbar(image, pixels), text) << level;
+    }
+  }
+}
+
 struct RoundTripCase {
   std::string name;
   std::string text;

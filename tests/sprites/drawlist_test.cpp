@@ -149,6 +149,19 @@ TEST_F(DrawList, BackAndFrontPassesSplitAtThe3DDepth) {
   EXPECT_EQ(zyr::GetDrawListEntryCount(), 2);  // the front pass adds to the back pass
 }
 
+// A frame's count of sprites drawn covers the passes behind and in front of the 3D scene.
+TEST_F(DrawList, SpritesDrawnCountsTheSpritesOfOneFrame) {
+  cImage* image = Image(1, 1);
+  Add(image, 5001);
+  Add(image, 5000);
+  Add(image, 10);
+  Add(image)->SetVisible(false);
+  for (int frame = 0; frame < 2; ++frame) {
+    zyr::Render();
+    EXPECT_EQ(zyr::GetSpritesDrawn(), 3u) << frame;
+  }
+}
+
 TEST_F(DrawList, HiddenAndOffScreenSpritesTakeNoSlot) {
   cImage* image = Image(4, 4);
   Add(image);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sprites_fixture.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -171,15 +172,19 @@ TEST_F(Sprites, UserValuesUpToTheLimit) {
 
 TEST_F(Sprites, CloningAFileSpriteWarnsOnceAndLoadsItsOwnImage) {
   imagetest::Shell("convert -size 8x4 xc:red '" + (ReadFolder() / "ship.png").string() + "'");
+  ZYR_IN_FRESH_PROCESS({
+    cSprite original("ship.png");
+    cSprite first(original);
+    cSprite second(original);
+    EXPECT_EQ(TakeReports(),  // once per run
+              "Warning, cloning a sprite created with LoadSprite will load the image multiple times, use LoadImage and "
+              "CreateSprite instead for better performance\n");
+  });
   cSprite original("ship.png");
   original.SetName("hull");
   original.SetColor(10, 20, 30, 255);
   cSprite first(original);
   cSprite second(original);
-  // Once per run; no other test of this program clones a sprite made from a file.
-  EXPECT_EQ(TakeReports(),
-            "Warning, cloning a sprite created with LoadSprite will load the image multiple times, use LoadImage and "
-            "CreateSprite instead for better performance\n");
   EXPECT_NE(first.GetImage(), original.GetImage());
   EXPECT_NE(second.GetImage(), first.GetImage());
   EXPECT_EQ(first.GetImage()->GetWidth(), 8u);

@@ -234,6 +234,7 @@ int RecordingRenderer::DrawVertices(void*, RendererVertices* vertices, int32_t c
   draw.vertices = NameOf(vertices);
   draw.target = target_ ? NameOf(static_cast<RendererFrameBuffer*>(target_)) : "screen";
   draw.count = drawn;
+  draw.vertexData = record->vertexData;
   draws_.push_back(std::move(draw));
   return 0;
 }

@@ -28,6 +28,7 @@ struct RecordedDraw {
   std::string vertices;                    // handle names as in the call log
   std::string target;                      // "screen" or the frame buffer's name
   uint32_t count = 0;                      // vertices, or indices when indexed
+  std::vector<uint8_t> vertexData;         // the vertex object's contents when drawn
 };
 
 // One SetShaderConstant, its value by address.

@@ -1,6 +1,7 @@
 // Edit boxes: a new box's looks, typing under the character and line limits, Enter and Escape
 // ending a single-line edit, non-ASCII characters without a font that shows them, password
-// masking per character, the cursor placed from a point, the horizontal scroll margin, and the
+// masking per character, the cursor placed from a point, the focus taken and given by a press,
+// the editing keys, the clipping of a box to its scissor, the horizontal scroll margin, and the
 // commands' messages.
 #include <functional>
 #include <string>
@@ -179,6 +180,100 @@ TEST_F(EditBoxes, ThePointPlacesTheCursorInAMultiLineBox) {
     box->SetCursorLocation(c.x, c.y);
     EXPECT_EQ(box->GetCursor(), c.cursor) << c.name;
   }
+}
+
+// Boxes 1 and 2 both hold the focus, 2 the current one; a press lands on box 1, on box 2 or on
+// neither. A mouse press leaves only the hit box focused; a touch press takes the focus from the
+// current box when another is hit, or from the first focused box when none is.
+TEST_F(EditBoxes, APressMovesTheFocus) {
+  struct Case {
+    const char* name;
+    bool touch;
+    float y;
+    int focus1, focus2;
+    bool taken;
+  } cases[] = {
+      {"mouse on box 1", false, 205, 1, 0, true},
+      {"mouse on box 2", false, 305, 0, 1, true},
+      {"mouse on neither", false, 505, 0, 0, false},
+      {"touch on box 1", true, 205, 1, 0, true},
+      {"touch on box 2", true, 305, 1, 1, true},
+      {"touch on neither", true, 505, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t id : {1u, 2u}) {
+      zyr::CreateEditBox(id);
+      zyr::SetEditBoxPosition(id, 100, 100.0f * float(id + 1));
+      zyr::SetEditBoxText(id, "abcdef");
+      zyr::SetEditBoxFocus(id, 1);
+    }
+    zyr::editBoxRegistry.GetItem(1)->Update();
+    zyr::editBoxRegistry.GetItem(2)->Update();
+    EXPECT_EQ(zyr::EditBoxPress(101, c.y, c.touch), c.taken) << c.name;
+    EXPECT_EQ(zyr::GetEditBoxHasFocus(1), c.focus1) << c.name;
+    EXPECT_EQ(zyr::GetEditBoxHasFocus(2), c.focus2) << c.name;
+    zyr::DeleteEditBox(1);
+    zyr::DeleteEditBox(2);
+  }
+}
+
+TEST_F(EditBoxes, APressPlacesTheCursorAtThePoint) {
+  cEditBox* box = Focused(1);
+  zyr::SetEditBoxPosition(1, 100, 200);
+  zyr::SetEditBoxText(1, "abcdef");
+  box->Update();
+  const zyr::cText* text = box->GetTextObject();
+  const float x = text->GetX() + text->GetCharX(3) + 1;
+  EXPECT_TRUE(zyr::EditBoxPress(x, 205, false));
+  EXPECT_EQ(zyr::GetEditBoxCursorPosition(1), 3);
+  zyr::SetEditBoxActive(1, 0);  // an inactive box is not hit
+  EXPECT_FALSE(zyr::EditBoxPress(x, 205, false));
+  EXPECT_EQ(zyr::GetEditBoxHasFocus(1), 0);
+}
+
+TEST_F(EditBoxes, EditingKeysMoveTheCursorAndDelete) {
+  constexpr uint32_t kBackspace = 8, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46;
+  struct Step {
+    uint32_t key;
+    const char* text;
+    int cursor;
+  } steps[] = {
+      {kLeft, "abcd", 3},      {kBackspace, "abd", 2}, {kDelete, "ab", 2}, {kRight, "ab", 2},
+      {kHome, "ab", 0},        {kLeft, "ab", 0},       {kBackspace, "ab", 0}, {kDelete, "b", 0},
+      {kEnd, "b", 1},          {kDelete, "b", 1},
+  };
+  Focused(1);
+  Type("abcd");
+  for (const Step& step : steps) {
+    Press(step.key);
+    EXPECT_EQ(Take(zyr::GetEditBoxText(1)), step.text) << step.key;
+    EXPECT_EQ(zyr::GetEditBoxCursorPosition(1), step.cursor) << step.key;
+  }
+}
+
+// On a 1000 x 1000 surface whose rows count from the bottom: the frame clipped to the scissor,
+// the text and cursor to the part of the box inside it, and nothing of the text outside it.
+TEST_F(EditBoxes, TheScissorClipsTheBox) {
+  const auto scissorOf = [](const zyr::ZYRRenderState& state) {
+    return std::vector<int>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight};
+  };
+  cEditBox* box = Focused(1);
+  zyr::SetEditBoxPosition(1, 100, 200);  // 150 x 18
+  zyr::SetEditBoxText(1, "abc");
+  zyr::SetEditBoxScissor(1, 0, 0, 180, 210);
+  box->Draw();
+  EXPECT_EQ(scissorOf(box->GetBorderSprite()->GetRenderState()), (std::vector<int>{0, 790, 180, 210}));
+  EXPECT_EQ(scissorOf(box->GetTextObject()->GetRenderState()), (std::vector<int>{100, 790, 80, 10}));
+  EXPECT_EQ(scissorOf(box->GetCursorSprite()->GetRenderState()), (std::vector<int>{100, 790, 80, 10}));
+
+  zyr::SetEditBoxScissor(1, 0, 0, 0, 0);
+  box->Draw();
+  EXPECT_EQ(scissorOf(box->GetTextObject()->GetRenderState()), (std::vector<int>{100, 782, 150, 18}));
+
+  zyr::SetEditBoxScissor(1, 300, 0, 400, 100);  // the box lies outside: only its frame is drawn
+  renderer.ClearRecords();
+  box->Draw();
+  EXPECT_EQ(renderer.Draws().size(), 2u);
 }
 
 TEST_F(EditBoxes, ALongLineScrollsToKeepTheCursorATextSizeInsideTheRightEdge) {

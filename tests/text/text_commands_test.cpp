@@ -3,6 +3,7 @@
 // switch to the default TrueType font.
 #include <functional>
 
+#include "sprites/csprite.h"
 #include "text/printtext.h"
 #include "core/registries.h"
 #include "text_fixture.h"
@@ -135,3 +136,19 @@ TEST_F(TextCommands, TheDefaultTrueTypeFontIsForTextsCreatedAfterTheSwitch) {
 }
 
 }  // namespace
+
+// The frame's 2D update steps every text's character sprites: here an animated character.
+TEST_F(TextCommands, TheTwoDUpdateAnimatesCharacterSprites) {
+  zyr::CreateText(3, "ab");
+  zyr::cSprite* sprite = zyr::textRegistry.GetItem(3)->GetCharSprite(1);
+  const uint32_t red = zyr::CreateImageColor(255, 0, 0, 255), green = zyr::CreateImageColor(0, 255, 0, 255);
+  sprite->AddAnimationFrame(zyr::imageRegistry.GetItem(red));
+  sprite->AddAnimationFrame(zyr::imageRegistry.GetItem(green));
+  sprite->Play(10, true, 1, 2);
+  ASSERT_EQ(sprite->GetCurrentFrame(), 0);
+  zyr::Update2D(0.15f);
+  EXPECT_EQ(sprite->GetCurrentFrame(), 1);
+  zyr::DeleteText(3);
+  zyr::DeleteImage(red);
+  zyr::DeleteImage(green);
+}

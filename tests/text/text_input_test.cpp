@@ -1,5 +1,7 @@
 // Typed characters and the on-screen text input: the character buffer and its cap, one character
-// per frame into the input, the key repeat on the frame clock, Enter and Escape, the maximum.
+// per frame into the input, the key repeat on the frame clock, Enter and Escape, the maximum, and
+// the box's drawing: clipped to its field and scrolled to keep the cursor inside it.
+#include <cstring>
 #include <string>
 
 #include "frame/frametiming.h"
@@ -13,7 +15,7 @@ namespace {
 using texttest::Texts;
 using zyrtest::Take;
 
-constexpr uint32_t kBackspace = 8, kEnter = 13, kEscape = 27;
+constexpr uint32_t kBackspace = 8, kEnter = 13, kEscape = 27, kHome = 36;
 
 class TextInput : public Texts {
  protected:
@@ -40,6 +42,24 @@ class TextInput : public Texts {
   }
   void Type(const std::string& keys) {
     for (char key : keys) zyr::CharDown(uint8_t(key));
+  }
+
+  // The x of every vertex of a draw.
+  static std::vector<float> Xs(const zyrtest::RecordedDraw& draw) {
+    std::vector<float> xs;
+    for (size_t offset = 0; offset + 36 <= draw.vertexData.size(); offset += 36) {
+      float x;
+      std::memcpy(&x, draw.vertexData.data() + offset, sizeof x);
+      xs.push_back(x);
+    }
+    return xs;
+  }
+
+  // The box's draws: the darkened screen, the frame, the field, then the text and the cursor.
+  const std::vector<zyrtest::RecordedDraw>& Drawn() {
+    renderer.ClearRecords();
+    zyr::PlatformDrawTextInput();
+    return renderer.Draws();
   }
 
   zyrtest::FixedClock clock_;
@@ -114,6 +134,39 @@ TEST_F(TextInput, AHeldKeyActsOnceThenAfterHalfASecondThenEvery50Milliseconds) {
   zyr::KeyUp(kBackspace);
   // 32 frames of 1/64 s make the half second; 0.05 s is three frames and a bit: every fourth.
   EXPECT_EQ(deletedIn, (std::vector<int>{0, 32, 36, 40}));
+}
+
+// The field is 250 x 22 units at (375, 333.3) of the 1000 x 1000 screen: rows 645 to 667 from
+// the bottom clip the text and the cursor.
+TEST_F(TextInput, TheBoxIsDrawnWhileActiveWithTheTextClippedToTheField) {
+  EXPECT_TRUE(Drawn().empty());
+  zyr::StartTextInput("abc");
+  Frame();
+  const std::vector<zyrtest::RecordedDraw>& draws = Drawn();
+  ASSERT_EQ(draws.size(), 5u);
+  for (size_t i = 3; i < 5; ++i) {
+    const zyr::ZYRRenderState& state = draws[i].renderState;
+    EXPECT_EQ((std::vector<int>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight}),
+              (std::vector<int>{375, 645, 250, 22}))
+        << i;
+  }
+}
+
+// The cursor keeps 2 units (two pixels here) inside the field's right edge (625); back at the
+// start, the text returns but stays a unit inside the left edge (375).
+TEST_F(TextInput, ALongTextScrollsToKeepTheCursorInsideTheField) {
+  zyr::StartTextInput(std::string(60, 'm').c_str());
+  Frame();
+  const auto cursorX = [this] {
+    const std::vector<zyrtest::RecordedDraw>& draws = Drawn();
+    return draws.size() == 5 ? Xs(draws[4]).front() : -1.0f;
+  };
+  EXPECT_FLOAT_EQ(cursorX(), 623);
+  zyr::KeyDown(kHome);
+  Frame();
+  zyr::KeyUp(kHome);
+  Frame();
+  EXPECT_FLOAT_EQ(cursorX(), 376);
 }
 
 }  // namespace

@@ -78,6 +78,17 @@ TEST_F(TextObject, ANewStringClearsPerCharacterBoldAndARebuildKeepsIt) {
   text->SetString("abc");
   EXPECT_EQ(text->GetCharStyle(1), 0);
 
+  // A bold character of a bold text is as bold as its neighbours.
+  cText* bold = TrueTypeText("abc", 31);
+  bold->SetBold(true);
+  bold->SetCharBold(1, true);
+  EXPECT_FLOAT_EQ(bold->GetCharSprite(1)->GetWidth(), regular + 2);
+  bold->SetString("abc");
+  bold->SetCharBold(1, true);
+  bold->SetSize(31.5f);
+  bold->SetSize(31);  // the rebuild takes the glyph again
+  EXPECT_FLOAT_EQ(bold->GetCharSprite(1)->GetWidth(), regular + 2);
+
   cText* bitmap = Text("abc");
   const cImage* glyph = bitmap->GetCharSprite(1)->GetImage();
   bitmap->SetCharBold(1, true);
@@ -207,6 +218,47 @@ TEST_F(TextObject, OneBitGlyphPixelsBecomeFullCoverage) {
   EXPECT_EQ(std::vector<uint8_t>(out, out + 8), (std::vector<uint8_t>{255, 0, 255, 0, 0, 255, 0, 0}));
   bitmap.mode = 5;  // colour and sub-pixel bitmaps are refused
   EXPECT_FALSE(zyr::CopyGlyphCoverage(bitmap, out, 4));
+}
+
+}  // namespace
+
+namespace {
+
+// A text's world scissor (100, 200) - (300, 250) as render-target pixels, with the view moved
+// by (50, 0) and a 1000 x 1000 screen: rows from the bottom on the screen of a renderer whose y
+// is not inverted, from the top otherwise, and from the top in a 500 x 500 image target (stored
+// upside down or not); a text fixed to the screen ignores the view.
+TEST_F(TextObject, TheWorldScissorBecomesRenderTargetPixels) {
+  struct Case {
+    const char* name;
+    int invertY, flipYForImages;
+    bool toImage, fixed;
+    std::vector<int> pixels;
+  } cases[] = {
+      {"screen, y up", 0, 1, false, false, {50, 750, 200, 50}},
+      {"screen, y down", 1, 0, false, false, {50, 200, 200, 50}},
+      {"fixed text", 0, 1, false, true, {100, 750, 200, 50}},
+      {"image stored upside down", 0, 1, true, false, {25, 100, 100, 25}},
+      {"image, y down", 1, 0, true, false, {25, 100, 100, 25}},
+  };
+  const uint32_t target = zyr::CreateRenderImage(500, 500, 0, 0);
+  zyr::SetViewOffset(50, 0);
+  for (const Case& c : cases) {
+    renderer.invertY = c.invertY;
+    renderer.flipYForImages = c.flipYForImages;
+    if (c.toImage) zyr::SetRenderToImage(target, 0);
+    cText* text = Text("abc");
+    text->FixToScreen(c.fixed);
+    text->SetScissor(300, 250, 100, 200);
+    text->Draw();
+    const zyr::ZYRRenderState& state = text->GetRenderState();
+    EXPECT_EQ((std::vector<int>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight}), c.pixels)
+        << c.name;
+    zyr::SetRenderToScreen();
+  }
+  renderer.invertY = 0;
+  renderer.flipYForImages = 1;
+  zyr::DeleteImage(target);
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 // Loading, playing, seeking, pausing and stopping a clip, read back from the video image; the
-// end of the clip; the image and sprite rules; the volume; the reports of bad files.
+// end of the clip, also through the main window's video event message; the image and sprite
+// rules; the volume; the reports of bad files.
+#include <winapi/winapi.h>
+
 #include "video_fixture.h"
+
+namespace zyr {
+winapi::LRESULT WndProc(winapi::HWND window, winapi::UINT message, winapi::WPARAM wParam, winapi::LPARAM lParam);
+}
 
 namespace {
 
@@ -116,6 +123,28 @@ TEST_F(Videos, TheEndOfTheClipStopsItAndHidesTheScreenSprite) {
   zyr::PlayVideo();
   zyr::UpdateVideo();
   EXPECT_GT(renderer->Draws().size(), drawsAtEnd) << "playing again shows the sprite";
+}
+
+// Without the per-frame update, the window's message 0x8002 reads the session's events.
+TEST_F(Videos, TheVideoEventMessageStopsAClipThatEnded) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const winapi::WNDCLASSEXW windowClass{
+      .cbSize = sizeof(winapi::WNDCLASSEXW), .lpfnWndProc = zyr::WndProc, .lpszClassName = L"VIDEOEVENTS"};
+  winapi::RegisterClassExW(&windowClass);
+  const winapi::HWND window =
+      winapi::CreateWindowExW(0, L"VIDEOEVENTS", L"", 0, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(zyr::LoadVideo(Clip("short.mkv").c_str()), 1);
+  zyr::PlayVideoToImage(kImage);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (zyr::GetVideoPlaying() && std::chrono::steady_clock::now() < deadline) {
+    winapi::PostMessageW(window, 0x8002, 0, 0);
+    winapi::MSG message;
+    while (winapi::PeekMessageW(&message, nullptr, 0, 0, winapi::PM_REMOVE)) winapi::DispatchMessageW(&message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(zyr::GetVideoPlaying(), 0);
+  winapi::DestroyWindow(window);
 }
 
 TEST_F(Videos, ThePlayImageIsAFreeIdHoldingTheFrames) {

@@ -22,6 +22,9 @@ void PlatformWindowActivated();
 void PlatformNotificationSet(int notificationID, const char* message, const char* extra);
 void PlatformNotificationCancelled(int notificationID);
 bool PlatformAdvertAvailable();  // false: adverts skip the native path
+float PlatformGetImageScale();  // the scale images take as they load (0 counts as 1): 1 here
+void PlatformFileWritten(const char* path);  // a write-folder file was opened for writing
+void PlatformUpdateHook();
 // Deletes the notification files whose due time has passed, at most every 5 seconds of engine
 // time (and on the first Swap, or when the clock went back).
 void PlatformExpireLocalNotifications();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/platformhooks.h"
 #include "files/filepaths.h"
 #include "zyr.h"
 #include "core/zyrstring.h"
@@ -46,6 +47,7 @@ bool cFile::OpenToWrite(const char* path, bool append) {
     Error(message.GetStr());
     return false;
   }
+  if (!raw) PlatformFileWritten(full.GetStr());
   SetFileListChanged();
   return true;
 }

@@ -3,7 +3,6 @@
 
 #include "images/cimage.h"
 #include "particles/cparticleemitter.h"
-#include "sprites/csprite.h"
 #include "sprites/cspritemgr.h"
 #include "input/cvirtualcontrols.h"
 #include "frame/display.h"
@@ -12,6 +11,8 @@
 #include "input/input.h"
 #include "skeleton2d/skeleton2dregistry.h"
 #include "core/platformhooks.h"
+#include "core/registries.h"
+#include "text/ctext.h"
 #include "text/printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
@@ -71,6 +72,7 @@ void Update2D(float timeStep) {
   const float step = UpdateStep(timeStep);
   spriteMgr.UpdateAll(step);
   UpdateAllParticles(step);
+  for (cText* text = textRegistry.GetFirst(); text; text = textRegistry.GetNext()) text->Update(step);
   UpdateSkeletons2D(step);  // after the sprites, particle emitters and texts
   frameStatistics.updateTime = SecondsSince(start);
 }
@@ -93,7 +95,6 @@ void Render() {
 void Render2DBack() {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  cSprite::pixelsDrawn = 0;
   spriteMgr.DrawAll(global3DDepth, 2);
   frameStatistics.drawing2DTime = SecondsSince(start);
 }
@@ -121,7 +122,7 @@ void Render2DFront() {
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
 
-uint32_t GetSpritesDrawn() { return cSprite::pixelsDrawn; }
+uint32_t GetSpritesDrawn() { return uint32_t(spriteMgr.GetQuadCount()); }
 
 void Swap() {
   ClearResumedThisFrame();

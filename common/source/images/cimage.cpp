@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/apperrors.h"
+#include "core/platformhooks.h"
 #include "core/registries.h"
 #include "renderer.h"
 #include "zyr.h"
@@ -22,9 +23,6 @@ uint32_t cImage::s_iSerialCounter = 0;
 namespace {
 
 constexpr uint32_t kUserBuckets = 256;
-
-// Platform image scale: images are uploaded at their own size on this platform.
-constexpr float kPlatformImageScale = 1.0f;
 
 uint32_t NextPowerOfTwo(uint32_t value) { return std::bit_ceil(value < 1 ? 1u : value); }
 
@@ -181,11 +179,12 @@ void cImage::LoadFromData(uint32_t width, uint32_t height, const uint8_t* pixels
   Renderer* renderer = GetRenderer();
   const uint32_t maxSize = renderer ? renderer->maxImageSize : UINT32_MAX;
 
+  const float platformScale = PlatformGetImageScale() == 0 ? 1 : PlatformGetImageScale();
   uint8_t* shrunk = nullptr;
-  if (!alpha && pixels && (width > maxSize || height > maxSize || kPlatformImageScale < 1)) {
+  if (!alpha && pixels && (width > maxSize || height > maxSize || platformScale < 1)) {
     const float larger = float(width >= height ? width : height);
     float m = float(maxSize) / larger;
-    if (kPlatformImageScale < m) m = kPlatformImageScale;
+    if (platformScale < m) m = platformScale;
     const uint32_t newWidth = uint32_t(std::max(1, Round(float(width) * m)));
     const uint32_t newHeight = uint32_t(std::max(1, Round(float(height) * m)));
     ReportMessage("Warning", __FILE__, __LINE__, "Image %s is too large, resizing to %dx%d", m_sName.GetStr(),

@@ -2,6 +2,7 @@
 // bit stream.
 #include <cstring>
 
+#include "core/zyrstring.h"
 #include "images/qrencoder_state.h"
 
 namespace zyr::qr {
@@ -51,13 +52,15 @@ void Absorb(int into, int from) {
   --state.segmentCount;
 }
 
-bool Classify(const uint8_t* text, int length) {
+// Kanji pairs are looked for only in text that is not UTF-8: UTF-8 lead and continuation bytes
+// look like Kanji pairs and would read back as other characters.
+bool Classify(const uint8_t* text, int length, bool kanji) {
   std::memset(state.segments, 0, sizeof state.segments);
   state.segmentCount = 0;
   for (int i = 0; i < length;) {
     int bytes = 1;
     uint8_t mode = kByte;
-    if (i + 1 < length && IsKanjiPair(text[i], text[i + 1])) mode = kKanji, bytes = 2;
+    if (kanji && i + 1 < length && IsKanjiPair(text[i], text[i + 1])) mode = kKanji, bytes = 2;
     else if (text[i] >= '0' && text[i] <= '9') mode = kNumeric;
     else if (AlphanumericValue(text[i]) >= 0) mode = kAlphanumeric;
     if (Is(state.segmentCount - 1, mode)) {
@@ -180,7 +183,8 @@ bool PutSegment(const QRSegment& segment, const uint8_t* text) {
 
 bool AnalyseText(const uint8_t* text, int length, int group) {
   widths = kCountWidths[group];
-  if (!Classify(text, length)) return false;
+  const bool utf8 = ZYRString::IsUTF8(reinterpret_cast<const char*>(text), nullptr, uint32_t(length));
+  if (!Classify(text, length, !utf8)) return false;
   MergeAlphanumeric();
   MergeIntoBytes();
   std::memset(state.dataCodewords, 0, sizeof state.dataCodewords);

@@ -252,14 +252,13 @@ bool EditBoxPress(float x, float y, bool touch) {
   if (!touch) {
     for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext())
       if (box != hit) box->SetFocus(false);
-  } else {
+  } else if (hit) {
     if (previous && previous != hit) previous->SetFocus(false);
-    if (!hit) {
-      for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
-        if (box->HasFocus()) {
-          box->SetFocus(false);
-          break;
-        }
+  } else {
+    for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
+      if (box->HasFocus()) {
+        box->SetFocus(false);
+        break;
       }
     }
   }

@@ -169,9 +169,6 @@ class cSprite {
   void BatchQuad(float* out);
   void Draw();
   bool GetInScreen() const;
-  // The pixels-drawn counter: Render resets it each frame.
-  static uint32_t pixelsDrawn;
-
   // The list of every sprite, oldest first.
   static cSprite* GetFirstSprite() { return s_pFirst; }
   cSprite* GetNextSprite() const { return m_pNext; }
@@ -251,7 +248,6 @@ class cSprite {
   void WriteCorners(float* out, uint32_t stride) const;
   void WriteUVs(float* out, uint32_t stride) const;
   void WriteColour(float* out, uint32_t stride) const;
-  void AddPixelsDrawn() const;
   void UpdateSpriteConstants();
   void SetSpriteConstants(ZYRShaderConstantValue* position, ZYRShaderConstantValue* size);
 

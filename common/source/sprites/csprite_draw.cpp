@@ -16,8 +16,6 @@
 
 namespace zyr {
 
-uint32_t cSprite::pixelsDrawn = 0;
-
 namespace {
 
 // The vertex object that every lone sprite draw refills.
@@ -134,16 +132,8 @@ void cSprite::WriteUVs(float* out, uint32_t stride) const {
   }
 }
 
-void cSprite::AddPixelsDrawn() const {
-  const DisplayState& d = GetDisplayState();
-  const int w = Round(float(d.deviceWidth) / float(d.virtualWidth) * m_fWidth);
-  const int h = Round(float(d.deviceHeight) / float(d.virtualHeight) * m_fHeight);
-  pixelsDrawn += uint32_t(w) * uint32_t(h);
-}
-
 void cSprite::BatchQuad(float* out) {
   if (!(m_iFlags & kSpriteVisible)) return;
-  AddPixelsDrawn();
   WriteCorners(out, kSpriteVertexFloats);
   WriteColour(out, kSpriteVertexFloats);
   if (m_pImage) WriteUVs(out, kSpriteVertexFloats);
@@ -195,7 +185,6 @@ void cSprite::Draw() {
   if (!(m_iFlags & kSpriteVisible) || !GetInScreen()) return;
   Renderer* renderer = GetRenderer();
   if (!renderer) return;
-  AddPixelsDrawn();
   if (!m_pVertices) {
     m_pVertices = new float[kBatchFloats]();
     m_iFlags |= kSpriteColourChanged;

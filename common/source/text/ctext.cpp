@@ -171,8 +171,7 @@ void cText::SetString(const char* text) {
 void cText::AssignTrueTypeGlyph(uint32_t index, uint32_t code) {
   cSprite* sprite = m_pSprites[index];
   if (code >= 32) {
-    const uint32_t style = m_pStyles[index] + ((m_iFlags & kTextBold) ? 1u : 0u);
-    cFontImage* glyph = m_pFace->GetGlyph(code, style);
+    cFontImage* glyph = m_pFace->GetGlyph(code, GlyphStyle(index));
     sprite->SetFontImage(glyph ? glyph : m_pFace->GetGlyph(32, 0), m_fGlyphScale);
     return;
   }

@@ -187,6 +187,8 @@ class cText {
   void ClearGlyphs();
   void ApplyBitmapSize();
   void AssignTrueTypeGlyph(uint32_t index, uint32_t code);
+  // The glyph style of a character: bold when it or the whole text is bold.
+  uint32_t GlyphStyle(uint32_t index) const { return m_pStyles[index] | ((m_iFlags & kTextBold) ? 1u : 0u); }
   void AssignBitmapGlyph(uint32_t index, uint32_t code);
   float Advance(uint32_t index) const;
   float GlyphLeft(uint32_t index) const;

@@ -66,7 +66,7 @@ void cText::SetCharBold(uint32_t index, bool bold) {
   m_pStyles[index] = uint8_t(bold ? m_pStyles[index] | 1 : m_pStyles[index] & ~1);
   const uint32_t code = m_pCodes[index];
   if (!m_pFace || code < 32) return;
-  cFontImage* glyph = m_pFace->GetGlyph(code, m_pStyles[index] + ((m_iFlags & kTextBold) ? 1u : 0u));
+  cFontImage* glyph = m_pFace->GetGlyph(code, GlyphStyle(index));
   m_pSprites[index]->SetFontImage(glyph ? glyph : m_pFace->GetGlyph(32, 0), m_fGlyphScale);
   m_pSprites[index]->SetUVBorder(0);
   Layout();

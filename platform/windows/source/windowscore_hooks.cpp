@@ -30,6 +30,9 @@ void PlatformWindowActivated() {}
 void PlatformNotificationSet(int, const char*, const char*) {}
 void PlatformNotificationCancelled(int) {}
 bool PlatformAdvertAvailable() { return false; }
+float PlatformGetImageScale() { return 1.0f; }
+void PlatformFileWritten(const char*) {}
+void PlatformUpdateHook() {}
 
 void SetPlatformOption(int) {}
 

@@ -72,11 +72,12 @@ bool MakeGraph(cMusicMgr* manager) {
   return true;
 }
 
-// Every filter the graph holds, in its order; each is added a reference.
-std::vector<IBaseFilter*> GraphFilters() {
-  std::vector<IBaseFilter*> filters;
+// Every filter the graph holds, in its order; each is added a reference. False when the graph
+// cannot list them.
+bool GraphFilters(std::vector<IBaseFilter*>& filters) {
+  filters.clear();
   IEnumFilters* list = nullptr;
-  if (FAILED(graph.builder->EnumFilters(&list))) return filters;
+  if (FAILED(graph.builder->EnumFilters(&list))) return false;
   ULONG count = 0;
   while (list->Skip(1) == S_OK) ++count;
   list->Reset();
@@ -85,11 +86,13 @@ std::vector<IBaseFilter*> GraphFilters() {
   list->Next(count, filters.data(), &fetched);
   filters.resize(fetched);
   list->Release();
-  return filters;
+  return true;
 }
 
 void RemoveAllFilters() {
-  for (IBaseFilter* filter : GraphFilters()) {
+  std::vector<IBaseFilter*> filters;
+  GraphFilters(filters);
+  for (IBaseFilter* filter : filters) {
     graph.builder->RemoveFilter(filter);
     filter->Release();
   }
@@ -152,7 +155,9 @@ bool cMusicMgr::PlatformLoad(uint32_t id) {
     Error("Failed load get music source pin, are the necessary codecs installed?");
     return false;
   }
-  for (IBaseFilter* filter : GraphFilters()) {
+  std::vector<IBaseFilter*> filters;
+  if (!GraphFilters(filters)) Error("Failed to enum graph filters");
+  for (IBaseFilter* filter : filters) {
     graph.builder->RemoveFilter(filter);
     if (FAILED(graph.builder->AddFilter(filter, nullptr))) Error("Failed to add graph filter");
     filter->Release();

@@ -5,6 +5,7 @@
 #include "frame/display.h"
 #include "frame/enginestartup.h"
 #include "core/random.h"
+#include "input/cjoystick.h"
 #include "input/sensors.h"
 #include "rendererselect.h"
 #include "zyr.h"
@@ -41,10 +42,18 @@ void UpdateWindowHandle2(void* window) { PlatformSetWindowHandle(window); }
 
 void SetDisplayLevel(int level) { displayLevel = std::clamp(level, 0, 100); }
 
+// Mouse 0 exists from the start, and this platform has one video framework, one socket start-up
+// of its own and every touch function, so those steps of other platforms have nothing to do here.
 void PlatformInitNonGraphics() {
+  static bool comInitialised = false;  // once per process; audio pairs its own calls
+  if (!comInitialised) {
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    comInitialised = true;
+  }
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
   SeedRandomAtStartup(counter.LowPart);
+  PlatformStartJoystickDetection();
   PlatformInitSensors();
 }
 

@@ -525,21 +525,24 @@ void SetVideoVolume(float volume) {
   ApplyVolume();
 }
 
+// The media session's events, read without waiting: the end of the presentation stops the video.
+void HandleVideoEvents() {
+  IMFMediaEvent* event = nullptr;
+  while (video.session && SUCCEEDED(video.session->GetEvent(MF_EVENT_FLAG_NO_WAIT, &event))) {
+    MediaEventType type = 0;
+    event->GetType(&type);
+    event->Release();
+    if (type == MEEndOfPresentation) StopVideo();
+  }
+}
+
 void UpdateVideo() {
   if (video.sprite) {
     video.sprite->SetPosition(video.x, video.y);
     video.sprite->SetSize(video.screenWidth, video.screenHeight);
     video.sprite->Draw();
   }
-  if (video.session) {
-    IMFMediaEvent* event = nullptr;
-    while (video.session && SUCCEEDED(video.session->GetEvent(MF_EVENT_FLAG_NO_WAIT, &event))) {
-      MediaEventType type = 0;
-      event->GetType(&type);
-      event->Release();
-      if (type == MEEndOfPresentation) StopVideo();
-    }
-  }
+  HandleVideoEvents();
   if (!video.started || !video.grabber || !video.rgba || !video.image) return;
   EnterCriticalSection(&frameLock.section);
   const bool converted = video.rawFrame && video.newFrame;

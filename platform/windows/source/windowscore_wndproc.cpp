@@ -15,6 +15,7 @@ constexpr uint32_t kLeftShiftKey = 257;  // then right Shift, left and right Ctr
 constexpr uint32_t kDigitKeys = 263;     // the second codes of "0" to "9"
 constexpr float kWheelUnit = 40.0f;
 constexpr UINT kMusicGraphEvent = 0x8001;
+constexpr UINT kVideoGraphEvent = 0x8002;
 
 bool Held(int virtualKey) { return GetAsyncKeyState(virtualKey) & 0x8000; }
 
@@ -96,6 +97,7 @@ LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == SC_SIZE && !windowResizeAllowed()) return 0;
       break;
     case kMusicGraphEvent: HandleMusicEvents(reinterpret_cast<void*>(lParam)); return 0;
+    case kVideoGraphEvent: HandleVideoEvents(); return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kCaptureButton) CaptureImage();
       if (LOWORD(wParam) == kCaptureButton || LOWORD(wParam) == kCancelButton) {

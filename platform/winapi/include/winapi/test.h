@@ -108,6 +108,8 @@ void UseOfflineAudio(bool offline = true);
 void RenderAudio(float* out, uint32_t frames);
 // Every running music-file graph reports that it played to its end, as if it had.
 void CompleteMediaGraphs();
+// IGraphBuilder::EnumFilters fails with E_FAIL while this is on.
+void FailFilterEnumeration(bool fail = true);
 
 // The capture graph's preview window while one is shown, else null.
 SDL_Window* CapturePreviewWindow();

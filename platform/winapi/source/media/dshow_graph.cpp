@@ -26,6 +26,8 @@
 namespace winapi {
 namespace {
 
+std::atomic<bool> enumerationFails{false};  // by the test hook
+
 constexpr uint32_t kBlockFrames = 4096;
 constexpr uint32_t kRing = 8;        // blocks of decoded audio owned by the graph
 constexpr uint32_t kMaxQueued = 4;   // at most this many on the voice, so a reused block has played
@@ -130,6 +132,7 @@ class FilterGraph final : public IGraphBuilder,
 
   HRESULT EnumFilters(IEnumFilters** filters) override {
     if (!filters) return E_POINTER;
+    if (enumerationFails) return E_FAIL;
     std::lock_guard lock(mutex_);
     *filters = new FilterEnum(filters_);
     return S_OK;
@@ -330,6 +333,8 @@ HRESULT CreateFilterGraph(REFIID iid, void** object) {
   graph->Release();
   return result;
 }
+
+void test::FailFilterEnumeration(bool fail) { enumerationFails = fail; }
 
 void test::CompleteMediaGraphs() {
   std::lock_guard lock(graphsMutex);
