@@ -21,7 +21,7 @@ int64_t ReadCounter() {
 
 void PlatformUpdateTime() {
   // A clock read before start-up started it starts now, not at the counter's own origin.
-  if (engineClock.counterStart == 0) PlatformResetTimer();
+  if (!engineClock.started) PlatformResetTimer();
   const int64_t ticks = ReadCounter() - engineClock.counterStart;
   const int64_t frequency = engineClock.frequency;
   engineClock.now = double(ticks) / double(frequency);
@@ -34,6 +34,7 @@ void PlatformResetTimer() {
   QueryPerformanceFrequency(&frequency);
   engineClock.frequency = frequency.QuadPart != 0 ? frequency.QuadPart : 1;
   engineClock.counterStart = ReadCounter();
+  engineClock.started = true;
   engineClock.now = 0;
   engineClock.milliseconds = 0;
 }
