@@ -102,6 +102,19 @@ void InitLineBatch() {
 
 void DiscardLines() { g_batch.count = 0; }
 
+void CleanUpLineBatch() {
+  LineBatch& batch = g_batch;
+  if (Renderer* renderer = GetRenderer()) {
+    if (batch.vertexObject) renderer->DeleteVertices(batch.vertexObject);
+    if (batch.pipeline) renderer->DeletePipeline(batch.pipeline);
+    if (batch.binding) renderer->DeleteShaderConstants(batch.binding);
+  }
+  batch.vertexObject = nullptr;
+  batch.pipeline = nullptr;
+  batch.binding = nullptr;
+  batch.count = 0;
+}
+
 void DrawAllLines() {
   Renderer* renderer = GetRenderer();
   LineBatch& batch = g_batch;

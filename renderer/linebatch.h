@@ -27,5 +27,7 @@ void AddLineSegment(const LinePixels& pixels, float x1, float y1, float x2, floa
 void InitLineBatch();
 // Drops the queued lines without drawing them (the screen clear).
 void DiscardLines();
+// Engine clean-up, before the renderer goes: the batch's renderer objects are deleted.
+void CleanUpLineBatch();
 
 }  // namespace zyr

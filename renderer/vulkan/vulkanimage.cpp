@@ -252,9 +252,11 @@ int VulkanRenderer::UpdateSubImage2D(RendererImage* handle, uint32_t mipLevel, u
   }
 
   const bool whole = x == 0 && y == 0 && width == image->width && height == image->height;
-  if (!whole && !(current->flags & VulkanImageVersion::kUsedThisFrame)) {
+  // A frame without a sized surface is dropped, so its draws use no version.
+  const bool usedThisFrame = (current->flags & VulkanImageVersion::kUsedThisFrame) && (frameFlags & kSizedSurface);
+  if (!whole && !usedThisFrame) {
     if (current->flags & VulkanImageVersion::kInFlight) imageChangedInFlight = 1;
-  } else if (whole || (current->flags & VulkanImageVersion::kUsedThisFrame)) {
+  } else {
     const int free = FreeVersion(image);
     if (free >= 0) {
       image->currentVersion = uint32_t(free);

@@ -20,8 +20,9 @@ void DestroyUpload(VmaAllocator allocator, VulkanImageUpload* upload) {
   delete upload;
 }
 
-// Pending becomes submitted, submitted free, free idle; idle records go. True while one is in flight.
-bool AgeUploads(VmaAllocator allocator, cArray<VulkanImageUpload>& uploads) {
+// Pending becomes submitted (when the frame was), submitted free, free idle; idle records go. True
+// while one is in flight or pending.
+bool AgeUploads(VmaAllocator allocator, cArray<VulkanImageUpload>& uploads, bool submitted) {
   bool inFlight = false;
   for (uint32_t i = 0; i < uploads.GetCount();) {
     VulkanImageUpload* upload = uploads.GetItem(i);
@@ -31,7 +32,7 @@ bool AgeUploads(VmaAllocator allocator, cArray<VulkanImageUpload>& uploads) {
       continue;
     }
     if (upload->state == VulkanImageUpload::kPending) inFlight = true;
-    ++upload->state;
+    if (submitted || upload->state != VulkanImageUpload::kPending) ++upload->state;
     ++i;
   }
   return inFlight;
@@ -70,13 +71,14 @@ int VulkanRenderer::DeleteImage(RendererImage* handle, int) {
   return 0;
 }
 
-void VulkanRenderer::SweepImages() {
+void VulkanRenderer::SweepImages(bool submitted) {
   for (VulkanImage* image = images; image;) {
     VulkanImage* next = image->next;
     bool inFlight = false;
     for (uint32_t i = 0; i < image->versions.GetCount();) {
       VulkanImageVersion* version = image->versions.GetItem(i);
-      if (!AgeVersion(version, inFlight) && i != image->currentVersion && image->versions.GetCount() > 1) {
+      // After a dropped frame a pending copy may still name a spare version: it stays.
+      if (!AgeVersion(version, inFlight) && submitted && i != image->currentVersion && image->versions.GetCount() > 1) {
         DestroyVersion(device, allocator, version);
         image->versions.RemoveAt(i);
         if (image->currentVersion > i) --image->currentVersion;
@@ -84,8 +86,8 @@ void VulkanRenderer::SweepImages() {
       }
       ++i;
     }
-    if (AgeUploads(allocator, image->partialUploads)) inFlight = true;
-    if (AgeUploads(allocator, image->wholeUploads)) inFlight = true;
+    if (AgeUploads(allocator, image->partialUploads, submitted)) inFlight = true;
+    if (AgeUploads(allocator, image->wholeUploads, submitted)) inFlight = true;
     for (uint32_t i = 0; i < image->imageCopies.GetCount();) {
       VulkanImageCopy* copy = image->imageCopies.GetItem(i);
       if (copy->state == VulkanImageCopy::kDone) {
@@ -94,7 +96,7 @@ void VulkanRenderer::SweepImages() {
         continue;
       }
       if (copy->state == VulkanImageCopy::kPending) inFlight = true;
-      ++copy->state;
+      if (submitted || copy->state != VulkanImageCopy::kPending) ++copy->state;
       ++i;
     }
     if (inFlight) image->flags |= VulkanImage::kInFlight;

@@ -70,7 +70,8 @@ int VulkanRenderer::DrawVertices(void*, RendererVertices* handle, int32_t count)
   VulkanBuffer* vertexBuffer = vertices->vertexBuffers.GetItem(vertices->currentVertexBuffer);
   if (!vertexBuffer || (vertices->flags & VulkanVertices::kDeleted)) return kRendererUnusable;
   BeginDrawing();
-  if (!(frameFlags & kPassOpen)) return 0;
+  // Without a sized surface no pipeline is bound, not even for a frame buffer's pass.
+  if (!(frameFlags & kSizedSurface) || !(frameFlags & kPassOpen)) return 0;
   VkCommandBuffer commands = drawCommands[frameSlot];
   VulkanBuffer* indexBuffer =
       vertices->indexCount ? vertices->indexBuffers.GetItem(vertices->currentIndexBuffer) : nullptr;
@@ -110,8 +111,9 @@ void DestroyUpload(VmaAllocator allocator, VulkanBufferUpload* upload) {
   delete upload;
 }
 
-// Used becomes in flight, in flight free, free idle; a spare idle buffer goes. True while one is in flight.
-bool AgeBuffers(VmaAllocator allocator, cArray<VulkanBuffer>& buffers, uint32_t& current) {
+// Used becomes in flight, in flight free, free idle; a spare idle buffer goes, unless the frame was
+// dropped (a pending transfer may still name it). True while one is in flight.
+bool AgeBuffers(VmaAllocator allocator, cArray<VulkanBuffer>& buffers, uint32_t& current, bool submitted) {
   constexpr uint32_t kAges = VulkanBuffer::kUsedThisFrame | VulkanBuffer::kInFlight | VulkanBuffer::kFree |
                              VulkanBuffer::kIdle;
   bool inFlight = false;
@@ -127,7 +129,7 @@ bool AgeBuffers(VmaAllocator allocator, cArray<VulkanBuffer>& buffers, uint32_t&
     } else if (age & VulkanBuffer::kFree) {
       buffer->flags |= VulkanBuffer::kIdle;
     } else if (age & VulkanBuffer::kIdle) {
-      if (i != current && buffers.GetCount() > 1) {
+      if (submitted && i != current && buffers.GetCount() > 1) {
         DestroyBuffer(allocator, buffer);
         buffers.RemoveAt(i);
         if (current > i) --current;
@@ -140,13 +142,16 @@ bool AgeBuffers(VmaAllocator allocator, cArray<VulkanBuffer>& buffers, uint32_t&
   return inFlight;
 }
 
-// Pending becomes submitted, submitted free, free idle; idle records go.
-bool AgeUploads(VmaAllocator allocator, cArray<VulkanBufferUpload>& uploads) {
+// Pending becomes submitted (when the frame was), submitted free, free idle; idle records go.
+bool AgeUploads(VmaAllocator allocator, cArray<VulkanBufferUpload>& uploads, bool submitted) {
   bool inFlight = false;
   for (uint32_t i = 0; i < uploads.GetCount();) {
     VulkanBufferUpload* upload = uploads.GetItem(i);
     switch (upload->state) {
-      case VulkanBufferUpload::kPending: upload->state = VulkanBufferUpload::kSubmitted; inFlight = true; break;
+      case VulkanBufferUpload::kPending:
+        if (submitted) upload->state = VulkanBufferUpload::kSubmitted;
+        inFlight = true;
+        break;
       case VulkanBufferUpload::kSubmitted: upload->state = VulkanBufferUpload::kFree; break;
       case VulkanBufferUpload::kFree: upload->state = VulkanBufferUpload::kIdle; break;
       default:
@@ -161,13 +166,13 @@ bool AgeUploads(VmaAllocator allocator, cArray<VulkanBufferUpload>& uploads) {
 
 }  // namespace
 
-void VulkanRenderer::SweepVertices() {
+void VulkanRenderer::SweepVertices(bool submitted) {
   for (VulkanVertices* vertices = vertexObjects; vertices;) {
     VulkanVertices* next = vertices->next;
-    bool inFlight = AgeBuffers(allocator, vertices->vertexBuffers, vertices->currentVertexBuffer);
-    if (AgeBuffers(allocator, vertices->indexBuffers, vertices->currentIndexBuffer)) inFlight = true;
-    if (AgeUploads(allocator, vertices->wholeUploads)) inFlight = true;
-    if (AgeUploads(allocator, vertices->partialUploads)) inFlight = true;
+    bool inFlight = AgeBuffers(allocator, vertices->vertexBuffers, vertices->currentVertexBuffer, submitted);
+    if (AgeBuffers(allocator, vertices->indexBuffers, vertices->currentIndexBuffer, submitted)) inFlight = true;
+    if (AgeUploads(allocator, vertices->wholeUploads, submitted)) inFlight = true;
+    if (AgeUploads(allocator, vertices->partialUploads, submitted)) inFlight = true;
     for (uint32_t i = 0; i < vertices->bufferCopies.GetCount();) {
       VulkanBufferCopy* copy = vertices->bufferCopies.GetItem(i);
       if (copy->state == VulkanBufferCopy::kDone) {
@@ -176,7 +181,7 @@ void VulkanRenderer::SweepVertices() {
         continue;
       }
       if (copy->state == VulkanBufferCopy::kPending) {
-        copy->state = VulkanBufferCopy::kSubmitted;
+        if (submitted) copy->state = VulkanBufferCopy::kSubmitted;
         inFlight = true;
       } else {
         copy->state = VulkanBufferCopy::kDone;

@@ -180,7 +180,9 @@ class VulkanRenderer : public Renderer {
   void EndRenderPass();
   int SubmitFrame(int signal);
   int BeginCommandBuffers();
-  void SweepDeferredDeletions();
+  // submitted: false when the frame's recording was dropped, so that pending transfers wait for
+  // the next submission instead of ageing.
+  void SweepDeferredDeletions(bool submitted = true);
   void Flush();
 
   // Surface, swap chain and presentation.
@@ -200,7 +202,7 @@ class VulkanRenderer : public Renderer {
   void TransitionImage(VkCommandBuffer commands, VulkanImage* image, uint32_t state);
   void FinishRenderTarget(VulkanImage* image, VulkanImageVersion* version);
   void RecordImageTransfers(VulkanImage* image);
-  void SweepImages();
+  void SweepImages(bool submitted);
   void DestroyImage(VulkanImage* image);
   VkSampler GetImageSampler(VulkanImage* image);
   // Images read by an outside VR runtime. The data record stays owned by the image: valid until
@@ -234,7 +236,7 @@ class VulkanRenderer : public Renderer {
 
   // Vertex objects.
   void RecordBufferTransfers(VulkanVertices* vertices);
-  void SweepVertices();
+  void SweepVertices(bool submitted);
   void DestroyVertices(VulkanVertices* vertices);
   int FillBuffer(VulkanVertices* vertices, bool index, const void* data, uint32_t bytes);
   int WriteWhole(VulkanVertices* vertices, VulkanBuffer* target, const void* data, uint32_t bytes);

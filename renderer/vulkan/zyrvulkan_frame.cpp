@@ -102,9 +102,11 @@ int VulkanRenderer::BeginCommandBuffers() {
 
 int VulkanRenderer::BeginDrawing() {
   if (frameFlags & kPassOpen) return 0;
+  // Without a sized surface the frame is dropped: no pass begins, not even on a frame buffer, so
+  // that no image is marked as drawn into by work that never runs.
+  if (!(frameFlags & kSizedSurface)) return 0;
   const uint32_t s = frameSlot;
   if (!boundFrameBuffer && acquiredImage < 0) {
-    if (!(frameFlags & kSizedSurface)) return 0;
     uint32_t index = 0;
     const VkResult result = vkAcquireNextImageKHR(device, swapChain, UINT64_MAX, imageAvailable[s], VK_NULL_HANDLE, &index);
     if (result == VK_ERROR_OUT_OF_DATE_KHR) {
@@ -284,9 +286,11 @@ int VulkanRenderer::Swap() {
         return kRendererUnusable;
       }
     }
-    // Staged uploads stay listed for the next submission, and nothing ages: the device saw nothing.
+    // Staged uploads stay pending for the next submission; all else ages, so that nothing piles up
+    // while frames are dropped.
     frameFlags &= ~(kPassOpen | kImageAcquired);
     vkWaitForFences(device, 1, &frameFences[s], VK_TRUE, UINT64_MAX);
+    SweepDeferredDeletions(false);
     BeginCommandBuffers();
     RaiseValidationError();
     return 0;
@@ -315,9 +319,9 @@ int VulkanRenderer::Swap() {
   return 0;
 }
 
-void VulkanRenderer::SweepDeferredDeletions() {
-  SweepImages();
-  SweepVertices();
+void VulkanRenderer::SweepDeferredDeletions(bool submitted) {
+  SweepImages(submitted);
+  SweepVertices(submitted);
   SweepFrameBuffers();
   SweepPipelines();
   SweepShaderBindings();

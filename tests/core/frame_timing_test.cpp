@@ -188,4 +188,15 @@ TEST_F(FrameTiming, UpdateAndRenderPartsNeedARenderer) {
   EXPECT_EQ(zyr::GetDrawing3DTime(), 3);
 }
 
+// A clock read before start-up starts it, instead of counting from the counter's own origin.
+TEST(EngineClock, AReadBeforeStartUpStartsTheClock) {
+  zyrtest::FixedClock clock{50'000'000'000'000'000};  // long after the counter's origin
+  zyr::engineClock = {};
+  EXPECT_EQ(zyr::GetSeconds(), 0);
+  EXPECT_EQ(zyr::GetMilliseconds(), 0u);
+  clock.Advance(2.5);
+  EXPECT_EQ(zyr::GetSeconds(), 2);
+  EXPECT_EQ(zyr::GetMilliseconds(), 2500u);
+}
+
 }  // namespace

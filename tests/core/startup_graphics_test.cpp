@@ -129,6 +129,21 @@ TEST_F(GraphicalStartup, CleanUpClosesFilesAndFoldersAndEndsTheRenderer) {
   EXPECT_EQ(zyr::ZYRShader::GetFirst(), nullptr);
 }
 
+// The 2D line batch's vertex object goes before the renderer that made it.
+TEST_F(GraphicalStartup, CleanUpDeletesTheLineBatchsVertexObject) {
+  zyr::InitGraphics(window, 2, 0);
+  zyr::DrawLine(0, 0, 50, 50, 255, 255, 255);
+  zyr::Render();
+  const std::string created = "CreateVertices(28, ";
+  std::string lines;
+  for (const std::string& call : Recorder()->Calls())
+    if (call.rfind(created, 0) == 0) lines = call.substr(created.size(), call.size() - created.size() - 1);
+  ASSERT_FALSE(lines.empty());
+  zyr::CleanUp();
+  EXPECT_NE(std::find(deletedRendererCalls.begin(), deletedRendererCalls.end(), "DeleteVertices(" + lines + ")"),
+            deletedRendererCalls.end());
+}
+
 // Shaders hold programs of the renderer that built them: clean-up deletes them with it, so that
 // the next renderer never meets programs it did not make. The next start-up builds its own.
 TEST_F(GraphicalStartup, AStartUpAfterCleanUpBeginsWhereTheFirstDid) {

@@ -17,6 +17,7 @@
 #include "core/registries.h"
 #include "support/recording_renderer.h"
 #include "support/temp_folder.h"
+#include "zyr.h"
 
 #include <winapi/test.h>
 #include <winapi/winapi.h>
@@ -144,6 +145,24 @@ TEST_F(Camera, StreamingKeepsOneImageUntilStopped) {
   EXPECT_EQ(zyr::imageRegistry.GetItem(5), nullptr);
   EXPECT_EQ(test::DeliverCameraFrame(), 0);  // the camera stopped with it
   EXPECT_EQ(zyr::SetDeviceCameraToImage(0, 6), 1);  // a new ID once stopped
+  EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(Camera, DeletingTheStreamedImageStopsTheCamera) {
+  UseCamera(4, 2);
+  struct Case {
+    const char* call;
+    void (*remove)();
+  } cases[] = {{"DeleteImage", [] { zyr::DeleteImage(5); }}, {"DeleteAllImages", [] { zyr::DeleteAllImages(); }}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(zyr::SetDeviceCameraToImage(0, 5), 1) << c.call;
+    c.remove();
+    EXPECT_EQ(test::DeliverCameraFrame(), 0) << c.call;
+    zyr::DeviceCameraUpdate();
+    EXPECT_EQ(zyr::imageRegistry.GetItem(5), nullptr) << c.call;
+  }
+  EXPECT_EQ(zyr::SetDeviceCameraToImage(0, 0), 1);
+  EXPECT_EQ(zyr::SetDeviceCameraToImage(0, 6), 1);
   EXPECT_EQ(TakeReports(), "");
 }
 

@@ -1,6 +1,9 @@
 // Sprite animation commands: the default play is every frame at 10 per second looping, frames
 // are numbered from 1 at the interface, the frame messages carry the sprite's ID, and image
-// arguments must be registered.
+// arguments must be registered. Arguments far out of range neither hang an update nor throw, and
+// a loaded image lives while its frames name it.
+#include <cmath>
+
 #include "sprite_commands_fixture.h"
 
 namespace {
@@ -93,6 +96,61 @@ TEST_F(SpriteAnimationCommands, AddedFramesMustBeRegisteredImages) {
   EXPECT_EQ(zyr::GetSpriteFrameCount(plain), 2);
   zyr::SetSpriteFrame(plain, 2);
   EXPECT_EQ(zyr::GetSpriteImageID(plain), 1u);
+  EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(SpriteAnimationCommands, FrameRatesFarAboveTheUpdateRateShowTheFrameReached) {
+  struct Case {
+    const char* call;
+    void (*run)(uint32_t);
+  } cases[] = {
+      {"PlaySprite(1e10)", [](uint32_t sprite) { zyr::PlaySprite(sprite, 1e10f); }},
+      {"SetSpriteSpeed(1e10)", [](uint32_t sprite) { zyr::PlaySprite(sprite), zyr::SetSpriteSpeed(sprite, 1e10f); }},
+      {"PlaySprite(infinity)", [](uint32_t sprite) { zyr::PlaySprite(sprite, INFINITY); }},
+  };
+  for (const Case& c : cases) {
+    c.run(id);
+    const int frame = Frames({1.0f / 60})[0];
+    EXPECT_GE(frame, 1) << c.call;
+    EXPECT_LE(frame, 4) << c.call;
+    EXPECT_EQ(zyr::GetSpritePlaying(id), 1) << c.call;
+  }
+  zyr::PlaySprite(id, 1e10f, 0);
+  EXPECT_EQ(Frames({1.0f / 60}), (std::vector<int>{4}));
+  EXPECT_EQ(zyr::GetSpritePlaying(id), 0);
+  EXPECT_EQ(TakeReports(), "");
+}
+
+TEST_F(SpriteAnimationCommands, AHugeFrameCountCutsWhatTheSheetGives) {
+  zyr::SetSpriteAnimation(id, 10, 10, 2000000000);
+  EXPECT_EQ(zyr::GetSpriteFrameCount(id), 4);
+  EXPECT_NE(TakeReports().find("Image is not big enough to have that many animation frames"), std::string::npos);
+}
+
+TEST_F(SpriteAnimationCommands, ALoadedImageLivesWhileItsFramesNameIt) {
+  RegisterImage(2, 20, 20);
+  const uint32_t loaded = zyr::LoadSprite("Button.png");
+  zyr::cImage* own = zyr::GetSpritePtr(loaded)->GetImage();
+  const uint32_t width = own->GetWidth(), height = own->GetHeight();
+  zyr::SetSpriteAnimation(loaded, int(width), int(height), 1);
+  zyr::AddSpriteAnimationFrame(loaded, 2);
+  zyr::SetSpriteFrame(loaded, 2);
+  EXPECT_EQ(zyr::GetSpriteImageID(loaded), 2u);
+  zyr::SetSpriteFrame(loaded, 1);
+  ASSERT_EQ(zyr::GetSpritePtr(loaded)->GetImage(), own);
+  EXPECT_EQ(own->GetWidth(), width);
+  EXPECT_EQ(zyr::GetSpriteImageID(loaded), 0u);
+  // Playing into the added frame and round again shows the loaded image once more.
+  zyr::PlaySprite(loaded, 10);
+  zyr::spriteMgr.UpdateAll(0.11f);
+  EXPECT_EQ(zyr::GetSpriteImageID(loaded), 2u);
+  zyr::spriteMgr.UpdateAll(0.11f);
+  EXPECT_EQ(zyr::GetSpritePtr(loaded)->GetImage(), own);
+  EXPECT_EQ(zyr::GetSpriteWidth(loaded), float(width));
+  // Once neither shown nor named by a frame, the loaded image goes with the frames.
+  zyr::SetSpriteFrame(loaded, 2);
+  zyr::ClearSpriteAnimationFrames(loaded);
+  EXPECT_EQ(zyr::GetSpriteImageID(loaded), 2u);
   EXPECT_EQ(TakeReports(), "");
 }
 

@@ -14,11 +14,7 @@ winapi::LONGLONG TicksOf(double seconds) { return winapi::LONGLONG(std::llround(
 }  // namespace
 
 FixedClock::FixedClock(winapi::LONGLONG startTicks) : ticks_(startTicks) {
-  winapi::test::SetPerformanceCounterHook([this] {
-    const winapi::LONGLONG now = ticks_;
-    ticks_ += stepPerRead_;
-    return now;
-  });
+  winapi::test::SetPerformanceCounterHook([this] { return ticks_.fetch_add(stepPerRead_.load()); });
   zyr::SetPacingSleepHook([this](uint32_t milliseconds) {
     sleeps_.push_back(milliseconds);
     Advance(milliseconds / 1000.0);

@@ -1,6 +1,7 @@
-// A performance counter that moves only when the test says so.
+// A performance counter that moves only when the test says so; threads of the engine may read it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,8 @@ class FixedClock {
   void ClearSleeps() { sleeps_.clear(); }
 
  private:
-  winapi::LONGLONG ticks_;
-  winapi::LONGLONG stepPerRead_ = 0;
+  std::atomic<winapi::LONGLONG> ticks_;
+  std::atomic<winapi::LONGLONG> stepPerRead_{0};
   std::vector<uint32_t> sleeps_;
 };
 

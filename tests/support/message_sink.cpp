@@ -3,9 +3,14 @@
 namespace zyrtest {
 
 MessageSink::MessageSink() {
-  winapi::test::SetMessageBoxHook(
-      [this](const char* caption, const char* text) { boxes_.push_back({caption, text}); });
-  winapi::test::SetDebugOutputHook([this](const char* text) { debugOutput_ += text; });
+  winapi::test::SetMessageBoxHook([this](const char* caption, const char* text) {
+    const std::lock_guard lock(mutex_);
+    boxes_.push_back({caption, text});
+  });
+  winapi::test::SetDebugOutputHook([this](const char* text) {
+    const std::lock_guard lock(mutex_);
+    debugOutput_ += text;
+  });
   winapi::test::SetExitHook(winapi::test::ThrowProcessExit);
 }
 
@@ -15,7 +20,18 @@ MessageSink::~MessageSink() {
   winapi::test::SetExitHook({});
 }
 
+std::vector<winapi::test::MessageBox> MessageSink::Boxes() const {
+  const std::lock_guard lock(mutex_);
+  return boxes_;
+}
+
+std::string MessageSink::DebugOutput() const {
+  const std::lock_guard lock(mutex_);
+  return debugOutput_;
+}
+
 void MessageSink::Clear() {
+  const std::lock_guard lock(mutex_);
   boxes_.clear();
   debugOutput_.clear();
 }

@@ -1,7 +1,9 @@
 // Records message boxes and debugger output instead of showing them, and turns the engine's
-// process exit into a winapi::test::ProcessExit exception, for the life of the object.
+// process exit into a winapi::test::ProcessExit exception, for the life of the object. Any
+// thread may report; the records are read as copies.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,12 @@ class MessageSink {
   MessageSink(const MessageSink&) = delete;
   MessageSink& operator=(const MessageSink&) = delete;
 
-  const std::vector<winapi::test::MessageBox>& Boxes() const { return boxes_; }
-  const std::string& DebugOutput() const { return debugOutput_; }
+  std::vector<winapi::test::MessageBox> Boxes() const;
+  std::string DebugOutput() const;
   void Clear();
 
  private:
+  mutable std::mutex mutex_;
   std::vector<winapi::test::MessageBox> boxes_;
   std::string debugOutput_;
 };

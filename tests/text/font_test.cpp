@@ -11,6 +11,7 @@ using texttest::Texts;
 using zyr::cFont;
 using zyr::cFontFace;
 using zyr::cFontImage;
+using zyr::cImage;
 
 using Fonts = Texts;
 
@@ -118,6 +119,87 @@ TEST_F(Fonts, FullPagesStartNewPages) {
   EXPECT_EQ(shown.front()->GetImage()->GetParent(), face->GetPage(0));
   EXPECT_LE(face->GetPage(0)->GetHeight(), 2048u);
   for (cFontImage* glyph : shown) glyph->Release();
+}
+
+// Releasing glyphs lets the re-pack pull tall glyphs into rows of short ones: the rows then need
+// more height than the page was to grow by, and every glyph must still lie on its page.
+TEST_F(Fonts, ARePackThatPullsTallGlyphsIntoShortRowsKeepsEveryGlyphOnItsPage) {
+  struct Size {
+    uint32_t code, style, width;
+  };
+  std::vector<cFontImage*> held;
+  auto hold = [&](cFontImage* glyph) {
+    glyph->AddUse();
+    held.push_back(glyph);
+    return glyph;
+  };
+  // Tall and short glyphs beyond ASCII, measured on a face of their own that holds them.
+  cFontFace* measure = Font()->GetFace(200);
+  std::vector<Size> talls, shorts;
+  const std::pair<uint32_t, uint32_t> ranges[] = {{0xC0, 0x180}, {0x2B0, 0x370}, {0x2000, 0x2070}, {0x2500, 0x2600}};
+  for (uint32_t style : {0u, cFontImage::kStyleBold}) {
+    for (const auto& [from, to] : ranges) {
+      for (uint32_t code = from; code < to; ++code) {
+        cFontImage* glyph = measure->GetGlyph(code, style);
+        if (!glyph) continue;
+        const uint32_t w = glyph->GetWidth(), h = glyph->GetHeight();
+        if (h >= 100 && h <= 125) talls.push_back({code, style, w});
+        else if (h <= 40) shorts.push_back({code, style, w});
+        else continue;
+        hold(glyph);
+      }
+    }
+  }
+  // The widest short glyphs start the short rows and are released.
+  std::sort(shorts.begin(), shorts.end(), [](const Size& a, const Size& b) { return a.width < b.width; });
+  ASSERT_GT(shorts.size(), 4u);
+  const std::vector<Size> starts(shorts.end() - 4, shorts.end());
+  shorts.resize(shorts.size() - 4);
+
+  // Four pairs of rows: a short row, then a tall row whose first glyph would fit the short row
+  // but for its released start, filled with tall glyphs and topped up with short ones.
+  cFontFace* face = Font()->GetFace(200);
+  const uint32_t P = face->GetPageSize();
+  std::vector<cFontImage*> released;
+  size_t nextShort = 0;
+  uint32_t x = 0;
+  auto place = [&](const Size& size) {
+    if (x + size.width + 2 > P) x = 0;
+    x += size.width + 2;
+    return hold(face->GetGlyph(size.code, size.style));
+  };
+  auto topUp = [&] {
+    while (nextShort < shorts.size() && x + shorts[nextShort].width + 2 <= P) place(shorts[nextShort++]);
+  };
+  for (const Size& start : starts) {
+    released.push_back(place(start));
+    topUp();
+    const uint32_t left = P - x;
+    auto first = std::find_if(talls.begin(), talls.end(),
+                              [&](const Size& t) { return t.width + 2 > left && t.width <= left + start.width; });
+    ASSERT_NE(first, talls.end());
+    place(*first);
+    talls.erase(first);
+    for (; !talls.empty() && x + talls.back().width + 2 <= P; talls.pop_back()) place(talls.back());
+    topUp();
+  }
+  released.push_back(held.back());
+  ASSERT_LT(nextShort, shorts.size());
+  ASSERT_EQ(face->GetPageCount(), 1u);
+  for (cFontImage* glyph : released) {
+    glyph->Release();
+    held.erase(std::find(held.begin(), held.end(), glyph));
+  }
+  // The next row needs a taller page: the re-pack drops the five and lays out the rest.
+  hold(face->GetGlyph(shorts[nextShort].code, shorts[nextShort].style));
+  for (cFontImage* glyph : held) {
+    const cImage* page = glyph->GetImage()->GetParent();
+    ASSERT_NE(page, nullptr);
+    EXPECT_LE(glyph->GetPageX() + glyph->GetWidth(), page->GetWidth()) << glyph->GetCode();
+    EXPECT_LE(glyph->GetPageY() + glyph->GetHeight(), page->GetHeight()) << glyph->GetCode();
+  }
+  for (cFontImage* glyph : held) glyph->Release();
+  EXPECT_EQ(TakeReports(), "");
 }
 
 TEST_F(Fonts, ReleasingTooOftenWarnsAtTheReleaseBelowZero) {

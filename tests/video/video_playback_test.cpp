@@ -176,6 +176,40 @@ TEST_F(Videos, AnImageIdHeldByAnotherImageIsRefusedAndTheVideoImageCannotMove) {
   EXPECT_TRUE(Near(FrameAfter(kImage + 1), kRed));
 }
 
+TEST_F(Videos, DeletingTheVideoImageLeavesTheVideoToMakeItAgain) {
+  struct Case {
+    const char* call;
+    void (*remove)();
+  } cases[] = {{"DeleteImage", [] { zyr::DeleteImage(kImage); }}, {"DeleteAllImages", [] { zyr::DeleteAllImages(); }}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+    zyr::PlayVideoToImage(kImage);
+    ASSERT_TRUE(Near(NextFrame(kImage), kRed)) << c.call;
+    c.remove();
+    for (int update = 0; update < 5; ++update) {
+      zyr::UpdateVideo();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    zyr::PlayVideoToImage(kImage);
+    EXPECT_TRUE(Near(NextFrame(kImage), kRed)) << c.call;
+    zyr::DeleteVideo();
+    EXPECT_EQ(zyr::imageRegistry.GetItem(kImage), nullptr) << c.call;
+  }
+  // The screen sprite shows the image made again.
+  ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
+  const uint32_t played = zyr::imageRegistry.GetFreeID(0x7FFFFFFF);
+  zyr::PlayVideo();
+  ASSERT_TRUE(Near(NextFrame(played), kRed));
+  zyr::DeleteImage(played);
+  zyr::PlayVideo();
+  ASSERT_TRUE(Near(NextFrame(played), kRed));
+  zyr::UpdateVideo();
+  ASSERT_FALSE(renderer->Draws().empty());
+  ASSERT_FALSE(renderer->Draws().back().images.empty());
+  EXPECT_EQ(renderer->Draws().back().images[0], zyr::imageRegistry.GetItem(played));
+  EXPECT_EQ(TakeReports(), "");
+}
+
 TEST_F(Videos, TheVolumeScalesTheClipsSound) {
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
   zyr::PlayVideoToImage(kImage);

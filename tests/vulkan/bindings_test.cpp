@@ -139,6 +139,48 @@ TEST_F(VulkanBindings, AnImageBeingRenderedToCannotBeSampled) {
   renderer->DeleteFrameBuffer(frameBuffer);
 }
 
+// Without a sized surface every frame is dropped: a draw into a render image records nothing,
+// and sets, image versions and copies are still recycled each frame; an update made meanwhile
+// reaches the image once the surface returns.
+TEST_F(VulkanBindings, FramesWithoutASizedSurfaceDrawNothingAndLeaveNothingBehind) {
+  StandInImage target, sampled;
+  target.rendererImage = MakeImage(8, 8, {}, kRenderTarget);
+  sampled.rendererImage = MakeImage(2, 1, {255, 0, 0, 255, 255, 0, 0, 255}, 0);
+  zyr::RendererFrameBuffer* frameBuffer = nullptr;
+  ASSERT_EQ(renderer->CreateFrameBuffer(target.rendererImage, nullptr, 0, &frameBuffer), 0);
+  Images images(1);
+  images.SetItem(0, sampled.AsImage());
+  zyr::RendererBinding* binding = nullptr;
+  renderer->DestroySurface();
+  Reports();
+  const uint8_t green[4] = {0, 255, 0, 255};
+  for (int frame = 0; frame < 50; ++frame) {
+    renderer->BindFrameBuffer(nullptr, frameBuffer);
+    renderer->SetViewport(0, 0, 8, 8);
+    ASSERT_EQ(DrawQuad(texColor, opaque, {1, 1, 1, 1}, nullptr, &images, &binding), 0);
+    renderer->BindFrameBuffer(nullptr, nullptr);
+    ASSERT_EQ(renderer->UpdateSubImage2D(sampled.rendererImage, 0, 1, 0, 1, 1, green), 0);
+    ASSERT_EQ(renderer->Swap(), 0);
+  }
+  const auto* image = static_cast<const zyr::VulkanImage*>(sampled.rendererImage);
+  EXPECT_LE(image->versions.GetCount(), 2u);
+  EXPECT_EQ(image->imageCopies.GetCount(), 0u);
+  EXPECT_LE(SetsHeld(binding), std::vector<uint32_t>{2});
+  const auto* data = static_cast<const zyr::VulkanShaderData*>(texColor->m_pRendererData);
+  ASSERT_GE(data->setCount, 1u);
+  EXPECT_EQ(data->sets[0].poolCount, 1u);
+
+  ASSERT_EQ(renderer->ResizeWindow(nullptr, window, kWidth, kHeight), 0);
+  ASSERT_EQ(renderer->Swap(), 0);
+  uint8_t* pixels = nullptr;
+  zyr::RendererImage* read = sampled.rendererImage;
+  ASSERT_EQ(renderer->GetImageData(&read, &pixels), 8u);
+  EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
+  delete[] pixels;
+  renderer->DeleteShaderConstants(binding);
+  renderer->DeleteFrameBuffer(frameBuffer);
+}
+
 TEST_F(VulkanBindings, ValuesChosenByKeyFirstOneWinsAndTheDefaultReturns) {
   zyr::ZYRShader* tinted = Load(kPlainVertex, "uniform vec4 tint;\nvoid main() { gl_FragColor = tint; }\n");
   ASSERT_NE(tinted, nullptr);

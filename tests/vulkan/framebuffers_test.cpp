@@ -1,6 +1,12 @@
 // Frame buffers over images: rendering into an image and reading it back, the images that
-// cannot be render targets, and the depth storage a frame buffer makes and deletes itself.
+// cannot be render targets, the depth storage a frame buffer makes and deletes itself, and the
+// engine drawing on to the screen when a target is refused.
+#include "frame/display.h"
+#include "images/cframebuffer.h"
+#include "linebatch.h"
+#include "rendererselect.h"
 #include "vulkan_fixture.h"
+#include "zyrshader.h"
 
 namespace {
 
@@ -117,6 +123,66 @@ TEST_F(VulkanFrameBuffers, BothImagesTakeTheColourSizeAndOwnDepthGoesWithTheFram
   for (zyr::VulkanFrameBuffer* frameBuffer = renderer->frameBuffers; frameBuffer; frameBuffer = frameBuffer->next)
     EXPECT_NE(frameBuffer, owning);
   EXPECT_EQ(ReadImage(*renderer, colour), Repeat({0, 255, 0, 255}, 64));
+}
+
+}  // namespace
+
+namespace {
+
+// The engine over the Vulkan renderer, installed on a window of its own.
+class EngineRenderTargets : public zyrtest::VulkanTest {
+ protected:
+  static constexpr uint32_t kWidth = 64, kHeight = 48;
+
+  void SetUp() override {
+    VulkanTest::SetUp();
+    if (IsSkipped()) return;
+    winapi::WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(winapi::WNDCLASSEXW);
+    windowClass.lpfnWndProc = winapi::DefWindowProcW;
+    windowClass.lpszClassName = L"ZYRVKTARGETS";
+    winapi::RegisterClassExW(&windowClass);
+    window = winapi::CreateWindowExW(0, L"ZYRVKTARGETS", L"Targets", winapi::WS_OVERLAPPEDWINDOW, 0, 0, kWidth,
+                                     kHeight, nullptr, nullptr, nullptr, nullptr);
+    winapi::ShowWindow(window, winapi::SW_SHOW);
+    ASSERT_EQ(zyr::ChooseRenderer(1), 1);
+    renderer = static_cast<zyr::VulkanRenderer*>(zyr::GetRenderer());
+    ASSERT_EQ(renderer->SetupWindow(nullptr, window, kWidth, kHeight), 0);
+    ASSERT_EQ(renderer->Setup(), 0);
+    zyr::SetDisplayWindowSize(kWidth, kHeight);
+    zyr::SetDisplayDeviceSize(kWidth, kHeight);
+    zyr::ZYRShader::InitGlobals(0, kWidth, kHeight);
+    zyr::SetVirtualResolution(kWidth, kHeight);
+    zyr::InitLineBatch();
+    Reports();
+  }
+  void TearDown() override {
+    if (renderer) {
+      zyr::DeleteAllImages();
+      zyr::ZYRShader::DeleteAll();
+      renderer->CleanUp();
+      zyr::DeleteRenderer();
+    }
+    if (window) winapi::DestroyWindow(window);
+    VulkanTest::TearDown();
+  }
+
+  winapi::HWND window = nullptr;
+  zyr::VulkanRenderer* renderer = nullptr;
+};
+
+TEST_F(EngineRenderTargets, ATargetTheRendererRefusesLeavesNothingAndDrawingStaysOnTheScreen) {
+  zyr::CreateImageColor(1, 255, 0, 0, 255);  // loaded, not made for drawing into
+  zyr::SetRenderToImage(1, 0);
+  EXPECT_EQ(Reports(), std::vector<std::string>{"E Vulkan does not support rendering to loaded images, only images "
+                                                "create with CreateRenderImage can be used with SetRenderToImage"});
+  EXPECT_EQ(zyr::cFrameBuffer::GetBound(), nullptr);
+  EXPECT_EQ(zyr::cFrameBuffer::GetFirst(), nullptr);
+  zyr::SetClearColor(0, 0, 255);
+  zyr::ClearScreen();
+  for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(renderer->Swap(), 0);
+  EXPECT_EQ(renderer->frameBuffers, nullptr);
+  EXPECT_TRUE(Reports().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "audio/zyrmusicogg.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frame/frametiming.h"
 #include "audio/oggcallbacks.h"
@@ -35,6 +36,13 @@ class Locked {
   CRITICAL_SECTION& section_;
 };
 
+// The reports of the refill in progress on this thread, or null when none is.
+struct PendingReport {
+  bool error;
+  const char* message;
+};
+thread_local std::vector<PendingReport>* pendingReports = nullptr;
+
 bool ServiceThreadRuns() { return ZYRMusicOGG::g_pMusicThread && ZYRMusicOGG::g_pMusicThread->IsRunning(); }
 
 void ReportPath(const char* format, const ZYRString& path) {
@@ -44,6 +52,16 @@ void ReportPath(const char* format, const ZYRString& path) {
 }
 
 }  // namespace
+
+void MusicError(const char* message) {
+  if (pendingReports) pendingReports->push_back({true, message});
+  else Error(message);
+}
+
+void MusicWarning(const char* message) {
+  if (pendingReports) pendingReports->push_back({false, message});
+  else Warning(message);
+}
 
 // Never deleted: the service thread may still take it while the process exits.
 CRITICAL_SECTION& MusicListLock() {
@@ -329,7 +347,7 @@ void ZYRMusicOGG::UpdateBuffers() {
       char scratch[1];
       int section = 0;
       r = ov_read(m_pOggFile, scratch, 1, 0, 2, 1, &section);
-      if (r > 0) Warning("Something went wrong trying to trigger end of OGG file");
+      if (r > 0) MusicWarning("Something went wrong trying to trigger end of OGG file");
     }
     if (r == 0 || endsPass) m_iFlags |= kLastDataDecoded;
     g_iDecodedBytes = decoded;
@@ -346,8 +364,17 @@ void ZYRMusicOGG::UpdateBuffers() {
 }
 
 void ZYRMusicOGG::UpdateAllBuffers() {
-  Locked list(MusicListLock());
-  for (ZYRMusicOGG* music = allMusic; music; music = music->m_pNext) music->UpdateBuffers();
+  std::vector<PendingReport> reports;
+  pendingReports = &reports;
+  {
+    Locked list(MusicListLock());
+    for (ZYRMusicOGG* music = allMusic; music; music = music->m_pNext) music->UpdateBuffers();
+  }
+  pendingReports = nullptr;
+  for (const PendingReport& report : reports) {
+    if (report.error) Error(report.message);
+    else Warning(report.message);
+  }
 }
 
 void ZYRMusicOGG::UpdateAll() {

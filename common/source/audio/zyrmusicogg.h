@@ -121,4 +121,9 @@ class ZYRMusicOGG {
 // The global music lock, created at program start.
 winapi::CRITICAL_SECTION& MusicListLock();
 
+// The music's error and warning reports. Those of a buffer refill wait until it has released the
+// music locks: a report takes the error lock and may run a callback that issues music commands.
+void MusicError(const char* message);
+void MusicWarning(const char* message);
+
 }  // namespace zyr

@@ -11,6 +11,7 @@
 #include "frame/enginestartup.h"
 #include "text/printtext.h"
 #include "core/registries.h"
+#include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
 #include "zyr.h"
@@ -55,6 +56,7 @@ void CleanUp() {
   ZYRMusicOGG::DeleteAll();
   cSoundMgr::PlatformCleanUp();
   if (Renderer* renderer = GetRenderer()) {
+    CleanUpLineBatch();
     renderer->CleanUp();
     DeleteRenderer();
   }

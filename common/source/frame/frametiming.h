@@ -11,6 +11,7 @@ namespace zyr {
 
 struct EngineClock {
   int64_t counterStart = 0;  // performance counter at the last restart
+  bool started = false;      // restarted at least once
   int64_t frequency = 1;
   double now = 0;             // seconds since the restart, at the last refresh
   uint32_t milliseconds = 0;  // the same in whole milliseconds

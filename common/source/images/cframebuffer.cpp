@@ -32,10 +32,17 @@ cFrameBuffer::cFrameBuffer(cImage* colour, bool keepColour, cImage* depth, bool 
   if (colour && keepColour) m_iFlags |= kKeepColor;
   if (depth && keepDepth) m_iFlags |= kKeepDepth;
   if (ownDepthBuffer) m_iFlags |= kOwnDepthBuffer;
-  // A sub-image holds no renderer image of its own, so it reaches the renderer as none.
+  // A sub-image holds no renderer image of its own, so it reaches the renderer as none. What the
+  // renderer refuses (and reports) leaves nothing behind: the frame buffer stays empty.
   if (Renderer* renderer = GetRenderer()) {
-    renderer->CreateFrameBuffer(colour ? colour->GetRendererImage() : nullptr,
-                                depth ? depth->GetRendererImage() : nullptr, ownDepthBuffer, &m_pRendererFrameBuffer);
+    if (renderer->CreateFrameBuffer(colour ? colour->GetRendererImage() : nullptr,
+                                    depth ? depth->GetRendererImage() : nullptr, ownDepthBuffer,
+                                    &m_pRendererFrameBuffer)) {
+      if (m_pRendererFrameBuffer) renderer->DeleteFrameBuffer(m_pRendererFrameBuffer);
+      m_pRendererFrameBuffer = nullptr;
+      m_pColor = m_pDepth = nullptr;
+      return;
+    }
   }
   m_pNext = s_pList;
   s_pList = this;

@@ -13,9 +13,9 @@ struct RendererFrameBuffer;
 
 class cFrameBuffer {
  public:
-  // Reports and stays empty (off the list, IsValid false) without an image, or when the two
-  // images' textures differ in size. Kept images belong to the caller; others are destroyed
-  // with the frame buffer.
+  // Reports and stays empty (off the list, IsValid false) without an image, when the two
+  // images' textures differ in size, or when the renderer refuses them. Kept images belong to
+  // the caller; others are destroyed with the frame buffer.
   cFrameBuffer(cImage* colour, bool keepColour, cImage* depth, bool keepDepth, bool ownDepthBuffer);
   ~cFrameBuffer();
   cFrameBuffer(const cFrameBuffer&) = delete;

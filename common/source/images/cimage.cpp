@@ -73,6 +73,8 @@ cImage::~cImage() {
   m_bBeingDeleted = true;
   if (m_iID) imageRegistry.RemoveItem(m_iID);
   ImageDeletedForFrameBuffers(this);
+  ImageDeletedForVideo(this);
+  ImageDeletedForCamera(this);
   DefaultImageDeletedForText(this);
 
   if (!m_pParent) {

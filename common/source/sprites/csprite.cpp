@@ -51,8 +51,8 @@ cSprite::cSprite(cImage* image) {
 
 cSprite::cSprite(const char* file) {
   Init();
-  ShowImage(new cImage(file));
-  m_iFlags &= ~kSpriteSharedImage;
+  m_pOwnImage = new cImage(file);
+  ShowImage(m_pOwnImage);
   SetSize(-1, -1, true);
   SetPosition(0, 0);
 }
@@ -118,17 +118,20 @@ cSprite::cSprite(const cSprite& other)
     m_iFrameCount = other.m_iFrameCount;
   }
 
-  if (m_pImage && !(m_iFlags & kSpriteSharedImage)) {
+  if (other.m_pOwnImage) {
     if (!s_bCloneWarned) {
       s_bCloneWarned = true;
       Warning("Warning, cloning a sprite created with LoadSprite will load the image multiple times, use LoadImage "
               "and CreateSprite instead for better performance");
     }
-    const ZYRString& file = other.m_pImage->GetName();
-    m_pImage = file.GetNumBytes() ? new cImage(file) : nullptr;
-    m_images.SetItem(0, m_pImage);
+    const ZYRString& file = other.m_pOwnImage->GetName();
+    m_pOwnImage = file.GetNumBytes() ? new cImage(file) : nullptr;
+    if (m_pImage == other.m_pOwnImage) {
+      m_pImage = m_pOwnImage;
+      m_images.SetItem(0, m_pImage);
+    }
     for (int i = 0; i < m_iFrameCount; ++i)
-      if (m_pFrames[i].image == other.m_pImage) m_pFrames[i].image = m_pImage;
+      if (m_pFrames[i].image == other.m_pOwnImage) m_pFrames[i].image = m_pOwnImage;
   }
   if (m_iFlags & kSpriteTrackImages) {
     if (m_iFlags & kSpriteSharedImage) TrackImage(m_pImage);
@@ -155,7 +158,7 @@ cSprite::~cSprite() {
   else s_pLast = m_pPrev;
 
   if (m_iFlags & kSpriteSharedImage) UntrackImage(m_pImage);
-  else DeleteOwnedImage();
+  DeleteOwnImage();
   for (int32_t stage = 1; stage <= m_images.GetHighestUsed(); ++stage) UntrackImage(m_images.GetItem(uint32_t(stage)));
   for (int i = 0; i < m_iFrameCount; ++i)
     if (m_pFrames[i].image != m_pImage) UntrackImage(m_pFrames[i].image);
@@ -188,8 +191,19 @@ void cSprite::ReleaseImageIfUnused(cImage* image) {
   if (image && !UsesImage(image)) UntrackImage(image);
 }
 
-void cSprite::DeleteOwnedImage() {
-  if (!(m_iFlags & kSpriteSharedImage) && m_pImage && !m_pImage->IsBeingDeleted()) delete m_pImage;
+// The image loaded from a file belongs to the sprite, which may have cut frames from it: it lives
+// while it is shown or a frame names it, and frames still naming it when it goes show no image.
+void cSprite::DeleteOwnImage() {
+  cImage* image = m_pOwnImage;
+  if (!image) return;
+  m_pOwnImage = nullptr;
+  for (int i = 0; i < m_iFrameCount; ++i)
+    if (m_pFrames[i].image == image) m_pFrames[i].image = nullptr;
+  if (!image->IsBeingDeleted()) delete image;
+}
+
+void cSprite::DeleteOwnImageIfUnused() {
+  if (m_pOwnImage && !UsesImage(m_pOwnImage)) DeleteOwnImage();
 }
 
 void cSprite::ApplyUVBorderRule() {
@@ -199,11 +213,11 @@ void cSprite::ApplyUVBorderRule() {
 
 // Shows the image as stage 0 without touching the frames or any user set.
 void cSprite::ShowImage(cImage* image) {
-  DeleteOwnedImage();
   m_pImage = image;
   m_iImageID = image ? image->GetID() : 0;
-  m_iFlags |= kSpriteSharedImage;
+  SetFlag(kSpriteSharedImage, !image || image != m_pOwnImage);
   m_images.SetItem(0, image);
+  DeleteOwnImageIfUnused();
   UpdateAutoTransparency();
   ApplyUVBorderRule();
   if (!(m_iFlags & kSpriteShaderSet)) SetShader(nullptr);
@@ -225,8 +239,9 @@ void cSprite::SetImageForFrame(cImage* image, bool updateShape) {
 
 void cSprite::SetImageFromFile(const char* file, bool updateShape) {
   cImage* previous = (m_iFlags & kSpriteSharedImage) ? m_pImage : nullptr;
-  ShowImage(new cImage(file));
-  m_iFlags &= ~kSpriteSharedImage;
+  DeleteOwnImage();
+  m_pOwnImage = new cImage(file);
+  ShowImage(m_pOwnImage);
   ReleaseImageIfUnused(previous);
   if (updateShape) PhysicsSpriteReshaped(this, true);
 }
@@ -253,6 +268,7 @@ void cSprite::SetImageTracking(int on) {
 }
 
 void cSprite::ImageDeleted(cImage* image) {
+  if (image == m_pOwnImage) m_pOwnImage = nullptr;
   if (image == m_pImage) SetImageForFrame(nullptr);
   for (int i = 0; i < m_iFrameCount; ++i)
     if (m_pFrames[i].image == image) m_pFrames[i].image = nullptr;

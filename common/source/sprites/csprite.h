@@ -231,7 +231,8 @@ class cSprite {
   void ApplyUVBorderRule();
   void UpdateOwnScissor();
   void ShowImage(cImage* image);  // the switch shared by SetImage and SetImageForFrame
-  void DeleteOwnedImage();
+  void DeleteOwnImage();
+  void DeleteOwnImageIfUnused();
   void ReleaseImageIfUnused(cImage* image);
   void TrackImage(cImage* image);
   void UntrackImage(cImage* image);
@@ -273,6 +274,7 @@ class cSprite {
   float m_fVisualRadius = 2;
   cImage* m_pImage = nullptr;
   uint32_t m_iImageID = 0;
+  cImage* m_pOwnImage = nullptr;  // loaded from a file by the sprite; shown while 0x400 is clear
   cFontImage* m_pFontImage = nullptr;
   float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;
   ZYRShader* m_pShader = nullptr;

@@ -2,6 +2,7 @@
 // frame clock: ranges forwards and backwards, looping, and the sprite's size following frames of
 // another pixel size.
 #include <algorithm>
+#include <cstdint>
 
 #include "core/apperrors.h"
 #include "images/cimage.h"
@@ -37,6 +38,17 @@ void cSprite::ClearAnimationFrames() {
   for (int i = 0; i < count; ++i) ReleaseImageIfUnused(frames[i].image);
   delete[] frames;
   FreeFrames();
+  DeleteOwnImageIfUnused();
+}
+
+// How many frames CutFrames takes from the image at most: room is made for those, never for more.
+static int SheetFrameCount(const cImage* image, int frameWidth, int frameHeight, int count) {
+  const float textureWidth = float(image->GetTotalWidth());
+  const float textureHeight = float(image->GetTotalHeight());
+  const int64_t width = int64_t(image->GetU2() * textureWidth) - int64_t(image->GetU1() * textureWidth);
+  const int64_t height = int64_t(image->GetV2() * textureHeight) - int64_t(image->GetV1() * textureHeight);
+  const int64_t columns = std::max<int64_t>(1, width / frameWidth), rows = std::max<int64_t>(1, height / frameHeight);
+  return int(std::min<int64_t>(count, columns * rows));
 }
 
 // Cuts up to count frames from the image's rectangle, left to right, top to bottom, appending
@@ -85,7 +97,7 @@ void cSprite::SetAnimation(int frameWidth, int frameHeight, int count) {
                   m_pImage->GetName().GetStr());
     return;
   }
-  GrowFrames(count);
+  GrowFrames(SheetFrameCount(m_pImage, frameWidth, frameHeight, count));
   if (CutFrames(m_pImage, frameWidth, frameHeight, count) < count)
     ReportMessage("Error", __FILE__, __LINE__, "Image is not big enough to have that many animation frames %s",
                   m_pImage->GetName().GetStr());
@@ -99,7 +111,7 @@ void cSprite::SetAnimation(int frameWidth, int frameHeight, int count) {
 void cSprite::AppendFrames(cImage* image, int frameWidth, int frameHeight, int count) {
   if (count <= 0 || !image || frameWidth <= 0 || frameHeight <= 0) return;
   if (!UsesImage(image)) TrackImage(image);
-  GrowFrames(m_iFrameCount + count);
+  GrowFrames(m_iFrameCount + SheetFrameCount(image, frameWidth, frameHeight, count));
   CutFrames(image, frameWidth, frameHeight, count);
   UpdateAutoTransparency();
 }
@@ -163,7 +175,13 @@ void cSprite::UpdateAnimation(float seconds) {
   const int step = last < first ? -1 : 1;
   int frame = std::min(m_iCurrentFrame, m_iFrameCount - 1);
   m_fFrameTime += seconds;
-  while (m_fFrameTime > m_fFramePeriod) {
+  for (int steps = 0; m_fFrameTime > m_fFramePeriod; ++steps) {
+    // A frame rate far above the update rate (or a period too small to lessen the time) would step
+    // on and on: one update takes at most as many steps as there are frames and drops the rest.
+    if (steps == m_iFrameCount) {
+      m_fFrameTime = 0;
+      break;
+    }
     m_fFrameTime -= m_fFramePeriod;
     frame += step;
     if ((step > 0 && frame > last) || (step < 0 && frame < last)) {

@@ -33,12 +33,9 @@ bool cFontFace::PlaceGlyph(cFontImage* glyph) {
     const uint32_t needed = std::max(uint32_t(m_iPixelSize) + 7, h + 2) + m_iCursorY;
     if (needed <= ph) break;
     if (needed <= P) {
+      // The re-pack moves the cursor: the row and the height are checked again from it.
       GrowPage(needed);
-      if (P < m_iCursorX + w + 2) {
-        m_iCursorY = uint16_t(m_iCursorY + m_iRowHeight);
-        m_iCursorX = m_iRowHeight = 0;
-      }
-      break;
+      continue;
     }
     AddPage();
   }
@@ -68,9 +65,10 @@ void cFontFace::GrowPage(uint32_t height) {
   }
   std::sort(glyphs, glyphs + count, [](const cFontImage* a, const cFontImage* b) { return a->m_iSerial < b->m_iSerial; });
 
+  // Dropped glyphs can let a tall glyph into a row of short ones, so the kept glyphs are laid out
+  // first and the page is made as tall as they need.
   cImage* page = m_pCurrentPage;
-  uint8_t* pixels = new uint8_t[size_t(P) * height]();
-  uint32_t x = 0, y = 0, row = 0;
+  uint32_t kept = 0, x = 0, y = 0, row = 0;
   for (uint32_t i = 0; i < count; ++i) {
     cFontImage* glyph = glyphs[i];
     if (!glyph->m_pSubImage || glyph->m_pSubImage->GetParent() != page) continue;
@@ -84,15 +82,22 @@ void cFontFace::GrowPage(uint32_t height) {
       y += row;
       x = row = 0;
     }
-    for (uint32_t r = 0; r < h; ++r)
-      std::memcpy(pixels + size_t(y + 1 + r) * P + x + 1, glyph->m_pCoverage + size_t(r) * w, w);
     glyph->m_iPageX = uint16_t(x + 1);
     glyph->m_iPageY = uint16_t(y + 1);
-    const float pageWidth = float(P), pageHeight = float(height);
-    glyph->m_pSubImage->SetAsSubImageUV(page, w, h, float(x + 1) / pageWidth, float(y + 1) / pageHeight,
-                                        float(x + 1 + w) / pageWidth, float(y + 1 + h) / pageHeight);
     x += w + 2;
     row = std::max(row, h + 2);
+    glyphs[kept++] = glyph;
+  }
+  height = std::max(height, y + row);
+  uint8_t* pixels = new uint8_t[size_t(P) * height]();
+  const float pageWidth = float(P), pageHeight = float(height);
+  for (uint32_t i = 0; i < kept; ++i) {
+    cFontImage* glyph = glyphs[i];
+    const uint32_t w = glyph->m_iWidth, h = glyph->m_iHeight, gx = glyph->m_iPageX, gy = glyph->m_iPageY;
+    for (uint32_t r = 0; r < h; ++r)
+      std::memcpy(pixels + size_t(gy + r) * P + gx, glyph->m_pCoverage + size_t(r) * w, w);
+    glyph->m_pSubImage->SetAsSubImageUV(page, w, h, float(gx) / pageWidth, float(gy) / pageHeight,
+                                        float(gx + w) / pageWidth, float(gy + h) / pageHeight);
   }
   page->LoadFromData(P, height, pixels, 2);
   delete[] pixels;

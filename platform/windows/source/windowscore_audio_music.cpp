@@ -42,7 +42,7 @@ int ZYRMusicOGG::PlatformSubmitBuffer(int* endOfPass) {
   }
   voice.nextBuffer = (n + 1) % cMusicOGGVoice::kBuffers;
   if (FAILED(voice.voice->SubmitSourceBuffer(&voice.buffer, nullptr))) {
-    Error("Failed to submit music source voice");
+    MusicError("Failed to submit music source voice");
     return 0;
   }
   return 1;

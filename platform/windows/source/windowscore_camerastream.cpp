@@ -179,6 +179,13 @@ int SetDeviceCameraToImage(uint32_t, uint32_t imageID) {
   return 1;
 }
 
+// A camera with nowhere to stream to stops.
+void ImageDeletedForCamera(cImage* image) {
+  if (image != stream.image) return;
+  ReleaseStream();
+  stream.image = nullptr;
+}
+
 void DeviceCameraUpdate() {
   if (!stream.grabber || !stream.raw || !stream.rgba || !stream.newFrame) return;
   EnterCriticalSection(&frameLock.section);

@@ -20,9 +20,13 @@ int64_t ReadCounter() {
 }  // namespace
 
 void PlatformUpdateTime() {
+  // A clock read before start-up started it starts now, not at the counter's own origin.
+  if (!engineClock.started) PlatformResetTimer();
   const int64_t ticks = ReadCounter() - engineClock.counterStart;
-  engineClock.now = double(ticks) / double(engineClock.frequency);
-  engineClock.milliseconds = uint32_t(ticks * 1000 / engineClock.frequency);
+  const int64_t frequency = engineClock.frequency;
+  engineClock.now = double(ticks) / double(frequency);
+  // Whole seconds and the rest apart, so that the product cannot overflow.
+  engineClock.milliseconds = uint32_t(ticks / frequency * 1000 + ticks % frequency * 1000 / frequency);
 }
 
 void PlatformResetTimer() {
@@ -30,6 +34,7 @@ void PlatformResetTimer() {
   QueryPerformanceFrequency(&frequency);
   engineClock.frequency = frequency.QuadPart != 0 ? frequency.QuadPart : 1;
   engineClock.counterStart = ReadCounter();
+  engineClock.started = true;
   engineClock.now = 0;
   engineClock.milliseconds = 0;
 }

@@ -442,6 +442,7 @@ void PlayVideo() {
   if (!video.playImageID) video.playImageID = imageRegistry.GetFreeID(cIdRegistry<cImage>::kMaxID);
   PlayVideoToImage(video.playImageID);
   if (video.sprite) {
+    if (video.sprite->GetImage() != video.image) video.sprite->SetImage(video.image, false);
     video.sprite->SetVisible(true);
   } else if (cImage* image = imageRegistry.GetItem(video.playImageID)) {
     video.sprite = new cSprite(image);
@@ -484,6 +485,11 @@ void DeleteVideo() {
     delete video.image;
     video.image = nullptr;
   }
+}
+
+// The next play makes the image again; the screen sprite is told by the image itself.
+void ImageDeletedForVideo(cImage* image) {
+  if (image == video.image) video.image = nullptr;
 }
 
 float GetVideoDuration() { return video.duration; }

@@ -106,6 +106,8 @@ void ShowAllModules();
 // tests, whose output then depends on the call sequence alone.
 void UseOfflineAudio(bool offline = true);
 void RenderAudio(float* out, uint32_t frames);
+// The next count SubmitSourceBuffer calls fail, as on a voice whose queue is full.
+void RefuseSourceBuffers(int count);
 // Every running music-file graph reports that it played to its end, as if it had.
 void CompleteMediaGraphs();
 // IGraphBuilder::EnumFilters fails with E_FAIL while this is on.

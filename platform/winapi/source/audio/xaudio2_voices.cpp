@@ -13,6 +13,15 @@ namespace {
 
 using mixer::Voice;
 
+std::atomic<int> refusedSubmits{0};  // a test hook: so many submissions fail
+
+bool RefuseSubmit() {
+  int left = refusedSubmits.load();
+  while (left > 0 && !refusedSubmits.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
+
 class MasteringVoice final : public IXAudio2MasteringVoice {
  public:
   HRESULT SetVolume(float, UINT) override { return S_OK; }
@@ -58,6 +67,7 @@ class SourceVoice final : public IXAudio2SourceVoice {
 
   HRESULT SubmitSourceBuffer(const XAUDIO2_BUFFER* buffer, const XAUDIO2_BUFFER_WMA*) override {
     if (!buffer || (buffer->AudioBytes && !buffer->pAudioData)) return E_INVALIDARG;
+    if (RefuseSubmit()) return XAUDIO2_E_INVALID_CALL;
     const uint32_t frameBytes = uint32_t(voice_.channels) * voice_.bitsPerSample / 8;
     std::lock_guard lock(mixer::Lock());
     return mixer::QueueBuffer(voice_, buffer->pAudioData, buffer->AudioBytes / frameBytes) ? S_OK
@@ -181,5 +191,7 @@ HRESULT XAudio2Create(IXAudio2** engine, UINT, UINT) {
   *engine = new Engine;
   return S_OK;
 }
+
+void test::RefuseSourceBuffers(int count) { refusedSubmits = count; }
 
 }  // namespace winapi
