@@ -26,4 +26,9 @@ inline constexpr bool kMemoryCeilingWorks = true;
 // exception or a false answer give false.
 bool RunsWithin(size_t bytes, const std::function<bool()>& work);
 
+// The peak of the process's resident memory starts again from what it holds now; the growth is
+// how far the peak has risen above that since.
+void ResetPeakMemory();
+size_t PeakMemoryGrowth();
+
 }  // namespace zyrtest
