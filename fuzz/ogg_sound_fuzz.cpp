@@ -5,6 +5,7 @@
 
 #include "audio/csoundmgr.h"
 #include "fuzz_file.h"
+#include "vorbis_leak.h"
 #include "zyr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

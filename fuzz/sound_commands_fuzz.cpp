@@ -7,6 +7,7 @@
 
 #include "audio/zyrmusicogg.h"
 #include "fuzz_engine.h"
+#include "vorbis_leak.h"
 
 namespace {
 
