@@ -67,9 +67,12 @@ fuzz-build: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
 
 fuzz: fuzz-build
-	@for target in fuzz/*_fuzz.cpp; do \
+	@failed=; for target in fuzz/*_fuzz.cpp; do \
 	  name=$$(basename $$target _fuzz.cpp); corpus=$(FUZZ_OUT)/corpus/$$name; \
-	  echo "== fuzz_$$name"; mkdir -p $$corpus $(FUZZ_OUT)/crashes && bash fuzz/$${name}_seeds.sh $$corpus && \
+	  echo "== fuzz_$$name"; mkdir -p $$corpus $(FUZZ_OUT)/crashes; \
+	  bash fuzz/$${name}_seeds.sh $$corpus || { \
+	    echo "fuzz/$${name}_seeds.sh failed: fuzz_$$name runs on what its corpus holds"; failed="$$failed $${name}_seeds.sh"; }; \
 	  $(FUZZ_OUT)/fuzz/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_OUT)/crashes/$$name- $$corpus || exit 1; \
-	done
+	    -artifact_prefix=$(FUZZ_OUT)/crashes/$$name- $$corpus || failed="$$failed fuzz_$$name"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi

@@ -1,5 +1,5 @@
-// What every fuzz target shares: the engine's read and write folders inside a temporary folder
-// of its own, with errors only recorded (error mode 0), so that bad input is reported quietly and
+// What the fuzz targets of the commands share: the engine's write folder inside the process's
+// fuzz folder, with errors only recorded (error mode 0), so that bad input is reported quietly and
 // nothing is thrown.
 #pragma once
 
@@ -9,28 +9,25 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_file.h"
 #include "zyr.h"
 
 namespace zyrfuzz {
 
 struct FuzzEngine {
-  std::filesystem::path home;          // removed at exit
-  std::filesystem::path writeFolder;  // the engine's write folder inside home
+  std::filesystem::path writeFolder;  // the engine's write folder, inside the fuzz folder
 };
 
 inline const FuzzEngine& Engine() {
   static const FuzzEngine engine = [] {
-    char pattern[] = "/tmp/zyrfuzz.XXXXXX";
     FuzzEngine made;
-    made.home = mkdtemp(pattern);
-    setenv("XDG_DATA_HOME", (made.home / "data").c_str(), 1);
+    setenv("XDG_DATA_HOME", (FuzzFolder() / "data").c_str(), 1);
     zyr::SetErrorMode(0);
     zyr::CreateWritePath();
     char* folder = zyr::GetWritePath();
     made.writeFolder = folder;
     zyr::DeleteString(folder);
     std::filesystem::create_directories(made.writeFolder);
-    std::atexit([] { std::filesystem::remove_all(Engine().home); });
     return made;
   }();
   return engine;

@@ -1,6 +1,7 @@
 // File decoding: every PNG colour type and bit depth, with transparency chunks and interlacing,
 // equals ImageMagick's decoding; JPEG equals djpeg's; CMYK JPEG arrives as RGB; missing, foreign,
-// truncated and damaged files show the missing-image picture with their messages; header sizes.
+// truncated and damaged files show the missing-image picture with their messages; files asking for
+// huge buffers are refused within a memory ceiling; header sizes.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include "images/builtinimages.h"
 #include "images_fixture.h"
 #include "images/imagecodecs.h"
+#include "support/memory_ceiling.h"
+#include "support/test_inputs.h"
 
 // After the engine's headers: libjpeg's TRUE and FALSE are macros.
 #include <cstdio>
@@ -209,6 +212,76 @@ TEST_F(Images, DamagedFilesShowTheMissingPicture) {
       EXPECT_EQ(PixelsOf(image), missing) << file << ", " << d.name;
     }
   }
+}
+
+// A GIF of a w x h canvas (a two-colour global map) and `frames` frames of one pixel each.
+std::string TinyFramesGif(uint16_t width, uint16_t height, int frames) {
+  std::string bytes = "GIF89a";
+  for (uint16_t side : {width, height}) bytes += {char(side & 0xFF), char(side >> 8)};
+  bytes += std::string("\x80\x00\x00" "\x00\x00\x00\xFF\xFF\xFF", 9);
+  for (int i = 0; i < frames; ++i) bytes += std::string("\x2C\0\0\0\0\x01\0\x01\0\0" "\x02\x02\x44\x01\0", 15);
+  return bytes + ";";
+}
+
+constexpr size_t kCeiling = size_t(100) << 20;
+
+// Small files whose headers ask for gigabytes, or for minutes of work, are refused before the
+// decoder allocates for them: each is loaded in a child that may take only 100 MB more.
+TEST_F(Images, FilesAskingForHugeBuffersAreRefusedWithinAMemoryCeiling) {
+  if (!zyrtest::kMemoryCeilingWorks) GTEST_SKIP() << "no address-space ceiling under AddressSanitizer";
+  const Pixels missing = MissingPicture();
+  struct Case {
+    const char* file;  // of tests/inputs
+    std::string reports;
+  } cases[] = {
+      {"text-chunk-1gb.png", "Failed to load image: text-chunk-1gb.png\n"},
+      {"oversize-header.jpg", "Failed to load image: oversize-header.jpg\n"},
+      {"canvas-8192-3frames.gif", "Failed to load gif image\n"},
+      {"canvas-1273x12808.gif", "Failed to load gif image\n"},
+  };
+  for (const Case& c : cases) {
+    WriteRead(c.file, Read(zyrtest::TestInput(c.file)));
+    TakeReports();
+    EXPECT_TRUE(zyrtest::RunsWithin(kCeiling, [&] {
+      cImage image(c.file);
+      return TakeReports() == c.reports && PixelsOf(image) == missing && image.GetFrameCount() == 0;
+    })) << c.file;
+  }
+  EXPECT_TRUE(zyrtest::RunsWithin(kCeiling, [] { return cImage::GetImageSizeFromFile("text-chunk-1gb.png") == 0; }));
+}
+
+// The fuzzed PNG's text chunk, made to claim 60 MB, which the ceiling would let through: the
+// decoder refuses the file without ever clearing a buffer of that size.
+TEST_F(Images, APngTextChunkIsNeverAllocated) {
+  if (!zyrtest::kMemoryCeilingWorks) GTEST_SKIP() << "no address-space ceiling under AddressSanitizer";
+  std::string bytes = Read(zyrtest::TestInput("text-chunk-1gb.png"));
+  ASSERT_EQ(bytes.substr(37, 4), "tEXt");
+  const uint32_t length = uint32_t(60) << 20;
+  for (int i = 0; i < 4; ++i) bytes[33 + i] = char(length >> (24 - 8 * i));
+  WriteRead("text-chunk-60mb.png", bytes);
+  EXPECT_TRUE(zyrtest::RunsWithin(kCeiling, [&] {
+    zyrtest::ResetPeakMemory();
+    cImage image("text-chunk-60mb.png");
+    return zyrtest::PeakMemoryGrowth() < (size_t(16) << 20) &&
+           TakeReports() == "Failed to load image: text-chunk-60mb.png\n";
+  }));
+}
+
+// Every GIF frame is a whole canvas: the frames of a file together may have as many pixels as
+// one image may, and no more.
+TEST_F(Images, GifFramesShareOnePixelBudget) {
+  if (!zyrtest::kMemoryCeilingWorks) GTEST_SKIP() << "no address-space ceiling under AddressSanitizer";
+  const int frames = int(zyr::kMaxDecodePixels >> 20);  // of a 1024 x 1024 canvas
+  WriteRead("within.gif", TinyFramesGif(1024, 1024, frames));
+  WriteRead("beyond.gif", TinyFramesGif(1024, 1024, frames + 1));
+  EXPECT_TRUE(zyrtest::RunsWithin(kCeiling, [&] {
+    cImage within("within.gif");
+    return TakeReports().empty() && within.GetFrameCount() == uint32_t(frames);
+  }));
+  EXPECT_TRUE(zyrtest::RunsWithin(kCeiling, [&] {
+    cImage beyond("beyond.gif");
+    return TakeReports() == "Failed to load gif image\n" && beyond.GetFrameCount() == 0 && beyond.GetWidth() == 64;
+  }));
 }
 
 TEST_F(Images, SizesFromFileHeaders) {

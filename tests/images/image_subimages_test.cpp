@@ -1,13 +1,16 @@
 // Sub-image definitions from a sub-image list or a one-page atlas beside the file: the list wins,
 // rectangles are cut to the texture and scaled by the load scale, malformed and oversized lines
-// are skipped, the newest of equal names is found; glyph grids and their definitions.
+// and sizes below a pixel are skipped, the newest of equal names is found; glyph grids and their definitions.
 #include "images_fixture.h"
+#include "support/temp_folder.h"
+#include "support/test_inputs.h"
 
 namespace {
 
 using imagetest::Images;
 using imagetest::Shell;
 using zyr::cImage;
+using zyrtest::TempFolder;
 
 struct Rect {
   float x, y, width, height;
@@ -69,6 +72,35 @@ TEST_F(SubImages, ListLinesAreCutToTheTextureAndMalformedOnesSkipped) {
   EXPECT_EQ(Find(sheet, "a"), (Rect{10, 10, 54, 20}));
   EXPECT_EQ(Find(sheet, "b"), (Rect{0, 0, 10, 10}));
   EXPECT_EQ(Find(sheet, "f"), (Rect{1.5f, 2, 3, 4}));
+}
+
+// Sizes below a pixel or not numbers would become unsigned sizes out of range.
+TEST_F(SubImages, SizesBelowOnePixelOrNotNumbersSkipTheirLineInBothFormats) {
+  const std::string kept = "ok:1:1:1:1\n";
+  WriteRead("sheet subimages.txt", kept + "w:0:0:-2:4\nh:0:0:4:0.5\nn:0:0:nan:4\ni:0:0:4:-inf\n");
+  cImage list("sheet.png");
+  EXPECT_EQ(Names(list), "ok ");
+  std::filesystem::remove(ReadFolder() / "sheet subimages.txt");
+
+  std::string atlas = "1\n2\n3\n4\nrepeat: none\n";
+  for (const char* size : {"-2, 4", "4, 0", "nan, 4", "1, 1"})
+    atlas += std::string(size[0] == '1' ? "ok" : "bad") + "\n  rotate: false\n  xy: 0, 0\n  size: " + size +
+             "\n  orig: 1, 1\n  offset: 0, 0\n  index: -1\n";
+  WriteRead("sheet.atlas", atlas);
+  cImage regions("sheet.png");
+  EXPECT_EQ(Names(regions), "ok ");
+  EXPECT_EQ(TakeReports(), "");
+}
+
+// A fuzzed list whose one line has an empty name and a negative width.
+TEST_F(SubImages, TheNegativeWidthInputIsSkippedAndItsSubImageReportedMissing) {
+  WriteRead("negative-size subimages.txt", TempFolder::Read(zyrtest::TestInput("negative-size subimages.txt")));
+  std::filesystem::copy_file(ReadFolder() / "sheet.png", ReadFolder() / "negative-size.png");
+  cImage sheet("negative-size.png");
+  EXPECT_EQ(sheet.GetSubImageDefs(), nullptr);
+  cImage part;
+  EXPECT_FALSE(part.LoadSubImage(&sheet, "", false));
+  EXPECT_EQ(TakeReports(), "Error loading sub image - Parent image does not contain sub image \n");
 }
 
 TEST_F(SubImages, AnOnePageAtlasGivesItsRegions) {

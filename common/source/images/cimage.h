@@ -57,6 +57,9 @@ struct cImageFrame {
   float delay = 0;  // seconds
 };
 
+// Replaces the frame's data by the canvas compressed at level 1; no data when that fails.
+void CompressFrame(cImageFrame& frame, const uint8_t* pixels, uint32_t width, uint32_t height);
+
 class cImage {
  public:
   static constexpr uint32_t kGlyphCount = 96;          // characters 32 to 127

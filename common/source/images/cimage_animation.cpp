@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 
 #include "files/cfile.h"
 #include "images/cimage.h"
@@ -14,6 +15,10 @@ namespace zyr {
 namespace {
 
 constexpr uint32_t kFirstFrameCapacity = 4;
+// Every frame is the whole canvas, drawn, compressed and uploaded in turn, so a few bytes of file
+// could ask for minutes of work: the canvas is bounded, and so are the pixels of all frames
+// together, to as many as one image may have.
+constexpr uint64_t kMaxCanvasPixels = uint64_t(1) << 22;
 constexpr uint8_t kGraphicControl = 0xF9;
 
 int ReadFromFile(GifFileType* gif, GifByteType* out, int length) {
@@ -129,27 +134,35 @@ void cImage::FreeFrames() {
   m_fLastFrameTime = 0;
 }
 
-void cImage::AddFrame(const uint8_t* canvas, uint32_t width, uint32_t height, float delay) {
-  cImageFrame* frame = new cImageFrame;
-  frame->width = width;
-  frame->height = height;
-  frame->delay = delay;
+void CompressFrame(cImageFrame& frame, const uint8_t* pixels, uint32_t width, uint32_t height) {
+  delete[] frame.data;
+  frame.data = nullptr;
+  frame.size = 0;
+  frame.width = width;
+  frame.height = height;
+  if (!pixels) return;
   const uLong size = uLong(width) * height * 4;
   uLongf compressedSize = compressBound(size);
-  frame->data = new uint8_t[compressedSize];
-  if (compress2(frame->data, &compressedSize, canvas, size, 1) == Z_OK) {
-    frame->size = uint32_t(compressedSize);
-  } else {
-    delete[] frame->data;
-    frame->data = nullptr;
-  }
+  std::unique_ptr<uint8_t[]> bound(new uint8_t[compressedSize]);
+  if (compress2(bound.get(), &compressedSize, pixels, size, 1) != Z_OK) return;
+  // Kept at its compressed size: a frame of a mostly unchanged canvas is small.
+  frame.data = new uint8_t[compressedSize];
+  std::memcpy(frame.data, bound.get(), compressedSize);
+  frame.size = uint32_t(compressedSize);
+}
+
+void cImage::AddFrame(const uint8_t* canvas, uint32_t width, uint32_t height, float delay) {
+  cImageFrame* frame = new cImageFrame;
+  frame->delay = delay;
+  CompressFrame(*frame, canvas, width, height);
   m_aFrames->Add(frame);
 }
 
 bool cImage::LoadGIF(const char* file, uint8_t** pixels, uint32_t* width, uint32_t* height) {
   GIFReader reader(file);
   GifFileType* gif = reader.gif;
-  if (!gif || !DecodeSizeAllowed(uint64_t(gif->SWidth), uint64_t(gif->SHeight))) {
+  if (!gif || !DecodeSizeAllowed(uint64_t(gif->SWidth), uint64_t(gif->SHeight)) ||
+      uint64_t(gif->SWidth) * uint64_t(gif->SHeight) > kMaxCanvasPixels) {
     Warning("Failed to load gif image");
     return false;
   }
@@ -173,6 +186,10 @@ bool cImage::LoadGIF(const char* file, uint8_t** pixels, uint32_t* width, uint32
       continue;
     }
     if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) == GIF_ERROR) continue;
+    if (uint64_t(GetFrameCount() + 1) * count > kMaxDecodePixels) {
+      ok = false;
+      break;
+    }
     const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
     if (!map) Warning("GIF frame has no colour map, it is skipped");
     else if (control.disposal == 2) Fill(canvas, count, Background(gif, map));

@@ -28,25 +28,6 @@ uint8_t* InflateFrame(const cImageFrame& frame) {
   return pixels;
 }
 
-// Replaces the frame's data by the canvas compressed at level 1; no data when that fails.
-void CompressFrame(cImageFrame& frame, const uint8_t* pixels, uint32_t width, uint32_t height) {
-  delete[] frame.data;
-  frame.data = nullptr;
-  frame.size = 0;
-  frame.width = width;
-  frame.height = height;
-  if (!pixels) return;
-  const uLong size = uLong(PixelBytes(width, height));
-  uLongf compressedSize = compressBound(size);
-  uint8_t* data = new uint8_t[compressedSize];
-  if (compress2(data, &compressedSize, pixels, size, 1) != Z_OK) {
-    delete[] data;
-    return;
-  }
-  frame.data = data;
-  frame.size = uint32_t(compressedSize);
-}
-
 }  // namespace
 
 uint32_t cImage::TextureOffsetX() const { return uint32_t(std::floor(float(GetTotalWidth()) * m_fUMin)); }

@@ -79,6 +79,9 @@ bool ParsePair(std::string_view line, float& first, float& second) {
          ParseNumber(Trim(line.substr(comma + 1)), second);
 }
 
+// A size below a pixel, or one that is not a number, names no rectangle: its line is skipped.
+bool SizeUsable(float width, float height) { return width >= 1 && height >= 1; }
+
 void ReportAtlasError(const char* format, const char* path) {
   ZYRString text;
   text.Format(format, path);
@@ -137,7 +140,8 @@ void ReadSubImageList(const char* path, const SubImageVisitor& add) {
     float x, y, width, height;
     if (name.size() > kMaxNameBytes || !ParseNumber(line.substr(colons[0] + 1, colons[1] - colons[0] - 1), x) ||
         !ParseNumber(line.substr(colons[1] + 1, colons[2] - colons[1] - 1), y) ||
-        !ParseNumber(line.substr(colons[2] + 1, colons[3] - colons[2] - 1), width) || !ParseNumber(last, height))
+        !ParseNumber(line.substr(colons[2] + 1, colons[3] - colons[2] - 1), width) || !ParseNumber(last, height) ||
+        !SizeUsable(width, height))
       continue;
     add(std::string(name).c_str(), x, y, width, height);
   }
@@ -175,7 +179,7 @@ bool ReadAtlas(const char* path, const SubImageVisitor& add) {
     if (!lines.Next(line) || !lines.Next(position) || !ParsePair(position, x, y)) continue;
     if (!lines.Next(size) || !ParsePair(size, width, height)) continue;
     for (int skip = 0; skip < 3; ++skip) lines.Next(line);
-    if (name.size() > kMaxNameBytes) continue;
+    if (name.size() > kMaxNameBytes || !SizeUsable(width, height)) continue;
     add(std::string(name).c_str(), x, y, width, height);
   }
   return true;

@@ -54,9 +54,12 @@ bool Decompress(jpeg_decompress_struct& info, JPEGBuffers& buffers, uint32_t* wi
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   if (info.num_components != (cmyk ? 4 : info.num_components == 1 ? 1 : 3)) return false;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-  jpeg_start_decompress(&info);
+  // The output size is known before anything is allocated for it: a declared size beyond the
+  // limit is refused before the library's buffers exist.
+  jpeg_calc_output_dimensions(&info);
   const uint32_t w = info.output_width, h = info.output_height;
   if (!DecodeSizeAllowed(w, h)) return false;
+  jpeg_start_decompress(&info);
   buffers.out = new uint8_t[size_t(w) * h * 4];
   if (cmyk) buffers.line = new uint8_t[size_t(w) * 4];
   while (info.output_scanline < h) {

@@ -11,8 +11,18 @@
 namespace zyr {
 namespace {
 
+// No chunk may make libpng allocate more than this; longer ones fail the read at once.
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(8) << 20;
+
 [[noreturn]] void PngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngIgnore(png_structp, png_const_charp) {}
+
+// The engine reads pixels only: every chunk besides the header, palette, transparency and image
+// data is skipped unread, so text, colour profiles and the like cost nothing whatever they claim.
+void ReadPixelChunksOnly(png_structp png) {
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_chunk_malloc_max(png, kMaxChunkBytes);
+}
 
 struct MemorySource {
   const uint8_t* data;
@@ -40,6 +50,7 @@ bool ReadPNG(png_structp png, png_infop info, PngBuffers& buffers, uint32_t* wid
              bool* hasAlpha) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_user_limits(png, kMaxDecodeSide, kMaxDecodeSide);
+  ReadPixelChunksOnly(png);
   png_read_info(png, info);
   const uint32_t w = png_get_image_width(png, info);
   const uint32_t h = png_get_image_height(png, info);
@@ -102,6 +113,7 @@ namespace {
 bool ReadPNGHeader(png_structp png, png_infop info, FILE* file, uint32_t* width, uint32_t* height) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
+  ReadPixelChunksOnly(png);
   png_read_info(png, info);
   *width = png_get_image_width(png, info);
   *height = png_get_image_height(png, info);

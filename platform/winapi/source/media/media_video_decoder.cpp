@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -16,6 +17,7 @@ namespace {
 
 constexpr AVRational kUnits = {1, 10'000'000};
 constexpr int kMaxSide = 16384;  // larger frames are refused rather than allocated
+constexpr int kScaledAlignment = 64;  // the widest vector step of the scaler
 
 bool OpenFormat(const std::string& path, AVFormatContext** format) {
   struct stat info;
@@ -55,6 +57,7 @@ bool ProbeMediaFile(const std::string& path, MediaFileInfo& info) {
 MediaFileDecoder::~MediaFileDecoder() {
   av_packet_free(&packet_);
   av_frame_free(&decoded_);
+  av_freep(&scaled_[0]);
   sws_freeContext(scaler_);
   swr_free(&resampler_);
   avcodec_free_context(&audioCodec_);
@@ -78,6 +81,10 @@ bool MediaFileDecoder::Open(const std::string& path, int videoStream, int audioS
     width_ = uint32_t(info.width);
     height_ = uint32_t(info.height);
     frame_.assign(size_t(Yuy2Stride(width_)) * height_, 0);
+    // The scaler writes whole vector steps past the end of a row, so it draws into FFmpeg's own
+    // aligned and padded image, and the rows are copied out from there.
+    if (av_image_alloc(scaled_, scaledStrides_, int(width_), int(height_), AV_PIX_FMT_YUYV422, kScaledAlignment) < 0)
+      return false;
     videoStream_ = videoStream;
     videoDone_ = false;
   }
@@ -104,9 +111,9 @@ bool MediaFileDecoder::ReceiveVideo() {
                                  int(width_), int(height_), AV_PIX_FMT_YUYV422, SWS_POINT, nullptr, nullptr, nullptr);
   bool converted = false;
   if (scaler_) {
-    uint8_t* planes[4] = {frame_.data(), nullptr, nullptr, nullptr};
-    const int strides[4] = {int(Yuy2Stride(width_)), 0, 0, 0};
-    converted = sws_scale(scaler_, decoded_->data, decoded_->linesize, 0, decoded_->height, planes, strides) > 0;
+    converted = sws_scale(scaler_, decoded_->data, decoded_->linesize, 0, decoded_->height, scaled_, scaledStrides_) > 0;
+    const int stride = int(Yuy2Stride(width_));
+    if (converted) av_image_copy_plane(frame_.data(), stride, scaled_[0], scaledStrides_[0], stride, int(height_));
     const AVStream& stream = *format_->streams[videoStream_];
     const int64_t time = decoded_->best_effort_timestamp;
     frameTime_ = time == AV_NOPTS_VALUE ? frameTime_ : av_rescale_q(time, stream.time_base, kUnits) - startOffset_;

@@ -79,6 +79,8 @@ class MediaFileDecoder {
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   std::vector<BYTE> frame_;
+  uint8_t* scaled_[4] = {};  // the scaler's output image, rows padded to its alignment
+  int scaledStrides_[4] = {};
   LONGLONG frameTime_ = 0;
   std::vector<int16_t> audio_;
 };
