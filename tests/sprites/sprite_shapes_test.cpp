@@ -169,3 +169,72 @@ TEST_F(SpriteShapes, ScalingFollowsTheMainShapeKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Points Box2D would assert on (or divide by zero with) never reach it: coordinates are refused
+// with a report and change nothing; traced and rescaled polygons become the sprite's box.
+TEST_F(SpriteShapes, DegeneratePointsAreRefusedOrReplacedByTheBox) {
+  using Points = std::vector<std::pair<float, float>>;
+  struct Case {
+    const char* what;
+    Points points;
+  } polygons[] = {
+      {"two points", {{0, 0}, {10, 0}}},
+      {"collinear", {{0, 0}, {10, 0}, {20, 0}}},
+      {"coincident neighbours", {{0, 0}, {0, 0}, {10, 10}, {0, 10}}},
+      {"anticlockwise on screen", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}},
+      {"not a number", {{0, 0}, {NAN, 0}, {10, 10}}},
+  };
+  zyr::SetSpriteShape(id, 2);
+  TakeReports();
+  for (const Case& c : polygons) {
+    const int n = int(c.points.size());
+    for (int i = 0; i < n; ++i) zyr::SetSpriteShapePolygon(id, n, i, c.points[i].first, c.points[i].second);
+    for (int i = 0; i < n; ++i) zyr::AddSpriteShapePolygon(id, n, i, c.points[i].first, c.points[i].second);
+    EXPECT_EQ(zyr::GetSpriteNumShapes(id), 1) << c.what;
+    EXPECT_EQ(Sprite().GetShapeType(), 1) << c.what;
+    EXPECT_EQ(TakeReports().empty(), false) << c.what;
+  }
+  // Chains: neighbours at 0.004 physics units (0.02 sprite units at scale 0.2), a two-point loop.
+  for (int loop : {0, 1}) {
+    const float points[3][2] = {{0, 0}, {0.02f, 0}, {10, 10}};
+    for (int i = 0; i < 3; ++i) zyr::AddSpriteShapeChain(id, 3, i, loop, points[i][0], points[i][1]);
+  }
+  zyr::AddSpriteShapeChain(id, 2, 0, 1, 0, 0);
+  zyr::AddSpriteShapeChain(id, 2, 1, 1, 10, 0);
+  EXPECT_EQ(zyr::GetSpriteNumShapes(id), 1);
+  EXPECT_EQ(TakeReports(),
+            "Could not make the chain shape, neighbouring points must lie more than 0.005 physics units apart\n"
+            "Could not make the chain shape, neighbouring points must lie more than 0.005 physics units apart\n"
+            "Could not make the chain shape, neighbouring points must lie more than 0.005 physics units apart\n");
+  zyr::AddSpriteShapeChain(id, 2, 0, 0, 0, 0);
+  zyr::AddSpriteShapeChain(id, 2, 1, 0, 10, 0);
+  EXPECT_EQ(zyr::GetSpriteShapeNumVertices(id, 2), 2);
+}
+
+TEST_F(SpriteShapes, ATracedSpriteScaledToNothingFallsBackToItsBox) {
+  std::vector<uint8_t> pixels(16 * 16 * 4, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) pixels[(y * 16 + x) * 4 + 3] = (x - 8) * (x - 8) + (y - 8) * (y - 8) <= 49 ? 255 : 0;
+  zyr::cImage* image = RegisterImage(60, 16, 16);
+  image->LoadFromData(16, 16, pixels.data(), 0);
+  zyr::SetSpriteImage(id, 60);
+  zyr::SetSpriteSize(id, 16, 16);
+  zyr::SetSpriteShape(id, 3);
+  zyr::AddSpriteShapePolygon(id, 3, 0, 0, 0);
+  zyr::AddSpriteShapePolygon(id, 3, 1, 5, 0);
+  zyr::AddSpriteShapePolygon(id, 3, 2, 0, 5);
+  EXPECT_EQ(zyr::GetSpriteShapeNumVertices(id, 1), 8);
+  zyr::SetSpriteScale(id, 0.00001f, 0.00001f);
+  for (int shapeID : {1, 2}) {
+    EXPECT_EQ(zyr::GetSpriteShapeNumVertices(id, shapeID), 4) << shapeID;
+    EXPECT_NEAR(zyr::GetSpriteShapeVertexX(id, shapeID, 2), 0.00008f, 1e-6f) << shapeID;
+  }
+  EXPECT_EQ(zyr::GetSpriteHitTest(id, zyr::GetSpriteXByOffset(id), zyr::GetSpriteYByOffset(id)), 1);
+  zyr::SetSpriteSize(id, 0.00001f, 0.00001f);  // a rebuild at this size traces no polygon either
+  EXPECT_EQ(zyr::GetSpriteShapeNumVertices(id, 1), 4);
+  EXPECT_EQ(TakeReports(), "");
+}
+
+}  // namespace
