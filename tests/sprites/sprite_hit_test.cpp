@@ -102,3 +102,49 @@ TEST_F(SpriteHits, BoxAndCircleQueriesGiveAShapelessSpriteABox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpriteHits, ShouldCollideFollowsGroupsThenBothCategoryMasks) {
+  const uint32_t a = Make(0, 0, 10, 10), b = Make(0, 0, 10, 10);
+  zyr::cSprite &sa = *zyr::GetSpritePtr(a), &sb = *zyr::GetSpritePtr(b);
+  struct Case {
+    int groupA, groupB;
+    uint32_t categoryA, collideA, categoryB, collideB;
+    bool collide;
+  } cases[] = {
+      {0, 0, 1, 0xFFFF, 1, 0xFFFF, true},
+      {3, 3, 1, 0, 1, 0, true},          // same positive group: always
+      {-3, -3, 1, 0xFFFF, 1, 0xFFFF, false},  // same negative group: never
+      {3, 4, 2, 0xFFFF, 1, 0xFFFD, false},    // b does not take a's category
+      {0, 0, 2, 0x1, 1, 0x2, true},
+      {0, 0, 2, 0x4, 1, 0x2, false},          // a does not take b's category
+  };
+  for (const Case& c : cases) {
+    sa.SetGroup(c.groupA, -1);
+    sb.SetGroup(c.groupB, -1);
+    sa.SetCategoryBits(c.categoryA, -1);
+    sa.SetCollideBits(c.collideA, -1);
+    sb.SetCategoryBits(c.categoryB, -1);
+    sb.SetCollideBits(c.collideB, -1);
+    EXPECT_EQ(sa.ShouldCollide(&sb), c.collide) << c.groupA << " " << c.groupB << " " << c.categoryA;
+  }
+}
+
+TEST_F(SpriteHits, AClonedSpriteOwnsCopiesOfTheShapes) {
+  const uint32_t source = Make(0, 0, 10, 10);
+  zyr::SetSpriteShape(source, 1);
+  zyr::AddSpriteShapeChain(source, 3, 0, 0, 0, 0);
+  zyr::AddSpriteShapeChain(source, 3, 1, 0, 20, 0);
+  zyr::AddSpriteShapeChain(source, 3, 2, 0, 20, 20);
+  zyr::SetSpriteGroup(source, 5);
+  const uint32_t clone = zyr::CloneSprite(source);
+  zyr::DeleteSprite(source);
+  EXPECT_EQ(zyr::GetSpriteNumShapes(clone), 2);
+  EXPECT_EQ(zyr::GetSpriteShapeVertexX(clone, 2, 2), 20);
+  EXPECT_EQ(zyr::GetSpriteGroup(clone), 5);
+  EXPECT_EQ(zyr::GetSpriteHitTest(clone, 12.2f, 5), 0);  // the circle of radius sqrt(50) about (5, 5)
+  EXPECT_EQ(zyr::GetSpriteHitTest(clone, 11.9f, 5), 1);
+}
+
+}  // namespace

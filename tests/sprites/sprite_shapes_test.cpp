@@ -234,6 +234,8 @@ TEST_F(SpriteShapes, ATracedSpriteScaledToNothingFallsBackToItsBox) {
   EXPECT_EQ(zyr::GetSpriteHitTest(id, zyr::GetSpriteXByOffset(id), zyr::GetSpriteYByOffset(id)), 1);
   zyr::SetSpriteSize(id, 0.00001f, 0.00001f);  // a rebuild at this size traces no polygon either
   EXPECT_EQ(zyr::GetSpriteShapeNumVertices(id, 1), 4);
+  zyr::SetSpriteFlip(id, 1, 0);  // mirroring the tiny box
+  EXPECT_NEAR(zyr::GetSpriteShapeVertexX(id, 1, 1), 0.000005f, 1e-7f);
   EXPECT_EQ(TakeReports(), "");
 }
 

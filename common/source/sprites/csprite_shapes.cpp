@@ -48,6 +48,22 @@ void SetPolygonOrBox(b2PolygonShape* polygon, const b2Vec2* points, int count, c
   else *polygon = *static_cast<const b2PolygonShape*>(box);
 }
 
+// Mirrors a polygon in place (fx, fy each 1 or -1), reversing the order when one axis turns so
+// the winding stays. Done by hand rather than by b2PolygonShape::Set, which asserts on the tiny
+// boxes of sprites at the minimum size.
+void MirrorPolygon(b2PolygonShape* polygon, float fx, float fy) {
+  const int count = polygon->m_count;
+  b2Vec2 points[b2_maxPolygonVertices];
+  for (int v = 0; v < count; ++v)
+    points[fx != fy ? count - 1 - v : v].Set(polygon->m_vertices[v].x * fx, polygon->m_vertices[v].y * fy);
+  for (int v = 0; v < count; ++v) {
+    polygon->m_vertices[v] = points[v];
+    polygon->m_normals[v] = b2Cross(points[v + 1 < count ? v + 1 : 0] - points[v], 1.0f);
+    polygon->m_normals[v].Normalize();
+  }
+  polygon->m_centroid.Set(polygon->m_centroid.x * fx, polygon->m_centroid.y * fy);
+}
+
 }  // namespace
 
 b2Shape** cSprite::ShapeSlot(int index) { return index <= 0 ? &m_phyShape : &m_phyAdditionalShapes[index - 1]; }
@@ -424,12 +440,7 @@ void cSprite::FlipShapes(bool flipX, bool flipY) {
         break;
       }
       case b2Shape::e_polygon: {
-        b2PolygonShape* polygon = static_cast<b2PolygonShape*>(shape);
-        const int count = polygon->m_count;
-        b2Vec2 points[b2_maxPolygonVertices];
-        for (int v = 0; v < count; ++v)
-          points[flipX != flipY ? count - 1 - v : v].Set(polygon->m_vertices[v].x * fx, polygon->m_vertices[v].y * fy);
-        polygon->Set(points, count);  // a mirror of a sound polygon is sound
+        MirrorPolygon(static_cast<b2PolygonShape*>(shape), fx, fy);
         break;
       }
       case b2Shape::e_chain: {
