@@ -64,6 +64,19 @@ void MirrorPolygon(b2PolygonShape* polygon, float fx, float fy) {
   polygon->m_centroid.Set(polygon->m_centroid.x * fx, polygon->m_centroid.y * fy);
 }
 
+// The set forms' check of the shape index; true (with the report) when the slot does not exist.
+bool ShapeMissing(int index, int count) {
+  if (index <= count) return false;
+  ReportMessage("Error", __FILE__, __LINE__, "Cannot set the shape, shapeID %d does not exist", index + 1);
+  return true;
+}
+
+void FreePoints(b2Vec2*& points, int& capacity) {
+  delete[] points;
+  points = nullptr;
+  capacity = 0;
+}
+
 }  // namespace
 
 b2Shape** cSprite::ShapeSlot(int index) { return index <= 0 ? &m_phyShape : &m_phyAdditionalShapes[index - 1]; }
@@ -78,7 +91,14 @@ b2Shape* cSprite::TakeShapeForSet(int index) {
   return old;
 }
 
-void cSprite::PutShape(int index, b2Shape* shape) { *ShapeSlot(index) = shape; }
+// Puts a shape made from coordinates into its slot (the index checked), in place of the old one.
+void cSprite::PutShape(int index, b2Shape* shape) {
+  b2Shape* old = TakeShapeForSet(index);
+  *ShapeSlot(index) = shape;
+  if (index <= 0) m_iShapeType = 4;
+  ReplaceShape(old, shape);
+  UpdatePhysicsRadius();
+}
 
 b2Shape* cSprite::MakeBoxShape() const {
   b2PolygonShape* box = new b2PolygonShape;
@@ -123,10 +143,7 @@ b2Shape* cSprite::MakeTracedShape() const {
 
 void cSprite::SetShape(int type, int index) {
   if (type == 4) return;
-  if (index > m_iNumAdditionalShapes) {
-    ReportMessage("Error", __FILE__, __LINE__, "Cannot set the shape, shapeID %d does not exist", index + 1);
-    return;
-  }
+  if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
   b2Shape* old = TakeShapeForSet(index);
   if (type == 3 && (!m_pImage || !m_pImage->GetRoot()->GetRendererImage())) type = 1;
   b2Shape* shape = nullptr;
@@ -138,7 +155,7 @@ void cSprite::SetShape(int type, int index) {
     default: Error("Unrecognised physics shape for sprite in SetSpriteShape()"); break;
   }
   if (shape) {
-    PutShape(index, shape);
+    *ShapeSlot(index) = shape;
     if (index <= 0) m_iShapeType = type;
   }
   ReplaceShape(old, shape);
@@ -146,35 +163,21 @@ void cSprite::SetShape(int type, int index) {
 }
 
 void cSprite::SetShapeBox(float x1, float y1, float x2, float y2, float angle, int index) {
-  if (index > m_iNumAdditionalShapes) {
-    ReportMessage("Error", __FILE__, __LINE__, "Cannot set the shape, shapeID %d does not exist", index + 1);
-    return;
-  }
+  if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
   b2PolygonShape* box = new b2PolygonShape;
   const float s = PhysicsScale(), a = PhysicsAspect();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   box->SetAsBox((x2 - x1) / 2 * s, (y2 - y1) / 2 / a * s, ToPhysics((x1 + x2) / 2, (y1 + y2) / 2), angle);
-  b2Shape* old = TakeShapeForSet(index);
   PutShape(index, box);
-  if (index <= 0) m_iShapeType = 4;
-  ReplaceShape(old, box);
-  UpdatePhysicsRadius();
 }
 
 void cSprite::SetShapeCircle(float x, float y, float radius, int index) {
-  if (index > m_iNumAdditionalShapes) {
-    ReportMessage("Error", __FILE__, __LINE__, "Cannot set the shape, shapeID %d does not exist", index + 1);
-    return;
-  }
+  if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
   b2CircleShape* circle = new b2CircleShape;
   circle->m_p = ToPhysics(x, y);
   circle->m_radius = radius * PhysicsScale();
-  b2Shape* old = TakeShapeForSet(index);
   PutShape(index, circle);
-  if (index <= 0) m_iShapeType = 4;
-  ReplaceShape(old, circle);
-  UpdatePhysicsRadius();
 }
 
 // Stores one point of a polygon or chain being gathered; true when it was the last point.
@@ -241,38 +244,16 @@ void cSprite::SetShapePolygon(int numPoints, int pointIndex, float x, float y, i
     return;
   }
   if (!GatherPoint(numPoints, pointIndex, x, y, kPolygonIndexMessage)) return;
-  b2Shape* shape = nullptr;
-  if (index > m_iNumAdditionalShapes)
-    ReportMessage("Error", __FILE__, __LINE__, "Cannot set the shape, shapeID %d does not exist", index + 1);
-  else
-    shape = MakePolygonFromPoints(numPoints);
-  delete[] m_pPolygonPoints;
-  m_pPolygonPoints = nullptr;
-  m_iPolygonPointsCapacity = 0;
-  if (!shape) return;
-  b2Shape* old = TakeShapeForSet(index);
-  PutShape(index, shape);
-  if (index <= 0) m_iShapeType = 4;
-  ReplaceShape(old, shape);
-  UpdatePhysicsRadius();
+  b2Shape* shape = ShapeMissing(index, m_iNumAdditionalShapes) ? nullptr : MakePolygonFromPoints(numPoints);
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  if (shape) PutShape(index, shape);
 }
 
 void cSprite::SetShapeChain(int numPoints, int pointIndex, int loop, float x, float y, int index) {
   if (!GatherPoint(numPoints, pointIndex, x, y, kChainIndexMessage)) return;
-  b2Shape* shape = nullptr;
-  if (index > m_iNumAdditionalShapes)
-    ReportMessage("Error", __FILE__, __LINE__, "Cannot set the shape, shapeID %d does not exist", index + 1);
-  else
-    shape = MakeChainFromPoints(numPoints, loop);
-  delete[] m_pPolygonPoints;
-  m_pPolygonPoints = nullptr;
-  m_iPolygonPointsCapacity = 0;
-  if (!shape) return;
-  b2Shape* old = TakeShapeForSet(index);
-  PutShape(index, shape);
-  if (index <= 0) m_iShapeType = 4;
-  ReplaceShape(old, shape);
-  UpdatePhysicsRadius();
+  b2Shape* shape = ShapeMissing(index, m_iNumAdditionalShapes) ? nullptr : MakeChainFromPoints(numPoints, loop);
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  if (shape) PutShape(index, shape);
 }
 
 void cSprite::AddShape(b2Shape* shape) {
@@ -309,18 +290,14 @@ void cSprite::AddShapePolygon(int numPoints, int pointIndex, float x, float y) {
   }
   if (!GatherPoint(numPoints, pointIndex, x, y, kPolygonIndexMessage)) return;
   b2Shape* shape = MakePolygonFromPoints(numPoints);
-  delete[] m_pPolygonPoints;
-  m_pPolygonPoints = nullptr;
-  m_iPolygonPointsCapacity = 0;
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
   if (shape) AddShape(shape);
 }
 
 void cSprite::AddShapeChain(int numPoints, int pointIndex, int loop, float x, float y) {
   if (!GatherPoint(numPoints, pointIndex, x, y, kChainIndexMessage)) return;
   b2Shape* shape = MakeChainFromPoints(numPoints, loop);
-  delete[] m_pPolygonPoints;
-  m_pPolygonPoints = nullptr;
-  m_iPolygonPointsCapacity = 0;
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
   if (shape) AddShape(shape);
 }
 
@@ -480,9 +457,7 @@ void cSprite::DeleteShapes() {
   delete[] m_phyAdditionalShapes;
   m_phyAdditionalShapes = nullptr;
   m_iNumAdditionalShapes = 0;
-  delete[] m_pPolygonPoints;
-  m_pPolygonPoints = nullptr;
-  m_iPolygonPointsCapacity = 0;
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
 }
 
 // Vertex read-outs.
