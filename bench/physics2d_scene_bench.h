@@ -26,4 +26,4 @@ void RunScene(benchmark::State& state, bool pyramid, Configure configure) {
 }
 
 #define PHYSICS2D_BENCHMARK(function) \
-  BENCHMARK(function)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true)
+  BENCHMARK(function)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true)
