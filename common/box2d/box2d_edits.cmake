@@ -136,3 +136,9 @@ zyr_box2d_edit(src/dynamics/b2_joint.cpp
   "\t\t\tjoint = new (mem) b2MotorJoint(static_cast<const b2MotorJointDef*>(def));\n\t\t}\n\t\tbreak;\n\n\tcase e_ropeJoint:\n\t\t{\n\t\t\tvoid* mem = allocator->Allocate(sizeof(b2RopeJoint));\n\t\t\tjoint = new (mem) b2RopeJoint(static_cast<const b2RopeJointDef*>(def));\n")
 zyr_box2d_edit(src/dynamics/b2_joint.cpp "\t\tallocator->Free(joint, sizeof(b2MotorJoint));\n"
   "\t\tallocator->Free(joint, sizeof(b2MotorJoint));\n\t\tbreak;\n\n\tcase e_ropeJoint:\n\t\tallocator->Free(joint, sizeof(b2RopeJoint));\n")
+
+# The library's own collision test builds a box from corners in crossed order; the in-order Set
+# takes them as given, so the test lists them around the box.
+zyr_box2d_edit(unit-test/collision_test.cpp
+  "\t\tvertices[2].Set(center.x - hx, center.y + hy);\n\t\tvertices[3].Set(center.x + hx, center.y + hy);\n"
+  "\t\tvertices[2].Set(center.x + hx, center.y + hy);\n\t\tvertices[3].Set(center.x - hx, center.y + hy);\n")

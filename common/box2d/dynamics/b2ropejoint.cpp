@@ -34,7 +34,6 @@ void b2RopeJoint::InitVelocityConstraints(const b2SolverData& data) {
   m_rB = b2Mul(qB, m_localAnchorB - m_localCenterB);
   m_u = cB + m_rB - cA - m_rA;
   m_length = m_u.Length();
-  m_taut = m_length - m_maxLength > 0.0f;
   if (m_length > b2_linearSlop) {
     m_u *= 1.0f / m_length;
   } else {

@@ -28,8 +28,6 @@ class b2RopeJoint : public b2Joint {
   const b2Vec2& GetLocalAnchorB() const { return m_localAnchorB; }
   void SetMaxLength(float length) { m_maxLength = length; }
   float GetMaxLength() const { return m_maxLength; }
-  // Whether the rope was stretched to its maximum at the last step.
-  bool IsTaut() const { return m_taut; }
 
  protected:
   friend class b2Joint;
@@ -44,7 +42,6 @@ class b2RopeJoint : public b2Joint {
   float m_maxLength;
   float m_length = 0.0f;
   float m_impulse = 0.0f;
-  bool m_taut = false;
 
   // Solver temporaries.
   int32 m_indexA = 0;

@@ -30,7 +30,6 @@ b2World::~b2World() {
 }
 
 b2Body* b2World::CreateBody(const b2BodyDef* def) {
-  b2Assert(IsLocked() == false);
   if (IsLocked()) return nullptr;
   b2Body* b = new (m_blockAllocator.Allocate(sizeof(b2Body))) b2Body(def, this);
   b->m_prev = nullptr;
@@ -43,7 +42,6 @@ b2Body* b2World::CreateBody(const b2BodyDef* def) {
 
 void b2World::DestroyBody(b2Body* b) {
   b2Assert(m_bodyCount > 0);
-  b2Assert(IsLocked() == false);
   if (IsLocked()) return;
 
   b2JointEdge* je = b->m_jointList;
@@ -112,7 +110,6 @@ void b2World::UnlinkEdge(b2JointEdge* edge, b2Body* body) {
 }
 
 b2Joint* b2World::CreateJoint(const b2JointDef* def) {
-  b2Assert(IsLocked() == false);
   if (IsLocked()) return nullptr;
   b2Joint* j = b2Joint::Create(def, &m_blockAllocator);
   j->m_prev = nullptr;
@@ -127,7 +124,6 @@ b2Joint* b2World::CreateJoint(const b2JointDef* def) {
 }
 
 void b2World::DestroyJoint(b2Joint* j) {
-  b2Assert(IsLocked() == false);
   if (IsLocked()) return;
   const bool collideConnected = j->m_collideConnected;
   if (j->m_prev) j->m_prev->m_next = j->m_next;

@@ -7,6 +7,7 @@
 #include "frame/frametiming.h"
 #include "linebatch.h"
 #include "core/platformhooks.h"
+#include "physics2d/physicsworld2d.h"
 #include "text/printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
@@ -78,6 +79,7 @@ void InitCommon() {
   engineConstants.dLightDir.SetVector3(-0.3714f, -0.7428f, 0.5571f);
   engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
   engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);
+  CreatePhysicsWorld2D();
   CreatePrintText();
   PlatformInitTextInput();
   SetVSync(1);

@@ -1,0 +1,7 @@
+#!/bin/sh
+# The engine's 2D world and unmodified Box2D on the same scenes, one after the other in one run.
+# Usage: bench/physics2d_compare.sh [build folder]
+set -e
+build=${1:-build}
+"$build/bench/bench_physics2d_stock"
+"$build/bench/bench_physics2d_bench"
