@@ -99,7 +99,8 @@ zyr_box2d_sources(${ZYR_BOX2D_ROOT} box2d_sources)
 file(GLOB_RECURSE engine_box2d_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/common/box2d/*.cpp)
 add_library(zyr_box2d STATIC ${box2d_sources} ${engine_box2d_sources})
 # common/box2d/ comes first, so b2_settings.h finds the engine's b2_user_settings.h.
-target_include_directories(zyr_box2d SYSTEM PUBLIC ${PROJECT_SOURCE_DIR}/common/box2d ${ZYR_BOX2D_ROOT}/include)
+target_include_directories(zyr_box2d SYSTEM PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/common/box2d>
+  $<BUILD_INTERFACE:${ZYR_BOX2D_ROOT}/include>)
 target_include_directories(zyr_box2d PRIVATE ${ZYR_BOX2D_ROOT}/src)
 target_compile_definitions(zyr_box2d PUBLIC B2_USER_SETTINGS)
 target_link_libraries(zyr_box2d PUBLIC Threads::Threads)
