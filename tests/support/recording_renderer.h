@@ -30,6 +30,14 @@ struct RecordedDraw {
   uint32_t count = 0;                      // vertices, or indices when indexed
 };
 
+// What a live vertex object holds: its vertex bytes and its indices widened to 32 bits.
+struct RecordedVertices {
+  uint32_t vertexSize = 0;
+  std::vector<uint8_t> vertices;
+  uint32_t indexSize = 0;  // 2 or 4 once indices are set
+  std::vector<uint32_t> indices;
+};
+
 // One SetShaderConstant, its value by address.
 struct RecordedConstant {
   zyr::ZYRShader* shader = nullptr;
@@ -54,6 +62,8 @@ class RecordingRenderer : public zyr::Renderer {
   void ClearRecords();
   std::string NameOf(const void* handleOrShader) const;
   size_t LiveHandles() const;  // handles of every kind not yet deleted
+  // The data of a live vertex object; an unknown or deleted handle is reported and gives none.
+  RecordedVertices ContentsOf(const zyr::RendererVertices* vertices) const;
   // The next count shader-making calls are logged but answer null, as a renderer that cannot
   // build the shader does.
   void FailNextShaderBuilds(int count) { shaderFailures_ = count; }

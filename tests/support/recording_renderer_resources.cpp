@@ -280,6 +280,20 @@ int RecordingRenderer::SetIndicesInt(RendererVertices* vertices, const uint32_t*
   return 0;
 }
 
+RecordedVertices RecordingRenderer::ContentsOf(const RendererVertices* vertices) const {
+  RecordedVertices contents;
+  const Vertices* record = Live(vertices_, vertices, "ContentsOf");
+  if (!record) return contents;
+  contents.vertexSize = record->vertexSize;
+  contents.vertices = record->vertexData;
+  contents.indexSize = record->indexSize;
+  for (uint32_t i = 0; i < record->IndexCount(); ++i) {
+    const uint8_t* p = record->indexData.data() + size_t(i) * record->indexSize;
+    contents.indices.push_back(record->indexSize == 2 ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24));
+  }
+  return contents;
+}
+
 int RecordingRenderer::DeleteVertices(RendererVertices* vertices) {
   Log("DeleteVertices", NameOf(vertices));
   if (!vertices) return 0;
