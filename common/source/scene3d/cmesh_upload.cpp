@@ -79,16 +79,14 @@ class Chunker {
   void Strip(const uint32_t* indices, uint32_t n) {
     for (uint32_t j = 0; j < n; ++j) {
       const uint32_t v = indices[j];
+      // Counting one more at even places makes every chunk begin at an even place, so that
+      // its triangles keep their winding.
       const uint32_t room = (j % 2 == 0) + !In(v);
       if (room && chunks_.back().vertexCount + room > cMesh::kMaxChunkVertices) {
         NewChunk();
         Chunk& chunk = chunks_.back();
-        const uint16_t first = Map(indices[j - 2]);
-        Append(indices[j - 1]);  // the join's two vertices are 0 and 1 even when they coincide
-        chunk.AddIndex(first);
-        // An extra index keeps the next triangle's winding when it sits at an odd place.
-        if (j % 2) chunk.AddIndex(first);
-        chunk.AddIndex(1);
+        chunk.AddIndex(Append(indices[j - 2]));
+        chunk.AddIndex(Append(indices[j - 1]));  // 0 and 1 even when the two coincide
       }
       chunks_.back().AddIndex(Map(v));
     }
