@@ -71,6 +71,9 @@ class cMesh {
   cMesh& operator=(const cMesh&) = delete;
 
   void ClearAttributes();
+  // count empty attributes in place of the current ones; for builders and readers, after
+  // ClearAttributes.
+  void MakeAttributes(uint8_t count);
   // A known name fills its slot; any other name is recorded with index + 1.
   void AssignAttribute(const char* name, int index);
   // Makes attribute index a zero-filled float attribute of vertexCount vertices and assigns it.
@@ -138,8 +141,6 @@ class cMesh {
   uint8_t primitive = kPrimitiveTriangleList;
 
  private:
-  // Allocates count empty attributes after ClearAttributes.
-  void MakeAttributes(uint8_t count);
   // The builders' common start: three float attributes, position 3, normal 3 and uv 2.
   void BeginShape(uint32_t vertices, uint32_t indexTotal);
   // The sphere grid and its indices; a capsule's hemispheres moved e apart along y.
