@@ -187,7 +187,7 @@ void cMesh::CreatePlane(float width, float height) {
   ShapeWriter out{attributes[0].Floats(), attributes[1].Floats(), attributes[2].Floats()};
   for (float side : {-1.0f, 1.0f}) {
     const ZYRVector n(0, 0, side);
-    const float x = -side * w;  // the back is the front mirrored in x
+    const float x = side * w;  // the back is the front mirrored in x
     out.Add({x, h, 0}, n, 0, 0);
     out.Add({x, -h, 0}, n, 0, 1);
     out.Add({-x, h, 0}, n, 1, 0);
