@@ -133,19 +133,36 @@ void Build(CollisionNode* node, Face* faces, int maxFaces) {
   }
 }
 
+// Frees the nodes; the faces live in the tree's block.
 void Destroy(CollisionNode* node) {
   if (!node) return;
-  if (node->IsLeaf()) {
-    for (Face* f = node->faces; f;) {
-      Face* next = f->next;
-      delete f;
-      f = next;
-    }
-  } else {
+  if (!node->IsLeaf()) {
     Destroy(node->left);
     Destroy(node->right);
   }
   delete node;
+}
+
+// Moves every leaf's faces, in leaf order, into block from index next on; frees the originals.
+void Gather(CollisionNode* node, Face* block, size_t& next) {
+  if (!node->IsLeaf()) {
+    Gather(node->left, block, next);
+    Gather(node->right, block, next);
+    return;
+  }
+  Face* head = nullptr;
+  Face** link = &head;
+  for (Face* f = node->faces; f;) {
+    Face* following = f->next;
+    Face& moved = block[next++];
+    moved = *f;
+    delete f;
+    *link = &moved;
+    link = &moved.next;
+    f = following;
+  }
+  *link = nullptr;
+  node->faces = head;
 }
 
 struct RayQuery {
@@ -198,12 +215,17 @@ struct SphereQuery {
 
 }  // namespace
 
-CollisionTree::~CollisionTree() { Destroy(root); }
+CollisionTree::~CollisionTree() {
+  Destroy(root);
+  delete[] faceBlock;
+}
 
 void CollisionTree::MakeCollisionObject(Face* faces) {
   Destroy(root);
+  delete[] faceBlock;
   float largest = 0;
-  for (const Face* f = faces; f; f = f->next) {
+  size_t count = 0;
+  for (const Face* f = faces; f; f = f->next, ++count) {
     for (const ZYRVector* p : {&f->P0, &f->P1, &f->P2})
       largest = std::max(largest, p->x * p->x + p->y * p->y + p->z * p->z);
   }
@@ -211,6 +233,10 @@ void CollisionTree::MakeCollisionObject(Face* faces) {
   maxFacesPerLeaf = std::max(maxFacesPerLeaf, 2);
   root = new CollisionNode{BoundingBox(1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f), {nullptr}, nullptr};
   Build(root, faces, maxFacesPerLeaf);
+  // A leaf's faces side by side in memory: the queries walk them without cache misses.
+  faceBlock = count ? new Face[count] : nullptr;
+  size_t next = 0;
+  Gather(root, faceBlock, next);
 }
 
 bool CollisionTree::Intersects(const ZYRVector& start, const ZYRVector& ray, const ZYRVector& direction,

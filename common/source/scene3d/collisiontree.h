@@ -14,7 +14,7 @@ class Face;
 class CollisionObject {
  public:
   virtual ~CollisionObject() = default;
-  // Builds from a face list and takes the faces over.
+  // Builds from a face list and takes the faces over (they may move).
   virtual void MakeCollisionObject(Face* faces) = 0;
   // start..start + ray, direction = ray normalised, inverseRay = 1 / ray per axis. True when a
   // face offered a hit to results.
@@ -61,6 +61,9 @@ class CollisionTree : public CollisionObject {
 
   int32_t maxFacesPerLeaf;
   CollisionNode* root = nullptr;
+
+ private:
+  Face* faceBlock = nullptr;  // every face of the tree, leaf by leaf
 };
 
 }  // namespace zyr
