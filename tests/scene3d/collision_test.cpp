@@ -195,14 +195,17 @@ struct TreeShape {
   }
 };
 
+// count faces of sides up to 2 within spread of the origin; spread 0 gives copies of one face.
 Face* RandomFaces(int count, std::mt19937& random, float spread) {
-  std::uniform_real_distribution<float> place(-spread, spread), size(-1, 1);
+  std::uniform_real_distribution<float> place(-spread, spread + 1e-6f), size(-1, 1);
   Face* head = nullptr;
   for (int i = 0; i < count;) {
     const ZYRVector c(place(random), place(random), place(random));
     auto corner = [&] { return ZYRVector(c.x + size(random), c.y + size(random), c.z + size(random)); };
     Face* face = new Face;
-    if (!face->Setup(i, corner(), corner(), corner())) {
+    const bool made = spread == 0 ? face->Setup(i, ZYRVector(0, 0, 0), ZYRVector(1, 0, 0), ZYRVector(0, 1, 0))
+                                  : face->Setup(i, corner(), corner(), corner());
+    if (!made) {
       delete face;
       continue;
     }
@@ -228,10 +231,10 @@ TEST(CollisionTrees, NoLeafHoldsMoreThanItsLimitWhateverTheLayout) {
   struct Case {
     const char* what;
     int faces, limit;
-    float spread;  // 0 stacks every face in one place: only the alternate deal can split them
+    float spread;  // 0: one face many times over, which only the alternate deal can split
   };
-  for (const Case& c : {Case{"scattered", 5000, 8, 100}, Case{"stacked", 300, 8, 0}, Case{"limit raised to 2", 50, 0, 5},
-                        Case{"height-map leaves", 3000, 50, 30}}) {
+  for (const Case& c : {Case{"scattered", 5000, 8, 100}, Case{"stacked", 300, 8, 0},
+                        Case{"limit raised to 2", 50, 0, 5}, Case{"height-map leaves", 3000, 50, 30}}) {
     SCOPED_TRACE(c.what);
     std::mt19937 random(11);
     CollisionTree tree(c.limit);

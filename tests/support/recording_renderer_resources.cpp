@@ -289,7 +289,9 @@ RecordedVertices RecordingRenderer::ContentsOf(const RendererVertices* vertices)
   contents.indexSize = record->indexSize;
   for (uint32_t i = 0; i < record->IndexCount(); ++i) {
     const uint8_t* p = record->indexData.data() + size_t(i) * record->indexSize;
-    contents.indices.push_back(record->indexSize == 2 ? uint32_t(p[0] | p[1] << 8) : uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24));
+    uint32_t index = 0;
+    std::memcpy(&index, p, record->indexSize);  // little-endian: a 16-bit index fills the low half
+    contents.indices.push_back(index);
   }
   return contents;
 }

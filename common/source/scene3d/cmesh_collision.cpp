@@ -35,7 +35,8 @@ Face* cMesh::CreateCollisionFaces(Face** lastFace) const {
   if (!indices) {
     for (uint32_t i = 0; i < vertexCount / 3; ++i) add(int32_t(i), 3 * i, 3 * i + 1, 3 * i + 2);
   } else if (primitive == kPrimitiveTriangleList) {
-    for (uint32_t i = 0; i < indexCount / 3; ++i) add(int32_t(i), indices[3 * i], indices[3 * i + 1], indices[3 * i + 2]);
+    for (uint32_t i = 0; i < indexCount / 3; ++i)
+      add(int32_t(i), indices[3 * i], indices[3 * i + 1], indices[3 * i + 2]);
   } else if (primitive == kPrimitiveTriangleStrip) {
     // Every second triangle of a strip is wound the other way round.
     for (uint32_t j = 2; j < indexCount; ++j) {

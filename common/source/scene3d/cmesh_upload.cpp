@@ -178,8 +178,9 @@ void cMesh::UploadVertexData(const float* vertices, uint32_t count, uint32_t str
   std::vector<uint32_t> kept;
   if (const uint32_t bad = DropBadIndices(indexList, indexListCount, count, primitive, kept)) {
     char text[160];
-    std::snprintf(text, sizeof(text), "%u mesh indices are not below the vertex count %u, the triangles using them are left out",
-                  bad, count);
+    std::snprintf(text, sizeof(text),
+                  "%u mesh indices are not below the vertex count %u, the triangles using them are left out", bad,
+                  count);
     Error(text);
     static const uint32_t none = 0;
     indexList = kept.empty() ? &none : kept.data();  // still indexed: nothing left to draw
