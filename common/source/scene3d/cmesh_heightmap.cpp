@@ -8,7 +8,7 @@ namespace zyr {
 
 void cMesh::CreateHeightMapChunk(const uint16_t* heights, uint32_t W, uint32_t R, uint32_t x0, uint32_t x1,
                                  uint32_t z0, uint32_t z1, float sizeX, float sizeY, float sizeZ) {
-  if (!heights || x0 > x1 || z0 > z1 || x1 > W || z1 > R) {
+  if (!heights || W == 0 || R == 0 || x0 > x1 || z0 > z1 || x1 > W || z1 > R) {
     return Error("Failed to create height map chunk - the chunk lies outside the height map");
   }
   const uint32_t n = x1 - x0 + 1, rows = z1 - z0 + 1;
