@@ -31,6 +31,14 @@ struct RecordedDraw {
   std::vector<uint8_t> vertexData;         // the vertex object's contents when drawn
 };
 
+// What a live vertex object holds: its vertex bytes and its indices widened to 32 bits.
+struct RecordedVertices {
+  uint32_t vertexSize = 0;
+  std::vector<uint8_t> vertices;
+  uint32_t indexSize = 0;  // 2 or 4 once indices are set
+  std::vector<uint32_t> indices;
+};
+
 // One SetShaderConstant, its value by address.
 struct RecordedConstant {
   zyr::ZYRShader* shader = nullptr;
@@ -59,6 +67,8 @@ class RecordingRenderer : public zyr::Renderer {
   // its indices (2 or 4; 0 without indices or without such an object).
   std::vector<float> VertexFloats(const std::string& name) const;
   uint32_t IndexSize(const std::string& name) const;
+  // The data of a live vertex object; an unknown or deleted handle is reported and gives none.
+  RecordedVertices ContentsOf(const zyr::RendererVertices* vertices) const;
   // The next count shader-making calls are logged but answer null, as a renderer that cannot
   // build the shader does.
   void FailNextShaderBuilds(int count) { shaderFailures_ = count; }

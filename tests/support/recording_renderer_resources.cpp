@@ -280,6 +280,22 @@ int RecordingRenderer::SetIndicesInt(RendererVertices* vertices, const uint32_t*
   return 0;
 }
 
+RecordedVertices RecordingRenderer::ContentsOf(const RendererVertices* vertices) const {
+  RecordedVertices contents;
+  const Vertices* record = Live(vertices_, vertices, "ContentsOf");
+  if (!record) return contents;
+  contents.vertexSize = record->vertexSize;
+  contents.vertices = record->vertexData;
+  contents.indexSize = record->indexSize;
+  for (uint32_t i = 0; i < record->IndexCount(); ++i) {
+    const uint8_t* p = record->indexData.data() + size_t(i) * record->indexSize;
+    uint32_t index = 0;
+    std::memcpy(&index, p, record->indexSize);  // little-endian: a 16-bit index fills the low half
+    contents.indices.push_back(index);
+  }
+  return contents;
+}
+
 int RecordingRenderer::DeleteVertices(RendererVertices* vertices) {
   Log("DeleteVertices", NameOf(vertices));
   if (!vertices) return 0;
