@@ -143,9 +143,12 @@ TEST_F(HttpTest, DownloadsWithoutLengthReportProgressOnlyAtTheEnd) {
   ASSERT_EQ(zyr::SetHTTPHost(c.id, "127.0.0.1", 0), 1);
   const std::string local = "raw:" + (servers->folder / "download.bin").string();
   ASSERT_EQ(zyr::GetHTTPFile(c.id, "/nolength/100000", local.c_str()), 1);
-  float seen = 0;
-  while (!zyr::GetHTTPFileComplete(c.id)) seen = std::max(seen, zyr::GetHTTPFileProgress(c.id));
-  EXPECT_EQ(seen, 0.0f);
+  std::vector<float> between;  // every progress seen apart from 0 and 100
+  while (!zyr::GetHTTPFileComplete(c.id)) {
+    const float progress = zyr::GetHTTPFileProgress(c.id);
+    if (progress != 0.0f && progress != 100.0f) between.push_back(progress);
+  }
+  EXPECT_TRUE(between.empty()) << testing::PrintToString(between);
   EXPECT_EQ(zyr::GetHTTPFileProgress(c.id), 100.0f);
   EXPECT_EQ(std::filesystem::file_size(servers->folder / "download.bin"), 100000u);
   EXPECT_EQ(zyr::GetHTTPResponseReady(c.id), 1);

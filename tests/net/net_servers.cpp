@@ -37,7 +37,7 @@ void WriteNginxConfig(const std::filesystem::path& dir) {
       << "  default_type application/octet-stream;\n"
       << "  server {\n    listen 127.0.0.1:443 ssl;\n    listen [::1]:443 ssl;\n    ssl_certificate " << d
       << "/server.pem;\n    ssl_certificate_key " << d << "/server.key;\n    root " << d << "/files;\n" << uploads
-      << "  }\n  server {\n    listen 127.0.0.1:8080;\n    root " << d << "/files;\n" << uploads << "  }\n}\n";
+      << "  }\n  server {\n    listen 127.0.0.2:80;\n    root " << d << "/files;\n" << uploads << "  }\n}\n";
 }
 
 struct Running {
@@ -67,7 +67,7 @@ struct Running {
     nginx = std::make_unique<ChildProcess>(
         std::vector<std::string>{"nginx", "-c", (servers.folder / "nginx.conf").string(), "-e", (servers.folder / "error.log").string()});
     if (!WaitForListener("127.0.0.1", 80)) failure = "the recording server did not start";
-    else if (!WaitForListener("127.0.0.1", 443) || !WaitForListener("127.0.0.1", 8080)) failure = "nginx did not start";
+    else if (!WaitForListener("127.0.0.1", 443) || !WaitForListener("127.0.0.2", 80)) failure = "nginx did not start";
   }
 
   ~Running() {

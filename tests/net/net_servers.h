@@ -2,7 +2,7 @@
 //   127.0.0.1:80   the recording server (recording_server.py);
 //   127.0.0.1:443  nginx over TLS with a certificate for "localhost" from a test CA, serving
 //                  files() and discarding uploads to /upload;
-//   127.0.0.1:8080 the same nginx without TLS.
+//   127.0.0.2:80   the same nginx without TLS.
 #pragma once
 
 #include <filesystem>

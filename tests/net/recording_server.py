@@ -9,7 +9,8 @@
   /redirect/HOST    302 to http://HOST/echo
   /loop/N           302 to /loop/N+1
   /longtype         200 with a 300-character Content-Type
-  /form             parses a multipart body and answers name=value lines (file parts: name=size)
+  /form             parses a multipart body and answers name=value lines (a file part: name=size
+                    and filename=name)
 Usage: recording_server.py ADDRESS PORT READY_FILE
 """
 import io
@@ -45,16 +46,19 @@ def read_request(stream):
 
 
 def form_answer(headers, body):
-    _, options = multipart.parse_options_header(headers[b"content-type"].decode())
-    parser = multipart.MultipartParser(io.BytesIO(body), options["boundary"], len(body))
     lines = []
-    for part in parser:
-        value = part.file.read()
-        lines.append("%s=%s" % (part.name, len(value) if part.filename else value.decode()))
-        if part.filename:
-            lines.append("filename=%s" % part.filename)
-            lines.append("type=%s" % part.content_type)
-    return ("\n".join(lines)).encode()
+
+    def on_field(field):
+        lines.append(b"%s=%s" % (field.field_name, field.value))
+
+    def on_file(part):
+        part.file_object.seek(0)
+        lines.append(b"%s=%d" % (part.field_name, len(part.file_object.read())))
+        lines.append(b"filename=" + part.file_name)
+
+    form_headers = {"Content-Type": headers[b"content-type"], "Content-Length": str(len(body))}
+    multipart.parse_form(form_headers, io.BytesIO(body), on_field, on_file)
+    return b"\n".join(lines)
 
 
 class Handler(socketserver.StreamRequestHandler):

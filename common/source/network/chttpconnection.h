@@ -76,7 +76,7 @@ class cHTTPConnection : public ZYRThread {
   int m_iSecure = 0;
   std::atomic<bool> m_bConnected{false};
   uint32_t m_iTimeout = 6000;
-  int m_iVerifyMode = 1;
+  std::atomic<int> m_iVerifyMode{1};  // may be set while a transfer reads it
   std::atomic<char*> m_pResponse{nullptr};
   std::atomic<float> m_fProgress{0};
   std::atomic<int> m_iStatusCode{0};

@@ -31,7 +31,7 @@ constexpr DWORD kAddHeader = HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE;
 void AddHeaderLine(HINTERNET request, const char* line) { HttpAddRequestHeadersA(request, line, DWORD(-1), kAddHeader); }
 
 void WarnSendFailure() {
-  const DWORD error = GetLastError();
+  const DWORD error = winapi::GetLastError();
   char message[512];
   int length = std::snprintf(message, sizeof message, "Failed to send request with error %u", error);
   char* text = nullptr;
@@ -47,7 +47,7 @@ void WarnSendFailure() {
 
 void WarnWithCode(const char* format) {
   char message[128];
-  std::snprintf(message, sizeof message, format, int(GetLastError()));
+  std::snprintf(message, sizeof message, format, int(winapi::GetLastError()));
   Warning(message);
 }
 

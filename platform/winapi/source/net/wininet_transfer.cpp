@@ -218,8 +218,9 @@ DWORD test::WinInetErrorForCurlCode(int curlCode, long verifyResult) {
     case CURLE_ABORTED_BY_CALLBACK: return ERROR_INTERNET_OPERATION_CANCELLED;
     case CURLE_SSL_CONNECT_ERROR: return ERROR_INTERNET_SECURITY_CHANNEL_ERROR;
     case CURLE_PEER_FAILED_VERIFICATION:
-      // A chain that verified (0) failed on the name; 10 is an expired certificate.
-      if (verifyResult == 0) return ERROR_INTERNET_SEC_CERT_CN_INVALID;
+      // The chain's result is stored only after the name check passed: a name that failed leaves
+      // the initial 1 (or 0). 62 is OpenSSL's own name mismatch, 10 an expired certificate.
+      if (verifyResult == 0 || verifyResult == 1 || verifyResult == 62) return ERROR_INTERNET_SEC_CERT_CN_INVALID;
       if (verifyResult == 10) return ERROR_INTERNET_SEC_CERT_DATE_INVALID;
       return ERROR_INTERNET_SEC_INVALID_CERT;
     case CURLE_SEND_ERROR:
