@@ -22,8 +22,12 @@ namespace {
 
 constexpr const char* kInterface = "zyrtest0";
 
+// The namespace the program started in, taken before it leaves it.
+ino_t startNamespace = 0;
+
 bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
+// 0 when it cannot be read (PID 1 may belong to someone else).
 ino_t NamespaceOf(const char* process) {
   struct stat info {};
   return stat((std::string("/proc/") + process + "/ns/net").c_str(), &info) == 0 ? info.st_ino : 0;
@@ -31,6 +35,7 @@ ino_t NamespaceOf(const char* process) {
 
 std::string MakeTestNetwork() {
   if (geteuid() != 0) return "the net tests need root to make a network namespace";
+  startNamespace = NamespaceOf("thread-self");
   if (unshare(CLONE_NEWNET) != 0) return "unshare(CLONE_NEWNET) failed";
   // The kernel may lack the dummy driver (containers): a veth pair is the same for the tests.
   const bool made = Run(std::string("ip link add ") + kInterface + " type dummy") ||
@@ -53,7 +58,7 @@ const std::string& EnterTestNetwork() {
 
 bool InTestNetwork() {
   const ino_t own = NamespaceOf("thread-self");
-  return own && own != NamespaceOf("1") && if_nametoindex(kInterface) != 0;
+  return own && own != startNamespace && own != NamespaceOf("1") && if_nametoindex(kInterface) != 0;
 }
 
 void NetTest::SetUp() {

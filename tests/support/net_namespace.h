@@ -13,8 +13,8 @@ namespace zyrtest {
 // Enters the namespace once per process, on the calling thread (threads started later inherit
 // it); an empty text when the program runs inside it, else why it cannot.
 const std::string& EnterTestNetwork();
-// True only inside the program's own namespace: one that differs from PID 1's and holds the test
-// interface.
+// True only inside the program's own namespace: one that differs from PID 1's and from the one
+// the program started in, and holds the test interface.
 bool InTestNetwork();
 
 // A fixture for tests that need the namespace: they skip, never run in the machine's namespace,
