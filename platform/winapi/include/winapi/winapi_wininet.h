@@ -73,7 +73,8 @@ BOOL HttpAddRequestHeadersA(HINTERNET request, LPCSTR headers, DWORD length, DWO
 // Sends the request with the optional body and returns once the final response's headers are in.
 BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, void* optional, DWORD optionalLength);
 // The body follows through InternetWriteFile and ends with HttpEndRequestA; a Content-Length
-// header sizes it (else it is sent chunked).
+// header sizes it (else it is sent chunked). InternetWriteFile returns once less than 64 KB wait
+// to be sent; HttpEndRequestA sends the rest and returns once the response's headers are in.
 BOOL HttpSendRequestExA(HINTERNET request, INTERNET_BUFFERSA* buffersIn, INTERNET_BUFFERSA* buffersOut,
                         DWORD flags, DWORD_PTR context);
 BOOL InternetWriteFile(HINTERNET request, const void* buffer, DWORD length, DWORD* written);

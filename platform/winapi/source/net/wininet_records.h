@@ -90,7 +90,10 @@ bool StartTransfer(InternetRequest& request, const void* body, size_t bodyLength
 // error set, when it failed or was cancelled.
 template <class Done>
 bool RunTransfer(InternetRequest& request, Done done);
-bool RunTransferStep(InternetRequest& request);
+// One turn of libcurl's work; false once the transfer ended (done) or was cancelled.
+bool PerformTransfer(InternetRequest& request);
+// Waits until a socket of the transfer is ready, at most one short turn.
+void WaitForTransfer(InternetRequest& request);
 // Tells libcurl which directions stay paused.
 void UpdatePause(InternetRequest& request);
 // The error of a failed transfer (set as the thread's error), and FALSE.
@@ -98,9 +101,7 @@ BOOL FailTransfer(InternetRequest& request);
 
 template <class Done>
 bool RunTransfer(InternetRequest& request, Done done) {
-  while (!done()) {
-    if (!RunTransferStep(request)) return false;
-  }
+  while (!done() && PerformTransfer(request) && !done()) WaitForTransfer(request);
   return !request.done || request.result == CURLE_OK || FailTransfer(request);
 }
 

@@ -190,14 +190,13 @@ void UpdatePause(InternetRequest& request) {
   curl_easy_pause(request.easy, (request.receivePaused ? CURLPAUSE_RECV : 0) | (request.sendPaused ? CURLPAUSE_SEND : 0));
 }
 
-bool RunTransferStep(InternetRequest& request) {
-  if (request.Closed()) {
+bool PerformTransfer(InternetRequest& request) {
+  if (request.Closed() && !request.done) {
     request.done = true;
     request.result = CURLE_ABORTED_BY_CALLBACK;
   }
-  if (request.done) return request.result == CURLE_OK || FailTransfer(request);
+  if (request.done) return false;
   int running = 0;
-  curl_multi_poll(request.multi, nullptr, 0, kPollMilliseconds, nullptr);
   curl_multi_perform(request.multi, &running);
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(request.multi, &queued)) {
@@ -205,9 +204,10 @@ bool RunTransferStep(InternetRequest& request) {
     request.done = true;
     request.result = message->data.result;
   }
-  if (request.done && request.result != CURLE_OK) return FailTransfer(request);
-  return true;
+  return !request.done;
 }
+
+void WaitForTransfer(InternetRequest& request) { curl_multi_poll(request.multi, nullptr, 0, kPollMilliseconds, nullptr); }
 
 DWORD test::WinInetErrorForCurlCode(int curlCode, long verifyResult) {
   switch (curlCode) {

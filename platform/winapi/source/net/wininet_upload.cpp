@@ -8,6 +8,8 @@
 namespace winapi {
 namespace {
 
+constexpr size_t kUploadBufferBytes = 64 * 1024;
+
 InternetRequest* AcquireStreaming(HINTERNET handle) {
   auto* request = static_cast<InternetRequest*>(Acquire(handle, InternetKind::Request));
   if (request && (!request->started || !request->streamed)) {
@@ -52,11 +54,15 @@ BOOL InternetWriteFile(HINTERNET handle, const void* buffer, DWORD length, DWORD
   if (!written || (!buffer && length)) {
     FailWith(ERROR_INVALID_PARAMETER);
   } else {
+    // Written bytes are taken as into a send buffer: the call returns once less than one buffer
+    // waits, and the rest goes out with the next write or HttpEndRequestA.
+    r.upload.erase(0, r.uploadSent);
+    r.uploadSent = 0;
     r.upload.append(static_cast<const char*>(buffer), length);
     ResumeSending(r);
-    ok = RunTransfer(r, [&] { return r.upload.empty() || r.done; });
+    ok = RunTransfer(r, [&] { return r.upload.size() - r.uploadSent < kUploadBufferBytes || r.done; });
     // A transfer that ended with bytes unsent lost its connection.
-    if (ok && !r.upload.empty()) ok = FailWith(ERROR_INTERNET_CONNECTION_RESET);
+    if (ok && r.done && !r.upload.empty()) ok = FailWith(ERROR_INTERNET_CONNECTION_RESET);
     if (ok) *written = length;
   }
   Release(request);
@@ -69,7 +75,8 @@ BOOL HttpEndRequestA(HINTERNET handle, INTERNET_BUFFERSA*, DWORD, DWORD_PTR) {
   InternetRequest& r = *request;
   r.uploadEnded = true;
   ResumeSending(r);
-  const BOOL ok = RunTransfer(r, [&] { return r.headersComplete || r.done; });
+  BOOL ok = RunTransfer(r, [&] { return r.headersComplete || r.done; });
+  if (ok && !r.upload.empty()) ok = FailWith(ERROR_INTERNET_CONNECTION_RESET);
   Release(request);
   return ok;
 }
