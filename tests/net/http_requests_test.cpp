@@ -138,6 +138,15 @@ TEST_F(HttpTest, TheContentTypeIsCutTo149Characters) {
             "text/" + std::string(144, 'p'));
 }
 
+TEST_F(HttpTest, AClaimedLengthThatNeverArrivesIsAFailedRead) {
+  Connection c;
+  ASSERT_EQ(zyr::SetHTTPHost(c.id, "127.0.0.1", 0), 1);
+  ASSERT_EQ(zyr::SendHTTPRequestASync(c.id, "/claim"), 1);
+  ASSERT_TRUE(WaitUntilDone(c.id));
+  EXPECT_EQ(zyr::GetHTTPResponseReady(c.id), -1);
+  EXPECT_TRUE(HasWarning("Failed to received HTTP response.")) << testing::PrintToString(Warnings());
+}
+
 TEST_F(HttpTest, DownloadsWithoutLengthReportProgressOnlyAtTheEnd) {
   Connection c;
   ASSERT_EQ(zyr::SetHTTPHost(c.id, "127.0.0.1", 0), 1);

@@ -9,6 +9,7 @@
   /redirect/HOST    302 to http://HOST/echo
   /loop/N           302 to /loop/N+1
   /longtype         200 with a 300-character Content-Type
+  /claim            200 claiming a Content-Length of 4,000,000,000 and sending 1 byte
   /form             parses a multipart body and answers name=value lines (a file part: name=size
                     and filename=name)
 Usage: recording_server.py ADDRESS PORT READY_FILE
@@ -86,6 +87,8 @@ class Handler(socketserver.StreamRequestHandler):
             status, extra = 302, ["Location: /loop/%d" % (int(path[6:]) + 1)]
         elif path.startswith("/longtype"):
             extra, payload = ["Content-Type: text/" + "p" * 295], b"long"
+        elif path.startswith("/claim"):
+            extra, payload, length = ["Content-Length: 4000000000"], b"x", False
         elif path.startswith("/form"):
             payload = form_answer(headers, body)
         else:

@@ -84,7 +84,9 @@ BOOL HttpSendRequestA(HINTERNET handle, LPCSTR headers, DWORD headersLength, voi
   if (request->started) return FailWith(ERROR_INVALID_PARAMETER);
   if (headers && !HttpAddRequestHeadersA(handle, headers, headersLength, HTTP_ADDREQ_FLAG_ADD)) return FALSE;
   if (!StartTransfer(*request, optional, optional ? optionalLength : 0, false)) return FALSE;
-  return RunTransfer(*request, [&] { return request->headersComplete || request->done; });
+  // Headers that came in count even when the transfer failed later on: the body's read reports it.
+  return RunTransfer(*request, [&] { return request->headersComplete || request->done; }) ||
+         request->headersComplete;
 }
 
 BOOL HttpQueryInfoA(HINTERNET handle, DWORD infoLevel, void* buffer, DWORD* length, DWORD*) {

@@ -42,8 +42,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   const size_t bytes = size * count;
   const char* end = data + bytes;
   if (bytes >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
-    const char* space = static_cast<const char*>(std::memchr(data, ' ', bytes));
-    request.statusCode = space ? std::atoi(space + 1) : 0;
+    // The line is not zero-terminated: the code is read within it.
+    const char* digit = static_cast<const char*>(std::memchr(data, ' ', bytes));
+    int code = 0;
+    for (digit = digit ? digit + 1 : end; digit < end && *digit >= '0' && *digit <= '9' && code < 1000; ++digit)
+      code = code * 10 + (*digit - '0');
+    request.statusCode = code;
     request.responseHeaders.clear();
     request.headersComplete = false;
   } else if (Trimmed(data, end).empty()) {

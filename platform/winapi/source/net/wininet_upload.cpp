@@ -75,7 +75,7 @@ BOOL HttpEndRequestA(HINTERNET handle, INTERNET_BUFFERSA*, DWORD, DWORD_PTR) {
   InternetRequest& r = *request;
   r.uploadEnded = true;
   ResumeSending(r);
-  BOOL ok = RunTransfer(r, [&] { return r.headersComplete || r.done; });
+  BOOL ok = RunTransfer(r, [&] { return r.headersComplete || r.done; }) || r.headersComplete;
   if (ok && !r.upload.empty()) ok = FailWith(ERROR_INTERNET_CONNECTION_RESET);
   Release(request);
   return ok;
