@@ -75,8 +75,8 @@ struct InternetRequest : InternetRecord {
   size_t uploadSent = 0;
   bool uploadEnded = false;
   bool sendPaused = false;
-  bool uploadWanted = false;
-  bool streamed = false;
+  bool uploadWanted = false;  // libcurl asked for bytes that were not there yet
+  bool streamed = false;      // the body comes through InternetWriteFile
 };
 
 // Takes a reference to a handle of the kind (null and error 6 or 12018 when it is not one); the
@@ -105,8 +105,6 @@ bool RunTransfer(InternetRequest& request, Done done) {
   return !request.done || request.result == CURLE_OK || FailTransfer(request);
 }
 
-// Remembers the libcurl text of the thread's last failed request, for FormatMessageA.
-void RememberCurlText(DWORD error, const std::string& text);
 // The text for a WinInet error code: the thread's last libcurl text when the code matches it,
 // else libcurl's text for the kind of failure. False for other codes.
 bool WinInetErrorText(DWORD error, std::string& text);

@@ -118,8 +118,14 @@ curl_off_t TakeContentLength(HeaderList& headers) {
 
 const char* CurlText(CURLcode code) { return curl_easy_strerror(code); }
 
+// The libcurl text of the thread's last failed request, for FormatMessageA.
 thread_local DWORD rememberedError = 0;
 thread_local std::string rememberedText;
+
+void RememberCurlText(DWORD error, const std::string& text) {
+  rememberedError = error;
+  rememberedText = text;
+}
 
 }  // namespace
 
@@ -244,11 +250,6 @@ BOOL FailTransfer(InternetRequest& request) {
                               ? std::string(request.errorText)
                               : CurlText(request.result));
   return FailWith(error);
-}
-
-void RememberCurlText(DWORD error, const std::string& text) {
-  rememberedError = error;
-  rememberedText = text;
 }
 
 bool WinInetErrorText(DWORD error, std::string& text) {
