@@ -70,7 +70,8 @@ void NetTest::SetUp() {
 ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
   // Servers only ever start inside the namespace.
   if (!InTestNetwork()) return;
-  std::vector<char*> args;
+  // A server must not outlive a test program that crashed: it dies with its parent thread.
+  std::vector<char*> args = {const_cast<char*>("setpriv"), const_cast<char*>("--pdeathsig"), const_cast<char*>("KILL")};
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   pid_t pid = -1;

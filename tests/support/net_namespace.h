@@ -24,7 +24,8 @@ class NetTest : public testing::Test {
   void SetUp() override;
 };
 
-// A program run inside the namespace, killed (by its process ID) when the object goes.
+// A program run inside the namespace, killed (by its process ID) when the object goes, and by
+// the kernel when the thread that started it ends.
 class ChildProcess {
  public:
   explicit ChildProcess(const std::vector<std::string>& argv);
