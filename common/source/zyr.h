@@ -1848,4 +1848,44 @@ float GetSkeleton2DBoneCurrentY(uint32_t id, uint32_t bone);
 float GetSkeleton2DBoneCurrentAngle(uint32_t id, uint32_t bone);
 int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 
+// ============================================================================
+// Networking
+// ============================================================================
+
+// HTTP and HTTPS connections by ID. Secure 0 is HTTP on port 80; any other value is HTTPS on
+// port 443, verified against the system's authorities (mode 0 waives only the host-name check).
+// Requests identify themselves as "InternetConnection". Texts returned are freed with
+// DeleteString.
+uint32_t CreateHTTPConnection();
+void DeleteHTTPConnection(uint32_t id);
+int SetHTTPHost(uint32_t id, const char* host, int secure);
+int SetHTTPHost(uint32_t id, const char* host, int secure, const char* user, const char* password);
+void CloseHTTPConnection(uint32_t id);
+// Milliseconds to connect, used from the next SetHTTPHost on; a negative value is 0.
+void SetHTTPTimeout(uint32_t id, int milliseconds);
+void SetHTTPVerifyCertificate(uint32_t id, int mode);
+// One header per name (case-sensitive); refused while a transfer runs.
+void AddHTTPHeader(uint32_t id, const char* name, const char* value);
+void RemoveHTTPHeader(uint32_t id, const char* name);
+// Blocking: the response body, empty when there is none. Post data makes it a form POST.
+char* SendHTTPRequest(uint32_t id, const char* serverFile);
+char* SendHTTPRequest(uint32_t id, const char* serverFile, const char* postData);
+// In the background: GetHTTPResponseReady is 0 while it runs, then 1 with a response or -1.
+int SendHTTPRequestASync(uint32_t id, const char* serverFile);
+int SendHTTPRequestASync(uint32_t id, const char* serverFile, const char* postData);
+int GetHTTPResponseReady(uint32_t id);
+char* GetHTTPResponse(uint32_t id);
+// The held response itself, owned by the connection, valid until its next background transfer
+// starts or it is deleted; null when there is none.
+const char* GetHTTPResponseBuffer(uint32_t id);
+int GetHTTPStatusCode(uint32_t id);
+// Downloads the body into localFile in the background, with progress 0 to 100.
+int GetHTTPFile(uint32_t id, const char* serverFile, const char* localFile);
+int GetHTTPFile(uint32_t id, const char* serverFile, const char* localFile, const char* postData);
+int GetHTTPFileComplete(uint32_t id);
+float GetHTTPFileProgress(uint32_t id);
+// Uploads localFile as the multipart form field "myfile", with the name=value fields of postData
+// ("&" apart), in the background.
+int SendHTTPFile(uint32_t id, const char* serverFile, const char* postData, const char* localFile);
+
 }  // namespace zyr

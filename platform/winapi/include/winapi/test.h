@@ -126,4 +126,11 @@ int DeliverCameraFrame();
 // The folder searched for V4L2 nodes named video*; an empty folder restores /dev.
 void SetCameraDeviceFolder(const std::string& folder);
 
+// HTTPS requests trust the certificate authorities in this PEM file instead of the system's; an
+// empty path restores the system's.
+void SetHttpCaFile(const std::string& path);
+// The error a request fails with for a libcurl result code (and, for a failed peer verification,
+// the X509 verification result).
+DWORD WinInetErrorForCurlCode(int curlCode, long verifyResult);
+
 }  // namespace winapi::test

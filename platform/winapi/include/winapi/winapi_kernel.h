@@ -96,6 +96,19 @@ void OutputDebugStringA(LPCSTR text);
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
+// Message texts. FORMAT_MESSAGE_ALLOCATE_BUFFER writes a LocalAlloc'd text to *(LPSTR*)buffer,
+// released with LocalFree. FROM_HMODULE with "wininet.dll" gives the network library's text for
+// codes 12001 to 12173; FROM_SYSTEM knows no texts here. 0 (error 317) when there is no text.
+inline constexpr DWORD FORMAT_MESSAGE_ALLOCATE_BUFFER = 0x00000100;
+inline constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
+inline constexpr DWORD FORMAT_MESSAGE_FROM_HMODULE = 0x00000800;
+inline constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
+inline constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
+DWORD FormatMessageA(DWORD flags, const void* source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
+                     void* arguments);
+using HLOCAL = void*;
+HLOCAL LocalFree(HLOCAL memory);  // null on success
+
 inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 inline constexpr DWORD ERROR_PATH_NOT_FOUND = 3;

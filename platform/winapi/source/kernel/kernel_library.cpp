@@ -6,9 +6,11 @@
 
 #include <winapi/test.h>
 #include <winapi/winapi_kernel.h>
+#include <winapi/winapi_wininet.h>
 #include <winapi/winapi_xaudio2.h>
 
 #include "kernel/last_error.h"
+#include "kernel/modules.h"
 #include "vulkan/vulkan_loader.h"
 
 namespace winapi {
@@ -29,10 +31,15 @@ FARPROC AudioEngineExport(void*, LPCSTR name) {
   return std::string(name) == "XAudio2Create" ? reinterpret_cast<FARPROC>(&XAudio2Create) : nullptr;
 }
 
+// The network library's module carries only its message texts.
+void* OpenWinInet() { return reinterpret_cast<void*>(&InternetOpenA); }
+FARPROC NoExports(void*, LPCSTR) { return nullptr; }
+
 std::mutex modulesMutex;
 ModuleRecord modules[] = {
     {"vulkan-1.dll", OpenVulkanLoader, VulkanLoaderExport},
     {"XAudio2_9.dll", OpenAudioEngine, AudioEngineExport},
+    {"wininet.dll", OpenWinInet, NoExports},
 };
 
 struct Caseless {
@@ -61,6 +68,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
 }
 
 BOOL FreeLibrary(HMODULE module) { return module ? TRUE : FailWith(ERROR_INVALID_PARAMETER); }
+
+const char* ModuleName(HMODULE module) { return module ? module->name : nullptr; }
 
 void test::HideModule(const char* name) {
   std::lock_guard lock(modulesMutex);
