@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# CI as a new machine meets it: `.ci/run` on a fresh clone of a commit (HEAD by default), pinned to
+# two cores, with an empty compiler cache of its own. Prints the total, each step's wall time, the
+# CPU-minutes each build folder's compiles and links took (from its ninja log) and the slowest
+# test files to compile. The clone stays for a look afterwards; its path is printed.
+#   scripts/ci-cold.sh [commit]          CI_COLD_CPUS=0,1 picks the cores.
+set -euo pipefail
+repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+commit=$(git -C "$repo" rev-parse "${1:-HEAD}")
+cpus=${CI_COLD_CPUS:-0,1}
+work=$(mktemp -d "${TMPDIR:-/tmp}/zyr-ci-cold.XXXXXX")
+
+git clone -q --no-checkout "$repo" "$work/src"
+git -C "$work/src" checkout -q --detach "$commit"
+mkdir "$work/ccache"
+echo "ci-cold: commit $commit in $work/src, cores $cpus, compiler cache $work/ccache"
+
+# Each line of the log carries the seconds since the start, so steps can be timed afterwards too.
+start=$(date +%s)
+(cd "$work/src" && CCACHE_DIR="$work/ccache" taskset -c "$cpus" .ci/run; echo $? > "$work/status") 2>&1 |
+  while IFS= read -r line; do printf '[%5d] %s\n' $(( $(date +%s) - start )) "$line"; done > "$work/ci.log"
+status=$(cat "$work/status")
+total=$(( $(date +%s) - start ))
+
+echo "ci-cold: .ci/run exited with $status after $(( total / 60 )) min $(( total % 60 )) s (log: $work/ci.log)"
+grep -E '^\[ *[0-9]+\] ci: ' "$work/ci.log" | sed 's/^\[ *[0-9]*\] //' || true
+bash "$repo/scripts/ninja-times.sh" "$work/src"
+exit "$status"
