@@ -17,7 +17,7 @@ echo "ci-cold: commit $commit in $work/src, cores $cpus, compiler cache $work/cc
 
 # Each line of the log carries the seconds since the start, so steps can be timed afterwards too.
 start=$(date +%s)
-(cd "$work/src" && CCACHE_DIR="$work/ccache" taskset -c "$cpus" .ci/run; echo $? > "$work/status") 2>&1 |
+(cd "$work/src" && CCACHE_DIR="$work/ccache" taskset -c "$cpus" .ci/run && echo 0 > "$work/status" || echo $? > "$work/status") 2>&1 |
   while IFS= read -r line; do printf '[%5d] %s\n' $(( $(date +%s) - start )) "$line"; done > "$work/ci.log"
 status=$(cat "$work/status")
 total=$(( $(date +%s) - start ))
