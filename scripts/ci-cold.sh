@@ -3,9 +3,9 @@
 # two cores, with an empty compiler cache of its own. Prints the total, each step's wall time, the
 # CPU-minutes each build folder's compiles and links took (from its ninja log) and the slowest
 # test files to compile. The clone stays for a look afterwards; its path is printed.
-#   scripts/ci-cold.sh [commit]          CI_COLD_CPUS=0,1 picks the cores.
+#   scripts/ci-cold.sh [commit]  (from inside the tree)         CI_COLD_CPUS=0,1 picks the cores.
 set -euo pipefail
-repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+repo=$(git rev-parse --show-toplevel)   # the tree it is run from
 commit=$(git -C "$repo" rev-parse "${1:-HEAD}")
 cpus=${CI_COLD_CPUS:-0,1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zyr-ci-cold.XXXXXX")
@@ -24,5 +24,5 @@ total=$(( $(date +%s) - start ))
 
 echo "ci-cold: .ci/run exited with $status after $(( total / 60 )) min $(( total % 60 )) s (log: $work/ci.log)"
 grep -E '^\[ *[0-9]+\] ci: ' "$work/ci.log" | sed 's/^\[ *[0-9]*\] //' || true
-bash "$repo/scripts/ninja-times.sh" "$work/src"
+bash "$(dirname "$0")/ninja-times.sh" "$work/src"
 exit "$status"
