@@ -23,6 +23,6 @@ status=$(cat "$work/status")
 total=$(( $(date +%s) - start ))
 
 echo "ci-cold: .ci/run exited with $status after $(( total / 60 )) min $(( total % 60 )) s (log: $work/ci.log)"
-grep -E '^\[ *[0-9]+\] ci: ' "$work/ci.log" | sed 's/^\[ *[0-9]*\] //' || true
+grep -E '^\[ *[0-9]+\] ci: ' "$work/ci.log" | sed 's/^\[ *[0-9]*\] //' | awk '!seen[$0]++' || true
 bash "$(dirname "$0")/ninja-times.sh" "$work/src"
 exit "$status"
