@@ -3,7 +3,8 @@
 # two cores, with an empty compiler cache of its own. Prints the total, each step's wall time, the
 # CPU-minutes each build folder's compiles and links took (from its ninja log) and the slowest
 # test files to compile. The clone stays for a look afterwards; its path is printed.
-#   scripts/ci-cold.sh [commit]  (from inside the tree)         CI_COLD_CPUS=0,1 picks the cores.
+#   scripts/ci-cold.sh [commit]  (from inside the tree)
+# CI_COLD_CPUS=0,1 picks the cores; CI_COLD_WARM=1 uses your own compiler cache instead of an empty one.
 set -euo pipefail
 repo=$(git rev-parse --show-toplevel)   # the tree it is run from
 commit=$(git -C "$repo" rev-parse "${1:-HEAD}")
@@ -12,12 +13,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/zyr-ci-cold.XXXXXX")
 
 git clone -q --no-checkout "$repo" "$work/src"
 git -C "$work/src" checkout -q --detach "$commit"
-mkdir "$work/ccache"
-echo "ci-cold: commit $commit in $work/src, cores $cpus, compiler cache $work/ccache"
+if [[ -n ${CI_COLD_WARM:-} ]]; then
+  cache=$(ccache -k cache_dir)
+else
+  cache=$work/ccache
+  mkdir "$cache"
+fi
+echo "ci-cold: commit $commit in $work/src, cores $cpus, compiler cache $cache"
 
 # Each line of the log carries the seconds since the start, so steps can be timed afterwards too.
 start=$(date +%s)
-(cd "$work/src" && CCACHE_DIR="$work/ccache" taskset -c "$cpus" .ci/run && echo 0 > "$work/status" || echo $? > "$work/status") 2>&1 |
+(cd "$work/src" && CCACHE_DIR="$cache" taskset -c "$cpus" .ci/run && echo 0 > "$work/status" || echo $? > "$work/status") 2>&1 |
   while IFS= read -r line; do printf '[%5d] %s\n' $(( $(date +%s) - start )) "$line"; done > "$work/ci.log"
 status=$(cat "$work/status")
 total=$(( $(date +%s) - start ))
