@@ -45,23 +45,25 @@ san-configure: deps
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_SANITIZE=ON -DZYR_FUZZ=ON
 
 # The unit test programs once more, under the sanitizers, each run whole in one process and in a
-# shuffled order, so that tests which lean on each other's state show up. The seed is printed;
-# SHUFFLE_SEED=<seed> repeats an order. Only what runs is built; the programs that need a display
-# stay with `make test`.
+# shuffled order, so that tests which lean on each other's state show up. Every program runs; the
+# failed ones are named at the end. The seed is printed; SHUFFLE_SEED=<seed> repeats an order.
+# Only what runs is built; the programs that need a display stay with `make test`.
 test-asan: san-configure
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target unit_tests
 	@seed=$${SHUFFLE_SEED:-$$(( $$(date +%s) % 99999 + 1 ))}; echo "test-asan: shuffle seed $$seed"; \
 	cd $(SAN_BUILD)/tests && $(TEST_ENV) SEED=$$seed \
-	  sh -c 'for t in $$(cat unit_tests.txt); do echo "== $$t"; \
-	    ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED || exit 1; done'
+	  sh -c 'failed=; for t in $$(cat unit_tests.txt); do echo "== $$t"; \
+	    ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED || failed="$$failed $$t"; done; \
+	    [ -z "$$failed" ] || { echo "test-asan: failed (seed $$SEED):$$failed"; exit 1; }'
 
 # The engine and the test programs that run threads (tsan_tests.txt), built with ThreadSanitizer
-# and run whole.
+# and each run whole.
 test-tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
 	cd $(TSAN_BUILD)/tests && $(TEST_ENV) \
-	  sh -c 'for t in $$(cat tsan_tests.txt); do echo "== $$t"; ./$$t --gtest_brief=1 || exit 1; done'
+	  sh -c 'failed=; for t in $$(cat tsan_tests.txt); do echo "== $$t"; ./$$t --gtest_brief=1 || failed="$$failed $$t"; done; \
+	    [ -z "$$failed" ] || { echo "test-tsan: failed:$$failed"; exit 1; }'
 
 bench: build
 	@$(ON_DISPLAY) sh -c 'for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done'
