@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` builds and starts the game, `make test` builds and
 # runs every test. Both install missing Debian packages first.
 BUILD      ?= build
-ASAN_BUILD ?= build-asan
+SAN_BUILD  ?= build-san
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 # Many tests wait on a clock or a device rather than compute, so twice as many run as there are cores.
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
@@ -10,7 +11,7 @@ TEST_ENV   := SDL_AUDIODRIVER=dummy ZYR_MESSAGE_SINK=stderr
 XVFB       := xvfb-run -a -s '-screen 0 1280x1024x24'
 ON_DISPLAY := $(if $(DISPLAY),,$(XVFB))
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan test-tsan san-configure bench clean
 
 all: build
 
@@ -38,33 +39,49 @@ run: build
 test: build
 	cd $(BUILD) && $(TEST_ENV) $(XVFB) ctest --output-on-failure -j $(TEST_JOBS)
 
-# The unit test programs once more, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# and run whole, one process per program, so that tests which lean on each other's state show up.
+# The sanitizer build (clang, AddressSanitizer and UBSan, asserts on) serves two passes: the unit
+# test programs of test-asan and the fuzz targets of fuzz-build link one engine build.
+san-configure: deps
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_SANITIZE=ON -DZYR_FUZZ=ON
+
+# The unit test programs once more, under the sanitizers, each run whole in one process and in a
+# shuffled order, so that tests which lean on each other's state show up. Every program runs; the
+# failed ones are named at the end. The seed is printed; SHUFFLE_SEED=<seed> repeats an order.
 # Only what runs is built; the programs that need a display stay with `make test`.
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target unit_tests
-	cd $(ASAN_BUILD)/tests && $(TEST_ENV) \
-	  sh -c 'for t in $$(cat unit_tests.txt); do echo "== $$t"; ./$$t --gtest_brief=1 || exit 1; done'
+test-asan: san-configure
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target unit_tests
+	@seed=$${SHUFFLE_SEED:-$$(( $$(date +%s) % 99999 + 1 ))}; echo "test-asan: shuffle seed $$seed"; \
+	cd $(SAN_BUILD)/tests && $(TEST_ENV) SEED=$$seed \
+	  sh -c 'failed=; for t in $$(cat unit_tests.txt); do echo "== $$t"; \
+	    ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED || failed="$$failed $$t"; done; \
+	    [ -z "$$failed" ] || { echo "test-asan: failed (seed $$SEED):$$failed"; exit 1; }'
+
+# The engine and the test programs that run threads (tsan_tests.txt), built with ThreadSanitizer
+# and each run whole.
+test-tsan: deps
+	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
+	cd $(TSAN_BUILD)/tests && $(TEST_ENV) \
+	  sh -c 'failed=; for t in $$(cat tsan_tests.txt); do echo "== $$t"; ./$$t --gtest_brief=1 || failed="$$failed $$t"; done; \
+	    [ -z "$$failed" ] || { echo "test-tsan: failed:$$failed"; exit 1; }'
 
 bench: build
 	@$(ON_DISPLAY) sh -c 'for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done'
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)
 
-# The fuzz targets of fuzz/ (clang, ASan and UBSan): fuzz-build builds them, fuzz runs each for
+# The fuzz targets of fuzz/, in the sanitizer build: fuzz-build builds them, fuzz runs each for
 # FUZZ_SECONDS on the seeds that its own script writes; corpora and crash inputs stay in the fuzz
 # build folder. Paths are given whole because the engine keeps the working directory at its read
 # folder.
-FUZZ_BUILD   ?= build-fuzz
+FUZZ_BUILD   := $(SAN_BUILD)
 FUZZ_SECONDS ?= 20
 FUZZ_OUT     := $(abspath $(FUZZ_BUILD))
 
 .PHONY: fuzz-build fuzz
-fuzz-build: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DZYR_FUZZ=ON -DZYR_BUILD_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_all
+fuzz-build: san-configure
+	cmake --build $(SAN_BUILD) -j $(JOBS) --target fuzz_all
 
 fuzz: fuzz-build
 	@failed=; for target in fuzz/*_fuzz.cpp; do \

@@ -1,6 +1,6 @@
 // The recording renderer's shaders: the vertex texts it offers, building shader objects from
 // texts, and the constants attached to them.
-#include <regex>
+#include <cctype>
 
 #include "shaderconstants.h"
 #include "support/recording_renderer_records.h"
@@ -22,6 +22,28 @@ const char* const kGeneratedPixel = "vec3 GetPSLighting( vec3 normal, vec3 pos )
 
 bool Declares(const std::string& text, const char* function) {
   return text.find(std::string(function) + "(") != std::string::npos;
+}
+
+// The names of the uniforms a text declares ("uniform [precision] type name"), in order.
+std::vector<std::string> UniformNames(const std::string& text) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  auto word = [&] {
+    while (at < text.size() && std::isspace(uint8_t(text[at]))) ++at;
+    const size_t start = at;
+    while (at < text.size() && (std::isalnum(uint8_t(text[at])) || text[at] == '_')) ++at;
+    return text.substr(start, at - start);
+  };
+  while ((at = text.find("uniform", at)) != std::string::npos) {
+    at += 7;
+    if (at < text.size() && !std::isspace(uint8_t(text[at]))) continue;  // a longer word
+    std::string type = word();
+    // GLSL ES texts may put a precision qualifier before the type.
+    if (type == "lowp" || type == "mediump" || type == "highp") type = word();
+    const std::string name = word();
+    if (!type.empty() && !name.empty()) names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace
@@ -54,12 +76,9 @@ ZYRShader* RecordingRenderer::Build(const char* vertexName, const char* pixelNam
   if (Declares(vertex, "GetVSLighting")) flags |= ZYRShader::kVSLighting;
   if (Declares(pixel, "GetPSLighting")) flags |= ZYRShader::kPSLighting;
   if (Declares(pixel, "ApplyFog")) flags |= ZYRShader::kApplyFog;
-  // GLSL ES texts may put a precision qualifier before the type.
-  static const std::regex kUniform(R"(uniform\s+(?:(?:lowp|mediump|highp)\s+)?\w+\s+(\w+))");
   uint32_t next = 0;
   for (const std::string& text : {vertex, pixel}) {
-    for (std::sregex_iterator it(text.begin(), text.end(), kUniform), end; it != end; ++it) {
-      const std::string name = (*it)[1];
+    for (const std::string& name : UniformNames(text)) {
       if (name == "zyr_spritepos" || name == "zyr_spritesize") flags |= ZYRShader::kSpriteUniforms;
       if (FindEngineConstant(name.c_str()) || FindBuiltinUniform(name.c_str()) >= 0) continue;
       if (!shader->m_uniformMap.GetItem(name.c_str())) shader->m_uniformMap.AddItem(++next, name.c_str());
