@@ -160,6 +160,24 @@ TEST_F(SpriterLoad, RawImageNamesAreRefused) {
   EXPECT_EQ(s->m_sprites.GetItem(0)->GetImage(), nullptr);
 }
 
+// A mainline key naming one object twice keeps one record for that key, the later one.
+TEST_F(SpriterLoad, AnObjectNamedTwiceInOneKeyKeepsTheLaterRecord) {
+  Skeleton2D* s = Load(R"({"folder": [{"file": [{"name": "a.png"}]}], "entity": [{
+    "obj_info": [{"type": "bone", "name": "b"}],
+    "animation": [{"name": "a", "length": 100, "mainline": {"key": [
+      {"time": 100, "bone_ref": [{"timeline": 0}, {"timeline": 0, "parent": 0}],
+       "object_ref": [{"timeline": "1"}, {"timeline": "1", "parent": 0}]}]},
+      "timeline": [{"obj": 0, "key": [{"time": 100, "bone": {}}]}, {"key": [{"time": 100, "object": {}}]}]}]}]})");
+  EXPECT_EQ(TakeReports(), "");
+  const Anim2DSlot& slot = s->m_pAnimations[0].m_pSlots[0];
+  ASSERT_EQ(slot.m_drawOrders.m_iCount, 1u);
+  EXPECT_EQ(slot.m_drawOrders.m_pFrames[0]->m_iZOrder, 1);
+  EXPECT_EQ(slot.m_bones.m_pFrames[0]->m_pBone, &s->m_pBones[0]);
+  const Anim2DBone& bone = s->m_pAnimations[0].m_pBones[0];
+  ASSERT_EQ(bone.m_parents.m_iCount, 1u);
+  EXPECT_EQ(bone.m_parents.m_pFrames[0]->m_pBone, &s->m_pBones[0]);
+}
+
 // Each failure ends the load with its report; the skeleton keeps what was read and stays unposed.
 TEST_F(SpriterLoad, EachFailureEndsTheLoadKeepingWhatWasRead) {
   const std::string folder = R"("folder": [{"file": [{"name": "a.png"}]}])";

@@ -19,6 +19,13 @@ Skeleton2D* Find(uint32_t id, const char* message) {
   return skeleton;
 }
 
+// A free ID for a new skeleton, or 0 after the report.
+uint32_t IssueID() {
+  const uint32_t id = skeleton2DRegistry.GetFreeID(cIdRegistry<Skeleton2D>::kMaxID);
+  if (!id) Error("Failed to create 2D skeleton - No free IDs found");
+  return id;
+}
+
 void Register(Skeleton2D* skeleton, uint32_t id) {
   skeleton->m_iID = id;
   spriteMgr.AddSkeleton2D(skeleton);
@@ -55,12 +62,8 @@ void DeleteAllSkeletons2D() {
 }
 
 uint32_t CreateSkeleton2D() {
-  const uint32_t id = skeleton2DRegistry.GetFreeID(cIdRegistry<Skeleton2D>::kMaxID);
-  if (!id) {
-    Error("Failed to create 2D skeleton - No free IDs found");
-    return 0;
-  }
-  Register(new Skeleton2D, id);
+  const uint32_t id = IssueID();
+  if (id) Register(new Skeleton2D, id);
   return id;
 }
 
@@ -96,12 +99,6 @@ bool CheckLoad(uint32_t id, uint32_t atlasImage, cImage*& atlas) {
     return false;
   }
   return true;
-}
-
-uint32_t IssueID() {
-  const uint32_t id = skeleton2DRegistry.GetFreeID(cIdRegistry<Skeleton2D>::kMaxID);
-  if (!id) Error("Failed to create 2D skeleton - No free IDs found");
-  return id;
 }
 
 }  // namespace
