@@ -1805,6 +1805,14 @@ uint32_t CreateSkeleton2D();
 void CreateSkeleton2D(uint32_t id);
 void DeleteSkeleton2D(uint32_t id);  // an unknown ID is ignored
 // Mode not 0 draws the skeleton's own sprites in screen coordinates, 0 in the world view.
+// Skeletons from Spine JSON (regions cut from the atlas image; 0: sprites without images) and
+// Spriter JSON exports (images beside the file). Load animations 0 skips them. The skeleton is
+// registered even when the loader reports a failure, holding what was read; the issued-ID forms
+// return the ID either way.
+uint32_t LoadSkeleton2DFromJSONFile(const char* file, float scale, uint32_t atlasImage, int loadAnimations);
+void LoadSkeleton2DFromJSONFile(uint32_t id, const char* file, float scale, uint32_t atlasImage, int loadAnimations);
+uint32_t LoadSkeleton2DFromSpriterFile(const char* file, float scale, uint32_t atlasImage);
+void LoadSkeleton2DFromSpriterFile(uint32_t id, const char* file, float scale, uint32_t atlasImage);
 void FixSkeleton2DToScreen(uint32_t id, int mode);
 // Skeleton 0 puts the sprite back into the draw list, unfixed; otherwise the skeleton draws it on
 // the bone, between its slots by z-order.

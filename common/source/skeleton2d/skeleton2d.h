@@ -14,6 +14,7 @@
 
 namespace zyr {
 
+class cImage;
 class cSprite;
 class Skeleton2D;
 struct Anim2DBone;
@@ -219,6 +220,11 @@ class Skeleton2D {
   ~Skeleton2D();
   Skeleton2D(const Skeleton2D&) = delete;
   Skeleton2D& operator=(const Skeleton2D&) = delete;
+
+  // Loaders of a fresh skeleton. Failures are reported and end the load, leaving what was built
+  // (skeleton2d_spine.cpp, skeleton2d_spriter.cpp). The atlas may be none: sprites without images.
+  void LoadFromSpine(const char* file, float scale, cImage* atlas, int loadAnimations);
+  void LoadFromSpriter(const char* file, float scale);
 
   // Look-ups compare names exactly and take the first match in list order.
   Bone2D* GetBone(uint32_t index) const { return index < m_iNumBones ? &m_pBones[index] : nullptr; }

@@ -1,6 +1,7 @@
 // The 2D skeleton commands: skeletons by ID in their registry and in the draw list.
 #include "core/apperrors.h"
 #include "core/registries.h"
+#include "images/cimage.h"
 #include "skeleton2d/skeleton2d.h"
 #include "skeleton2d/skeleton2dregistry.h"
 #include "sprites/csprite.h"
@@ -16,6 +17,13 @@ Skeleton2D* Find(uint32_t id, const char* message) {
   Skeleton2D* skeleton = skeleton2DRegistry.GetItem(id);
   if (!skeleton) ReportMessage("Error", __FILE__, __LINE__, message, int(id));
   return skeleton;
+}
+
+// A free ID for a new skeleton, or 0 after the report.
+uint32_t IssueID() {
+  const uint32_t id = skeleton2DRegistry.GetFreeID(cIdRegistry<Skeleton2D>::kMaxID);
+  if (!id) Error("Failed to create 2D skeleton - No free IDs found");
+  return id;
 }
 
 void Register(Skeleton2D* skeleton, uint32_t id) {
@@ -54,12 +62,8 @@ void DeleteAllSkeletons2D() {
 }
 
 uint32_t CreateSkeleton2D() {
-  const uint32_t id = skeleton2DRegistry.GetFreeID(cIdRegistry<Skeleton2D>::kMaxID);
-  if (!id) {
-    Error("Failed to create 2D skeleton - No free IDs found");
-    return 0;
-  }
-  Register(new Skeleton2D, id);
+  const uint32_t id = IssueID();
+  if (id) Register(new Skeleton2D, id);
   return id;
 }
 
@@ -73,6 +77,58 @@ void CreateSkeleton2D(uint32_t id) {
     return;
   }
   Register(new Skeleton2D, id);
+}
+
+namespace {
+
+// The checks of both load commands, in order: ID 0, ID in use, atlas image; the atlas when all
+// pass (none for 0), or false when one reported.
+bool CheckLoad(uint32_t id, uint32_t atlasImage, cImage*& atlas) {
+  if (!id) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to load 2D skeleton %d, ID must be greater than 0", 0);
+    return false;
+  }
+  if (skeleton2DRegistry.GetItem(id)) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to load 2D skeleton %u - ID already exists", id);
+    return false;
+  }
+  atlas = atlasImage ? imageRegistry.GetItem(atlasImage) : nullptr;
+  if (atlasImage && !atlas) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to load 2D skeleton %d - Atlas image %d does not exist",
+                  int(id), int(atlasImage));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t LoadSkeleton2DFromJSONFile(const char* file, float scale, uint32_t atlasImage, int loadAnimations) {
+  const uint32_t id = IssueID();
+  if (id) LoadSkeleton2DFromJSONFile(id, file, scale, atlasImage, loadAnimations);
+  return id;
+}
+
+void LoadSkeleton2DFromJSONFile(uint32_t id, const char* file, float scale, uint32_t atlasImage, int loadAnimations) {
+  cImage* atlas = nullptr;
+  if (!CheckLoad(id, atlasImage, atlas)) return;
+  Skeleton2D* skeleton = new Skeleton2D;
+  skeleton->LoadFromSpine(file, scale, atlas, loadAnimations);
+  Register(skeleton, id);
+}
+
+uint32_t LoadSkeleton2DFromSpriterFile(const char* file, float scale, uint32_t atlasImage) {
+  const uint32_t id = IssueID();
+  if (id) LoadSkeleton2DFromSpriterFile(id, file, scale, atlasImage);
+  return id;
+}
+
+void LoadSkeleton2DFromSpriterFile(uint32_t id, const char* file, float scale, uint32_t atlasImage) {
+  cImage* atlas = nullptr;
+  if (!CheckLoad(id, atlasImage, atlas)) return;
+  Skeleton2D* skeleton = new Skeleton2D;
+  skeleton->LoadFromSpriter(file, scale);
+  Register(skeleton, id);
 }
 
 void DeleteSkeleton2D(uint32_t id) {
