@@ -15,7 +15,7 @@ namespace {
 using texttest::Texts;
 using zyrtest::Take;
 
-constexpr uint32_t kBackspace = 8, kEnter = 13, kEscape = 27, kHome = 36;
+constexpr uint32_t kBackspace = 8, kEnter = 13, kEscape = 27, kHome = 36, kRight = 39;
 
 class TextInput : public Texts {
  protected:
@@ -39,6 +39,13 @@ class TextInput : public Texts {
       clock_.Advance(1.0 / 64);
       zyr::FinishFrame();
     }
+  }
+  // The blink state outlives a text input; the Right key restarts it, so the next draw shows the
+  // cursor whatever ran before.
+  void RestartBlink() {
+    zyr::KeyDown(kRight);
+    Frame();
+    zyr::KeyUp(kRight);
   }
   void Type(const std::string& keys) {
     for (char key : keys) zyr::CharDown(uint8_t(key));
@@ -141,7 +148,7 @@ TEST_F(TextInput, AHeldKeyActsOnceThenAfterHalfASecondThenEvery50Milliseconds) {
 TEST_F(TextInput, TheBoxIsDrawnWhileActiveWithTheTextClippedToTheField) {
   EXPECT_TRUE(Drawn().empty());
   zyr::StartTextInput("abc");
-  Frame();
+  RestartBlink();
   const std::vector<zyrtest::RecordedDraw>& draws = Drawn();
   ASSERT_EQ(draws.size(), 5u);
   for (size_t i = 3; i < 5; ++i) {
@@ -156,7 +163,7 @@ TEST_F(TextInput, TheBoxIsDrawnWhileActiveWithTheTextClippedToTheField) {
 // start, the text returns but stays a unit inside the left edge (375).
 TEST_F(TextInput, ALongTextScrollsToKeepTheCursorInsideTheField) {
   zyr::StartTextInput(std::string(60, 'm').c_str());
-  Frame();
+  RestartBlink();
   const auto cursorX = [this] {
     const std::vector<zyrtest::RecordedDraw>& draws = Drawn();
     return draws.size() == 5 ? Xs(draws[4]).front() : -1.0f;
