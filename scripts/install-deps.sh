@@ -13,6 +13,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev unicode-data
   ffmpeg qrencode sox vorbis-tools espeak-ng imagemagick python3 python3-pil python3-scipy zip unzip openssl
   libjpeg-turbo-progs giflib-tools zbar-tools libsfml-dev libsdl2-image-dev love mesa-utils
+  libssl-dev rapidjson-dev libsimdjson-dev libstb-dev
 )
 
 # One query for the whole list: the installed ones are struck off, the rest are missing.
