@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "files/json.h"
+#include "files/jsonarena.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -104,7 +105,7 @@ class Chain {
 
   // Moves the items into a new array of exactly their count, unlinked.
   void MoveTo(T**& items, uint32_t& count) {
-    items = m_iCount ? new T*[m_iCount] : nullptr;
+    items = m_iCount ? static_cast<T**>(TakeJSONMemory(m_iCount * sizeof(T*))) : nullptr;
     count = m_iCount;
     for (uint32_t i = 0; i < count; ++i) {
       items[i] = m_pHead;
@@ -291,6 +292,9 @@ bool Reader::Spells(const char* word) {
 
 }  // namespace
 
-JSONElement* JSONElement::ParseJSON(const char* text) { return Reader(text).ReadRoot().release(); }
+JSONElement* JSONElement::ParseJSON(const char* text) {
+  JSONArenaScope arena;
+  return Reader(text).ReadRoot().release();
+}
 
 }  // namespace zyr
