@@ -238,11 +238,14 @@ std::unique_ptr<JSONElement> Reader::ReadNumber() {
     if (kind == NumberChar::kMark) integer = false;
   }
   auto number = std::make_unique<JSONNumber>();
-  number->m_fValue = float(TextToDouble(start, m_p));
   if (integer) {
     number->m_iValue = TextToInt(start, m_p);
     number->m_iIsInt = 1;
   }
+  // An int of the int range is exact in a double, so its float is atof's; zero may be "-0",
+  // and a saturated value is not the text's.
+  const bool exactInt = integer && number->m_iValue != 0 && number->m_iValue != INT_MIN && number->m_iValue != INT_MAX;
+  number->m_fValue = exactInt ? float(number->m_iValue) : float(TextToDouble(start, m_p));
   return number;
 }
 
