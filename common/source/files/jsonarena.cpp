@@ -35,10 +35,12 @@ class JSONArena {
     Block* next;
     uint64_t padding;  // the pieces start 16 bytes into the block
   };
-  static constexpr size_t kFirstBlockBytes = 64 * 1024;
-  static constexpr size_t kLargestBlockBytes = 4 * 1024 * 1024;
+  static constexpr size_t kFirstBlockBytes = 4 * 1024;
+  static constexpr size_t kLargestBlockBytes = 64 * 1024;
 
-  // Blocks double up to the largest size, so a small parse stays small and a large one takes few.
+  // Blocks double up to the largest size, so that a small parse stays small. They stay below the
+  // size the C library maps afresh from the system, so a large parse reuses the freed heap instead
+  // of faulting in new pages each time.
   void AddBlock(size_t bytes) {
     m_iNextBlockBytes = m_iNextBlockBytes ? std::min(2 * m_iNextBlockBytes, kLargestBlockBytes) : kFirstBlockBytes;
     const size_t size = std::max(m_iNextBlockBytes, bytes + sizeof(Block));
