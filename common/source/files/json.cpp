@@ -8,6 +8,9 @@
 
 namespace zyr {
 
+static_assert(alignof(JSONObject) <= 8 && alignof(JSONNumber) <= 8 && alignof(JSONKeyPair) <= 8,
+              "JSON memory is 8-byte aligned");
+
 void* JSONElement::operator new(size_t bytes) { return TakeJSONMemory(bytes); }
 void JSONElement::operator delete(void* memory) { FreeJSONMemory(memory); }
 void* JSONKeyPair::operator new(size_t bytes) { return TakeJSONMemory(bytes); }

@@ -2,7 +2,6 @@
 #include "files/jsonarena.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <new>
 
 namespace zyr {
@@ -33,7 +32,6 @@ class JSONArena {
  private:
   struct Block {
     Block* next;
-    uint64_t padding;  // the pieces start 16 bytes into the block
   };
   static constexpr size_t kFirstBlockBytes = 4 * 1024;
   static constexpr size_t kLargestBlockBytes = 64 * 1024;
