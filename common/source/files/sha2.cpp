@@ -134,7 +134,7 @@ bool CpuHasSHA256Instructions() {
 
 // The instructions keep the working words in two registers, A B E F and C D G H from the highest
 // lane down; each sha256rnds2 runs two rounds on the round words in the low half of its third
-// operand. The names below list lanes from the lowest up.
+// operand. dcba and hgfe, and the comments, list lanes from the lowest up.
 __attribute__((target("sha,ssse3,sse4.1"))) void CompressWithSHA256Instructions(uint32_t* state,
                                                                                 const unsigned char* blocks,
                                                                                 size_t count) {
