@@ -1,7 +1,9 @@
 // Parse throughput of a generated document of about 10 MB shaped like a skeleton export
 // (objects of named bones and key frames: short keys, floats, integers, strings, booleans),
-// read by the engine's reader and by nlohmann/json in the same run.
+// read by the engine's reader, nlohmann/json, RapidJSON and simdjson in the same run.
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <simdjson.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,7 +48,8 @@ void BM_ZyrParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-// Parses of 10 MB vary with page faults and the other core's load: the ratio is taken from medians.
+// Parses of 10 MB vary with page faults and the machine's load: run with
+// --benchmark_enable_random_interleaving=true and take the ratios from medians.
 BENCHMARK(BM_ZyrParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_NlohmannParse(benchmark::State& state) {
@@ -58,5 +61,31 @@ void BM_NlohmannParse(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A new DOM each time, as each engine parse builds a new tree.
+void BM_RapidJSONParse(benchmark::State& state) {
+  const std::string& text = Document();
+  for (auto _ : state) {
+    rapidjson::Document root;
+    root.Parse(text.c_str(), text.size());
+    if (root.HasParseError()) state.SkipWithError("the document did not parse");
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_RapidJSONParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The parser is reused, as its documentation recommends; its padded copy of the text is made once.
+void BM_SimdjsonParse(benchmark::State& state) {
+  const simdjson::padded_string text(Document());
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root)) state.SkipWithError("the document did not parse");
+    benchmark::DoNotOptimize(root);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,9 +1,12 @@
-// Box-filter resampling of RGBA pixels: the engine's ResizePixels beside ImageMagick's
+// Box-filter resampling of RGBA pixels: the engine's ResizePixels beside stb_image_resize's box
+// filter (in memory, one thread, alpha in the fourth channel) and ImageMagick's
 // `-filter box -resize` of the same raw pixels in the same run. ImageMagick runs on one thread
 // (MAGICK_THREAD_LIMIT=1), as the engine does, and its figure includes starting the process and
 // reading and writing raw RGBA. Throughput is in source megapixels per second of wall time;
-// five repetitions, medians reported.
+// five repetitions, medians reported; on a shared machine run with
+// --benchmark_enable_random_interleaving=true.
 #include <benchmark/benchmark.h>
+#include <stb/stb_image_resize.h>
 
 #include <unistd.h>
 
@@ -66,6 +69,18 @@ void EngineResize(benchmark::State& state) {
   SetThroughput(state);
 }
 
+void StbResize(benchmark::State& state) {
+  const int side = int(state.range(0));
+  std::vector<uint8_t> out(size_t(side) * side * 4);
+  for (auto _ : state) {
+    if (!stbir_resize_uint8_generic(Source().data(), kSide, kSide, 0, out.data(), side, side, 0, 4, 3, 0,
+                                    STBIR_EDGE_CLAMP, STBIR_FILTER_BOX, STBIR_COLORSPACE_LINEAR, nullptr))
+      state.SkipWithError("stbir_resize_uint8_generic failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  SetThroughput(state);
+}
+
 void MagickResize(benchmark::State& state) {
   const std::string side = std::to_string(state.range(0));
   const std::string command = "MAGICK_THREAD_LIMIT=1 /usr/bin/convert -size " + std::to_string(kSide) + "x" +
@@ -79,6 +94,7 @@ void MagickResize(benchmark::State& state) {
 
 // Down to a quarter of the pixels, and up to four times as many.
 BENCHMARK(EngineResize)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StbResize)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(MagickResize)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The JSON reader: the trees it builds, its leniency between values, the one error each bad
-// text reports, the nesting bound, and that nothing of a failed parse survives.
+// text reports, the nesting bound, that nothing of a failed parse survives, and that a subtree
+// taken out of a tree outlives it.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files_fixture.h"
@@ -143,6 +145,10 @@ TEST_F(JsonReader, NumbersKeepAFloatAndForIntegerTextsAnInt) {
       {"-3e2", -300, 0, 0},
       {"1E2", 100, 0, 0},
       {"007", 7, 7, 1},
+      {"-0", 0, 0, 1},
+      {"123456789", 123456789.0f, 123456789, 1},
+      {"2147483647", 2147483647.0f, INT_MAX, 1},
+      {"-2147483648", -2147483648.0f, INT_MIN, 1},
       {"16777217", 16777216.0f, 16777217, 1},
       {"12 34", 12, 12, 1},  // spaces belong to the number's text; conversion stops at them
       {"1 .5", 1, 0, 0},
@@ -406,6 +412,19 @@ TEST_F(JsonReader, DeletingTheRootReleasesEveryElementPairAndName) {
   const Tree tree = Parse(document);
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(As<JSONArray>(tree.get())->m_iNumElements, 201u);
+}
+
+// A parse's elements share one block of memory, which must stay while any of them is alive.
+TEST_F(JsonReader, ASubtreeTakenOutLivesOnAfterTheRootIsDeleted) {
+  Tree tree = Parse(R"([{"name": "kept", "keys": [1, 2.5, true]}, "other"])");
+  ASSERT_NE(tree, nullptr);
+  auto* array = As<JSONArray>(tree.get());
+  std::unique_ptr<JSONElement> kept(std::exchange(array->m_pElements[0], nullptr));
+  tree.reset();
+  auto* object = As<JSONObject>(kept.get());
+  ASSERT_NE(object, nullptr);
+  EXPECT_STREQ(As<JSONString>(object->GetElement("name"))->m_sValue.GetStr(), "kept");
+  EXPECT_EQ(As<JSONNumber>(As<JSONArray>(object->GetElement("keys"))->GetElement(1))->m_fValue, 2.5f);
 }
 
 TEST(JsonTypeNames, NameEachTypeCode) {

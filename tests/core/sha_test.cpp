@@ -3,6 +3,8 @@
 //   bytes 0x80-0xFF included (one and two padding blocks, block boundaries);
 // - the standard example messages give the standard digests;
 // - the contexts give the same digest however the input is split;
+// - SHA-256 with the CPU's SHA instructions gives the portable code's digests on random messages
+//   (where the CPU lacks them, both sides run the portable code);
 // - the SHA1 class: every way of feeding bytes, repeated and refused digests, Restart;
 // - a null text gives an empty text.
 #include "files/sha1.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +168,21 @@ void ExpectAbcDigest(zyr::SHA1& sha) {
   uint32_t words[5];
   ASSERT_TRUE(sha.GetDigest(words));
   EXPECT_EQ(std::vector<uint32_t>(words, words + 5), std::vector<uint32_t>(kAbcWords, kAbcWords + 5));
+}
+
+TEST(SHA2Context, InstructionsGiveThePortableDigestsOnRandomMessages) {
+  std::mt19937 random(2026);
+  std::vector<unsigned char> message(10000);
+  for (unsigned char& byte : message) byte = static_cast<unsigned char>(random());
+  std::vector<size_t> lengths = {0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 10000};
+  for (int i = 0; i < 200; ++i) lengths.push_back(random() % 10001);
+  for (size_t length : lengths) {
+    SCOPED_TRACE(length);
+    zyr::SHA256Context fastest(zyr::SHA2Code::kFastest), portable(zyr::SHA2Code::kPortable);
+    fastest.Add(message.data(), length);
+    portable.Add(message.data(), length);
+    EXPECT_EQ(HexDigest(fastest), HexDigest(portable));
+  }
 }
 
 TEST(SHA1, EveryWayOfAddingBytesHashesTheSameBytes) {

@@ -161,6 +161,13 @@ TEST_F(Images, ResizingAveragesColourOverVisiblePixelsOnly) {
       {"transparent neighbour keeps the colour", {100, 50, 0, 255, 0, 0, 0, 0}, 2, 1, 1, 1, {100, 50, 0, 127}},
       {"two rows to one", {10, 20, 30, 40, 30, 40, 50, 60}, 1, 2, 1, 1, {19, 29, 39, 49}},
       {"one to two", {7, 8, 9, 10}, 1, 1, 2, 1, {7, 8, 9, 10, 7, 8, 9, 10}},
+      // Enlarging blends one pixel with part of the next; a fully transparent one loses its colour.
+      {"two to three across, one transparent",
+       {100, 50, 20, 255, 0, 0, 0, 0}, 2, 1, 3, 1,
+       {100, 50, 20, 255, 100, 50, 20, 85, 0, 0, 0, 0}},
+      {"two rows to five",
+       {10, 20, 30, 40, 200, 100, 50, 255}, 1, 2, 1, 5,
+       {10, 20, 30, 40, 85, 51, 37, 125, 161, 83, 45, 211, 200, 100, 50, 255, 200, 100, 50, 255}},
   };
   for (const Case& c : cases) {
     Pixels out(c.newWidth * c.newHeight * 4);

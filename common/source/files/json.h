@@ -4,6 +4,7 @@
 // nesting of arrays and objects deeper than 512 levels, which would otherwise exhaust the stack.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/zyrstring.h"
@@ -19,6 +20,9 @@ class JSONElement {
   JSONElement& operator=(const JSONElement&) = delete;
   virtual ~JSONElement() = default;
   virtual int GetType() const { return kUndefined; }
+  // A parse takes its elements and pairs from one arena (files/jsonarena.h).
+  static void* operator new(size_t bytes);
+  static void operator delete(void* memory);
 
   // The root (an object or an array), or null after an error was reported.
   static JSONElement* LoadJSONFromFile(const char* path);
@@ -35,6 +39,9 @@ class JSONKeyPair {
   JSONKeyPair(const JSONKeyPair&) = delete;
   JSONKeyPair& operator=(const JSONKeyPair&) = delete;
   ~JSONKeyPair() { delete m_pElement; }
+  // A parse takes its elements and pairs from one arena (files/jsonarena.h).
+  static void* operator new(size_t bytes);
+  static void operator delete(void* memory);
 
   ZYRString m_sName;
   JSONElement* m_pElement = nullptr;

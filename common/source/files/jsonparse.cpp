@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "files/json.h"
+#include "files/jsonarena.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -104,7 +105,7 @@ class Chain {
 
   // Moves the items into a new array of exactly their count, unlinked.
   void MoveTo(T**& items, uint32_t& count) {
-    items = m_iCount ? new T*[m_iCount] : nullptr;
+    items = m_iCount ? static_cast<T**>(TakeJSONMemory(m_iCount * sizeof(T*))) : nullptr;
     count = m_iCount;
     for (uint32_t i = 0; i < count; ++i) {
       items[i] = m_pHead;
@@ -237,11 +238,14 @@ std::unique_ptr<JSONElement> Reader::ReadNumber() {
     if (kind == NumberChar::kMark) integer = false;
   }
   auto number = std::make_unique<JSONNumber>();
-  number->m_fValue = float(TextToDouble(start, m_p));
   if (integer) {
     number->m_iValue = TextToInt(start, m_p);
     number->m_iIsInt = 1;
   }
+  // An int of the int range is exact in a double, so its float is atof's; zero may be "-0",
+  // and a saturated value is not the text's.
+  const bool exactInt = integer && number->m_iValue != 0 && number->m_iValue != INT_MIN && number->m_iValue != INT_MAX;
+  number->m_fValue = exactInt ? float(number->m_iValue) : float(TextToDouble(start, m_p));
   return number;
 }
 
@@ -291,6 +295,9 @@ bool Reader::Spells(const char* word) {
 
 }  // namespace
 
-JSONElement* JSONElement::ParseJSON(const char* text) { return Reader(text).ReadRoot().release(); }
+JSONElement* JSONElement::ParseJSON(const char* text) {
+  JSONArenaScope arena;
+  return Reader(text).ReadRoot().release();
+}
 
 }  // namespace zyr

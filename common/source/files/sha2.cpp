@@ -5,6 +5,12 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define ZYR_SHA_INSTRUCTIONS 1
+#endif
+
 namespace zyr {
 
 namespace {
@@ -117,6 +123,67 @@ inline void Round(Word a, Word b, Word c, Word& d, Word e, Word f, Word g, Word&
   h = t1 + BigSigma0(a) + ((a & b) | (c & (a | b)));
 }
 
+#ifdef ZYR_SHA_INSTRUCTIONS
+
+// SHA-256 needs the SHA extensions, and SSSE3 and SSE4.1 for the byte swap and the blend.
+bool CpuHasSHA256Instructions() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSSE3) || !(c & bit_SSE4_1)) return false;
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_SHA);
+}
+
+// The instructions keep the working words in two registers, A B E F and C D G H from the highest
+// lane down; each sha256rnds2 runs two rounds on the round words in the low half of its third
+// operand. dcba and hgfe, and the comments, list lanes from the lowest up.
+__attribute__((target("sha,ssse3,sse4.1"))) void CompressWithSHA256Instructions(uint32_t* state,
+                                                                                const unsigned char* blocks,
+                                                                                size_t count) {
+  const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0b, 0x0405060700010203);
+  const __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1b);
+  const __m128i hgfe = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1b);
+  __m128i abef = _mm_unpackhi_epi64(hgfe, dcba);  // lanes F E B A
+  __m128i cdgh = _mm_unpacklo_epi64(hgfe, dcba);  // lanes H G D C
+  for (; count; --count, blocks += 64) {
+    const __m128i abefBefore = abef, cdghBefore = cdgh;
+    // The schedule as a rolling window of four groups of four words.
+    __m128i w[4];
+#pragma GCC unroll 16
+    for (int group = 0; group < 16; ++group) {
+      __m128i& words = w[group & 3];
+      if (group < 4) {
+        words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * group)), byteSwap);
+      } else {
+        const __m128i& last = w[(group + 3) & 3];
+        const __m128i sevenBack = _mm_alignr_epi8(last, w[(group + 2) & 3], 4);
+        words = _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(words, w[(group + 1) & 3]), sevenBack), last);
+      }
+      const __m128i roundWords = _mm_add_epi32(
+          words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(Constants<uint32_t>::kRound + 4 * group)));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, roundWords);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(roundWords, 0x0e));
+    }
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+  const __m128i abefLanes = _mm_shuffle_epi32(abef, 0x1b);
+  const __m128i cdghLanes = _mm_shuffle_epi32(cdgh, 0x1b);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_unpacklo_epi64(abefLanes, cdghLanes));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_unpackhi_epi64(abefLanes, cdghLanes));
+}
+
+#endif
+
+template <typename Word>
+bool UseInstructions(SHA2Code code) {
+#ifdef ZYR_SHA_INSTRUCTIONS
+  static const bool available = CpuHasSHA256Instructions();
+  return sizeof(Word) == 4 && code == SHA2Code::kFastest && available;
+#else
+  (void)code;
+  return false;
+#endif
+}
+
 template <typename Context>
 char* HexDigest(const char* text) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -133,6 +200,11 @@ char* HexDigest(const char* text) {
 }
 
 }  // namespace
+
+template <typename Word>
+SHA2Context<Word>::SHA2Context(SHA2Code code) : withInstructions(UseInstructions<Word>(code)) {
+  Start();
+}
 
 template <typename Word>
 void SHA2Context<Word>::Start() {
@@ -177,6 +249,11 @@ void SHA2Context<Word>::Finish(unsigned char* digest) {
 
 template <typename Word>
 void SHA2Context<Word>::Compress(const unsigned char* blocks, size_t count) {
+#ifdef ZYR_SHA_INSTRUCTIONS
+  if constexpr (sizeof(Word) == 4) {
+    if (withInstructions) return CompressWithSHA256Instructions(state, blocks, count);
+  }
+#endif
   using C = Constants<Word>;
   for (; count; --count, blocks += kBlockBytes) {
     // The schedule is kept as a rolling window of 16 words and extended inside the rounds,

@@ -6,6 +6,11 @@
 
 namespace zyr {
 
+// Which code compresses the blocks. kFastest takes the CPU's SHA-256 instructions where the CPU
+// has them (checked once, at run time) and the portable code elsewhere and for SHA-512;
+// kPortable always takes the portable code. Both give the same digests.
+enum class SHA2Code { kFastest, kPortable };
+
 // The word type selects the hash: 32-bit words for SHA-256, 64-bit words for SHA-512.
 template <typename Word>
 class SHA2Context {
@@ -13,7 +18,7 @@ class SHA2Context {
   static constexpr size_t kBlockBytes = 16 * sizeof(Word);
   static constexpr size_t kDigestBytes = 8 * sizeof(Word);
 
-  SHA2Context() { Start(); }
+  explicit SHA2Context(SHA2Code code = SHA2Code::kFastest);
 
   void Start();
   void Add(const unsigned char* bytes, size_t count);
@@ -26,6 +31,7 @@ class SHA2Context {
   // 64 bits, so that messages of 4 GiB and more keep their true length.
   uint64_t compressedBytes;
   uint32_t waitingBytes;
+  bool withInstructions;
   unsigned char block[2 * kBlockBytes];  // the second block only takes padding
   Word state[8];
 };

@@ -56,6 +56,41 @@ inline void Average(const uint8_t* source, size_t step, const Tap& tap, uint8_t*
   out[3] = uint8_t(double(alpha) / double(alphaWeight));
 }
 
+// Enlarging, a destination pixel covers one source pixel (first == last, which Average weighs
+// 1024 + 1024 here, giving that pixel) or parts of two, and Average reduces to a blend of two
+// pixels. Its sums stay below 255 * 2048 < 2^19 and its divisors at most 2048, and for such
+// numerators n and divisors d, n * ceil(2^32 / d) >> 32 is floor(n / d) exactly.
+struct Blend {
+  size_t first, last;
+  uint32_t firstWeight, lastWeight;
+  // The colour's by which of the two pixels are not fully transparent: none, first, last, both.
+  uint64_t colourReciprocal[4];
+  uint64_t alphaReciprocal;
+};
+
+uint64_t Reciprocal(uint64_t divisor) { return divisor ? ((uint64_t(1) << 32) + divisor - 1) / divisor : 0; }
+
+std::vector<Blend> MakeBlends(const std::vector<Tap>& taps, size_t step) {
+  std::vector<Blend> blends;
+  blends.reserve(taps.size());
+  for (const Tap& tap : taps) {
+    const uint64_t both = tap.firstWeight + tap.lastWeight;
+    blends.push_back({size_t(tap.first) * step, size_t(tap.last) * step, uint32_t(tap.firstWeight),
+                      uint32_t(tap.lastWeight),
+                      {0, Reciprocal(tap.firstWeight), Reciprocal(tap.lastWeight), Reciprocal(both)},
+                      Reciprocal(both)});
+  }
+  return blends;
+}
+
+inline void BlendTwo(const uint8_t* p, const uint8_t* q, const Blend& blend, uint8_t* out) {
+  const uint32_t pWeight = p[3] ? blend.firstWeight : 0;
+  const uint32_t qWeight = q[3] ? blend.lastWeight : 0;
+  const uint64_t colour = blend.colourReciprocal[(p[3] != 0) | (q[3] != 0) << 1];
+  for (int c = 0; c < 3; ++c) out[c] = uint8_t((p[c] * pWeight + q[c] * qWeight) * colour >> 32);
+  out[3] = uint8_t((p[3] * blend.firstWeight + q[3] * blend.lastWeight) * blend.alphaReciprocal >> 32);
+}
+
 }  // namespace
 
 void cImage::ResizePixels(const uint8_t* source, uint32_t width, uint32_t height, uint8_t* destination,
@@ -65,13 +100,34 @@ void cImage::ResizePixels(const uint8_t* source, uint32_t width, uint32_t height
   const std::vector<Tap> across = MakeTaps(width, newWidth);
   const size_t rowBytes = size_t(newWidth) * 4;
   uint8_t* narrowed = new uint8_t[rowBytes * height];
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint8_t* row = source + size_t(y) * width * 4;
-    for (uint32_t x = 0; x < newWidth; ++x) Average(row, 4, across[x], narrowed + y * rowBytes + x * 4);
+  if (newWidth > width) {
+    const std::vector<Blend> blends = MakeBlends(across, 4);
+    for (uint32_t y = 0; y < height; ++y) {
+      const uint8_t* row = source + size_t(y) * width * 4;
+      uint8_t* out = narrowed + y * rowBytes;
+      for (const Blend& blend : blends) {
+        BlendTwo(row + blend.first, row + blend.last, blend, out);
+        out += 4;
+      }
+    }
+  } else {
+    for (uint32_t y = 0; y < height; ++y) {
+      const uint8_t* row = source + size_t(y) * width * 4;
+      for (uint32_t x = 0; x < newWidth; ++x) Average(row, 4, across[x], narrowed + y * rowBytes + x * 4);
+    }
   }
   const std::vector<Tap> down = MakeTaps(height, newHeight);
-  for (uint32_t y = 0; y < newHeight; ++y) {
-    for (uint32_t x = 0; x < newWidth; ++x) Average(narrowed + x * 4, rowBytes, down[y], destination + y * rowBytes + x * 4);
+  if (newHeight > height) {
+    const std::vector<Blend> blends = MakeBlends(down, rowBytes);
+    for (uint32_t y = 0; y < newHeight; ++y) {
+      const Blend& blend = blends[y];
+      uint8_t* out = destination + y * rowBytes;
+      for (size_t x = 0; x < rowBytes; x += 4) BlendTwo(narrowed + blend.first + x, narrowed + blend.last + x, blend, out + x);
+    }
+  } else {
+    for (uint32_t y = 0; y < newHeight; ++y) {
+      for (uint32_t x = 0; x < newWidth; ++x) Average(narrowed + x * 4, rowBytes, down[y], destination + y * rowBytes + x * 4);
+    }
   }
   delete[] narrowed;
 }

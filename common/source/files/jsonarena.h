@@ -1,0 +1,31 @@
+// Memory for the JSON reader's trees. While a parse runs, its elements, key pairs and their
+// arrays are cut from one arena of large blocks instead of one heap block each; every piece
+// keeps the arena counted, and the arena goes with its last piece. So a tree is still deleted
+// element by element, and a subtree may outlive its root. Memory taken outside a parse comes
+// from the heap. A tree's pieces are freed by one thread at a time, as for any tree.
+#pragma once
+
+#include <cstddef>
+
+namespace zyr {
+
+class JSONArena;
+
+// Gives the pieces taken on this thread to a new arena until it ends.
+class JSONArenaScope {
+ public:
+  JSONArenaScope();
+  JSONArenaScope(const JSONArenaScope&) = delete;
+  JSONArenaScope& operator=(const JSONArenaScope&) = delete;
+  ~JSONArenaScope();
+
+ private:
+  JSONArena* m_pArena;
+  JSONArena* m_pOuter;  // the scope of a parse started while this one runs is undone in order
+};
+
+// At least 8-byte aligned.
+void* TakeJSONMemory(size_t bytes);
+void FreeJSONMemory(void* memory);
+
+}  // namespace zyr
