@@ -11,7 +11,7 @@ packages=(
   libvorbis-dev libogg-dev libcurl4-openssl-dev libavformat-dev libavcodec-dev libswresample-dev libswscale-dev
   libfontconfig-dev fonts-dejavu-core libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev unicode-data
-  ffmpeg qrencode sox vorbis-tools espeak-ng imagemagick python3 python3-pil python3-scipy zip unzip openssl
+  ffmpeg qrencode sox vorbis-tools espeak-ng imagemagick python3 python3-pil python3-scipy python3-shapely zip unzip openssl
   libjpeg-turbo-progs giflib-tools zbar-tools libsfml-dev libsdl2-image-dev love mesa-utils
 )
 

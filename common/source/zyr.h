@@ -462,6 +462,53 @@ void SetSpriteUVOffset(uint32_t spriteID, float u, float v);
 // The frame's UV span is divided by the scale, each at least 0.0001.
 void SetSpriteUVScale(uint32_t spriteID, float scaleU, float scaleV);
 
+// Collision shapes and hit tests. Shape IDs: 1 the main shape, 2 and up the additional shapes in
+// the order added, 0 all shapes (the set forms then remove the additional shapes first).
+// Coordinates are sprite units about the offset point; box angles are radians. Shape types:
+// 0 none, 1 circle, 2 box, 3 polygon traced from the image. Polygons and chains are given one
+// point a call (index from 0) and made when the last arrives; polygons hold at most 12 points,
+// convex and in the order that keeps their area positive (clockwise on screen).
+void SetSpriteShape(uint32_t spriteID, int type, int shapeID = 0);
+void SetSpriteShapeBox(uint32_t spriteID, float x1, float y1, float x2, float y2, float angle, int shapeID = 0);
+void SetSpriteShapeCircle(uint32_t spriteID, float x, float y, float radius, int shapeID = 0);
+void SetSpriteShapePolygon(uint32_t spriteID, int numPoints, int index, float x, float y, int shapeID = 0);
+// Loop 1 closes the chain.
+void SetSpriteShapeChain(uint32_t spriteID, int numPoints, int index, int loop, float x, float y, int shapeID);
+void AddSpriteShapeBox(uint32_t spriteID, float x1, float y1, float x2, float y2, float angle);
+void AddSpriteShapeCircle(uint32_t spriteID, float x, float y, float radius);
+void AddSpriteShapePolygon(uint32_t spriteID, int numPoints, int index, float x, float y);
+void AddSpriteShapeChain(uint32_t spriteID, int numPoints, int index, int loop, float x, float y);
+// Removes the additional shapes; the main shape stays.
+void ClearSpriteShapes(uint32_t spriteID);
+// 0 without a main shape.
+int GetSpriteNumShapes(uint32_t spriteID);
+int GetSpriteShapeNumVertices(uint32_t spriteID, int shapeID);
+// Vertices count from 1.
+float GetSpriteShapeVertexX(uint32_t spriteID, int shapeID, int vertex);
+float GetSpriteShapeVertexY(uint32_t spriteID, int shapeID, int vertex);
+// The collision filter: group, category bits (default 1) and collide bits (default 0xFFFF);
+// bits are numbered 1 to 16, other bits change nothing.
+void SetSpriteGroup(uint32_t spriteID, int group, int shapeID = 0);
+void SetSpriteCategoryBit(uint32_t spriteID, uint32_t bit, int value, int shapeID = 0);
+void SetSpriteCategoryBits(uint32_t spriteID, uint32_t bits, int shapeID = 0);
+void SetSpriteCollideBit(uint32_t spriteID, uint32_t bit, int value, int shapeID = 0);
+void SetSpriteCollideBits(uint32_t spriteID, uint32_t bits, int shapeID = 0);
+int GetSpriteGroup(uint32_t spriteID);
+// World points. A sprite without a shape is tested as its rotated rectangle by GetSpriteHitTest;
+// the other tests give it a box shape first.
+int GetSpriteHitTest(uint32_t spriteID, float x, float y);
+int GetSpriteInBox(uint32_t spriteID, float x1, float y1, float x2, float y2);
+int GetSpriteInCircle(uint32_t spriteID, float x, float y, float radius);
+// Whether the main shapes overlap.
+int GetSpriteCollision(uint32_t spriteID1, uint32_t spriteID2);
+// The sprite of smallest depth under the point (hidden ones too), 0 when none; the Group and
+// Category forms consider only sprites of that group or sharing a category bit.
+uint32_t GetSpriteHit(float x, float y);
+uint32_t GetSpriteHitGroup(int group, float x, float y);
+uint32_t GetSpriteHitCategory(uint32_t categoryBits, float x, float y);
+// The point limit of polygons traced from images, clamped to 2..12 (8 at start).
+void SetPhysicsMaxPolygonPoints(int points);
+
 // A new image showing the text (UTF-8, zero-ended) as a QR code at level errorMode (0-3: L, M,
 // Q, H; clamped), 10 pixels a module; 0 when no version holds it.
 uint32_t EncodeQRCode(const char* text, int errorMode);

@@ -1,6 +1,7 @@
 // cImage: construction and destruction, uploads with shrinking, power-of-two padding and the
 // alpha mask, blank and one-colour images, read-back, users and sampling settings.
 #include "images/cimage.h"
+#include "images/outline.h"
 
 #include <algorithm>
 #include <bit>
@@ -113,6 +114,7 @@ cImage::~cImage() {
   }
 
   delete[] m_pAlphaMask;
+  OutlineFree(m_pOutline);
   if (m_pPrev) m_pPrev->m_pNext = m_pNext;
   else s_pImageList = m_pNext;
   if (m_pNext) m_pNext->m_pPrev = m_pPrev;

@@ -17,6 +17,7 @@ namespace zyr {
 
 class cSprite;
 class cText;
+struct OutlinePoint;
 struct RendererImage;
 
 // Image flags, passed to the renderer with the upload (0x100 and 0x04 excepted).
@@ -119,6 +120,10 @@ class cImage {
   void BuildAlphaMask();
   // The mask bit of a pixel of this image (non-zero when set), 255 when the root has no mask.
   uint32_t GetMaskBit(int x, int y) const;
+  // The convex outline of the opaque pixels inside a rectangle of the root texture's coordinates
+  // (-1, -1, 1, 1 for the whole image), in pixels of that rectangle; null when none is opaque.
+  // Kept on the image by rectangle and polygon point limit (cimage_outline.cpp).
+  const OutlinePoint* GetOutlinePolygon(float uMin, float vMin, float uMax, float vMax);
   // Every root image gives up its renderer image (the renderer lost its objects).
   static void ReleaseAllRendererImages();
 
@@ -236,6 +241,9 @@ class cImage {
   ZYRShaderConstantValue m_uvBounds;
   cSubImageDef* m_pSubImageDefs = nullptr;
   uint8_t* m_pAlphaMask = nullptr;
+  OutlinePoint* m_pOutline = nullptr;
+  float m_fOutlineRect[4] = {0, 0, 0, 0};
+  int m_iOutlineLimit = 0;  // 0: no outline traced yet
   bool m_bPadded = false;
   float m_fLoadScale = 1;
   bool m_bHasTransparency = false;

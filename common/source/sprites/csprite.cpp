@@ -140,7 +140,7 @@ cSprite::cSprite(const cSprite& other)
       if (m_pFrames[i].image != m_pImage) TrackImage(m_pFrames[i].image);
   }
   if (m_pFontImage) m_pFontImage->AddUse();
-  PhysicsSpriteCloned(this, other);
+  CloneShapesFrom(other);
 }
 
 cSprite::~cSprite() {
@@ -164,7 +164,7 @@ cSprite::~cSprite() {
     if (m_pFrames[i].image != m_pImage) UntrackImage(m_pFrames[i].image);
   if (m_pFontImage) m_pFontImage->Release();
   delete[] m_pFrames;
-  PhysicsSpriteDestroyed(this);
+  DeleteShapes();
   delete[] m_pUserInts;
   delete[] m_pUserFloats;
   delete[] m_pUserStrings;
@@ -229,12 +229,12 @@ void cSprite::SetImage(cImage* image, bool updateShape) {
   TrackImage(image);
   ShowImage(image);
   if (previous != image) ReleaseImageIfUnused(previous);
-  if (updateShape) PhysicsSpriteReshaped(this, true);
+  if (updateShape) ShapesFollowImage();
 }
 
 void cSprite::SetImageForFrame(cImage* image, bool updateShape) {
   ShowImage(image);
-  if (updateShape) PhysicsSpriteReshaped(this, true);
+  if (updateShape) ShapesFollowImage();
 }
 
 void cSprite::SetImageFromFile(const char* file, bool updateShape) {
@@ -243,7 +243,7 @@ void cSprite::SetImageFromFile(const char* file, bool updateShape) {
   m_pOwnImage = new cImage(file);
   ShowImage(m_pOwnImage);
   ReleaseImageIfUnused(previous);
-  if (updateShape) PhysicsSpriteReshaped(this, true);
+  if (updateShape) ShapesFollowImage();
 }
 
 void cSprite::SetAdditionalImage(cImage* image, int stage) {

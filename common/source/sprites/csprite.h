@@ -12,6 +12,10 @@
 #include "vertexlayout.h"
 #include "core/zyrstring.h"
 
+class b2Body;
+class b2Shape;
+struct b2Vec2;
+
 namespace zyr {
 
 class Bone2D;
@@ -154,6 +158,78 @@ class cSprite {
   }
   void SetShader(ZYRShader* shader);
 
+  // Collision shapes (csprite_shapes.cpp), in physics units about the offset point. Shape index:
+  // 0 the main shape, 1 to count the additional ones, -1 the main shape with the additional ones
+  // removed first. Shape types: 0 none, 1 box, 2 circle, 3 traced polygon, 4 by coordinates.
+  void SetShape(int type, int index);
+  void SetShapeBox(float x1, float y1, float x2, float y2, float angle, int index);
+  void SetShapeCircle(float x, float y, float radius, int index);
+  void SetShapePolygon(int numPoints, int pointIndex, float x, float y, int index);
+  void SetShapeChain(int numPoints, int pointIndex, int loop, float x, float y, int index);
+  void AddShapeBox(float x1, float y1, float x2, float y2, float angle);
+  void AddShapeCircle(float x, float y, float radius);
+  void AddShapePolygon(int numPoints, int pointIndex, float x, float y);
+  void AddShapeChain(int numPoints, int pointIndex, int loop, float x, float y);
+  void ClearAdditionalShapes();
+  void ReplaceShape(b2Shape* oldShape, b2Shape* newShape);
+  int GetShapeNumVertices(int index) const;
+  float GetShapeVertexX(int index, int vertex) const;
+  float GetShapeVertexY(int index, int vertex) const;
+  int GetShapeType() const { return m_iShapeType; }
+  b2Shape* GetMainShape() const { return m_phyShape; }
+  int GetNumAdditionalShapes() const { return m_iNumAdditionalShapes; }
+  float GetPhysicsRadius() const { return m_fPhysicsRadius; }
+  void UpdatePhysicsRadius();
+  // How the shapes follow the size, the image, the scale and the flips.
+  void ShapesFollowSize(bool rebuild);
+  void ShapesFollowImage();
+  void ScaleShapes(float fx, float fy);
+  void FlipShapes(bool flipX, bool flipY);
+  void CloneShapesFrom(const cSprite& source);
+  void DeleteShapes();
+
+  // Hit tests (csprite_hittests.cpp), in world coordinates.
+  bool GetHitTest(float x, float y);
+  bool GetInBox(float x1, float y1, float x2, float y2);
+  bool GetInCircle(float x, float y, float radius);
+  bool GetCollision(cSprite* other);
+  float GetDistance(cSprite* other);
+  float GetDistancePoint1X() const { return m_fDistancePoints[0]; }
+  float GetDistancePoint1Y() const { return m_fDistancePoints[1]; }
+  float GetDistancePoint2X() const { return m_fDistancePoints[2]; }
+  float GetDistancePoint2Y() const { return m_fDistancePoints[3]; }
+  bool ShouldCollide(const cSprite* other) const;
+
+  // The collision filter of the main shape.
+  void SetGroup(int group, int index);
+  void SetCategoryBit(uint32_t bit, int value, int index);
+  void SetCategoryBits(uint32_t bits, int index);
+  void SetCollideBit(uint32_t bit, int value, int index);
+  void SetCollideBits(uint32_t bits, int index);
+  int GetGroup() const { return m_iGroup; }
+  uint32_t GetCategoryBits() const { return m_iCategoryBits; }
+  uint32_t GetCollideBits() const { return m_iCollideBits; }
+
+  // The body and its contacts: without a body every read-out answers 0 or false.
+  b2Body* GetBody() const { return m_phyBody; }
+  bool GetFirstContact();
+  bool GetNextContact();
+  cSprite* GetContactSprite() const;
+  float GetContactWorldX() const;
+  float GetContactWorldY() const;
+  bool GetPhysicsCollision(cSprite* other);
+  float GetPhysicsCollisionX() const;
+  float GetPhysicsCollisionY() const;
+  float GetPhysicsCollisionWorldX() const;
+  float GetPhysicsCollisionWorldY() const;
+  float GetPhysicsMass() const;
+  float GetPhysicsAngularVelocity() const;
+  float GetPhysicsVelocityX() const;
+  float GetPhysicsVelocityY() const;
+  float GetPhysicsCOMX() const;
+  float GetPhysicsCOMY() const;
+  void CalculatePhysicsCOM();
+
   // The frame: Update from the draw list while active.
   void Update(float seconds);
 
@@ -244,6 +320,18 @@ class cSprite {
   void ShowFrame(int index);
   float ImageWidth() const;
   float ImageHeight() const;
+  b2Shape** ShapeSlot(int index);
+  b2Shape* TakeShapeForSet(int index);
+  void PutShape(int index, b2Shape* shape);
+  void AddShape(b2Shape* shape);
+  b2Shape* MakeBoxShape() const;
+  b2Shape* MakeCircleShape() const;
+  b2Shape* MakeTracedShape() const;
+  bool GatherPoint(int numPoints, int pointIndex, float x, float y, const char* message);
+  b2Shape* MakePolygonFromPoints(int count);
+  b2Shape* MakeChainFromPoints(int count, int loop);
+  void EnsureMainShape();
+  const b2Vec2* ShapeVertex(int index, int vertex) const;
   template <class T>
   static T* GrowUserArray(T*& values, uint32_t& count, uint32_t index);
   void WriteCorners(float* out, uint32_t stride) const;
@@ -303,6 +391,21 @@ class cSprite {
   ZYRString m_sName;
   Bone2D* m_pBone = nullptr;
   Skeleton2D* m_pSkeleton = nullptr;
+
+  // Shapes and the filter.
+  b2Body* m_phyBody = nullptr;
+  b2Shape* m_phyShape = nullptr;
+  b2Shape** m_phyAdditionalShapes = nullptr;
+  int m_iNumAdditionalShapes = 0;
+  int m_iShapeType = 0;
+  float m_fBaseCircleRadius = 0;
+  float m_fPhysicsRadius = 0;
+  b2Vec2* m_pPolygonPoints = nullptr;  // the points of a polygon or chain being gathered
+  int m_iPolygonPointsCapacity = 0;
+  float m_fDistancePoints[4] = {0, 0, 0, 0};
+  int m_iGroup = 0;
+  uint16_t m_iCategoryBits = 1;
+  uint16_t m_iCollideBits = 0xFFFF;
 
   static cSprite* s_pFirst;
   static cSprite* s_pLast;

@@ -60,7 +60,7 @@ void cSprite::SetSize(float width, float height, bool updateShape) {
   }
   if (m_iFlags & kSpriteByCorner) SetPosition(cornerX, cornerY);
   UpdateRadius();
-  PhysicsSpriteReshaped(this, updateShape);
+  ShapesFollowSize(updateShape);
 }
 
 void cSprite::SetScaleByOffset(float sx, float sy) {
@@ -70,7 +70,7 @@ void cSprite::SetScaleByOffset(float sx, float sy) {
   m_fOffsetX *= m_fWidth / oldWidth;
   m_fOffsetY *= m_fHeight / oldHeight;
   UpdateRadius();
-  PhysicsSpriteReshaped(this, false);
+  ScaleShapes(m_fWidth / oldWidth, m_fHeight / oldHeight);
 }
 
 void cSprite::SetScale(float sx, float sy) {
@@ -111,7 +111,7 @@ void cSprite::SetOffset(float x, float y) {
   m_fOffsetY = y;
   m_iFlags |= kSpriteOffsetSet;
   UpdateRadius();
-  PhysicsSpriteReshaped(this, false);
+  UpdatePhysicsRadius();
   if (m_iFlags & kSpriteByCorner) SetPosition(cornerX, cornerY);
 }
 
@@ -132,7 +132,7 @@ void cSprite::SetFlip(int horizontal, int vertical) {
   SetFlag(kSpriteFlipV, v);
   if (changeH) m_fOffsetX = m_fWidth - m_fOffsetX;
   if (changeV) m_fOffsetY = m_fHeight - m_fOffsetY;
-  PhysicsSpriteReshaped(this, false);
+  FlipShapes(changeH, changeV);
 }
 
 void cSprite::SetDepth(int depth) {

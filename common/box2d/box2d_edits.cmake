@@ -1,0 +1,138 @@
+# The engine's changes to Box2D 2.4.1, applied at configure time to the tree extracted into
+# ZYR_BOX2D_TREE. Each edit names an anchor that must occur exactly as often as stated (once
+# unless a count is given), so a different source fails the configure step instead of building
+# something else.
+
+function(zyr_box2d_edit file anchor replacement)
+  set(expected 1)
+  if(ARGC GREATER 3)
+    set(expected ${ARGV3})
+  endif()
+  file(READ ${ZYR_BOX2D_TREE}/${file} text)
+  string(REPLACE "${anchor}" "" stripped "${text}")
+  string(LENGTH "${text}" text_length)
+  string(LENGTH "${stripped}" stripped_length)
+  string(LENGTH "${anchor}" anchor_length)
+  math(EXPR found "(${text_length} - ${stripped_length}) / ${anchor_length}")
+  if(NOT found EQUAL expected)
+    message(FATAL_ERROR "Box2D edit: ${file}: anchor found ${found} times, expected ${expected}:\n${anchor}")
+  endif()
+  string(REPLACE "${anchor}" "${replacement}" text "${text}")
+  file(WRITE ${ZYR_BOX2D_TREE}/${file} "${text}")
+endfunction()
+
+# Replaces everything from the begin anchor to the end of the end anchor; both occur once.
+function(zyr_box2d_edit_range file begin end replacement)
+  file(READ ${ZYR_BOX2D_TREE}/${file} text)
+  foreach(anchor "${begin}" "${end}")
+    string(FIND "${text}" "${anchor}" first)
+    string(FIND "${text}" "${anchor}" last REVERSE)
+    if(first EQUAL -1 OR NOT first EQUAL last)
+      message(FATAL_ERROR "Box2D edit: ${file}: anchor missing or not unique:\n${anchor}")
+    endif()
+  endforeach()
+  string(FIND "${text}" "${begin}" from)
+  string(FIND "${text}" "${end}" to)
+  string(LENGTH "${end}" end_length)
+  math(EXPR to "${to} + ${end_length}")
+  if(to LESS from)
+    message(FATAL_ERROR "Box2D edit: ${file}: range ends before it begins")
+  endif()
+  string(SUBSTRING "${text}" 0 ${from} head)
+  string(SUBSTRING "${text}" ${to} -1 tail)
+  file(WRITE ${ZYR_BOX2D_TREE}/${file} "${head}${replacement}${tail}")
+endfunction()
+
+# The engine's world, island and stack allocator take the place of the library's.
+file(REMOVE
+  ${ZYR_BOX2D_TREE}/include/box2d/b2_world.h
+  ${ZYR_BOX2D_TREE}/include/box2d/b2_stack_allocator.h
+  ${ZYR_BOX2D_TREE}/src/dynamics/b2_island.h
+  ${ZYR_BOX2D_TREE}/src/dynamics/b2_island.cpp
+  ${ZYR_BOX2D_TREE}/src/dynamics/b2_world.cpp
+  ${ZYR_BOX2D_TREE}/src/common/b2_stack_allocator.cpp
+  ${ZYR_BOX2D_TREE}/src/rope/b2_rope.cpp)
+zyr_box2d_edit(include/box2d/box2d.h "#include \"b2_world.h\"" "#include \"dynamics/b2world.h\"")
+foreach(file src/dynamics/b2_body.cpp src/dynamics/b2_fixture.cpp src/dynamics/b2_contact.cpp
+             src/dynamics/b2_joint.cpp)
+  zyr_box2d_edit(${file} "#include \"box2d/b2_world.h\"" "#include \"dynamics/b2world.h\"")
+endforeach()
+
+# The world keeps a flags word; a new fixture sets its new-fixture bit.
+zyr_box2d_edit(src/dynamics/b2_body.cpp "m_world->m_newContacts = true;"
+  "m_world->m_flags |= b2World::e_newFixture;" 3)
+
+# The body's island bit gets a byte of its own: the island search reads it while workers clear
+# awake bits of other bodies in the flags word.
+zyr_box2d_edit(include/box2d/b2_body.h "\t\te_islandFlag\t\t= 0x0001,\n" "")
+zyr_box2d_edit(include/box2d/b2_body.h "\tuint16 m_flags;\n"
+  "\tuint16 m_flags;\n\tbool m_islandFlag;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_flags = 0;\n" "\tm_flags = 0;\n\tm_islandFlag = false;\n")
+
+# Setting mass data keeps the rotational inertia at 0.00001 or more.
+zyr_box2d_edit(src/dynamics/b2_body.cpp
+  "m_I = massData->I - m_mass * b2Dot(massData->center, massData->center);\n\t\tb2Assert(m_I > 0.0f);"
+  "m_I = b2Max(massData->I - m_mass * b2Dot(massData->center, massData->center), 0.00001f);")
+
+# Solver indices of static bodies come from the island's own table, since one static body can be
+# part of several islands solved at the same time.
+zyr_box2d_edit(include/box2d/b2_body.h "class b2Fixture;\n" "class b2Fixture;\nstruct b2StaticBodyEntry;\n")
+zyr_box2d_edit(include/box2d/b2_body.h "\tfriend class b2Island;\n"
+  "\tfriend class b2Island;\n\tfriend int32 b2SolverIndex(const b2Body* body, const b2StaticBodyEntry* table, int32 count);\n")
+zyr_box2d_edit(include/box2d/b2_time_step.h "struct B2_API b2SolverData\n"
+  "struct b2StaticBodyEntry;\n\nstruct B2_API b2SolverData\n")
+zyr_box2d_edit(include/box2d/b2_time_step.h "\tb2Velocity* velocities;\n};\n"
+  "\tb2Velocity* velocities;\n\tconst b2StaticBodyEntry* staticBodies;\t// sorted by address; none: island indices only\n\tint32 staticBodyCount;\n};\n\n#include \"dynamics/b2staticbodytable.h\"\n")
+foreach(joint distance revolute prismatic pulley gear wheel weld friction)
+  zyr_box2d_edit(src/dynamics/b2_${joint}_joint.cpp "\tm_indexA = m_bodyA->m_islandIndex;\n\tm_indexB = m_bodyB->m_islandIndex;\n"
+    "\tm_indexA = b2SolverIndex(m_bodyA, data);\n\tm_indexB = b2SolverIndex(m_bodyB, data);\n")
+endforeach()
+zyr_box2d_edit(src/dynamics/b2_gear_joint.cpp "\tm_indexC = m_bodyC->m_islandIndex;\n\tm_indexD = m_bodyD->m_islandIndex;\n"
+  "\tm_indexC = b2SolverIndex(m_bodyC, data);\n\tm_indexD = b2SolverIndex(m_bodyD, data);\n")
+
+# The contact solver takes any allocator and the static-body table; construction only allocates
+# its constraints, Initialize fills them (on the worker that solves the island).
+zyr_box2d_edit(src/dynamics/b2_contact_solver.h "class b2StackAllocator;\n" "class b2Allocator;\nstruct b2StaticBodyEntry;\n")
+zyr_box2d_edit(src/dynamics/b2_contact_solver.h "\tb2StackAllocator* allocator;\n"
+  "\tconst b2StaticBodyEntry* staticBodies;\t// sorted by address; none: island indices only\n\tint32 staticBodyCount;\n\tb2Allocator* allocator;\n")
+zyr_box2d_edit(src/dynamics/b2_contact_solver.h "\tb2StackAllocator* m_allocator;\n"
+  "\tb2Allocator* m_allocator;\n\tconst b2StaticBodyEntry* m_staticBodies;\n\tint32 m_staticBodyCount;\n")
+zyr_box2d_edit(src/dynamics/b2_contact_solver.h "\t~b2ContactSolver();\n"
+  "\t~b2ContactSolver();\n\n\tvoid Initialize();\n")
+zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp
+  "#include \"box2d/b2_stack_allocator.h\"\n#include \"box2d/b2_world.h\"\n"
+  "#include \"common/b2allocator.h\"\n")
+zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp
+  "\tm_contacts = def->contacts;\n\n\t// Initialize position independent portions of the constraints.\n"
+  "\tm_contacts = def->contacts;\n\tm_staticBodies = def->staticBodies;\n\tm_staticBodyCount = def->staticBodyCount;\n}\n\nvoid b2ContactSolver::Initialize()\n{\n\t// Initialize position independent portions of the constraints.\n")
+foreach(side A B)
+  foreach(constraint vc pc)
+    zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp "${constraint}->index${side} = body${side}->m_islandIndex;"
+      "${constraint}->index${side} = b2SolverIndex(body${side}, m_staticBodies, m_staticBodyCount);")
+  endforeach()
+endforeach()
+
+# A fixture can use a shape without copying or owning it.
+zyr_box2d_edit(include/box2d/b2_fixture.h "\tconst b2Shape* shape;\n"
+  "\tconst b2Shape* shape;\n\n\t/// Clone the shape (the fixture owns the copy); when false the fixture uses the shape\n\t/// itself, which must outlive the fixture.\n\tbool copyShape;\n")
+zyr_box2d_edit(include/box2d/b2_fixture.h "\t\tshape = nullptr;\n" "\t\tshape = nullptr;\n\t\tcopyShape = true;\n")
+zyr_box2d_edit(include/box2d/b2_fixture.h "\tbool m_isSensor;\n" "\tbool m_isSensor;\n\tbool m_ownsShape;\n")
+zyr_box2d_edit(src/dynamics/b2_fixture.cpp "\tm_shape = def->shape->Clone(allocator);\n"
+  "\tm_ownsShape = def->copyShape;\n\tm_shape = m_ownsShape ? def->shape->Clone(allocator) : const_cast<b2Shape*>(def->shape);\n")
+zyr_box2d_edit(src/dynamics/b2_fixture.cpp "\tm_proxies = nullptr;\n\n\t// Free the child shape.\n"
+  "\tm_proxies = nullptr;\n\n\tif (!m_ownsShape)\n\t{\n\t\tm_shape = nullptr;\n\t\treturn;\n\t}\n\n\t// Free the child shape.\n")
+
+# A polygon keeps its vertices in the order given: no welding, no hull.
+zyr_box2d_edit_range(src/collision/b2_polygon_shape.cpp
+  "\tint32 n = b2Min(count, b2_maxPolygonVertices);\n\n\t// Perform welding"
+  "\t\tm_vertices[i] = ps[hull[i]];\n\t}\n"
+  "\tint32 m = b2Min(count, b2_maxPolygonVertices);\n\tm_count = m;\n\tfor (int32 i = 0; i < m; ++i)\n\t{\n\t\tm_vertices[i] = vertices[i];\n\t}\n")
+
+# The rope joint is the engine's own.
+zyr_box2d_edit(src/dynamics/b2_joint.cpp "#include \"dynamics/b2world.h\"\n"
+  "#include \"dynamics/b2world.h\"\n#include \"dynamics/b2ropejoint.h\"\n")
+zyr_box2d_edit(src/dynamics/b2_joint.cpp
+  "\t\t\tjoint = new (mem) b2MotorJoint(static_cast<const b2MotorJointDef*>(def));\n"
+  "\t\t\tjoint = new (mem) b2MotorJoint(static_cast<const b2MotorJointDef*>(def));\n\t\t}\n\t\tbreak;\n\n\tcase e_ropeJoint:\n\t\t{\n\t\t\tvoid* mem = allocator->Allocate(sizeof(b2RopeJoint));\n\t\t\tjoint = new (mem) b2RopeJoint(static_cast<const b2RopeJointDef*>(def));\n")
+zyr_box2d_edit(src/dynamics/b2_joint.cpp "\t\tallocator->Free(joint, sizeof(b2MotorJoint));\n"
+  "\t\tallocator->Free(joint, sizeof(b2MotorJoint));\n\t\tbreak;\n\n\tcase e_ropeJoint:\n\t\tallocator->Free(joint, sizeof(b2RopeJoint));\n")

@@ -1,0 +1,48 @@
+#include "common/b2tempallocator.h"
+
+#include "box2d/b2_math.h"
+
+b2TempAllocator::b2TempAllocator() {
+  winapi::InitializeCriticalSectionAndSpinCount(&m_lock, 4000);
+  m_chunks = NewChunk(b2_tempChunkSize, nullptr);
+}
+
+b2TempAllocator::~b2TempAllocator() {
+  while (m_chunks) {
+    Chunk* next = m_chunks->next;
+    b2Free(m_chunks);
+    m_chunks = next;
+  }
+  winapi::DeleteCriticalSection(&m_lock);
+}
+
+// The chunk record and its memory are one block; the memory starts aligned after the record.
+b2TempAllocator::Chunk* b2TempAllocator::NewChunk(int32 capacity, Chunk* next) {
+  constexpr int32 header = (sizeof(Chunk) + b2_tempAlignment - 1) & ~(b2_tempAlignment - 1);
+  auto* chunk = static_cast<Chunk*>(b2Alloc(header + capacity));
+  chunk->memory = reinterpret_cast<char*>(chunk) + header;
+  chunk->used = 0;
+  chunk->capacity = capacity;
+  chunk->next = next;
+  return chunk;
+}
+
+void* b2TempAllocator::Allocate(int32 size) {
+  size = (size + b2_tempAlignment - 1) & ~(b2_tempAlignment - 1);
+  winapi::EnterCriticalSection(&m_lock);
+  if (m_chunks->used + size > m_chunks->capacity)
+    m_chunks = NewChunk(b2Max(size, b2_tempChunkSize), m_chunks);
+  void* p = m_chunks->memory + m_chunks->used;
+  m_chunks->used += size;
+  winapi::LeaveCriticalSection(&m_lock);
+  return p;
+}
+
+void b2TempAllocator::Reset() {
+  while (m_chunks->next) {
+    Chunk* next = m_chunks->next;
+    b2Free(m_chunks);
+    m_chunks = next;
+  }
+  m_chunks->used = 0;
+}

@@ -1,0 +1,39 @@
+// Thread-safe bump allocator for everything an island needs during one step. Nothing is freed
+// singly; Reset empties it once no worker is solving.
+#pragma once
+
+#include <winapi/winapi_kernel.h>
+
+#include "common/b2allocator.h"
+
+inline constexpr int32 b2_tempChunkSize = 1000000;
+// Every request is rounded up to this, so pointer and float arrays stay aligned.
+inline constexpr int32 b2_tempAlignment = 16;
+
+class b2TempAllocator : public b2Allocator {
+ public:
+  b2TempAllocator();
+  ~b2TempAllocator() override;
+  b2TempAllocator(const b2TempAllocator&) = delete;
+  b2TempAllocator& operator=(const b2TempAllocator&) = delete;
+
+  void* Allocate(int32 size) override;
+  void Free(void*) override {}
+  // Frees every chunk but the oldest and empties that one. Only while no worker runs.
+  void Reset();
+
+  struct Chunk {
+    char* memory;
+    int32 used;
+    int32 capacity;
+    Chunk* next;
+  };
+  // Newest first.
+  const Chunk* GetChunks() const { return m_chunks; }
+
+ private:
+  static Chunk* NewChunk(int32 capacity, Chunk* next);
+
+  winapi::CRITICAL_SECTION m_lock;
+  Chunk* m_chunks;
+};

@@ -1,0 +1,516 @@
+// cSprite: collision shapes made from the rectangle, the image's outline or coordinates, and how
+// they follow the sprite's size, scale and flips. Shapes are Box2D shapes in physics units about
+// the offset point: (x, y) in sprite units is (x * scale, y / aspect * scale).
+#include <algorithm>
+#include <cmath>
+
+#include "core/apperrors.h"
+#include "images/cimage.h"
+#include "images/outline.h"
+#include "sprites/csprite.h"
+#include "sprites/csprite_shapeutil.h"
+#include "zyr.h"
+
+namespace zyr {
+namespace {
+
+constexpr int kMaxPolygonPoints = 12;
+
+// The outline of the sprite's current frame (the whole image without frames), with that
+// rectangle's size in pixels.
+struct SpriteOutline {
+  const OutlinePoint* points = nullptr;
+  float width = 1, height = 1;
+};
+
+SpriteOutline OutlineOf(const cSprite& sprite) {
+  cImage* image = sprite.GetImage();
+  if (const cSpriteFrame* frame = sprite.GetFrame(sprite.GetCurrentFrame()))
+    return {image->GetOutlinePolygon(frame->u1, frame->v1, frame->u2, frame->v2), float(frame->width),
+            float(frame->height)};
+  return {image->GetOutlinePolygon(-1, -1, 1, 1), float(image->GetWidth()), float(image->GetHeight())};
+}
+
+// An outline pixel in physics units about the offset point. A flipped axis mirrors the picture
+// about the offset point as it stood unflipped, so the shape covers the flipped picture at any
+// offset.
+b2Vec2 OutlineToPhysics(const cSprite& sprite, const OutlinePoint* p, const SpriteOutline& outline) {
+  const float width = sprite.GetWidth(), height = sprite.GetHeight();
+  float x = p->x * width / outline.width, y = p->y * height / outline.height;
+  x = (sprite.GetFlags() & kSpriteFlipH) ? width - sprite.GetOffsetX() - x : x - sprite.GetOffsetX();
+  y = (sprite.GetFlags() & kSpriteFlipV) ? height - sprite.GetOffsetY() - y : y - sprite.GetOffsetY();
+  return ToPhysics(x, y);
+}
+
+// Sets the polygon from the points, or to the box when Box2D would refuse them.
+void SetPolygonOrBox(b2PolygonShape* polygon, const b2Vec2* points, int count, const b2Shape* box) {
+  if (PolygonPointsSound(points, count)) polygon->Set(points, count);
+  else *polygon = *static_cast<const b2PolygonShape*>(box);
+}
+
+// Mirrors a polygon in place (fx, fy each 1 or -1), reversing the order when one axis turns so
+// the winding stays. Done by hand rather than by b2PolygonShape::Set, which asserts on the tiny
+// boxes of sprites at the minimum size.
+void MirrorPolygon(b2PolygonShape* polygon, float fx, float fy) {
+  const int count = polygon->m_count;
+  b2Vec2 points[b2_maxPolygonVertices];
+  for (int v = 0; v < count; ++v)
+    points[fx != fy ? count - 1 - v : v].Set(polygon->m_vertices[v].x * fx, polygon->m_vertices[v].y * fy);
+  for (int v = 0; v < count; ++v) {
+    polygon->m_vertices[v] = points[v];
+    polygon->m_normals[v] = b2Cross(points[v + 1 < count ? v + 1 : 0] - points[v], 1.0f);
+    polygon->m_normals[v].Normalize();
+  }
+  polygon->m_centroid.Set(polygon->m_centroid.x * fx, polygon->m_centroid.y * fy);
+}
+
+// The set forms' check of the shape index; true (with the report) when the slot does not exist.
+bool ShapeMissing(int index, int count) {
+  if (index <= count) return false;
+  ReportMessage("Error", __FILE__, __LINE__, "Cannot set the shape, shapeID %d does not exist", index + 1);
+  return true;
+}
+
+void FreePoints(b2Vec2*& points, int& capacity) {
+  delete[] points;
+  points = nullptr;
+  capacity = 0;
+}
+
+}  // namespace
+
+b2Shape** cSprite::ShapeSlot(int index) { return index <= 0 ? &m_phyShape : &m_phyAdditionalShapes[index - 1]; }
+
+// Takes the slot's shape out for a set form, which has checked the index; -1 first removes the
+// additional shapes.
+b2Shape* cSprite::TakeShapeForSet(int index) {
+  if (index == -1) ClearAdditionalShapes();
+  b2Shape** slot = ShapeSlot(index);
+  b2Shape* old = *slot;
+  *slot = nullptr;
+  return old;
+}
+
+// Puts a shape made from coordinates into its slot (the index checked), in place of the old one.
+void cSprite::PutShape(int index, b2Shape* shape) {
+  b2Shape* old = TakeShapeForSet(index);
+  *ShapeSlot(index) = shape;
+  if (index <= 0) m_iShapeType = 4;
+  ReplaceShape(old, shape);
+  UpdatePhysicsRadius();
+}
+
+b2Shape* cSprite::MakeBoxShape() const {
+  b2PolygonShape* box = new b2PolygonShape;
+  const float s = PhysicsScale(), a = PhysicsAspect();
+  box->SetAsBox(m_fWidth / 2 * s, m_fHeight / 2 / a * s,
+                b2Vec2((m_fWidth / 2 - m_fOffsetX) * s, (m_fHeight / 2 - m_fOffsetY) / a * s), 0);
+  return box;
+}
+
+b2Shape* cSprite::MakeCircleShape() const {
+  b2CircleShape* circle = new b2CircleShape;
+  circle->m_p.SetZero();
+  if (!m_pImage) {
+    const float dx = m_fOffsetX < m_fWidth / 2 ? m_fWidth - m_fOffsetX : m_fOffsetX;
+    const float dy = m_fOffsetY < m_fHeight / 2 ? m_fHeight - m_fOffsetY : m_fOffsetY;
+    circle->m_radius = ToPhysics(dx, dy).Length();
+    return circle;
+  }
+  const SpriteOutline outline = OutlineOf(*this);
+  circle->m_radius = 0;
+  for (const OutlinePoint* p = outline.points; p; p = p->next)
+    circle->m_radius = std::max(circle->m_radius, OutlineToPhysics(*this, p, outline).Length());
+  return circle;
+}
+
+// The polygon traced from the image; the box when the outline has 2 points or fewer, or when its
+// points collapse at the sprite's size.
+b2Shape* cSprite::MakeTracedShape() const {
+  const SpriteOutline outline = OutlineOf(*this);
+  const int count = OutlineCountPoints(outline.points);
+  b2Vec2 points[kMaxPolygonPoints];
+  if (count < 3 || count > kMaxPolygonPoints) return MakeBoxShape();
+  const bool reverse = ((m_iFlags & kSpriteFlipH) != 0) != ((m_iFlags & kSpriteFlipV) != 0);
+  int i = 0;
+  for (const OutlinePoint* p = outline.points; p; p = p->next, ++i)
+    points[reverse ? count - 1 - i : i] = OutlineToPhysics(*this, p, outline);
+  if (!PolygonPointsSound(points, count)) return MakeBoxShape();
+  b2PolygonShape* polygon = new b2PolygonShape;
+  polygon->Set(points, count);
+  return polygon;
+}
+
+void cSprite::SetShape(int type, int index) {
+  if (type == 4) return;
+  if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
+  b2Shape* old = TakeShapeForSet(index);
+  if (type == 3 && (!m_pImage || !m_pImage->GetRoot()->GetRendererImage())) type = 1;
+  b2Shape* shape = nullptr;
+  switch (type) {
+    case 0: break;
+    case 1: shape = MakeBoxShape(); break;
+    case 2: shape = MakeCircleShape(); break;
+    case 3: shape = MakeTracedShape(); break;
+    default: Error("Unrecognised physics shape for sprite in SetSpriteShape()"); break;
+  }
+  if (shape) {
+    *ShapeSlot(index) = shape;
+    if (index <= 0) m_iShapeType = type;
+  }
+  ReplaceShape(old, shape);
+  UpdatePhysicsRadius();
+}
+
+void cSprite::SetShapeBox(float x1, float y1, float x2, float y2, float angle, int index) {
+  if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
+  b2PolygonShape* box = new b2PolygonShape;
+  const float s = PhysicsScale(), a = PhysicsAspect();
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  box->SetAsBox((x2 - x1) / 2 * s, (y2 - y1) / 2 / a * s, ToPhysics((x1 + x2) / 2, (y1 + y2) / 2), angle);
+  PutShape(index, box);
+}
+
+void cSprite::SetShapeCircle(float x, float y, float radius, int index) {
+  if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
+  b2CircleShape* circle = new b2CircleShape;
+  circle->m_p = ToPhysics(x, y);
+  circle->m_radius = radius * PhysicsScale();
+  PutShape(index, circle);
+}
+
+// Stores one point of a polygon or chain being gathered; true when it was the last point.
+bool cSprite::GatherPoint(int numPoints, int pointIndex, float x, float y, const char* message) {
+  if (pointIndex >= numPoints || pointIndex < 0) {
+    Error(message);
+    return false;
+  }
+  if (numPoints > m_iPolygonPointsCapacity) {
+    delete[] m_pPolygonPoints;
+    m_pPolygonPoints = new b2Vec2[size_t(numPoints)];
+    std::fill(m_pPolygonPoints, m_pPolygonPoints + numPoints, b2Vec2(0, 0));
+    m_iPolygonPointsCapacity = numPoints;
+  }
+  m_pPolygonPoints[pointIndex] = b2Vec2(x, y);
+  return pointIndex == numPoints - 1;
+}
+
+namespace {
+constexpr const char* kPolygonIndexMessage =
+    "Could not add point to polygon shape, index must be less than the number of points. index starts at 0.";
+constexpr const char* kChainIndexMessage =
+    "Could not add point to chain shape, index must be less than the number of points. index starts at 0.";
+}  // namespace
+
+// The gathered points as a polygon, or null (with a report) when Box2D could not take them.
+b2Shape* cSprite::MakePolygonFromPoints(int count) {
+  if (count < 2) return nullptr;
+  if (count > kMaxPolygonPoints) {
+    Error("Too many points for a physics polygon");
+    return nullptr;
+  }
+  b2Vec2 points[kMaxPolygonPoints];
+  for (int i = 0; i < count; ++i) points[i] = ToPhysics(m_pPolygonPoints[i].x, m_pPolygonPoints[i].y);
+  if (!PolygonPointsSound(points, count)) {
+    Error("Could not make the polygon shape, its points must enclose an area in order and lie apart");
+    return nullptr;
+  }
+  b2PolygonShape* polygon = new b2PolygonShape;
+  polygon->Set(points, count);
+  return polygon;
+}
+
+b2Shape* cSprite::MakeChainFromPoints(int count, int loop) {
+  if (count < 2) return nullptr;
+  b2Vec2* points = new b2Vec2[size_t(count)];
+  for (int i = 0; i < count; ++i) points[i] = ToPhysics(m_pPolygonPoints[i].x, m_pPolygonPoints[i].y);
+  b2ChainShape* chain = nullptr;
+  if (!ChainPointsSound(points, count, loop == 1)) {
+    Error("Could not make the chain shape, neighbouring points must lie more than 0.005 physics units apart");
+  } else {
+    chain = new b2ChainShape;
+    if (loop == 1) chain->CreateLoop(points, count);
+    else chain->CreateChain(points, count, 2 * points[0] - points[1], 2 * points[count - 1] - points[count - 2]);
+  }
+  delete[] points;
+  return chain;
+}
+
+void cSprite::SetShapePolygon(int numPoints, int pointIndex, float x, float y, int index) {
+  if (numPoints > kMaxPolygonPoints) {
+    ReportMessage("Error", __FILE__, __LINE__, "Could not add polygon point, polygon shapes have a maximum of %d points",
+                  kMaxPolygonPoints);
+    return;
+  }
+  if (!GatherPoint(numPoints, pointIndex, x, y, kPolygonIndexMessage)) return;
+  b2Shape* shape = ShapeMissing(index, m_iNumAdditionalShapes) ? nullptr : MakePolygonFromPoints(numPoints);
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  if (shape) PutShape(index, shape);
+}
+
+void cSprite::SetShapeChain(int numPoints, int pointIndex, int loop, float x, float y, int index) {
+  if (!GatherPoint(numPoints, pointIndex, x, y, kChainIndexMessage)) return;
+  b2Shape* shape = ShapeMissing(index, m_iNumAdditionalShapes) ? nullptr : MakeChainFromPoints(numPoints, loop);
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  if (shape) PutShape(index, shape);
+}
+
+void cSprite::AddShape(b2Shape* shape) {
+  b2Shape** shapes = new b2Shape*[size_t(m_iNumAdditionalShapes) + 1];
+  std::copy(m_phyAdditionalShapes, m_phyAdditionalShapes + m_iNumAdditionalShapes, shapes);
+  shapes[m_iNumAdditionalShapes++] = shape;
+  delete[] m_phyAdditionalShapes;
+  m_phyAdditionalShapes = shapes;
+  ReplaceShape(nullptr, shape);
+  UpdatePhysicsRadius();
+}
+
+void cSprite::AddShapeBox(float x1, float y1, float x2, float y2, float angle) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const float s = PhysicsScale(), a = PhysicsAspect();
+  b2PolygonShape* box = new b2PolygonShape;
+  box->SetAsBox((x2 - x1) / 2 * s, (y2 - y1) / 2 / a * s, ToPhysics((x1 + x2) / 2, (y1 + y2) / 2), angle);
+  AddShape(box);
+}
+
+void cSprite::AddShapeCircle(float x, float y, float radius) {
+  b2CircleShape* circle = new b2CircleShape;
+  circle->m_p = ToPhysics(x, y);
+  circle->m_radius = radius * PhysicsScale();
+  AddShape(circle);
+}
+
+void cSprite::AddShapePolygon(int numPoints, int pointIndex, float x, float y) {
+  if (numPoints > kMaxPolygonPoints) {
+    ReportMessage("Error", __FILE__, __LINE__, "Could not add polygon point, polygon shapes have a maximum of %d points",
+                  kMaxPolygonPoints);
+    return;
+  }
+  if (!GatherPoint(numPoints, pointIndex, x, y, kPolygonIndexMessage)) return;
+  b2Shape* shape = MakePolygonFromPoints(numPoints);
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  if (shape) AddShape(shape);
+}
+
+void cSprite::AddShapeChain(int numPoints, int pointIndex, int loop, float x, float y) {
+  if (!GatherPoint(numPoints, pointIndex, x, y, kChainIndexMessage)) return;
+  b2Shape* shape = MakeChainFromPoints(numPoints, loop);
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  if (shape) AddShape(shape);
+}
+
+void cSprite::ClearAdditionalShapes() {
+  for (int i = 0; i < m_iNumAdditionalShapes; ++i) ReplaceShape(m_phyAdditionalShapes[i], nullptr);
+  delete[] m_phyAdditionalShapes;
+  m_phyAdditionalShapes = nullptr;
+  m_iNumAdditionalShapes = 0;
+  UpdatePhysicsRadius();
+}
+
+// Swaps a shape for another in the sprite's records; the fixtures of a body follow it once
+// sprites have bodies.
+void cSprite::ReplaceShape(b2Shape* oldShape, b2Shape* newShape) {
+  if (newShape && newShape == m_phyShape) m_fBaseCircleRadius = newShape->m_radius / std::max(GetScaleY(), GetScaleX());
+  delete oldShape;
+}
+
+void cSprite::UpdatePhysicsRadius() {
+  if (!m_phyShape) {
+    const float dx = (m_fOffsetX < m_fWidth / 2 ? m_fWidth : 0) - m_fOffsetX;
+    const float dy = (m_fOffsetY < m_fHeight / 2 ? m_fHeight : 0) - m_fOffsetY;
+    m_fPhysicsRadius = ToPhysics(dx, dy).Length();
+    return;
+  }
+  float radius = 0;
+  for (int i = 0; i <= m_iNumAdditionalShapes; ++i) {
+    const b2Shape* shape = *ShapeSlot(i);
+    if (!shape) continue;
+    switch (shape->GetType()) {
+      case b2Shape::e_circle: {
+        const b2CircleShape* circle = static_cast<const b2CircleShape*>(shape);
+        radius = std::max(radius, circle->m_p.Length() + circle->m_radius);
+        break;
+      }
+      case b2Shape::e_polygon: {
+        const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
+        for (int v = 0; v < polygon->m_count; ++v) radius = std::max(radius, polygon->m_vertices[v].Length());
+        break;
+      }
+      case b2Shape::e_chain: {
+        const b2ChainShape* chain = static_cast<const b2ChainShape*>(shape);
+        for (int v = 0; v < chain->m_count; ++v) radius = std::max(radius, chain->m_vertices[v].Length());
+        break;
+      }
+      default: Error("Unsupported Box2D shape"); break;
+    }
+  }
+  m_fPhysicsRadius = radius;
+}
+
+// A new size: shapes made from the sprite are rebuilt when asked, coordinates are kept.
+void cSprite::ShapesFollowSize(bool rebuild) {
+  if (rebuild && m_iShapeType >= 1 && m_iShapeType <= 3) SetShape(m_iShapeType, -1);
+  else if (rebuild && m_iShapeType == 0) ClearAdditionalShapes();
+  UpdatePhysicsRadius();
+}
+
+void cSprite::ShapesFollowImage() {
+  if (m_iShapeType == 2 || m_iShapeType == 3) SetShape(m_iShapeType, -1);
+}
+
+// Scales every shape in place by the ratios of the new to the old size. A polygon that collapses
+// becomes the box of the sprite's size.
+void cSprite::ScaleShapes(float fx, float fy) {
+  float circleRatio = 1;
+  if (m_phyShape && m_phyShape->GetType() == b2Shape::e_circle) {
+    b2CircleShape* circle = static_cast<b2CircleShape*>(m_phyShape);
+    const float radius = std::max(GetScaleX(), GetScaleY()) * m_fBaseCircleRadius;
+    circleRatio = circle->m_radius > 0 ? radius / circle->m_radius : 1;
+    circle->m_radius = radius;
+  }
+  b2Shape* box = nullptr;
+  for (int i = 0; i <= m_iNumAdditionalShapes; ++i) {
+    b2Shape* shape = *ShapeSlot(i);
+    if (!shape) continue;
+    switch (shape->GetType()) {
+      case b2Shape::e_circle: {
+        b2CircleShape* circle = static_cast<b2CircleShape*>(shape);
+        circle->m_p.Set(circle->m_p.x * fx, circle->m_p.y * fy);
+        if (i > 0) circle->m_radius *= circleRatio;
+        break;
+      }
+      case b2Shape::e_polygon: {
+        b2PolygonShape* polygon = static_cast<b2PolygonShape*>(shape);
+        b2Vec2 points[b2_maxPolygonVertices];
+        for (int v = 0; v < polygon->m_count; ++v) points[v].Set(polygon->m_vertices[v].x * fx, polygon->m_vertices[v].y * fy);
+        if (!box && !PolygonPointsSound(points, polygon->m_count)) box = MakeBoxShape();
+        SetPolygonOrBox(polygon, points, polygon->m_count, box);
+        break;
+      }
+      case b2Shape::e_chain: {
+        b2ChainShape* chain = static_cast<b2ChainShape*>(shape);
+        for (int v = 0; v < chain->m_count; ++v) chain->m_vertices[v].Set(chain->m_vertices[v].x * fx, chain->m_vertices[v].y * fy);
+        chain->m_prevVertex.Set(chain->m_prevVertex.x * fx, chain->m_prevVertex.y * fy);
+        chain->m_nextVertex.Set(chain->m_nextVertex.x * fx, chain->m_nextVertex.y * fy);
+        break;
+      }
+      default: break;
+    }
+  }
+  delete box;
+  UpdatePhysicsRadius();
+}
+
+// Mirrors every shape on the axes whose flip changed; a polygon mirrored on one axis reverses its
+// order to keep its winding.
+void cSprite::FlipShapes(bool flipX, bool flipY) {
+  const float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
+  for (int i = 0; i <= m_iNumAdditionalShapes; ++i) {
+    b2Shape* shape = *ShapeSlot(i);
+    if (!shape) continue;
+    switch (shape->GetType()) {
+      case b2Shape::e_circle: {
+        b2CircleShape* circle = static_cast<b2CircleShape*>(shape);
+        circle->m_p.Set(circle->m_p.x * fx, circle->m_p.y * fy);
+        break;
+      }
+      case b2Shape::e_polygon: {
+        MirrorPolygon(static_cast<b2PolygonShape*>(shape), fx, fy);
+        break;
+      }
+      case b2Shape::e_chain: {
+        b2ChainShape* chain = static_cast<b2ChainShape*>(shape);
+        for (int v = 0; v < chain->m_count; ++v) chain->m_vertices[v].Set(chain->m_vertices[v].x * fx, chain->m_vertices[v].y * fy);
+        chain->m_prevVertex.Set(chain->m_prevVertex.x * fx, chain->m_prevVertex.y * fy);
+        chain->m_nextVertex.Set(chain->m_nextVertex.x * fx, chain->m_nextVertex.y * fy);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void cSprite::CloneShapesFrom(const cSprite& source) {
+  m_phyShape = source.m_phyShape ? CopyShape(source.m_phyShape) : nullptr;
+  if (source.m_iNumAdditionalShapes) {
+    m_phyAdditionalShapes = new b2Shape*[size_t(source.m_iNumAdditionalShapes)];
+    for (int i = 0; i < source.m_iNumAdditionalShapes; ++i) {
+      const b2Shape* shape = source.m_phyAdditionalShapes[i];
+      m_phyAdditionalShapes[i] = shape ? CopyShape(shape) : nullptr;
+    }
+  }
+  m_iNumAdditionalShapes = source.m_iNumAdditionalShapes;
+  m_iShapeType = source.m_iShapeType;
+  m_fBaseCircleRadius = source.m_fBaseCircleRadius;
+  m_fPhysicsRadius = source.m_fPhysicsRadius;
+  m_iGroup = source.m_iGroup;
+  m_iCategoryBits = source.m_iCategoryBits;
+  m_iCollideBits = source.m_iCollideBits;
+}
+
+void cSprite::DeleteShapes() {
+  delete m_phyShape;
+  m_phyShape = nullptr;
+  for (int i = 0; i < m_iNumAdditionalShapes; ++i) delete m_phyAdditionalShapes[i];
+  delete[] m_phyAdditionalShapes;
+  m_phyAdditionalShapes = nullptr;
+  m_iNumAdditionalShapes = 0;
+  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+}
+
+// Vertex read-outs.
+namespace {
+
+const b2Vec2* ShapeVertices(const b2Shape* shape, int& count) {
+  count = 0;
+  if (!shape) return nullptr;
+  if (shape->GetType() == b2Shape::e_polygon) {
+    const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
+    count = polygon->m_count;
+    return polygon->m_vertices;
+  }
+  if (shape->GetType() == b2Shape::e_chain) {
+    const b2ChainShape* chain = static_cast<const b2ChainShape*>(shape);
+    count = chain->m_count;
+    return chain->m_vertices;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int cSprite::GetShapeNumVertices(int index) const {
+  if (index > m_iNumAdditionalShapes) return 0;
+  int count;
+  ShapeVertices(index <= 0 ? m_phyShape : m_phyAdditionalShapes[index - 1], count);
+  return count;
+}
+
+float cSprite::GetShapeVertexX(int index, int vertex) const {
+  const b2Vec2* point = ShapeVertex(index, vertex);
+  return point ? point->x / PhysicsScale() : 0;
+}
+
+float cSprite::GetShapeVertexY(int index, int vertex) const {
+  const b2Vec2* point = ShapeVertex(index, vertex);
+  return point ? point->y * PhysicsAspect() / PhysicsScale() : 0;
+}
+
+const b2Vec2* cSprite::ShapeVertex(int index, int vertex) const {
+  if (index > m_iNumAdditionalShapes) {
+    ReportMessage("Error", __FILE__, __LINE__, "Cannot get shape vertex, shapeID %d does not exist", index + 1);
+    return nullptr;
+  }
+  int count;
+  const b2Vec2* vertices = ShapeVertices(index <= 0 ? m_phyShape : m_phyAdditionalShapes[index - 1], count);
+  if (!vertices) return nullptr;
+  if (vertex < 0 || vertex >= count) {
+    ReportMessage("Error", __FILE__, __LINE__, "Cannot get shape vertex, vertex %d does not exist", vertex + 1);
+    return nullptr;
+  }
+  return &vertices[vertex];
+}
+
+}  // namespace zyr
