@@ -79,11 +79,47 @@ class Game : public zyrtest::ShellTest {
 
   // A press and release of the left button at a point of the virtual screen, one frame each.
   void Press(float x, float y, bool down) {
-    const int cx = static_cast<int>(std::lround(x * zyr::GetDeviceWidth() / 1080.0));
-    const int cy = static_cast<int>(std::lround(y * zyr::GetDeviceHeight() / 1920.0));
+    // The screen may be letterboxed into the window.
+    const float left = zyr::GetScreenBoundsLeft(), top = zyr::GetScreenBoundsTop();
+    const float width = zyr::GetScreenBoundsRight() - left, height = zyr::GetScreenBoundsBottom() - top;
+    const int cx = static_cast<int>(std::lround((x - left) * zyr::GetDeviceWidth() / width));
+    const int cy = static_cast<int>(std::lround((y - top) * zyr::GetDeviceHeight() / height));
+    winapi::test::InjectMouseMove(zyr::Shell().window, cx, cy);
     winapi::test::InjectMouseButton(zyr::Shell().window, 1, down, cx, cy);
   }
 
+  struct PressStep {
+    std::function<std::pair<float, float>()> at;  // where, asked when the press is made
+    std::function<void()> after;                  // checks, two frames after the release
+  };
+
+  // From the main menu, each step presses and releases at its point and then checks.
+  void RunPresses(std::vector<PressStep> steps) {
+    size_t step = 0;
+    int phase = 0;
+    std::pair<float, float> point;
+    RunFromMenu([&] {
+      if (step == steps.size()) return false;
+      switch (phase++) {
+        case 0: point = steps[step].at(); Press(point.first, point.second, true); break;
+        case 1: Press(point.first, point.second, false); break;
+        case 3:
+          steps[step].after();
+          ++step;
+          phase = 0;
+          break;
+      }
+      return true;
+    });
+  }
+
+  // The centre of a sprite.
+ public:
+  static std::pair<float, float> At(uint32_t sprite) {
+    return {zyr::GetSpriteXByOffset(sprite), zyr::GetSpriteYByOffset(sprite)};
+  }
+
+ protected:
   static void WriteIntegers(const char* name, const std::vector<int>& values) {
     const uint32_t file = zyr::OpenToWrite(name);
     for (int value : values) zyr::WriteInteger(file, value);
