@@ -38,7 +38,7 @@ class Game : public zyrtest::ShellTest {
       game.Begin();
     };
     app.onLoop = [this] {
-      clock.Advance(1.0 / 80);
+      clock.Advance(frameStep);
       game.Loop();
       ++frames;
       return script() ? 0 : 1;
@@ -141,6 +141,7 @@ class Game : public zyrtest::ShellTest {
   std::function<void()> beforeBegin;
   std::function<bool()> script;
   int frames = 0;
+  double frameStep = 1.0 / 80;  // seconds the clock moves before each frame
 };
 
 }  // namespace gametest
