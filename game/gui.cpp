@@ -1,5 +1,6 @@
 #include "gui.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "assets.h"
@@ -70,7 +71,17 @@ void click() { playSoundIfEnabled(Audio.buttonClick, 70); }
 
 void setText(uint32_t text, int32_t value) { zyr::SetTextString(text, std::to_string(value).c_str()); }
 
-uint32_t hitSprite() { return zyr::GetSpriteHit(zyr::GetPointerX(), zyr::GetPointerY()); }
+// The sprite pressed, where a button wins over the menu box that shares its depth: the engine
+// settles such ties by the order of its registry, which the sprite IDs decide.
+uint32_t hitSprite(std::initializer_list<uint32_t> buttons) {
+  const float x = zyr::GetPointerX(), y = zyr::GetPointerY();
+  const uint32_t hit = zyr::GetSpriteHit(x, y);
+  for (uint32_t button : buttons)
+    if (button != hit && zyr::GetSpriteVisible(button) && zyr::GetSpriteDepth(button) == zyr::GetSpriteDepth(hit) &&
+        zyr::GetSpriteHitTest(button, x, y))
+      return button;
+  return hit;
+}
 
 // Swaps the confirm menu in for the pause menu under the given question.
 void askConfirm(uint32_t question, int32_t next) {
@@ -236,7 +247,7 @@ void hideMainMenu() {
 void mainMenuInput() {
   if (!zyr::GetPointerPressed()) return;
   // A hidden button counts as nothing.
-  uint32_t hit = hitSprite();
+  uint32_t hit = hitSprite({Gui.startButton, Gui.controlsButton, Gui.optionsButton, Gui.quitButton});
   if (!zyr::GetSpriteVisible(hit)) hit = 0;
   if (hit && hit == Gui.startButton) {
     click();
@@ -293,7 +304,7 @@ void resumeGame() {
 
 void pauseMenuInput() {
   if (!zyr::GetPointerPressed()) return;
-  const uint32_t hit = hitSprite();
+  const uint32_t hit = hitSprite({Gui.resumeButton, Gui.restartButton, Gui.quitButton});
   if (hit == Gui.resumeButton) {
     click();
     resumeGame();
@@ -306,7 +317,7 @@ void pauseMenuInput() {
 
 void quitConfirmInput() {
   if (!zyr::GetPointerPressed()) return;
-  const uint32_t hit = hitSprite();
+  const uint32_t hit = hitSprite({Gui.confirmButton, Gui.cancelButton});
   if (hit == Gui.confirmButton) {
     closeConfirm(Gui.quitText);
     zyr::SetSpriteVisible(Gui.menuBox, 0);
@@ -318,7 +329,7 @@ void quitConfirmInput() {
 
 void restartConfirmInput() {
   if (!zyr::GetPointerPressed()) return;
-  const uint32_t hit = hitSprite();
+  const uint32_t hit = hitSprite({Gui.confirmButton, Gui.cancelButton});
   if (hit == Gui.confirmButton) {
     closeConfirm(Gui.restartText);
     zyr::SetSpriteVisible(Gui.menuBox, 0);

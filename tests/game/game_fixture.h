@@ -11,6 +11,7 @@
 
 #include "app.h"
 #include "assets.h"
+#include "audio/zyrmusicogg.h"
 #include "audio.h"
 #include "core/startup_shell_fixture.h"
 #include "game.h"
@@ -46,6 +47,14 @@ class Game : public zyrtest::ShellTest {
   }
 
   void TearDown() override {
+    // The engine keeps its objects past the shell's end; the next game starts without them.
+    zyr::DeleteAllTweens();
+    zyr::DeleteAllParticles();
+    zyr::DeleteAllText();
+    zyr::DeleteAllSprites();
+    zyr::DeleteAllImages();
+    zyr::ZYRMusicOGG::DeleteAll();
+    zyr::DeleteSound(0);
     ForgetGame();
     winapi::test::UseOfflineAudio(false);
     ShellTest::TearDown();
