@@ -42,6 +42,34 @@ TEST_F(Game, PassesBeforeTheReadyFlagChangeNoState) {
   EXPECT_EQ(state, 0);
 }
 
+// A game over shows its text for the 3 s fade, keeps the better score and returns to the menu
+// with the attract wave.
+TEST_F(Game, GameOverReturnsToTheMenuWithTheNewBestScore) {
+  int overFrame = 0;
+  RunFromMenu([&] {
+    if (!overFrame) {
+      resetGame(1);
+      Gui.score = 420;
+      gameOver();
+      overFrame = frames;
+      EXPECT_EQ(state, 9);
+      EXPECT_EQ(ReadIntegers("highscore.dat"), std::vector<int>{420});
+      return true;
+    }
+    if (state == 9) return true;
+    EXPECT_NEAR(frames - overFrame, 3 * 80, 2);
+    EXPECT_EQ(level, 10);
+    EXPECT_EQ(Gui.score, 0);
+    EXPECT_NEAR(Spawn.waveTimer, 15, 0.05);
+    EXPECT_TRUE(zyr::GetTextVisible(Gui.title));
+    char* best = zyr::GetTextString(Gui.highScore);
+    EXPECT_STREQ(best, "High Score: 420");
+    zyr::DeleteString(best);
+    EXPECT_EQ(zyr::GetSpriteVisible(Gui.startButton), 1);
+    return false;
+  });
+}
+
 class TitleMusic : public Game, public testing::WithParamInterface<int> {};
 
 TEST_P(TitleMusic, StartsOnlyWhenTheAudioOptionAllowsMusic) {
