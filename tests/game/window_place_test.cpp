@@ -9,11 +9,14 @@ namespace {
 class GameWindow : public zyrtest::ShellTest {};
 
 // 1080 x 1920 does not fit: the window shrinks to the desktop's usable height and is centred
-// by the width it really has.
+// by the width it really has. The stored options ask for a window, not the full screen.
 TEST_F(GameWindow, FittedWindowIsCentredAtTheTop) {
   App game;
   RECT placed{};
   app.onBegin = [&] {
+    const uint32_t options = zyr::OpenToWrite("dat");
+    for (int value : {1, 1, 1, 3, 0}) zyr::WriteInteger(options, value);
+    zyr::CloseFile(options);
     game.Begin();
     placed = WindowRect(zyr::Shell().window);
   };

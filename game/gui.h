@@ -1,0 +1,43 @@
+// The splash, title, high score, menus, controls panel and HUD of the game.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+struct GuiRecord {
+  uint32_t splashLogo = 0, splashBackground = 0;
+  uint32_t title = 0, highScore = 0;
+  uint32_t menuBox = 0, pausedText = 0, quitButton = 0, quitText = 0, resumeButton = 0;
+  uint32_t restartButton = 0, restartText = 0, startButton = 0, controlsButton = 0;
+  uint32_t confirmButton = 0, optionsButton = 0, cancelButton = 0;
+  uint32_t hudBar = 0, controlsPanel = 0, healthBarBackground = 0, healthBar = 0, armourBar = 0;
+  uint32_t gameOverText = 0;
+  uint32_t weaponIcon[5] = {}, ammoText[5] = {};
+  uint32_t highlight = 0, boostedText = 0, boostSeconds = 0, reflectorSeconds = 0;
+  std::ostringstream stream;
+  uint32_t scoreText = 0;
+  int32_t score = 0;
+  std::vector<uint32_t> popups;
+};
+
+extern GuiRecord Gui;
+
+void setupGui();
+void showHighScore();
+void placeLifeIcons();
+void addScorePopup(int32_t points, float x, float y);
+void addScore(int32_t points);
+void updateHud();
+void updateAmmoTexts();
+void pauseGame();
+void resumeGame();
+void pauseMenuInput();
+void quitConfirmInput();
+void restartConfirmInput();
+void mainMenuInput();
+void showMainMenu();
+void hideMainMenu();
+
+// The keyboard panel serves the desktop platforms, the touch panel the others.
+bool isDesktop(const std::string& device);

@@ -1,0 +1,156 @@
+// Nebulox run by the start-up shell with the recording renderer, its media in the program
+// folder, offline audio, and a clock that moves 1/80 s per frame. A test gives a script that
+// runs after each of the game's frames and says whether to go on.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "assets.h"
+#include "audio/zyrmusicogg.h"
+#include "audio.h"
+#include "core/startup_shell_fixture.h"
+#include "game.h"
+#include "gui.h"
+#include "media_manifest.h"
+#include "options.h"
+#include "support/fixed_clock.h"
+
+namespace gametest {
+
+class Game : public zyrtest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    winapi::test::UseOfflineAudio();
+    std::set<std::string> folders;
+    for (const MediaFile& file : ReadManifest()) folders.insert(file.path.substr(0, file.path.find('/')));
+    for (const std::string& folder : folders)
+      std::filesystem::create_directory_symlink(ProgramFolder() / folder, this->folders.ReadFolder() / folder);
+    ForgetGame();
+    // The frame pacing spins until its time comes: let the clock creep on while it reads.
+    clock.SetStepPerRead(1e-6);
+    app.onBegin = [this] {
+      if (beforeBegin) beforeBegin();
+      game.Begin();
+    };
+    app.onLoop = [this] {
+      clock.Advance(frameStep);
+      game.Loop();
+      ++frames;
+      return script() ? 0 : 1;
+    };
+  }
+
+  void TearDown() override {
+    // The engine keeps its objects past the shell's end; the next game starts without them.
+    zyr::DeleteAllTweens();
+    zyr::DeleteAllParticles();
+    zyr::DeleteAllText();
+    zyr::DeleteAllSprites();
+    zyr::DeleteAllImages();
+    zyr::ZYRMusicOGG::DeleteAll();
+    zyr::DeleteSound(0);
+    ForgetGame();
+    winapi::test::UseOfflineAudio(false);
+    ShellTest::TearDown();
+  }
+
+  // The game's records as a new process has them.
+  static void ForgetGame() {
+    state = 0;
+    level = 0;
+    ready = false;
+    deviceName.clear();
+    Tweens = {};
+    Player = {};
+    Spawn = {};
+    Gui = GuiRecord{};
+    Options = OptionsRecord{};
+    Audio = {};
+    Assets = {};
+    Starfield = {};
+  }
+
+  void Run(std::function<bool()> step) {
+    script = std::move(step);
+    zyr::WinMain(app);
+  }
+
+  // Runs frames until the main menu shows, then the script.
+  void RunFromMenu(std::function<bool()> step) {
+    Run([&, step] { return state == 0 || step(); });
+  }
+
+  // A press and release of the left button at a point of the virtual screen, one frame each.
+  void Press(float x, float y, bool down) {
+    // The screen may be letterboxed into the window.
+    const float left = zyr::GetScreenBoundsLeft(), top = zyr::GetScreenBoundsTop();
+    const float width = zyr::GetScreenBoundsRight() - left, height = zyr::GetScreenBoundsBottom() - top;
+    const int cx = static_cast<int>(std::lround((x - left) * zyr::GetDeviceWidth() / width));
+    const int cy = static_cast<int>(std::lround((y - top) * zyr::GetDeviceHeight() / height));
+    winapi::test::InjectMouseMove(zyr::Shell().window, cx, cy);
+    winapi::test::InjectMouseButton(zyr::Shell().window, 1, down, cx, cy);
+  }
+
+  struct PressStep {
+    std::function<std::pair<float, float>()> at;  // where, asked when the press is made
+    std::function<void()> after;                  // checks, two frames after the release
+  };
+
+  // From the main menu, each step presses and releases at its point and then checks.
+  void RunPresses(std::vector<PressStep> steps) {
+    size_t step = 0;
+    int phase = 0;
+    std::pair<float, float> point;
+    RunFromMenu([&] {
+      if (step == steps.size()) return false;
+      switch (phase++) {
+        case 0: point = steps[step].at(); Press(point.first, point.second, true); break;
+        case 1: Press(point.first, point.second, false); break;
+        case 3:
+          steps[step].after();
+          ++step;
+          phase = 0;
+          break;
+      }
+      return true;
+    });
+  }
+
+  // The centre of a sprite.
+ public:
+  static std::pair<float, float> At(uint32_t sprite) {
+    return {zyr::GetSpriteXByOffset(sprite), zyr::GetSpriteYByOffset(sprite)};
+  }
+
+ protected:
+  static void WriteIntegers(const char* name, const std::vector<int>& values) {
+    const uint32_t file = zyr::OpenToWrite(name);
+    for (int value : values) zyr::WriteInteger(file, value);
+    zyr::CloseFile(file);
+  }
+
+  // Every whole integer of a file, or nothing when there is no file.
+  static std::vector<int> ReadIntegers(const char* name) {
+    std::vector<int> values;
+    if (!zyr::GetFileExists(name)) return values;
+    const uint32_t file = zyr::OpenToRead(name);
+    for (int n = zyr::GetOpenFileSize(file) / 4; n > 0; --n) values.push_back(zyr::ReadInteger(file));
+    zyr::CloseFile(file);
+    return values;
+  }
+
+  zyrtest::FixedClock clock;
+  App game;
+  std::function<void()> beforeBegin;
+  std::function<bool()> script;
+  int frames = 0;
+  double frameStep = 1.0 / 80;  // seconds the clock moves before each frame
+};
+
+}  // namespace gametest

@@ -1,0 +1,93 @@
+// The main menu's buttons, hit-tested at the pointer: each shown button answers although the
+// menu box lies at the same depth; anything else closes the controls panel and shows the menu.
+#include "game_fixture.h"
+
+namespace {
+
+using gametest::Game;
+
+bool MenuShown() {
+  for (uint32_t sprite : {Gui.menuBox, Gui.startButton, Gui.controlsButton, Gui.optionsButton, Gui.quitButton})
+    if (!zyr::GetSpriteVisible(sprite) || zyr::GetSpriteDepth(sprite) != 1) return false;
+  return true;
+}
+
+TEST_F(Game, MenuPressesReachTheirButtons) {
+  RunPresses({
+      {[] { return At(Gui.controlsButton); },
+       [] {
+         EXPECT_EQ(zyr::GetSpriteVisible(Gui.controlsPanel), 1);
+         EXPECT_EQ(zyr::GetSpriteDepth(Gui.controlsPanel), 0);
+         EXPECT_FALSE(MenuShown());
+       }},
+      // The panel itself is not a button.
+      {[] { return At(Gui.controlsPanel); },
+       [] {
+         EXPECT_EQ(zyr::GetSpriteVisible(Gui.controlsPanel), 0);
+         EXPECT_EQ(zyr::GetSpriteDepth(Gui.controlsPanel), 50);
+         EXPECT_TRUE(MenuShown());
+       }},
+      {[] {
+         hideMainMenu();
+         return At(Gui.startButton);
+       },
+       [] {
+         EXPECT_EQ(state, 1);
+         EXPECT_TRUE(MenuShown());
+       }},
+      {[] { return std::pair{40.0f, 1500.0f}; }, [] { EXPECT_TRUE(MenuShown()); }},
+      {[] { return At(Gui.optionsButton); },
+       [] {
+         EXPECT_EQ(state, 2);
+         EXPECT_EQ(zyr::GetSpriteVisible(Options.menu), 1);
+         EXPECT_FALSE(MenuShown());
+       }},
+      {[] { return At(Options.cancelButton); },
+       [] {
+         EXPECT_EQ(state, 1);
+         EXPECT_TRUE(MenuShown());
+       }},
+      {[] { return At(Gui.startButton); },
+       [] {
+         EXPECT_EQ(state, 3);
+         EXPECT_EQ(level, 1);
+         EXPECT_EQ(zyr::GetTextVisible(Gui.title), 0);
+         EXPECT_EQ(zyr::GetSpriteVisible(Gui.menuBox), 0);
+       }},
+  });
+}
+
+TEST_F(Game, QuitEndsTheProcessThroughThePlatformWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        winapi::test::SetExitHook([](winapi::UINT code) { std::_Exit(code == 0 ? 42 : 1); });
+        RunPresses({{[] { return At(Gui.quitButton); }, [] {}}});
+        std::_Exit(2);
+      },
+      testing::ExitedWithCode(42), "");
+}
+
+// Behind the menu the wave restarts each time its timer passes 60 s, from 15 s: every 45 s.
+TEST_F(Game, AttractWaveTimerGoesFromFifteenPastSixtyBackToFifteen) {
+  std::vector<int> restartFrames;
+  float previous = 0, highest = 0;
+  RunFromMenu([&] {
+    if (Spawn.waveTimer < previous) {
+      restartFrames.push_back(frames);
+      EXPECT_NEAR(Spawn.waveTimer, 15, 1e-4);
+      EXPECT_EQ(state, 1);
+      EXPECT_EQ(level, 10);
+    } else {
+      highest = std::max(highest, Spawn.waveTimer);
+    }
+    previous = Spawn.waveTimer;
+    return restartFrames.size() < 2;
+  });
+  ASSERT_EQ(restartFrames.size(), 2u);
+  EXPECT_NEAR(restartFrames[1] - restartFrames[0], 45 * 80, 10);  // the clock creeps on while read
+  EXPECT_GT(highest, 59.9);
+  EXPECT_LE(highest, 60);
+}
+
+}  // namespace
