@@ -1,6 +1,7 @@
 // The splash, main menu and options screen drawn by OpenGL 2 under X (xvfb-run): each is saved
 // as a picture in the build folder and checked where its parts are placed.
 #include "game_fixture.h"
+#include "support/fresh_process.h"
 
 namespace {
 
@@ -37,11 +38,8 @@ class GameScreensOnOpenGL : public Game {
             zyr::GetMemblockByte(memblock, offset + 2)};
   }
 
-  uint32_t memblock = 0;
-  int width = 0, height = 0;
-};
-
-TEST_F(GameScreensOnOpenGL, SplashMenuAndOptionsDrawWherePlaced) {
+  // Runs the game to its options screen, grabbing the splash, the menu and the options.
+  void DrawScreens() {
   beforeBegin = [] { WriteIntegers("highscore.dat", {1234}); };
   bool splash = false, menu = false;
   int menuFrames = 0;
@@ -79,6 +77,15 @@ TEST_F(GameScreensOnOpenGL, SplashMenuAndOptionsDrawWherePlaced) {
   });
   EXPECT_TRUE(splash);
   EXPECT_TRUE(menu);
+  }
+
+  uint32_t memblock = 0;
+  int width = 0, height = 0;
+};
+
+TEST_F(GameScreensOnOpenGL, SplashMenuAndOptionsDrawWherePlaced) {
+  // The video driver is chosen once per process: the game draws in a new run of the program.
+  ZYR_IN_FRESH_PROCESS(DrawScreens());
 }
 
 }  // namespace
