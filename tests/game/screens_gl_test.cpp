@@ -40,43 +40,43 @@ class GameScreensOnOpenGL : public Game {
 
   // Runs the game to its options screen, grabbing the splash, the menu and the options.
   void DrawScreens() {
-  beforeBegin = [] { WriteIntegers("highscore.dat", {1234}); };
-  bool splash = false, menu = false;
-  int menuFrames = 0;
-  Run([&] {
-    if (!splash && frames == 80) {
-      Grab("nebulox_splash.png");
-      const Rgb logo = At(540, 960);
-      EXPECT_GT(logo.r + logo.g + logo.b, 60) << "the logo";
-      splash = true;
-    }
-    if (state == 1 && ++menuFrames == 200) {  // the splash background has faded
-      Grab("nebulox_menu.png");
-      const Rgb box = At(540, 600), button = At(540, 675), high = At(540, 1350), field = At(60, 1700);
-      EXPECT_GT(box.r + box.g + box.b, 60) << "the menu box";
-      EXPECT_NE(button.r * 65536 + button.g * 256 + button.b, box.r * 65536 + box.g * 256 + box.b);
-      EXPECT_LT(field.r + field.g + field.b, 200) << "the star field is dark";
-      bool yellow = false;
-      for (float x = 200; x <= 880 && !yellow; x += 1) {  // the text's top is at 1300
-        const Rgb p = At(x, 1350);
-        yellow = p.r > 200 && p.g > 200 && p.b < 80;
+    beforeBegin = [] { WriteIntegers("highscore.dat", {1234}); };
+    bool splash = false, menu = false;
+    int menuFrames = 0;
+    Run([&] {
+      if (!splash && frames == 80) {
+        Grab("nebulox_splash.png");
+        const Rgb logo = At(540, 960);
+        EXPECT_GT(logo.r + logo.g + logo.b, 60) << "the logo";
+        splash = true;
       }
-      EXPECT_TRUE(yellow) << "the high score text " << high.r << "," << high.g << "," << high.b;
-      showOptions();
-      layoutOptions();
-      hideMainMenu();
-      menu = true;
-    }
-    if (menu && menuFrames == 203) {
-      Grab("nebulox_options.png");
-      const Rgb panel = At(540, 400);
-      EXPECT_GT(panel.r + panel.g + panel.b, 60) << "the options panel";
-      return false;
-    }
-    return frames < 1000;
-  });
-  EXPECT_TRUE(splash);
-  EXPECT_TRUE(menu);
+      if (state == 1 && ++menuFrames == 200) {  // the splash background has faded
+        Grab("nebulox_menu.png");
+        const Rgb box = At(540, 600), button = At(540, 675), high = At(540, 1350), field = At(60, 1700);
+        EXPECT_GT(box.r + box.g + box.b, 60) << "the menu box";
+        EXPECT_NE(button.r * 65536 + button.g * 256 + button.b, box.r * 65536 + box.g * 256 + box.b);
+        EXPECT_LT(field.r + field.g + field.b, 200) << "the star field is dark";
+        bool yellow = false;
+        for (float x = 200; x <= 880 && !yellow; x += 1) {  // the text's top is at 1300
+          const Rgb p = At(x, 1350);
+          yellow = p.r > 200 && p.g > 200 && p.b < 80;
+        }
+        EXPECT_TRUE(yellow) << "the high score text " << high.r << "," << high.g << "," << high.b;
+        showOptions();
+        layoutOptions();
+        hideMainMenu();
+        menu = true;
+      }
+      if (menu && menuFrames == 203) {
+        Grab("nebulox_options.png");
+        const Rgb panel = At(540, 400);
+        EXPECT_GT(panel.r + panel.g + panel.b, 60) << "the options panel";
+        return false;
+      }
+      return frames < 1000;
+    });
+    EXPECT_TRUE(splash);
+    EXPECT_TRUE(menu);
   }
 
   uint32_t memblock = 0;
