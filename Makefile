@@ -53,7 +53,7 @@ test-asan: san-configure
 	@seed=$${SHUFFLE_SEED:-$$(( $$(date +%s) % 99999 + 1 ))}; echo "test-asan: shuffle seed $$seed"; \
 	cd $(SAN_BUILD)/tests && $(TEST_ENV) SEED=$$seed \
 	  sh -c 'failed=; for t in $$(cat unit_tests.txt); do echo "== $$t"; \
-	    ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED || failed="$$failed $$t"; done; \
+	    timeout 1200 ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED || failed="$$failed $$t"; done; \
 	    [ -z "$$failed" ] || { echo "test-asan: failed (seed $$SEED):$$failed"; exit 1; }'
 
 # The engine and the test programs that run threads (tsan_tests.txt), built with ThreadSanitizer
@@ -62,7 +62,7 @@ test-tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
 	cd $(TSAN_BUILD)/tests && $(TEST_ENV) \
-	  sh -c 'failed=; for t in $$(cat tsan_tests.txt); do echo "== $$t"; ./$$t --gtest_brief=1 || failed="$$failed $$t"; done; \
+	  sh -c 'failed=; for t in $$(cat tsan_tests.txt); do echo "== $$t"; timeout 1200 ./$$t --gtest_brief=1 || failed="$$failed $$t"; done; \
 	    [ -z "$$failed" ] || { echo "test-tsan: failed:$$failed"; exit 1; }'
 
 bench: build

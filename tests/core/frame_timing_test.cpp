@@ -137,6 +137,7 @@ TEST_F(FrameTiming, RenderCountsTheThreeDDrawsOnly) {
 
 // An update advances by its time step, or by the last frame time for 0.
 TEST_F(FrameTiming, UpdateStepIsTheTimeStepOrTheLastFrameTime) {
+  zyr::SetSyncRate(0, 0);  // unpaced: a rate left by another test would spin on the fixed clock
   Frame(0.03);
   EXPECT_NEAR(zyr::UpdateStep(0), 0.03f, 1e-6);
   EXPECT_EQ(zyr::UpdateStep(0.1f), 0.1f);
