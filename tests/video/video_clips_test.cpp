@@ -13,7 +13,18 @@ using videotest::Videos;
 
 constexpr uint32_t kImage = 7;
 
+// ThreadSanitizer refuses the fork of a process whose decoder threads run; the plain and
+// AddressSanitizer runs play the clips.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kCanForkPlayers = false;
+#elif defined(__has_feature)
+constexpr bool kCanForkPlayers = !__has_feature(thread_sanitizer);
+#else
+constexpr bool kCanForkPlayers = true;
+#endif
+
 TEST_F(Videos, H264ClipsOfAnySizePlayWithoutWritingPastTheirFrames) {
+  if (!kCanForkPlayers) GTEST_SKIP() << "forking a process with running threads";
   for (const char* clip : {"video-18x10.mp4", "video-2x2.mp4"}) {
     const std::string path = "raw:" + zyrtest::TestInput(clip).string();
     EXPECT_EXIT(
