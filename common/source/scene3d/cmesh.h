@@ -163,6 +163,9 @@ class cMesh {
   // The sphere grid and its indices; a capsule's hemispheres moved e apart along y.
   void BeginRoundShape(float diameter, int rows, int columns, float e, bool sphere);
   void UploadOne(const void* stream, uint32_t count, uint32_t strideBytes);
+  // The imported bones' weights and skeleton indices as attributes first and first + 1.
+  void SetBonesFromAssimp(const aiMesh* source, int first, uint32_t objectID,
+                          const std::function<int(const char*)>& boneIndex);
 };
 
 }  // namespace zyr
