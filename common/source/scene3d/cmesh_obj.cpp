@@ -22,11 +22,20 @@ void Trim(char* line) {
   while (IsTrimmed(line[start])) ++start;
   size_t end = start + std::strlen(line + start);
   while (end > start && IsTrimmed(line[end - 1])) --end;
-  std::memmove(line, line + start, end - start);
+  if (start) std::memmove(line, line + start, end - start);
   line[end - start] = 0;
 }
 
-bool Starts(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+enum LineKind : uint8_t { kOther, kPositionLine, kNormalLine, kUVLine, kFaceLine };
+
+// What a trimmed line holds, by its first characters: "v ", "vn ", "vt " or "f ".
+LineKind KindOf(const char* line) {
+  if (line[0] == 'f') return line[1] == ' ' ? kFaceLine : kOther;
+  if (line[0] != 'v') return kOther;
+  if (line[1] == ' ') return kPositionLine;
+  if (!line[1] || line[2] != ' ') return kOther;
+  return line[1] == 'n' ? kNormalLine : line[1] == 't' ? kUVLine : kOther;
+}
 
 // The blank-separated tokens of a line, empty ones skipped. Each token is terminated in place
 // until the next call, and the line is whole again when the reader ends.
@@ -151,14 +160,12 @@ const char* ObjData::FillVertex(const char* token, uint32_t vertex) const {
   return nullptr;
 }
 
-// Up to count values from the line's remaining tokens; missing ones stay 0.
-void ReadValues(Tokens& tokens, std::vector<float>& list, int count) {
-  const size_t first = list.size();
-  list.resize(first + count, 0.0f);
+// Up to count values from the line's remaining tokens into values; missing ones stay 0.
+void ReadValues(Tokens& tokens, float* values, int count) {
   for (int i = 0; i < count; ++i) {
     const char* token = tokens.Next();
     if (!token) return;
-    list[first + i] = ReadFloat(token);
+    values[i] = ReadFloat(token);
   }
 }
 
@@ -179,28 +186,37 @@ void cMesh::LoadOBJ(uint32_t lineCount, char** lines, float height, const char* 
   flags |= kVisible | kCollision;
 
   // First pass: counts, and every distinct face token numbered in the order the faces meet it.
-  // The numbers are the ones the third pass gives, so it only looks them up. The table grows
-  // with the file so that its chains stay short on large models.
+  // These are the numbers the third pass gives, so the first pass notes each corner's number
+  // and the third pass takes them from there. The table grows with the file so that its chains
+  // stay short on large models.
   cNameRegistry tokenMap(std::max<uint32_t>(1024, lineCount));
+  std::vector<uint32_t> cornerVertices;
   uint32_t positionCount = 0, normalCount = 0, uvCount = 0;
   bool hasUV1 = false;
   uint32_t indexTotal = 0;
+  std::vector<LineKind> kinds(lineCount);
   for (uint32_t i = 0; i < lineCount; ++i) {
     char* line = lines[i];
     Trim(line);
-    if (Starts(line, "v ")) {
+    kinds[i] = KindOf(line);
+    if (kinds[i] == kPositionLine) {
       ++positionCount;
-    } else if (Starts(line, "vn ")) {
+    } else if (kinds[i] == kNormalLine) {
       ++normalCount;
-    } else if (Starts(line, "vt ")) {
+    } else if (kinds[i] == kUVLine) {
       ++uvCount;
       hasUV1 = hasUV1 || Tokens(line).Count() > 4;
-    } else if (Starts(line, "f ")) {
+    } else if (kinds[i] == kFaceLine) {
       Tokens tokens(line);
       if (!FaceCorners(tokens)) continue;
       indexTotal += 3 * (tokens.Count() - 2);
       while (const char* token = tokens.Next()) {
-        if (!tokenMap.GetItem(token)) tokenMap.AddItem(tokenMap.GetItemCount() + 1, token);
+        uint32_t number = tokenMap.GetItem(token);
+        if (!number) {
+          number = tokenMap.GetItemCount() + 1;
+          tokenMap.AddItem(number, token);
+        }
+        cornerVertices.push_back(number - 1);
       }
     }
   }
@@ -209,29 +225,34 @@ void cMesh::LoadOBJ(uint32_t lineCount, char** lines, float height, const char* 
 
   // Second pass: the raw lists and the span of the positions along y.
   ObjData raw;
-  raw.positions.reserve(size_t(positionCount) * 3);
-  raw.normals.reserve(size_t(normalCount) * 3);
-  raw.uvs.reserve(size_t(uvCount) * 2);
-  if (hasUV1) raw.uv1s.reserve(size_t(uvCount) * 2);
+  raw.positions.resize(size_t(positionCount) * 3);
+  raw.normals.resize(size_t(normalCount) * 3);
+  raw.uvs.resize(size_t(uvCount) * 2);
+  if (hasUV1) raw.uv1s.resize(size_t(uvCount) * 2);
+  float* position = raw.positions.data();
+  float* normal = raw.normals.data();
+  float* uv = raw.uvs.data();
+  float* uv1 = raw.uv1s.data();
   float minY = 1e9f, maxY = -1e9f;
   for (uint32_t i = 0; i < lineCount; ++i) {
-    char* line = lines[i];
-    if (Starts(line, "v ")) {
-      Tokens tokens(line);
-      tokens.Next();
-      ReadValues(tokens, raw.positions, 3);
-      const float y = raw.positions[raw.positions.size() - 2];
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    } else if (Starts(line, "vn ")) {
-      Tokens tokens(line);
-      tokens.Next();
-      ReadValues(tokens, raw.normals, 3);
-    } else if (Starts(line, "vt ")) {
-      Tokens tokens(line);
-      tokens.Next();
-      ReadValues(tokens, raw.uvs, 2);
-      if (hasUV1) ReadValues(tokens, raw.uv1s, 2);
+    if (kinds[i] == kOther || kinds[i] == kFaceLine) continue;
+    Tokens tokens(lines[i]);
+    tokens.Next();
+    if (kinds[i] == kPositionLine) {
+      ReadValues(tokens, position, 3);
+      minY = std::min(minY, position[1]);
+      maxY = std::max(maxY, position[1]);
+      position += 3;
+    } else if (kinds[i] == kNormalLine) {
+      ReadValues(tokens, normal, 3);
+      normal += 3;
+    } else {
+      ReadValues(tokens, uv, 2);
+      uv += 2;
+      if (hasUV1) {
+        ReadValues(tokens, uv1, 2);
+        uv1 += 2;
+      }
     }
   }
   if (height > 0 && maxY > minY) {
@@ -250,15 +271,17 @@ void cMesh::LoadOBJ(uint32_t lineCount, char** lines, float height, const char* 
 
   // Third pass: the fans (first, previous, current) of every face, and each vertex's values
   // when its token first appears.
+  tokenMap.ClearAll();
   const char* failure = nullptr;
+  const uint32_t* cornerVertex = cornerVertices.data();
   uint32_t made = 0, n = 0;
   for (uint32_t i = 0; i < lineCount && !failure; ++i) {
-    if (!Starts(lines[i], "f ")) continue;
+    if (kinds[i] != kFaceLine) continue;
     Tokens tokens(lines[i]);
     if (!FaceCorners(tokens)) continue;
     uint32_t corner = 0, first = 0;
     while (const char* token = tokens.Next()) {
-      const uint32_t vertex = tokenMap.GetItem(token) - 1;
+      const uint32_t vertex = *cornerVertex++;
       if (corner >= 3) {
         indices[n] = first;
         indices[n + 1] = indices[n - 1];
