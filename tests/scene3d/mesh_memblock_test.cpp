@@ -196,6 +196,16 @@ TEST_F(MeshMemblock, RefusalsLeaveTheMeshAsItWas) {
   }
 }
 
+// Found by the fuzz target: a vertex loop ran over every vertex for every attribute, also when
+// there were none, 805 million times for this header.
+TEST_F(MeshMemblock, VerticesWithoutAttributesCostNothing) {
+  cMesh mesh(nullptr);
+  Set(mesh, Build(0x30000003, 0, {}, {}));
+  EXPECT_EQ(mesh.vertexCount, 0x30000003u);
+  EXPECT_EQ(mesh.attributeCount, 0);
+  EXPECT_EQ(Memblock(mesh).size(), 24u);
+}
+
 TEST_F(MeshMemblock, BoneIndicesMarkTheMeshSkinned) {
   cMesh mesh(nullptr);
   mesh.SetFromMemblock(4, nullptr);  // no data: nothing happens

@@ -148,14 +148,15 @@ void cMesh::GetMemblockData(uint32_t* size, uint8_t** data) const {
     if (attribute.name) std::memcpy(d + 4, attribute.name, std::min<size_t>(std::strlen(attribute.name), field - 1));
     d += 4 + field;
   }
+  // Attribute by attribute, so that a block of vertices without attributes costs nothing.
   uint8_t* out = block + vertexData;
-  for (uint32_t v = 0; v < vertexCount; ++v) {
-    for (uint8_t a = 0; a < attributeCount; ++a) {
-      const cVertexAttrib& attribute = attributes[a];
-      const uint64_t bytes = attribute.BytesPerVertex();
-      if (attribute.data) std::memcpy(out, attribute.Bytes() + v * bytes, bytes);
-      out += MemblockBytesPerVertex(attribute.type, attribute.components);
+  for (uint8_t a = 0; a < attributeCount; ++a) {
+    const cVertexAttrib& attribute = attributes[a];
+    const uint64_t bytes = attribute.BytesPerVertex();
+    if (attribute.data) {
+      for (uint32_t v = 0; v < vertexCount; ++v) std::memcpy(out + v * vertexSize, attribute.Bytes() + v * bytes, bytes);
     }
+    out += MemblockBytesPerVertex(attribute.type, attribute.components);
   }
   if (indexCount) std::memcpy(block + indexData, indices, uint64_t(indexCount) * 4);
   *size = uint32_t(total);
@@ -203,15 +204,13 @@ void cMesh::SetFromMemblock(uint32_t size, const uint8_t* data) {
   }
 
   const uint8_t* in = data + block.vertexData;
-  for (uint32_t v = 0; v < vertexCount; ++v) {
-    for (uint8_t a = 0; a < attributeCount; ++a) {
-      cVertexAttrib& attribute = attributes[a];
-      const uint64_t bytes = attribute.BytesPerVertex();
-      std::memcpy(attribute.Bytes() + v * bytes, in, bytes);
-      in += MemblockBytesPerVertex(attribute.type, attribute.components);
-    }
+  for (uint8_t a = 0; a < attributeCount; ++a) {
+    cVertexAttrib& attribute = attributes[a];
+    const uint64_t bytes = attribute.BytesPerVertex();
+    for (uint32_t v = 0; v < vertexCount; ++v) std::memcpy(attribute.Bytes() + v * bytes, in + v * block.vertexSize, bytes);
+    in += MemblockBytesPerVertex(attribute.type, attribute.components);
   }
-  if (indexCount) std::memcpy(indices, in, uint64_t(indexCount) * 4);
+  if (indexCount) std::memcpy(indices, data + block.vertexData + block.vertexSize * vertexCount, uint64_t(indexCount) * 4);
   flags = block.skinned ? flags | kSkinned : flags & ~kSkinned;
   ProcessVertexData();
 }
