@@ -204,6 +204,11 @@ TEST_F(MeshMemblock, VerticesWithoutAttributesCostNothing) {
   EXPECT_EQ(mesh.vertexCount, 0x30000003u);
   EXPECT_EQ(mesh.attributeCount, 0);
   EXPECT_EQ(Memblock(mesh).size(), 24u);
+
+  // Also found by it: attributes of no vertices offset into an empty stream.
+  Set(mesh, Build(0, 0, {{0, 3, "position"s}, {1, 4, "boneindices\0"s}}, {}));
+  EXPECT_EQ(mesh.attributeCount, 2);
+  EXPECT_EQ(mesh.vertexCount, 0u);
 }
 
 TEST_F(MeshMemblock, BoneIndicesMarkTheMeshSkinned) {
