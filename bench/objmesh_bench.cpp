@@ -2,12 +2,12 @@
 // positions, texture coordinates and normals): the engine's reader, as the object loader runs it
 // (read the file, split the lines, build the mesh), beside tinyobjloader and Assimp's OBJ
 // import of the same file.
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 #include <tiny_obj_loader.h>
 
+#include <assimp/Importer.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,8 +30,8 @@ const std::string& ModelPath() {
     char line[96];
     for (int z = 0; z < n; ++z) {
       for (int x = 0; x < n; ++x) {
-        std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\nvt %.5f %.5f\nvn 0.0 1.0 0.0\n", x * 0.1, (x * z % 7) * 0.05,
-                      z * 0.1, double(x) / kGrid, double(z) / kGrid);
+        std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\nvt %.5f %.5f\nvn 0.0 1.0 0.0\n", x * 0.1,
+                      (x * z % 7) * 0.05, z * 0.1, double(x) / kGrid, double(z) / kGrid);
         out << line;
       }
     }

@@ -11,10 +11,17 @@ namespace {
 
 void Build(zyr::cMesh& mesh, uint8_t shape) {
   switch (shape % 4) {
-    case 0: mesh.CreateBox(1, 2, 3); break;
-    case 1: mesh.CreateSphere(2, 6, 8); break;
-    case 2: mesh.CreatePlane(4, 2); break;
-    default: break;  // empty
+    case 0:
+      mesh.CreateBox(1, 2, 3);
+      break;
+    case 1:
+      mesh.CreateSphere(2, 6, 8);
+      break;
+    case 2:
+      mesh.CreatePlane(4, 2);
+      break;
+    default:
+      break;  // empty
   }
 }
 

@@ -77,7 +77,7 @@ TEST_F(MeshAssimp, ScaleModes) {
   } cases[] = {
       {10, 0, 5},   // 2 units tall made 10 tall
       {10, 1, 10},  // multiplied
-      {0, 1, 1}, {-1, 0, 1}, {3, 2, 1},
+      {0, 1, 1},   {-1, 0, 1}, {3, 2, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scale << " mode " << c.mode);
@@ -118,7 +118,7 @@ TEST_F(MeshAssimp, FourBoneInfluencesAndTheWarningOncePerRun) {
   // Without a skeleton the bones are left out.
   auto source = Imported(3);
   source->mNumBones = 1;
-  source->mBones = new aiBone*[1]{Bone("b1", {{0, 1}})};
+  source->mBones = new aiBone* [1] { Bone("b1", {{0, 1}}) };
   cMesh mesh(nullptr);
   mesh.SetFromAssimpMesh(source.get(), 0, 0, 1, nullptr);
   EXPECT_EQ(mesh.slots[cMesh::kBoneWeights], -1);

@@ -172,16 +172,19 @@ TEST_F(MeshMemblock, RefusalsLeaveTheMeshAsItWas) {
        "vertex attribute component count must be between 1 and 4"},
       {"5 components", Build(3, 0, {{0, 5, "pos\0"s}}, triangle),
        "vertex attribute component count must be between 1 and 4"},
-      {"name field of 3", Build(3, 0, {{0, 3, "pos"}}, triangle), "vertex attribute name length must be a multiple of 4"},
+      {"name field of 3", Build(3, 0, {{0, 3, "pos"}}, triangle),
+       "vertex attribute name length must be a multiple of 4"},
       {"boneindices past the end", boneNameCut, tooSmall},
       {"vertex data short", Build(3, 0, {{0, 3, "pos\0"s}}, Bytes(35)), tooSmall},
       {"index data short", Build(3, 3, {{0, 3, "pos\0"s}}, Bytes(36 + 11)), tooSmall},
       {"size wraps in 32 bits", hugeCount, tooSmall},
-      {"index not below the vertex count", [&] {
+      {"index not below the vertex count",
+       [&] {
          Bytes b = Build(3, 3, {{0, 3, "pos\0"s}}, Bytes(36 + 12));
          PutU32(b, b.size() - 4, 3);
          return b;
-       }(), "mesh indices must be less than the vertex count"},
+       }(),
+       "mesh indices must be less than the vertex count"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

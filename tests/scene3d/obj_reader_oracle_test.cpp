@@ -24,10 +24,8 @@ constexpr const char* kModels = "/usr/share/assimp/models";
 // The files the engine's reader refuses, with the reason it gives.
 const std::map<std::string, std::string> kRefused = {
     {"OBJ/box_UTF16BE.obj", "no vertex position data found"},  // not 8-bit text
-    {"OBJ/point_cloud.obj", "no polygon data found"},
-    {"OBJ/testline.obj", "no polygon data found"},
-    {"OBJ/testpoints.obj", "no polygon data found"},
-    {"invalid/empty.obj", "no vertex position data found"},
+    {"OBJ/point_cloud.obj", "no polygon data found"},         {"OBJ/testline.obj", "no polygon data found"},
+    {"OBJ/testpoints.obj", "no polygon data found"},          {"invalid/empty.obj", "no vertex position data found"},
     {"invalid/malformed.obj", "position index out of range"},  // refused by tinyobjloader too
 };
 
@@ -88,7 +86,8 @@ TEST_F(ObjReaderOracle, AssimpTestModelsAgreeWithTinyObjLoader) {
         const tinyobj::index_t* face = &shape.mesh.indices[at];
         at += count;
         if (count < 3) continue;
-        for (unsigned k = 0; k < count; ++k) distinct.insert({face[k].vertex_index, face[k].texcoord_index, face[k].normal_index});
+        for (unsigned k = 0; k < count; ++k)
+          distinct.insert({face[k].vertex_index, face[k].texcoord_index, face[k].normal_index});
         for (unsigned k = 2; k < count; ++k) corners.insert(corners.end(), {face[0], face[k - 1], face[k]});
       }
     }

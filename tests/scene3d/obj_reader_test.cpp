@@ -63,8 +63,9 @@ TEST_F(ObjReader, EqualTokensShareAVertex) {
 
 TEST_F(ObjReader, TokenFormsAndFlips) {
   cMesh mesh(nullptr);
-  EXPECT_EQ(Load(mesh, "v 1 2 3\nv 0 0 0\nv 0 1 0\nvt 0.25 0.75\nvn 1 0 0\nvn 0 0 0\n"
-                       "f 1//2 2/1 3/1/1\n"),
+  EXPECT_EQ(Load(mesh,
+                 "v 1 2 3\nv 0 0 0\nv 0 1 0\nvt 0.25 0.75\nvn 1 0 0\nvn 0 0 0\n"
+                 "f 1//2 2/1 3/1/1\n"),
             "");
   EXPECT_EQ(Values(mesh, cMesh::kPosition, 0), (std::vector<float>{1, 2, -3}));
   EXPECT_EQ(Values(mesh, cMesh::kUV, 0), (std::vector<float>{0, 0}));          // 1//2 has no uv
@@ -100,8 +101,9 @@ TEST_F(ObjReader, HeightScalesEveryAxis) {
 TEST_F(ObjReader, LineFormsThatAreIgnoredOrSeparate) {
   cMesh mesh(nullptr);
   // Blanks around lines and in runs, carriage returns, a two-corner face, other elements.
-  EXPECT_EQ(Load(mesh, "# a triangle\r\n  v 0 0 0 \r\nv  1 0 0\r\nv 0 1 0\r\ng x\nusemtl m\n"
-                       "f 1 2\nl 1 2\nf 1  2   3  \r\n"),
+  EXPECT_EQ(Load(mesh,
+                 "# a triangle\r\n  v 0 0 0 \r\nv  1 0 0\r\nv 0 1 0\r\ng x\nusemtl m\n"
+                 "f 1 2\nl 1 2\nf 1  2   3  \r\n"),
             "");
   EXPECT_EQ(mesh.vertexCount, 3u);
   EXPECT_EQ(Indices(mesh), (std::vector<uint32_t>{0, 1, 2}));

@@ -1,8 +1,8 @@
 // The .zyo object reader: what each file gives the object and the one message it reports,
 // meshes with their attributes, and the checks that keep a mesh whose data does not fit out.
+#include "files/filepaths.h"
 #include "mesh_fixture.h"
 #include "scene3d/objectfilereader.h"
-#include "files/filepaths.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -78,21 +78,23 @@ TEST_F(ObjectFile, ObjectValues) {
   EXPECT_FALSE(contents.hasPosition || contents.hasRotation);
   EXPECT_TRUE(contents.meshes.empty());
 
-  EXPECT_TRUE(Read("# an object\nObject {\n  Position { 1, , 3 }  # y empty\n  RotationQuat { 0.5, 0 .5, -0.5, 1 0 }\n}"));
+  EXPECT_TRUE(
+      Read("# an object\nObject {\n  Position { 1, , 3 }  # y empty\n  RotationQuat { 0.5, 0 .5, -0.5, 1 0 }\n}"));
   EXPECT_TRUE(contents.hasPosition && contents.hasRotation);
   EXPECT_EQ(std::vector<float>(contents.position, contents.position + 3), (std::vector<float>{1, 0, 3}));
   EXPECT_EQ(std::vector<float>(contents.rotation, contents.rotation + 4), (std::vector<float>{0.5f, 0.5f, -0.5f, 10}));
 }
 
 TEST_F(ObjectFile, MeshesWithTheirAttributes) {
-  EXPECT_TRUE(Read(std::string("Object {\n") + kTriangle +
-                   "Mesh { VertexCount { 3 }\n"
-                   "  VertexAttrib { Name { \"position\" } Type { \"FLOAT\" } Components { 3 } Data { 1,2,3, 4,5,6, 0,0,0 } }\n"
-                   "  VertexAttrib { Name { \" my tint \" } Type { \"ubyte\" } Normalize { \"Yes\" } Components { 2 }\n"
-                   "                 Data { 257, -1, 3, 4, 5, 6 } }\n"
-                   "  VertexAttrib { Name { \"normal\" } Type { \"int\" } Data { 1, 2 } Unknown { } }\n"
-                   "  VertexAttrib { Name { \"uv\" } Components { 2 } Data { 0.5,0.25, 1,1, 0,0 } } }\n"
-                   "}"));
+  EXPECT_TRUE(
+      Read(std::string("Object {\n") + kTriangle +
+           "Mesh { VertexCount { 3 }\n"
+           "  VertexAttrib { Name { \"position\" } Type { \"FLOAT\" } Components { 3 } Data { 1,2,3, 4,5,6, 0,0,0 } }\n"
+           "  VertexAttrib { Name { \" my tint \" } Type { \"ubyte\" } Normalize { \"Yes\" } Components { 2 }\n"
+           "                 Data { 257, -1, 3, 4, 5, 6 } }\n"
+           "  VertexAttrib { Name { \"normal\" } Type { \"int\" } Data { 1, 2 } Unknown { } }\n"
+           "  VertexAttrib { Name { \"uv\" } Components { 2 } Data { 0.5,0.25, 1,1, 0,0 } } }\n"
+           "}"));
   EXPECT_EQ(TakeMessages(), "");
   ASSERT_EQ(contents.meshes.size(), 2u);
   const cMesh& triangle = *contents.meshes[0];
@@ -134,7 +136,8 @@ TEST_F(ObjectFile, MeshesWhoseDataDoesNotFitAreRefused) {
        "vertex attribute \"position\" does not hold data for 1 vertices"},
       {"Mesh { VertexCount { 3 } IndexCount { 3 } }", "the mesh's \"Indices\" do not hold 3 indices"},
       {"Mesh { VertexCount { 3 } Indices { } IndexCount { 3 } }", "the mesh's \"Indices\" do not hold 3 indices"},
-      {"Mesh { VertexCount { 3 } IndexCount { 3 } Indices { 0, 1, 3 } }", "mesh index 3 is not below the vertex count 3"},
+      {"Mesh { VertexCount { 3 } IndexCount { 3 } Indices { 0, 1, 3 } }",
+       "mesh index 3 is not below the vertex count 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mesh);

@@ -126,7 +126,8 @@ void cMesh::GetMemblockData(uint32_t* size, uint8_t** data) const {
   const uint64_t indexData = vertexData + vertexSize * vertexCount;
   const uint64_t total = indexData + uint64_t(indexCount) * 4;
   if (total > UINT32_MAX) {
-    ReportMessage("Error", __FILE__, __LINE__, "Failed to get mesh memblock data, the mesh is too large for a memblock");
+    ReportMessage("Error", __FILE__, __LINE__,
+                  "Failed to get mesh memblock data, the mesh is too large for a memblock");
     return;
   }
 
@@ -154,7 +155,8 @@ void cMesh::GetMemblockData(uint32_t* size, uint8_t** data) const {
     const cVertexAttrib& attribute = attributes[a];
     const uint64_t bytes = attribute.BytesPerVertex();
     if (attribute.data) {
-      for (uint32_t v = 0; v < vertexCount; ++v) std::memcpy(out + v * vertexSize, attribute.Bytes() + v * bytes, bytes);
+      for (uint32_t v = 0; v < vertexCount; ++v)
+        std::memcpy(out + v * vertexSize, attribute.Bytes() + v * bytes, bytes);
     }
     out += MemblockBytesPerVertex(attribute.type, attribute.components);
   }
@@ -170,8 +172,8 @@ void cMesh::SetFromMemblock(uint32_t size, const uint8_t* data) {
 
   bool sameLayout = block.attributeCount == attributeCount;
   for (uint32_t a = 0; sameLayout && a < attributeCount; ++a) {
-    sameLayout = block.descriptors[a].type == attributes[a].type &&
-                 block.descriptors[a].components == attributes[a].components;
+    sameLayout =
+        block.descriptors[a].type == attributes[a].type && block.descriptors[a].components == attributes[a].components;
   }
   if (!sameLayout) {
     MakeAttributes(uint8_t(block.attributeCount));
@@ -207,10 +209,12 @@ void cMesh::SetFromMemblock(uint32_t size, const uint8_t* data) {
   for (uint8_t a = 0; a < attributeCount; ++a) {
     cVertexAttrib& attribute = attributes[a];
     const uint64_t bytes = attribute.BytesPerVertex();
-    for (uint32_t v = 0; v < vertexCount; ++v) std::memcpy(attribute.Bytes() + v * bytes, in + v * block.vertexSize, bytes);
+    for (uint32_t v = 0; v < vertexCount; ++v)
+      std::memcpy(attribute.Bytes() + v * bytes, in + v * block.vertexSize, bytes);
     in += MemblockBytesPerVertex(attribute.type, attribute.components);
   }
-  if (indexCount) std::memcpy(indices, data + block.vertexData + block.vertexSize * vertexCount, uint64_t(indexCount) * 4);
+  if (indexCount)
+    std::memcpy(indices, data + block.vertexData + block.vertexSize * vertexCount, uint64_t(indexCount) * 4);
   flags = block.skinned ? flags | kSkinned : flags & ~kSkinned;
   ProcessVertexData();
 }

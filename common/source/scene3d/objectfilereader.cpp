@@ -73,7 +73,8 @@ void ObjectFileReader::Report(const char* format, ...) {
 }
 
 int64_t ObjectFileReader::EndOfFile() {
-  Report("Failed to load object \"%s\", unexpected end of file reached, possibly missing a closing bracket }", fileName_);
+  Report("Failed to load object \"%s\", unexpected end of file reached, possibly missing a closing bracket }",
+         fileName_);
   return kFailed;
 }
 
@@ -102,15 +103,17 @@ int64_t ObjectFileReader::ReadChunkName(int64_t pos, char (&name)[kMaxNameLength
         std::strcpy(name, "}");
         return pos + 1;
       }
-      Report("Failed to load object \"%s\", file is incorrectly formatted, chunk name beginning \"%s\" contains an "
-             "unexpected close bracket }",
-             fileName_, name);
+      Report(
+          "Failed to load object \"%s\", file is incorrectly formatted, chunk name beginning \"%s\" contains an "
+          "unexpected close bracket }",
+          fileName_, name);
       return kFailed;
     }
     if (length == kMaxNameLength) {
-      Report("Failed to load object \"%s\", file is incorrectly formatted, chunk name beginning \"%s\" is too long "
-             "(max %d)",
-             fileName_, name, kMaxNameLength);
+      Report(
+          "Failed to load object \"%s\", file is incorrectly formatted, chunk name beginning \"%s\" is too long "
+          "(max %d)",
+          fileName_, name, kMaxNameLength);
       return kFailed;
     }
     name[length++] = c;
