@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/cnameregistry.h"
 #include "core/zyrstring.h"
 #include "scene3d/boundingbox.h"
 #include "vertexlayout.h"
+
+struct aiMesh;
 
 namespace zyr {
 
@@ -105,6 +108,20 @@ class cMesh {
   void CreateHeightMapChunk(const uint16_t* heights, uint32_t W, uint32_t R, uint32_t x0, uint32_t x1, uint32_t z0,
                             uint32_t z1, float sizeX, float sizeY, float sizeZ);
 
+  // Readers: each replaces the vertex data and processes it; bad input leaves a report.
+  // A Wavefront OBJ file split into lines (trimmed in place); height above 0 scales the model
+  // to that height. On failure the mesh is left empty. fileName names the file in messages.
+  void LoadOBJ(uint32_t lineCount, char** lines, float height, const char* fileName);
+  // The mesh in the mesh memblock layout, in a new[] block the caller owns.
+  void GetMemblockData(uint32_t* size, uint8_t** data) const;
+  // A refused memblock leaves the vertex data as it was.
+  void SetFromMemblock(uint32_t size, const uint8_t* data);
+  // An imported mesh; scaleMode 0 makes it scale units tall, 1 multiplies it by scale.
+  // boneIndex, when set, gives the owning object's skeleton index of a bone name (-1 when
+  // absent) and makes a mesh with bones skinned; objectID names the object in messages.
+  void SetFromAssimpMesh(const aiMesh* source, float scale, int scaleMode, uint32_t objectID,
+                         const std::function<int(const char*)>& boneIndex);
+
   // The mesh's triangles as a new face list (head returned); *lastFace receives its tail.
   Face* CreateCollisionFaces(Face** lastFace) const;
 
@@ -146,6 +163,9 @@ class cMesh {
   // The sphere grid and its indices; a capsule's hemispheres moved e apart along y.
   void BeginRoundShape(float diameter, int rows, int columns, float e, bool sphere);
   void UploadOne(const void* stream, uint32_t count, uint32_t strideBytes);
+  // The imported bones' weights and skeleton indices as attributes first and first + 1.
+  void SetBonesFromAssimp(const aiMesh* source, int first, uint32_t objectID,
+                          const std::function<int(const char*)>& boneIndex);
 };
 
 }  // namespace zyr

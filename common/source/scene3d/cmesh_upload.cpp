@@ -132,7 +132,7 @@ void cMesh::ProcessVertexData() {
   std::vector<float> stream(uint64_t(vertexCount) * components);
   for (uint8_t a = 0; a < attributeCount; ++a) {
     const cVertexAttrib& attribute = attributes[a];
-    if (!attribute.data) continue;
+    if (!attribute.data || !vertexCount) continue;  // no stream to offset into
     const uint32_t n = attribute.components;
     float* out = stream.data() + attribute.offset / 4;
     if (attribute.type == cVertexAttrib::kFloat) {
