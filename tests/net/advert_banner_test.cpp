@@ -181,3 +181,21 @@ TEST_F(AdvertClicks, OnlyAPressOnTheVisibleBannerOpensItsLinkAndIsCaptured) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(opener.Runs().size(), 1u);
 }
+
+// The visible flag holds for every sprite the advert makes, the placeholder and a new banner.
+TEST_F(AdvertTest, AHiddenAdvertStaysHiddenWhenItsSpriteIsMade) {
+  zyr::SetAdvertVisible(0);
+  Create(Reply("https://example.com/", Banner()), 1, 0, 1);
+  ASSERT_NE(zyr::advert.sprite, nullptr);
+  EXPECT_FALSE(zyr::advert.sprite->GetVisible());
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(zyr::advert.sprite->GetVisible());
+  EXPECT_FALSE(zyr::advert.sprite->GetActive());
+  ResetAdvert();
+  zyr::SetAdvertVisible(0);
+  Show(Reply("https://example.com/", Banner()));
+  EXPECT_FALSE(zyr::advert.sprite->GetVisible());
+  zyr::SetAdvertVisible(1);
+  EXPECT_TRUE(zyr::advert.sprite->GetVisible());
+  EXPECT_TRUE(zyr::advert.sprite->GetActive());
+}
