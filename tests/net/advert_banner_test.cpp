@@ -53,7 +53,8 @@ TEST_F(AdvertTest, OnlyWideImagesOfTheKnownTypesBecomeTheBanner) {
       EXPECT_EQ(zyr::advert.stage, zyr::kAdvertShown);
       ASSERT_NE(zyr::advert.image, before);
       EXPECT_EQ(zyr::advert.sprite->GetImage(), zyr::advert.image);
-      EXPECT_FLOAT_EQ(zyr::advert.sprite->GetHeight(), 640.0f * zyr::advert.image->GetHeight() / zyr::advert.image->GetWidth());
+      const zyr::cImage& image = *zyr::advert.image;
+      EXPECT_FLOAT_EQ(zyr::advert.sprite->GetHeight(), 640.0f * image.GetHeight() / image.GetWidth());
     } else {
       EXPECT_EQ(zyr::advert.stage, zyr::kAdvertIdle);
       EXPECT_EQ(zyr::advert.image, before);

@@ -18,5 +18,6 @@ TEST(AdvertNetworks, CommandsKeepTheirTextsUntilCleared) {
   for (int i = 0; i < zyr::kAdvertTextCount; ++i)
     EXPECT_STREQ(zyr::GetAdvertText(zyr::AdvertText(i)).GetStr(), expected[i]) << i;
   zyr::ClearAdvertTexts();
-  for (int i = 0; i < zyr::kAdvertTextCount; ++i) EXPECT_STREQ(zyr::GetAdvertText(zyr::AdvertText(i)).GetStr(), "") << i;
+  for (int i = 0; i < zyr::kAdvertTextCount; ++i)
+    EXPECT_STREQ(zyr::GetAdvertText(zyr::AdvertText(i)).GetStr(), "") << i;
 }

@@ -128,8 +128,7 @@ void ShowDownload() {
     advert.image = image;
     advert.sprite->SetImage(image);
     advert.sprite->SetSize(advert.sprite->GetWidth(), -1);
-    advert.sprite->SetVisible(advert.visible > 0);
-    advert.sprite->SetActive(advert.visible > 0);
+    ApplyAdvertVisible();
   } else {
     advert.image = image;
     MakeAdvertSprite(image);
@@ -138,12 +137,13 @@ void ShowDownload() {
   advert.stage = kAdvertShown;
 }
 
-void RequestAgain() { CreateAdvertEx(advert.kind, advert.horizontalAlign, advert.verticalAlign, advert.test, advert.offsetX, advert.offsetY); }
+void RequestAgain() {
+  CreateAdvertEx(advert.kind, advert.horizontalAlign, advert.verticalAlign, advert.test, advert.offsetX, advert.offsetY);
+}
 
 }  // namespace
 
 void SetAdvertServerHost(const char* host) { serverHost.SetStr(host); }
-const char* GetAdvertServerHost() { return serverHost.GetStr(); }
 
 void SetInneractiveDetails(const char* appID) { advert.appID.SetStr(appID ? appID : ""); }
 

@@ -45,7 +45,6 @@ extern AdvertState advert;
 
 // The ad server's host name, reached over plain HTTP on port 80.
 void SetAdvertServerHost(const char* host);
-const char* GetAdvertServerHost();
 
 // The download and the copy it is loaded from, in the write folder.
 inline constexpr const char* kAdvertDownloadFile = "/InneractiveAdvert";
@@ -57,12 +56,20 @@ inline constexpr const char* kAdvertDownloadFile = "/InneractiveAdvert";
 void MakeAdvertSprite(cImage* image);
 void SizeAdvertSprite();
 void PlaceAdvertSprite();
+// The sprite's visible and active flags from the stored visible flag.
+void ApplyAdvertVisible();
 // Lends the banner's hit test and link to the input's press chain.
 void InstallAdvertInputHooks();
-void DeleteAdvertBanner();
 
 // The texts of the other ad networks (advertnetworks.cpp).
-enum AdvertText { kAdvertIdentifier, kAdvertIdentifier2, kAdvertKey, kAdvertKeysFirst, kAdvertKeysSecond, kAdvertTextCount };
+enum AdvertText {
+  kAdvertIdentifier,
+  kAdvertIdentifier2,
+  kAdvertKey,
+  kAdvertKeysFirst,
+  kAdvertKeysSecond,
+  kAdvertTextCount
+};
 const ZYRString& GetAdvertText(AdvertText which);
 // The master reset's share: every other network's text emptied.
 void ClearAdvertTexts();

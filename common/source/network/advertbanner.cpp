@@ -8,16 +8,18 @@
 namespace zyr {
 namespace {
 
-bool BannerHit(float x, float y) { return advert.sprite && advert.sprite->GetVisible() && advert.sprite->GetHitTest(x, y); }
+bool BannerHit(float x, float y) {
+  return advert.sprite && advert.sprite->GetVisible() && advert.sprite->GetHitTest(x, y);
+}
 
 const char* BannerLink() { return advert.clickURL.GetStr(); }
 
-void ApplyVisible() {
+}  // namespace
+
+void ApplyAdvertVisible() {
   advert.sprite->SetVisible(advert.visible > 0);
   advert.sprite->SetActive(advert.visible > 0);
 }
-
-}  // namespace
 
 void SizeAdvertSprite() {
   const bool automatic = advert.width <= 0;
@@ -53,20 +55,13 @@ void MakeAdvertSprite(cImage* image) {
   PlaceAdvertSprite();
   advert.sprite->SetTransparency(0);
   advert.sprite->FixToScreen(true);
-  ApplyVisible();
+  ApplyAdvertVisible();
 }
 
 void InstallAdvertInputHooks() {
   InputHooks& hooks = GetInputHooks();
   hooks.bannerHitTest = BannerHit;
   hooks.bannerAddress = BannerLink;
-}
-
-void DeleteAdvertBanner() {
-  delete advert.sprite;
-  advert.sprite = nullptr;
-  delete advert.image;
-  advert.image = nullptr;
 }
 
 void SetAdvertPosition(int horizontalAlign, int verticalAlign, float width) {
@@ -96,11 +91,14 @@ void SetAdvertLocation(float x, float y, float width) {
 
 void SetAdvertVisible(int visible) {
   advert.visible = visible;
-  if (advert.sprite) ApplyVisible();
+  if (advert.sprite) ApplyAdvertVisible();
 }
 
 void DeleteAdvert() {
-  DeleteAdvertBanner();
+  delete advert.sprite;
+  advert.sprite = nullptr;
+  delete advert.image;
+  advert.image = nullptr;
   advert.stage = kAdvertIdle;
 }
 
