@@ -18,6 +18,7 @@
 #include "network/advert.h"
 #include "network/chttpconnection.h"
 #include "sprites/csprite.h"
+#include "sprites/cspritemgr.h"
 #include "support/fixed_clock.h"
 #include "support/recording_renderer.h"
 #include "support/temp_folder.h"
@@ -63,6 +64,7 @@ class AdvertTest : public zyrtest::HttpTest {
 
   void TearDown() override {
     ResetAdvert();
+    zyr::spriteMgr.ClearAll();  // with the lone-draw vertices, which belong to this test's renderer
     zyr::GetInputHooks() = {};
     zyr::ResetInput();
     HttpTest::TearDown();
