@@ -1857,6 +1857,44 @@ float GetSkeleton2DBoneCurrentAngle(uint32_t id, uint32_t bone);
 int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 
 // ============================================================================
+// Adverts
+// ============================================================================
+
+// One banner from the ad network, over plain HTTP once SetInneractiveDetails gave the app
+// identifier: requested by CreateAdvert (a second call while a request or download runs does
+// nothing), shown fixed to the screen, refreshed every 120 seconds, its link opened in the
+// browser by a click. Alignments: 0 left / top, 1 centre, 2 right / bottom; offsets and widths in
+// virtual units (a width of 0 or less follows the image). A positive test flag asks for test
+// adverts and shows a white 320 x 50 placeholder at once.
+void SetInneractiveDetails(const char* appID);
+void CreateAdvert(int kind, int horizontalAlign, int verticalAlign, int test);
+void CreateAdvertEx(int kind, int horizontalAlign, int verticalAlign, int test, float offsetX, float offsetY);
+void SetAdvertPosition(int horizontalAlign, int verticalAlign, float width);
+void SetAdvertPositionEx(int horizontalAlign, int verticalAlign, float offsetX, float offsetY, float width);
+// A fixed top-left corner in place of the alignment while x and y are both 0 or more.
+void SetAdvertLocation(float x, float y, float width);
+void SetAdvertVisible(int visible);
+void DeleteAdvert();
+// Draws the banner on its own; the frame draws it after the print text.
+void DrawAdvert();
+// The per-frame service, run by Update2D.
+void UpdateAdvert();
+// A shown banner is refreshed at the next service once 120 seconds of engine time have passed.
+void RequestAdvertRefresh();
+// Removed: says so once per run.
+void CreateFullscreenAdvert();
+// Other ad networks: their texts are kept, and nothing else happens on this platform.
+void SetAdvertIdentifier(const char* text);
+void SetAdvertIdentifier2(const char* text);
+void SetAdvertKey(const char* text);
+void SetAdvertKeys(const char* first, const char* second);
+void AdvertNoOp();
+void AdvertNoOp2();
+int GetAdvertLoaded();  // 0
+void AdvertPoll();
+void AdvertPoll2();
+
+// ============================================================================
 // Networking
 // ============================================================================
 

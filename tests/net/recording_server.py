@@ -12,15 +12,19 @@
   /claim            200 claiming a Content-Length of 4,000,000,000 and sending 1 byte
   /form             parses a multipart body and answers name=value lines (a file part: name=size
                     and filename=name)
+  the ad server's paths (advert_server.py)
 Usage: recording_server.py ADDRESS PORT READY_FILE
 """
 import io
+import os
 import socket
 import socketserver
 import sys
 import time
 
 import multipart
+
+import advert_server
 
 
 def read_request(stream):
@@ -91,6 +95,8 @@ class Handler(socketserver.StreamRequestHandler):
             extra, payload, length = ["Content-Length: 4000000000"], b"x", False
         elif path.startswith("/form"):
             payload = form_answer(headers, body)
+        elif advert := advert_server.answer(path, head, os.path.dirname(sys.argv[3])):
+            status, extra, payload = advert
         else:
             status, payload = 404, b"not found"
         reply = ["HTTP/1.1 %d X" % status, "Connection: close"] + extra

@@ -28,6 +28,9 @@ TEST(RemovedCommands, EachSaysSoOnce) {
   };
   const Case cases[] = {
       {[] { zyr::Break(); }, Gone("Break")},
+      {[] { zyr::CreateFullscreenAdvert(); },
+       "CreateFullscreenAdvert() has been removed from Zyrforge and no longer does anything. You should use "
+       "ShowFullscreenAdvertAdMob() or ShowFullscreenAdvertChartboost() or ShowFullscreenAdvertAmazon() instead"},
       {[] { zyr::EnableClearColor(1); }, Gone("EnableClearColor")},
       {[] { zyr::EnableClearDepth(1); }, Gone("EnableClearDepth")},
       {[] { EXPECT_EQ(Take(zyr::GetCL()), ""); }, Gone("GetCL")},

@@ -22,6 +22,7 @@ void PlatformWindowActivated();
 void PlatformNotificationSet(int notificationID, const char* message, const char* extra);
 void PlatformNotificationCancelled(int notificationID);
 bool PlatformAdvertAvailable();  // false: adverts skip the native path
+int PlatformGetAdvertPortal();  // the ad network's code for this platform
 float PlatformGetImageScale();  // the scale images take as they load (0 counts as 1): 1 here
 void PlatformFileWritten(const char* path);  // a write-folder file was opened for writing
 void PlatformUpdateHook();

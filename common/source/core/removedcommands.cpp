@@ -10,6 +10,7 @@ namespace {
 
 enum Removed {
   kBreak,
+  kCreateFullscreenAdvert,
   kEnableClearColor,
   kEnableClearDepth,
   kGetCL,
@@ -28,6 +29,8 @@ enum Removed {
 
 constexpr const char* kRemovedMessages[kRemovedCount] = {
     "Break() has been removed from Zyrforge and no longer does anything, it should be removed from your code",
+    "CreateFullscreenAdvert() has been removed from Zyrforge and no longer does anything. You should use "
+    "ShowFullscreenAdvertAdMob() or ShowFullscreenAdvertChartboost() or ShowFullscreenAdvertAmazon() instead",
     "EnableClearColor() has been removed from Zyrforge and no longer does anything, it should be removed from your code",
     "EnableClearDepth() has been removed from Zyrforge and no longer does anything, it should be removed from your code",
     "GetCL() has been removed from Zyrforge and no longer does anything, it should be removed from your code",
@@ -53,6 +56,8 @@ void SayRemoved(Removed command) {
 }  // namespace
 
 void Break() { SayRemoved(kBreak); }
+
+void CreateFullscreenAdvert() { SayRemoved(kCreateFullscreenAdvert); }
 
 void EnableClearColor(int) { SayRemoved(kEnableClearColor); }
 

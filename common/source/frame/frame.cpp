@@ -74,6 +74,7 @@ void Update2D(float timeStep) {
   UpdateAllParticles(step);
   for (cText* text = textRegistry.GetFirst(); text; text = textRegistry.GetNext()) text->Update(step);
   UpdateSkeletons2D(step);  // after the sprites, particle emitters and texts
+  UpdateAdvert();
   frameStatistics.updateTime = SecondsSince(start);
 }
 
@@ -118,6 +119,7 @@ void Render2DFront() {
   DrawVirtualControls();
   DrawAllLines();
   DrawPrintText();
+  DrawAdvert();
   PlatformDrawTextInput();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }

@@ -97,6 +97,9 @@ class cImage {
   // File loading (cimage_load.cpp). A missing or undecodable file shows the built-in Missing.png.
   bool Load(const char* file, bool blackToTransparent = false);
   bool Load(const ZYRString& file, bool blackToTransparent = false);
+  // A PNG, JPEG or GIF file without the stand-in: false, reported, when it is missing or cannot
+  // be decoded (the image is then unusable).
+  bool LoadFile(const char* file, bool blackToTransparent = false);
   bool LoadBuiltIn(const uint8_t* png, uint32_t size, const GlyphTable* glyphs);
   bool LoadGIF(const char* file, uint8_t** pixels, uint32_t* width, uint32_t* height);
   // Width x 65536 + height from the file's header, 0 on failure.

@@ -52,7 +52,13 @@ bool cImage::Load(const char* file, bool blackToTransparent) {
   FreeFrames();  // a reload is no longer the animation it was
   if (const BuiltInImage* builtIn = FindBuiltInImage(file))
     return LoadBuiltIn(builtIn->png, builtIn->size, builtIn->glyphs);
+  if (LoadFile(file, blackToTransparent)) return true;
+  const BuiltInImage& missing = GetBuiltInImage("Missing.png");
+  return LoadBuiltIn(missing.png, missing.size, nullptr);
+}
 
+bool cImage::LoadFile(const char* file, bool blackToTransparent) {
+  FreeFrames();
   m_sName.SetStr(file);
   m_sName.Replace('\\', '/');
   m_pParent = nullptr;
@@ -66,8 +72,7 @@ bool cImage::Load(const char* file, bool blackToTransparent) {
                       : PlatformLoadImage(m_sName.GetStr(), &pixels, &width, &height);
   if (!ok) {
     delete[] pixels;
-    const BuiltInImage& missing = GetBuiltInImage("Missing.png");
-    return LoadBuiltIn(missing.png, missing.size, nullptr);
+    return false;
   }
   if (blackToTransparent) {
     for (size_t i = 0, count = size_t(width) * height; i < count; ++i) {

@@ -30,6 +30,7 @@ void PlatformWindowActivated() {}
 void PlatformNotificationSet(int, const char*, const char*) {}
 void PlatformNotificationCancelled(int) {}
 bool PlatformAdvertAvailable() { return false; }
+int PlatformGetAdvertPortal() { return 642; }
 float PlatformGetImageScale() { return 1.0f; }
 void PlatformFileWritten(const char*) {}
 void PlatformUpdateHook() {}
