@@ -12,6 +12,7 @@
 #include "text/printtext.h"
 #include "physics2d/physicsworld2d.h"
 #include "core/registries.h"
+#include "scene3d/ccamera.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
@@ -32,6 +33,7 @@ void DeleteAll(cIdRegistry<T>& registry) {
 
 void CleanUp() {
   DeleteAllTweens();
+  DeleteAllCameras();
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
   for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
