@@ -178,6 +178,14 @@ bool ZYRShaderConstantArray::SetElement(uint16_t index, uint8_t elementType, con
   return WriteComponents(uint32_t(index) * m_iFloatCount, components, FloatsOfType(elementType));
 }
 
+void ZYRShaderConstantArray::SetValues(const float* values, uint16_t count, uint8_t type) {
+  if (GetType() == kTypeNone) SetType(type, count);
+  else if (m_iCapacity < count) SetLength(count, false);
+  if (count) std::memcpy(m_pValues, values, size_t(count) * m_iFloatCount * sizeof(float));
+  m_iElementCount = count;
+  ++m_iChangeCounter;
+}
+
 const char* GetBuiltinUniformName(uint32_t index) {
   static constexpr const char* kNames[kUniformSampler0] = {
       nullptr,           "zyr_bonequats1",    "zyr_bonequats2",      "zyr_MeshDiffuse", "zyr_MeshEmissive",

@@ -99,6 +99,9 @@ class ZYRShaderConstantArray : public ZYRShaderConstantValue {
   // own float count. An array without a type takes the element type; a short one grows to
   // index + 1 elements. Returns false and writes nothing when the components would pass its end.
   bool SetElement(uint16_t index, uint8_t elementType, const float* components);
+  // Copies count elements; an array without a type takes the type. Storage only grows, zeroed
+  // when it does; the change counter always counts.
+  void SetValues(const float* values, uint16_t count, uint8_t type);
 
   uint16_t GetElementCount() const { return m_iElementCount; }
   uint16_t GetCapacity() const { return m_iCapacity; }

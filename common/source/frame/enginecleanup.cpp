@@ -13,6 +13,7 @@
 #include "physics2d/physicsworld2d.h"
 #include "core/registries.h"
 #include "scene3d/ccamera.h"
+#include "scene3d/cpointlight.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
@@ -34,6 +35,7 @@ void DeleteAll(cIdRegistry<T>& registry) {
 void CleanUp() {
   DeleteAllTweens();
   DeleteAllCameras();
+  DeleteAllPointLights();
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
   for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {

@@ -63,6 +63,7 @@ cMesh::cMesh(cObject3D* owner, const cMesh& other, int mode) : object(owner) {
   attributeNames.CopyFrom(other.attributeNames);
   layout.Copy(other.layout);
   shadowLayout.Copy(other.shadowLayout);
+  CopyDrawingState(other);
   if (mode == 1) {
     sourceMesh = other.sourceMesh ? other.sourceMesh : const_cast<cMesh*>(&other);  // never a chain
     return;
@@ -80,6 +81,7 @@ cMesh::cMesh(cObject3D* owner, const cMesh& other, int mode) : object(owner) {
 }
 
 cMesh::~cMesh() {
+  DeleteDrawingState();
   DeleteVertexBuffers();
   ClearAttributes();
 }
