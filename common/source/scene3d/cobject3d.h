@@ -192,6 +192,7 @@ class cObject3D : public cNode {
   ZYRRenderState renderState;
   uint8_t transparency = kOpaque;
   uint8_t blendPair = 0x10;  // source factor in the high four bits, destination in the low four
+  bool hasInstances = false;  // an instance was made from it or draws its vertex data
 
  private:
   void SetFlag(uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
