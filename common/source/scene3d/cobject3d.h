@@ -205,6 +205,7 @@ class cObject3D : public cNode {
   void ReleaseInstances();
   float MeshBound(int axis, bool maximum) const;
   void SetFogConstants(bool present);
+  void RefreshWorldConstant();
 
   static cObject3D* s_pFirstObject;
 };
