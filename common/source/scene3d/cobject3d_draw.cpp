@@ -1,5 +1,6 @@
 // Drawing an object, the screen test, baking its transform into its vertices and the
 // per-frame update.
+#include "scene3d/ccamera.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cobject3d.h"
 #include "zyr.h"
@@ -7,9 +8,6 @@
 
 namespace zyr {
 
-// The mesh material and drawing operations come with mesh drawing; until then the object's
-// setters and draws below have nothing to hand to.
-#ifdef ZYR_MESH_DRAWING
 void cObject3D::SetImage(cImage* image, uint32_t stage) {
   for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->SetImage(image, stage);
 }
@@ -57,12 +55,6 @@ bool cObject3D::IsInScreen() {
   for (int i = 0; i < 6; ++i) camera->GetFrustumPlane(i, normals[i], distances[i]);
   return IsInPlanes(normals, distances);
 }
-#else
-void cObject3D::SetShader(ZYRShader*) {}
-void cObject3D::Draw() {}
-void cObject3D::DrawShadow() {}
-bool cObject3D::IsInScreen() { return false; }
-#endif
 
 bool cObject3D::IsInPlanes(const ZYRVector normals[6], const float distances[6]) {
   if (!meshCount) return false;
