@@ -56,8 +56,10 @@ bool g_bTiltWarningGiven = false;
 
 void cObject3D::CreateFromHeightMap(const char* imageFile, float width, float height, float length, int smoothing,
                                     int split) {
+  // The image loader stands its built-in picture in for a missing file; such a file gives flat
+  // terrain instead.
   cImage image;
-  if (!image.Load(imageFile, false)) {
+  if (!GetFileExists(imageFile) || !image.Load(imageFile, false)) {
     BuildHeightMap(nullptr, 0, 0, width, height, length, smoothing, split);
     return;
   }
@@ -100,7 +102,7 @@ void cObject3D::CreateFromRawHeightMap(const char* file, float width, float heig
     std::vector<char> bytes(count * 4, 0);
     char skipped[4];
     in.ReadData(skipped, 4);
-    in.ReadData(bytes.data(), uint32_t(std::min<uint64_t>(bytes.size(), fileSize > 4 ? fileSize - 4 : 0)));
+    in.ReadData(bytes.data(), uint32_t(std::min<uint64_t>(bytes.size(), fileSize > 4 ? (fileSize - 4) / 4 * 4 : 0)));
     for (int r = 0; r < rows; ++r) {
       const char* stored = bytes.data() + size_t(rows - 1 - r) * size_t(columns) * 4;
       for (int c = 0; c < columns; ++c) {
@@ -114,7 +116,7 @@ void cObject3D::CreateFromRawHeightMap(const char* file, float width, float heig
     }
   } else {
     std::vector<uint8_t> bytes(count * 2, 0);
-    in.ReadData(reinterpret_cast<char*>(bytes.data()), uint32_t(std::min<uint64_t>(bytes.size(), fileSize)));
+    in.ReadData(reinterpret_cast<char*>(bytes.data()), uint32_t(std::min<uint64_t>(bytes.size(), fileSize / 2 * 2)));
     for (size_t i = 0; i < count; ++i) samples[i] = uint16_t(bytes[i * 2] | (bytes[i * 2 + 1] << 8));
   }
   in.Close();
