@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "scene3d/ccamera.h"
 #include "scene3d/cobject3d.h"
 
 namespace zyr {
@@ -160,12 +161,7 @@ void cObjectMgr::Sort(cNode* camera) {
   if (camera) SortByKey(sortArray, sortCount);
 }
 
-// The current camera comes with the camera commands; until then the frame draws unsorted.
-#ifdef ZYR_MESH_DRAWING
 void cObjectMgr::DrawAll() { DrawFrom(GetCurrentCamera()); }
-#else
-void cObjectMgr::DrawAll() { DrawFrom(nullptr); }
-#endif
 
 void cObjectMgr::DrawFrom(cNode* camera) {
   Sort(camera);

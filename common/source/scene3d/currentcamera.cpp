@@ -1,7 +1,5 @@
-// The current camera, the camera made at start-up, and what the renderers read of the current
-// camera when they bind a draw's constants.
+// The current camera and the camera made at start-up.
 #include "core/registries.h"
-#include "rendererinputs.h"
 #include "scene3d/ccamera.h"
 
 namespace zyr {
@@ -27,12 +25,6 @@ void DeleteAllCameras() {
   g_pCurrentCamera = nullptr;
   for (cCamera* camera = cameraRegistry.GetFirst(); camera; camera = cameraRegistry.GetNext()) delete camera;
   cameraRegistry.ClearAll();
-}
-
-CameraShaderConstants GetCurrentCameraShaderConstants() {
-  cCamera* camera = g_pCurrentCamera;
-  if (!camera) return {};
-  return {camera->GetShaderView(), camera->GetShaderProj(), camera->GetShaderViewProj(), camera->GetShaderPos()};
 }
 
 }  // namespace zyr
