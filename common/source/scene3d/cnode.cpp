@@ -184,31 +184,12 @@ void cNode::RemoveOverride() {
   MarkTransformChanged();
 }
 
-const ZYRVector& cNode::GetWorldPosition() {
-  if (!m_pParent) return m_localPosition;
-  UpdateWorldTransform();
-  return m_worldPosition;
-}
-
-const ZYRQuaternion& cNode::GetWorldRotation() {
-  if (!m_pParent) return m_localRotation;
-  UpdateWorldTransform();
-  return m_worldRotation;
-}
-
-const ZYRVector& cNode::GetWorldScale() {
-  if (!m_pParent) return m_localScale;
-  UpdateWorldTransform();
-  return m_worldScale;
-}
-
 float cNode::GetLargestWorldScale() {
   const ZYRVector& s = GetWorldScale();
   return std::max(s.x, std::max(s.y, s.z));
 }
 
-void cNode::UpdateWorldTransform() {
-  if (!(m_iNodeFlags & kTransformStale)) return;
+void cNode::RefreshWorldTransform() {
   m_iNodeFlags &= ~uint32_t(kTransformStale);
   if ((m_iNodeFlags & kAllOverridden) == kAllOverridden) return;
   if (m_pParent) {
