@@ -4,9 +4,6 @@
 namespace {
 
 TEST(ObjectsOnOpenGL, ARedBoxInFrontOfTheCameraShowsAtTheCentre) {
-#ifndef ZYR_MESH_DRAWING
-  GTEST_SKIP() << "needs the current camera (cCamera, camera 1) and cMesh::Draw";
-#endif
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
   const std::vector<uint8_t> screen = scene3dtest::DrawRedBox(2);
   ASSERT_FALSE(screen.empty());

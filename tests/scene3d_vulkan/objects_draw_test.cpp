@@ -7,9 +7,6 @@
 namespace {
 
 TEST(ObjectsOnVulkan, ARedBoxReadsBackRedAndAgreesWithOpenGL) {
-#ifndef ZYR_MESH_DRAWING
-  GTEST_SKIP() << "needs the current camera (cCamera, camera 1) and cMesh::Draw";
-#endif
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
   setenv("ZYR_VULKAN_ALLOW_CPU", "1", 1);
   const std::vector<uint8_t> vulkan = scene3dtest::DrawRedBox(1);
