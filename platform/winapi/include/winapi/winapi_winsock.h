@@ -79,6 +79,8 @@ int WSAGetLastError();
 // Blocking sockets, closed on exec. A SOCKET is a number of the layer, never reused, not a
 // descriptor.
 SOCKET socket(int family, int type, int protocol);
+// connect and sendto send to a link-local or link-scope multicast IPv6 address without a zone
+// on the default interface (the first multicast-capable one that is up, not the loopback).
 int connect(SOCKET s, const SOCKADDR* address, int length);
 int bind(SOCKET s, const SOCKADDR* address, int length);
 int listen(SOCKET s, int backlog);
@@ -94,7 +96,7 @@ int shutdown(SOCKET s, int how);
 int closesocket(SOCKET s);
 int setsockopt(SOCKET s, int level, int option, const char* value, int length);
 int getpeername(SOCKET s, SOCKADDR* address, int* length);
-// FIONREAD only.
+// FIONREAD only. On a datagram socket, the size of the next datagram, and 1 for an empty one.
 int ioctlsocket(SOCKET s, LONG command, u_long* argument);
 
 int gethostname(char* name, int length);

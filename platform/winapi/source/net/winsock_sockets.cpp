@@ -3,6 +3,8 @@
 // close of the descriptor to the last of them: a descriptor number the system hands out again
 // is never reached through an old SOCKET.
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -73,6 +75,38 @@ class SocketUse {
   SocketRecord* record_ = nullptr;
 };
 
+// The interface a link-scope IPv6 destination without a zone goes out on, as the system's
+// default: the first interface that is up, not the loopback, and multicast-capable.
+uint32_t DefaultInterface() {
+  uint32_t index = 0;
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return 0;
+  for (const ifaddrs* entry = interfaces; entry && !index; entry = entry->ifa_next) {
+    const unsigned wanted = IFF_UP | IFF_MULTICAST;
+    if ((entry->ifa_flags & wanted) == wanted && !(entry->ifa_flags & IFF_LOOPBACK)) index = if_nametoindex(entry->ifa_name);
+  }
+  freeifaddrs(interfaces);
+  return index;
+}
+
+// The destination as given, or a copy in zone with the default interface for a link-scope IPv6
+// address without one (Linux refuses those, Windows sends them on its default interface).
+const SOCKADDR* Zoned(const SOCKADDR* address, int length, SOCKADDR_IN6& zone) {
+  if (!address || address->sa_family != AF_INET6 || length < int(sizeof zone)) return address;
+  const auto* in6 = reinterpret_cast<const SOCKADDR_IN6*>(address);
+  if (in6->sin6_scope_id || !(IN6_IS_ADDR_MC_LINKLOCAL(&in6->sin6_addr) || IN6_IS_ADDR_LINKLOCAL(&in6->sin6_addr)))
+    return address;
+  zone = *in6;
+  zone.sin6_scope_id = DefaultInterface();
+  return reinterpret_cast<const SOCKADDR*>(&zone);
+}
+
+bool IsDatagram(int fd) {
+  int type = 0;
+  socklen_t length = sizeof type;
+  return ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_DGRAM;
+}
+
 // Runs a blocking call again when a signal interrupted it, as Winsock calls never see signals.
 template <class Call>
 auto Retry(Call call) {
@@ -92,7 +126,8 @@ SOCKET socket(int family, int type, int protocol) {
 int connect(SOCKET s, const SOCKADDR* address, int length) {
   SocketUse use(s);
   if (!use) return SOCKET_ERROR;
-  return ::connect(use.fd(), address, socklen_t(length)) == 0 ? 0 : FailWithErrno();
+  SOCKADDR_IN6 zone;
+  return ::connect(use.fd(), Zoned(address, length, zone), socklen_t(length)) == 0 ? 0 : FailWithErrno();
 }
 
 int bind(SOCKET s, const SOCKADDR* address, int length) {
@@ -134,8 +169,10 @@ int recv(SOCKET s, char* buffer, int length, int flags) {
 int sendto(SOCKET s, const char* buffer, int length, int flags, const SOCKADDR* to, int toLength) {
   SocketUse use(s);
   if (!use) return SOCKET_ERROR;
-  const ssize_t sent =
-      Retry([&] { return ::sendto(use.fd(), buffer, size_t(length), flags | MSG_NOSIGNAL, to, socklen_t(toLength)); });
+  SOCKADDR_IN6 zone;
+  const SOCKADDR* destination = Zoned(to, toLength, zone);
+  const ssize_t sent = Retry(
+      [&] { return ::sendto(use.fd(), buffer, size_t(length), flags | MSG_NOSIGNAL, destination, socklen_t(toLength)); });
   return sent < 0 ? FailWithErrno() : int(sent);
 }
 
@@ -197,6 +234,10 @@ int ioctlsocket(SOCKET s, LONG command, u_long* argument) {
   if (command != LONG(FIONREAD) || !argument) return Fail(WSAEINVAL);
   int waiting = 0;
   if (::ioctl(use.fd(), FIONREAD, &waiting) != 0) return FailWithErrno();
+  // A datagram socket reports the size of the next datagram: an empty one would read as nothing
+  // waiting and hide every datagram behind it, so it counts as 1.
+  char probe;
+  if (waiting == 0 && ::recv(use.fd(), &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0 && IsDatagram(use.fd())) waiting = 1;
   *argument = u_long(waiting);
   return 0;
 }
