@@ -1,13 +1,17 @@
 // URL escaping and IPv6 address text.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "core/zyrstring.h"
 #include "network/netaddress.h"
+#include "support/net_namespace.h"
 #include "zyr.h"
 
 namespace {
@@ -136,6 +140,27 @@ TEST(NetText, RandomAddressesPrintAsPythonDoesAndRoundTrip) {
   }
   EXPECT_EQ(pclose(python), 0);
   EXPECT_EQ(index, ours.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The device's own addresses: the host name resolves only to loopback addresses here, so the
+// interfaces of the test network stand for it.
+class NetDeviceAddressTest : public zyrtest::NetTest {};
+
+TEST_F(NetDeviceAddressTest, TheDeviceAddressesComeFromItsInterfaces) {
+  std::string ipv4, ipv6;
+  std::thread lookup([&] {
+    // A host name of its own ("localhost": 127.0.0.1 and ::1 only), in this thread alone.
+    if (unshare(CLONE_NEWUTS) != 0 || sethostname("localhost", 9) != 0) return;
+    ipv4 = Take(zyr::GetDeviceIP());
+    ipv6 = Take(zyr::GetDeviceIPv6());
+  });
+  lookup.join();
+  EXPECT_EQ(ipv4, "192.0.2.1");
+  EXPECT_EQ(ipv6, "2001:db8::1");  // global before link-local
 }
 
 }  // namespace
