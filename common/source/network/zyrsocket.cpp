@@ -263,10 +263,13 @@ bool ZYRSocket::SendData(const void* data, int32_t count) {
   std::memcpy(m_sendBuffer + m_iSendCount, bytes, fill);
   m_iSendCount = kBufferSize;
   if (!Flush()) return false;
+  // Whole 1,400-byte pieces go straight from the caller's memory, many to a send call: the
+  // stream is the same, and the system's per-call and per-segment costs are paid less often.
   uint32_t position = fill;
   while (total - position >= kBufferSize) {
-    if (!SendAll(bytes + position, kBufferSize)) return false;
-    position += kBufferSize;
+    const uint32_t pieces = std::min((total - position) / kBufferSize, kPiecesPerSend);
+    if (!SendAll(bytes + position, pieces * kBufferSize)) return false;
+    position += pieces * kBufferSize;
     m_fProgress = std::min(100.0f, float(uint64_t(position) * 100 / total));
   }
   m_iSendCount = total - position;

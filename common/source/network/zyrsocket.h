@@ -33,6 +33,8 @@ class ZYRSocketTimeout : public ZYRThread {
 class ZYRSocket : public ZYRThread {
  public:
   static constexpr uint32_t kBufferSize = 1400;
+  // The most whole pieces of a large SendData handed to one send call.
+  static constexpr uint32_t kPiecesPerSend = 64;
   // The longest string a receive accepts; a longer length ends the connection.
   static constexpr uint32_t kMaxStringBytes = 1u << 20;
 
