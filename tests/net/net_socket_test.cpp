@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -170,7 +171,32 @@ TEST_F(NetSocketTest, APeersCloseEndsTheSocket) {
   zyr::DeleteSocket(id);
 }
 
-TEST_F(NetSocketTest, ARefusedConnectIsRetriedUntilTheTimeOutLessATenth) {
+// Counts the connection attempts (SYN segments) to a loopback port while it lives.
+class SynCounter {
+ public:
+  explicit SynCounter(int port)
+      : file_(std::filesystem::temp_directory_path() / ("zyr_syn_" + std::to_string(port) + ".pcap")),
+        tcpdump_({"tcpdump", "-i", "lo", "-n", "-U", "-w", file_.string(),
+                  "tcp[tcpflags] & tcp-syn != 0 and tcp[tcpflags] & tcp-ack == 0 and dst port " + std::to_string(port)}) {
+    std::this_thread::sleep_for(1s);  // tcpdump is listening
+  }
+  ~SynCounter() { std::filesystem::remove(file_); }
+  int Count() const {
+    std::this_thread::sleep_for(300ms);
+    FILE* dump = popen(("tcpdump -n -r " + file_.string() + " 2>/dev/null | wc -l").c_str(), "r");
+    int count = -1;
+    if (dump && std::fscanf(dump, "%d", &count) != 1) count = -1;
+    if (dump) pclose(dump);
+    return count;
+  }
+
+ private:
+  std::filesystem::path file_;
+  zyrtest::ChildProcess tcpdump_;
+};
+
+TEST_F(NetSocketTest, ARefusedConnectIsRetriedEvery100MsUntilTheTimeOutLessATenth) {
+  SynCounter attempts(46008);
   const auto start = Clock::now();
   const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46008, 1000);
   EXPECT_EQ(zyr::GetSocketConnected(id), 0);
@@ -178,16 +204,18 @@ TEST_F(NetSocketTest, ARefusedConnectIsRetriedUntilTheTimeOutLessATenth) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   EXPECT_GE(seconds, 0.85);
   EXPECT_LT(seconds, 3.0);
+  // Attempts at 0, 0.1, ... while the deadline of 0.9 s lies ahead.
+  EXPECT_GE(attempts.Count(), 7);
+  EXPECT_LE(attempts.Count(), 10);
   EXPECT_TRUE(log.Has("Failed to connect to 127.0.0.1"));
   zyr::DeleteSocket(id);
 }
 
 TEST_F(NetSocketTest, ABlockingConnectWithTimeOut100MakesOneAttempt) {
+  SynCounter attempts(46009);
   zyr::ZYRSocket socket;
-  const auto start = Clock::now();
   EXPECT_FALSE(socket.Connect("127.0.0.1", 46009, 100));
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  EXPECT_LT(seconds, 0.5);
+  EXPECT_EQ(attempts.Count(), 1);
   EXPECT_TRUE(log.Has("Failed to connect to 127.0.0.1"));
   EXPECT_TRUE(socket.HasEnded());
 }
