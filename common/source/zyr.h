@@ -1934,6 +1934,76 @@ float GetHTTPFileProgress(uint32_t id);
 // ("&" apart), in the background.
 int SendHTTPFile(uint32_t id, const char* serverFile, const char* postData, const char* localFile);
 
+// URL escaping: encoding escapes TAB, LF, CR and the ASCII punctuation (as "%" and two upper-case
+// hexadecimal digits) and keeps letters, digits and non-ASCII text; decoding gives 7-bit text.
+char* HTTPEncode(const char* text);
+void HTTPEncode(const char* text, ZYRString& out);
+char* HTTPDecode(const char* text);
+void HTTPDecode(const char* text, ZYRString& out);
+// This device's IPv4 address ("127.0.0.1" without another) and preferred IPv6 address (global,
+// then unique-local, then link-local; "::1" without one); empty when the lookup fails.
+char* GetDeviceIP();
+char* GetDeviceIPv6();
+
+// Network messages: a packet of at most 1,400 bytes of values appended in order and read back
+// from a read position, with the sender's IP and port for received ones.
+uint32_t CreateNetworkMessage();
+uint32_t CopyNetworkMessage(uint32_t messageID);  // the values only, read from the start
+void DeleteNetworkMessage(uint32_t messageID);
+void AddNetworkMessageByte(uint32_t messageID, uint32_t value);
+void AddNetworkMessageFloat(uint32_t messageID, float value);
+void AddNetworkMessageInteger(uint32_t messageID, int value);
+void AddNetworkMessageString(uint32_t messageID, const char* text);
+uint32_t GetNetworkMessageByte(uint32_t messageID);
+float GetNetworkMessageFloat(uint32_t messageID);
+int GetNetworkMessageInteger(uint32_t messageID);
+char* GetNetworkMessageString(uint32_t messageID);
+uint32_t GetNetworkMessageFromClient(uint32_t messageID);
+char* GetNetworkMessageFromIP(uint32_t messageID);
+uint32_t GetNetworkMessageFromPort(uint32_t messageID);
+
+// TCP sockets. A connect runs in the background, retrying every 100 ms until the time-out (ms);
+// GetSocketConnected is 0 meanwhile, then 1, or -1 once the connection failed or ended. Values
+// gather in a 1,400-byte buffer that FlushSocket (or a full buffer) sends.
+int ConnectSocket(uint32_t socketID, const char* ip, int port, int timeout);
+uint32_t ConnectSocket(const char* ip, int port, int timeout);
+void DeleteSocket(uint32_t socketID);
+int FlushSocket(uint32_t socketID);
+int GetSocketConnected(uint32_t socketID);
+int GetSocketExists(uint32_t socketID);
+char* GetSocketRemoteIP(uint32_t socketID);
+uint32_t GetSocketBytesAvailable(uint32_t socketID);
+// 0 (nothing read) while too few bytes wait for the value.
+int GetSocketByte(uint32_t socketID);  // -128 to 127
+int GetSocketInteger(uint32_t socketID);
+float GetSocketFloat(uint32_t socketID);
+char* GetSocketString(uint32_t socketID);  // strings longer than 1 MB end the connection
+int SendSocketByte(uint32_t socketID, uint32_t value);
+int SendSocketInteger(uint32_t socketID, int value);
+int SendSocketFloat(uint32_t socketID, float value);
+int SendSocketString(uint32_t socketID, const char* text);
+
+// Socket listeners accept TCP connections on "anyip4" (also null or empty), "anyip6" (IPv6
+// only) or an address; each connection is taken, newest first, as a new socket ID (0: none).
+int CreateSocketListener(uint32_t listenerID, const char* address, int port);
+uint32_t CreateSocketListener(const char* address, int port);
+void DeleteSocketListener(uint32_t listenerID);
+uint32_t GetSocketListenerConnection(uint32_t listenerID);
+
+// LAN announcements received as network messages: IPv4 on "anyip4", the IPv6 group
+// FF02::5A:5952 on "anyip6"; 0 when none waits.
+uint32_t CreateBroadcastListener(uint32_t port);
+uint32_t CreateBroadcastListener(const char* address, uint32_t port);
+void DeleteBroadcastListener(uint32_t listenerID);
+uint32_t GetBroadcastMessage(uint32_t listenerID);
+
+// UDP listeners: a network message is one datagram. Sending frees the message whatever the
+// result; the destination has the listener's family.
+uint32_t CreateUDPListener(uint32_t listenerID, const char* address, uint32_t port);
+uint32_t CreateUDPListener(const char* address, uint32_t port);
+void DeleteUDPListener(uint32_t listenerID);
+uint32_t GetUDPNetworkMessage(uint32_t listenerID);
+void SendUDPNetworkMessage(uint32_t listenerID, uint32_t messageID, const char* ip, uint32_t port);
 // ============================================================================
 // 3D objects
 // ============================================================================

@@ -1,5 +1,5 @@
 // Engine clean-up: open files and folder listings, edit boxes, virtual controls, texts and fonts,
-// the platform services, shaders and the renderer.
+// sockets and listeners, the platform services, shaders and the renderer.
 #include "input/ceditbox.h"
 #include "files/cfile.h"
 #include "text/cfont.h"
@@ -11,6 +11,7 @@
 #include "frame/enginestartup.h"
 #include "text/printtext.h"
 #include "physics2d/physicsworld2d.h"
+#include "network/networkcleanup.h"
 #include "core/registries.h"
 #include "scene3d/ccamera.h"
 #include "scene3d/cpointlight.h"
@@ -55,6 +56,7 @@ void CleanUp() {
   DeleteAllObjects();  // before the shaders and the renderer their meshes use
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
+  DeleteAllNetworkSockets();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next
   // renderer with programs it never made.

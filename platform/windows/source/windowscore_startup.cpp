@@ -18,6 +18,7 @@ namespace {
 
 HWND mainWindow = nullptr;
 int displayLevel = 100;  // kept for other platforms; nothing reads it here
+bool winsockStarted = false;  // one start-up per start-up of the engine, one clean-up per clean-up
 
 // Once the renderer holds a window surface only CleanUp releases it.
 void DropRenderer(const char* failure) {
@@ -42,13 +43,20 @@ void UpdateWindowHandle2(void* window) { PlatformSetWindowHandle(window); }
 
 void SetDisplayLevel(int level) { displayLevel = std::clamp(level, 0, 100); }
 
-// Mouse 0 exists from the start, and this platform has one video framework, one socket start-up
-// of its own and every touch function, so those steps of other platforms have nothing to do here.
+// Mouse 0 exists from the start, and this platform has one video framework and every touch
+// function, so those steps of other platforms have nothing to do here.
 void PlatformInitNonGraphics() {
   static bool comInitialised = false;  // once per process; audio pairs its own calls
   if (!comInitialised) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     comInitialised = true;
+  }
+  if (!winsockStarted) {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0)
+      Error("WSAStartup failed");
+    else
+      winsockStarted = true;
   }
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
@@ -87,6 +95,12 @@ void PlatformInitExternal(void*, uint32_t width, uint32_t height, int kind) {
   if (GetRenderer()->Setup() != 0) DropRenderer("Failed to setup renderer");
 }
 
-void PlatformCleanUp() { DeleteVideo(); }
+void PlatformCleanUp() {
+  DeleteVideo();
+  if (winsockStarted) {
+    WSACleanup();
+    winsockStarted = false;
+  }
+}
 
 }  // namespace zyr

@@ -133,4 +133,7 @@ void SetHttpCaFile(const std::string& path);
 // the X509 verification result).
 DWORD WinInetErrorForCurlCode(int curlCode, long verifyResult);
 
+// The Winsock error a socket call fails with for an errno value.
+int WinsockErrorForErrno(int error);
+
 }  // namespace winapi::test

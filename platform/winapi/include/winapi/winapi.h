@@ -9,6 +9,7 @@
 #include "winapi_gdi.h"
 #include "winapi_wgl.h"
 #include "winapi_wininet.h"
+#include "winapi_winsock.h"
 #include "winapi_com.h"
 #include "winapi_xaudio2.h"
 #include "winapi_dshow.h"

@@ -1,0 +1,116 @@
+// ZYRSocket: the engine's TCP connection, with a 1,400-byte send buffer and a stream of typed
+// values (little-endian, strings as a 32-bit length and the bytes). ZYRSocketTimeout: the watcher
+// that ends a connect that outlasts its time-out.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/zyrthread.h"
+
+#include <winapi/winapi_winsock.h>
+
+namespace zyr {
+
+class ZYRSocket;
+class ZYRString;
+
+class ZYRSocketTimeout : public ZYRThread {
+ public:
+  void SetOwner(ZYRSocket* owner, uint32_t timeout) {
+    m_pOwner = owner;
+    m_iTimeout = timeout;
+  }
+
+ protected:
+  uint32_t Run() override;
+
+ private:
+  ZYRSocket* m_pOwner = nullptr;
+  uint32_t m_iTimeout = 0;
+};
+
+class ZYRSocket : public ZYRThread {
+ public:
+  static constexpr uint32_t kBufferSize = 1400;
+  // The most whole pieces of a large SendData handed to one send call.
+  static constexpr uint32_t kPiecesPerSend = 64;
+  // The longest string a receive accepts; a longer length ends the connection.
+  static constexpr uint32_t kMaxStringBytes = 1u << 20;
+
+  ZYRSocket() = default;
+  // A connected socket made from an accepted one.
+  explicit ZYRSocket(winapi::SOCKET accepted);
+  ~ZYRSocket() override;
+
+  bool Connect(const char* ip, uint32_t port, uint32_t timeout);
+  bool ConnectASync(const char* ip, uint32_t port, uint32_t timeout);
+  void Close();
+  void ForceClose();
+
+  bool Flush();
+  uint32_t GetBytesAvailable();
+
+  bool SendChar(uint8_t value);
+  bool SendInt(int32_t value);
+  bool SendUInt(uint32_t value);
+  bool SendFloat(float value);
+  bool SendString(const char* text);
+  bool SendData(const void* data, int32_t count);
+  bool SendFile(const char* path);
+
+  uint8_t RecvChar();
+  int32_t RecvInt();
+  uint32_t RecvUInt();
+  float RecvFloat();
+  int32_t RecvString(ZYRString& out);
+  int32_t RecvData(void* data, int32_t size);
+
+  bool IsConnected() const { return m_bConnected.load(); }
+  bool IsConnecting() const { return m_bConnecting.load(); }
+  bool HasEnded() const { return m_bEnded.load(); }
+  const char* GetRemoteIP() const { return m_szIP; }
+  uint32_t GetRemotePort() const { return m_iPort; }
+  float GetProgress() const { return m_fProgress.load(); }
+  uint32_t GetSendCount() const { return m_iSendCount; }
+
+  ZYRSocket* m_pNext = nullptr;  // a listener's list of accepted sockets
+
+ protected:
+  uint32_t Run() override;
+
+ private:
+  friend class ZYRSocketTimeout;
+
+  bool Begin(const char* ip, uint32_t port, uint32_t timeout, bool async);
+  void StartWatcher();
+  void StopWatcher();
+  // One attempt: 1 connected, 0 refused or failed, -1 connected after the attempt was cancelled.
+  int Attempt();
+  void DropSocket();
+  void Connected();
+  // False, with the unconnected error for the operation, unless the socket can send or receive.
+  bool Usable(const char* unconnected) const;
+  bool SendAll(const char* bytes, uint32_t count);
+  bool SendValue(const void* bytes, uint32_t count, const char* unconnected);
+  bool RecvExact(void* bytes, uint32_t count);
+  void End() { m_bEnded = true; }
+
+  std::atomic<winapi::SOCKET> m_socket{winapi::INVALID_SOCKET};
+  char m_szIP[65] = {};
+  uint32_t m_iPort = 0;
+  std::atomic<bool> m_bConnected{false};
+  std::atomic<bool> m_bConnecting{false};
+  std::atomic<bool> m_bEnded{false};
+  std::atomic<bool> m_bASync{false};
+  uint32_t m_iTimeout = 3000;
+  std::atomic<float> m_fProgress{0};
+  char m_sendBuffer[kBufferSize];
+  uint32_t m_iSendCount = 0;
+  ZYRSocketTimeout m_watcher;
+};
+
+// The registered socket of an ID, or null, with no message.
+ZYRSocket* GetSocketPtr(uint32_t id);
+
+}  // namespace zyr

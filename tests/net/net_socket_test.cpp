@@ -1,0 +1,363 @@
+// TCP sockets and socket listeners on the loopback of the test network, with socat, nc and
+// plain system sockets as peers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "core/zyrstring.h"
+#include "network/cnetworklistener.h"
+#include "network/zyrsocket.h"
+#include "net_reports.h"
+#include "support/net_namespace.h"
+#include "support/temp_folder.h"
+#include "tcp_peer.h"
+#include "zyr.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using zyrtest::TcpPeer;
+
+class NetSocketTest : public zyrtest::NetTest {
+ protected:
+  // Waits until the socket's connect has ended one way or the other.
+  static int WaitConnected(uint32_t id) {
+    const auto end = Clock::now() + 10s;
+    while (zyr::GetSocketConnected(id) == 0 && Clock::now() < end) std::this_thread::sleep_for(5ms);
+    return zyr::GetSocketConnected(id);
+  }
+  static uint32_t WaitAvailable(uint32_t id, uint32_t bytes) {
+    const auto end = Clock::now() + 5s;
+    while (zyr::GetSocketBytesAvailable(id) < bytes && Clock::now() < end) std::this_thread::sleep_for(5ms);
+    return zyr::GetSocketBytesAvailable(id);
+  }
+  static std::string Take(char* text) {
+    std::string result = text;
+    zyr::DeleteString(text);
+    return result;
+  }
+  zyrtest::ReportLog log;
+};
+
+TEST_F(NetSocketTest, AStringGoesOutAsItsLengthAndBytes) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "zyr_socat_received";
+  std::filesystem::remove(file);
+  zyrtest::ChildProcess socat({"socat", "-u", "TCP-LISTEN:46001,reuseaddr,fork,bind=127.0.0.1",
+                               "OPEN:" + file.string() + ",creat,append"});
+  ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", 46001));
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46001, 3000);
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(WaitConnected(id), 1);
+  EXPECT_EQ(zyr::SendSocketString(id, "abc"), 1);
+  EXPECT_EQ(zyr::GetSocketPtr(id)->GetSendCount(), 7u);
+  EXPECT_EQ(zyr::FlushSocket(id), 1);
+  zyr::DeleteSocket(id);
+  std::string bytes;
+  for (auto end = Clock::now() + 5s; bytes.size() < 7 && Clock::now() < end; std::this_thread::sleep_for(10ms)) {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(bytes, std::string("\x03\x00\x00\x00" "abc", 7));
+  std::filesystem::remove(file);
+}
+
+TEST_F(NetSocketTest, ValuesWaitInTheBufferUntilItIsFull) {
+  TcpPeer peer(46002);
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46002, 3000);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(WaitConnected(id), 1);
+  for (int i = 0; i < 350; ++i) ASSERT_EQ(zyr::SendSocketInteger(id, i), 1);
+  EXPECT_EQ(peer.Read().size(), 0u);
+  EXPECT_EQ(zyr::SendSocketInteger(id, 350), 1);
+  const std::string first = peer.Read();
+  ASSERT_EQ(first.size(), 1400u);
+  int32_t last;
+  std::memcpy(&last, first.data() + 1396, 4);
+  EXPECT_EQ(last, 349);
+  EXPECT_EQ(zyr::FlushSocket(id), 1);
+  EXPECT_EQ(peer.Read().size(), 4u);
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(NetSocketTest, LargeDataGoesStraightOutInWholePiecesAndTheRestWaits) {
+  TcpPeer peer(46003);
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46003, 3000);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(WaitConnected(id), 1);
+  std::string data(3000, 0);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7);
+  zyr::ZYRSocket* socket = zyr::GetSocketPtr(id);
+  EXPECT_TRUE(socket->SendData(data.data(), 3000));
+  EXPECT_EQ(peer.Read(), data.substr(0, 2800));
+  EXPECT_EQ(socket->GetSendCount(), 200u);
+  EXPECT_EQ(socket->GetProgress(), 93.0f);  // 2800 of 3000
+  EXPECT_TRUE(socket->Flush());
+  EXPECT_EQ(peer.Read(), data.substr(2800));
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(NetSocketTest, TypedReadsWaitForTheirWholeValue) {
+  TcpPeer peer(46004);
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46004, 3000);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(WaitConnected(id), 1);
+  peer.Send(std::string("\x2A\x00\x00", 3));
+  ASSERT_EQ(WaitAvailable(id, 3), 3u);
+  EXPECT_EQ(zyr::GetSocketInteger(id), 0);
+  EXPECT_EQ(zyr::GetSocketString(id), std::string()) ;
+  EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 3u);
+  peer.Send(std::string("\x00\xFF", 2));
+  ASSERT_EQ(WaitAvailable(id, 5), 5u);
+  EXPECT_EQ(zyr::GetSocketInteger(id), 42);
+  EXPECT_EQ(zyr::GetSocketByte(id), -1);
+  EXPECT_EQ(zyr::GetSocketByte(id), 0);  // nothing waits
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(NetSocketTest, AStringSplitInsideACharacterArrivesWhole) {
+  TcpPeer peer(46005);
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46005, 3000);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(WaitConnected(id), 1);
+  std::thread sender([&] {
+    peer.Send(std::string("\x03\x00\x00\x00" "a\xC3", 6));
+    std::this_thread::sleep_for(200ms);
+    peer.Send("\xA9");
+  });
+  ASSERT_EQ(WaitAvailable(id, 6), 6u);
+  EXPECT_EQ(Take(zyr::GetSocketString(id)), "a\xC3\xA9");
+  sender.join();
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(NetSocketTest, AnOverlongStringLengthEndsTheConnection) {
+  TcpPeer peer(46006);
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46006, 3000);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(WaitConnected(id), 1);
+  peer.Send(std::string("\x01\x00\x10\x00", 4));  // 1,048,577 bytes
+  ASSERT_EQ(WaitAvailable(id, 4), 4u);
+  zyr::ZYRString text;
+  EXPECT_EQ(zyr::GetSocketPtr(id)->RecvString(text), -1);
+  EXPECT_TRUE(log.Has("Received string of 1048577 bytes exceeds the limit of 1048576 bytes"));
+  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
+  EXPECT_EQ(peer.Read(), "");  // the peer sees the connection end
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(NetSocketTest, APeersCloseEndsTheSocket) {
+  zyrtest::ChildProcess nc({"nc", "-l", "127.0.0.1", "46007"});
+  ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", 46007));
+  // WaitForListener's own probe was nc's one connection: listen again for the engine.
+  nc.~ChildProcess();
+  new (&nc) zyrtest::ChildProcess({"nc", "-l", "127.0.0.1", "46007"});
+  std::this_thread::sleep_for(200ms);
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46007, 3000);
+  ASSERT_EQ(WaitConnected(id), 1);
+  EXPECT_EQ(Take(zyr::GetSocketRemoteIP(id)), "127.0.0.1");
+  nc.~ChildProcess();
+  new (&nc) zyrtest::ChildProcess({"true"});
+  EXPECT_EQ(zyr::GetSocketPtr(id)->RecvInt(), 0);
+  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
+  EXPECT_EQ(zyr::SendSocketInteger(id, 1), 0);  // ended: no message
+  EXPECT_TRUE(log.All().empty()) << testing::PrintToString(log.All());
+  zyr::DeleteSocket(id);
+}
+
+// Counts the connection attempts (SYN segments) to a loopback port while it lives.
+class SynCounter {
+ public:
+  explicit SynCounter(int port)
+      : file_(std::filesystem::temp_directory_path() / ("zyr_syn_" + std::to_string(port) + ".pcap")),
+        tcpdump_({"tcpdump", "-i", "lo", "-n", "-U", "-w", file_.string(),
+                  "tcp[tcpflags] & tcp-syn != 0 and tcp[tcpflags] & tcp-ack == 0 and dst port " + std::to_string(port)}) {
+    std::this_thread::sleep_for(1s);  // tcpdump is listening
+  }
+  ~SynCounter() { std::filesystem::remove(file_); }
+  int Count() const {
+    std::this_thread::sleep_for(300ms);
+    FILE* dump = popen(("tcpdump -n -r " + file_.string() + " 2>/dev/null | wc -l").c_str(), "r");
+    int count = -1;
+    if (dump && std::fscanf(dump, "%d", &count) != 1) count = -1;
+    if (dump) pclose(dump);
+    return count;
+  }
+
+ private:
+  std::filesystem::path file_;
+  zyrtest::ChildProcess tcpdump_;
+};
+
+TEST_F(NetSocketTest, ARefusedConnectIsRetriedEvery100MsUntilTheTimeOutLessATenth) {
+  SynCounter attempts(46008);
+  const auto start = Clock::now();
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46008, 1000);
+  EXPECT_EQ(zyr::GetSocketConnected(id), 0);
+  EXPECT_EQ(WaitConnected(id), -1);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_GE(seconds, 0.85);
+  EXPECT_LT(seconds, 3.0);
+  // Attempts at 0, 0.1, ... while the deadline of 0.9 s lies ahead.
+  EXPECT_GE(attempts.Count(), 7);
+  EXPECT_LE(attempts.Count(), 10);
+  EXPECT_TRUE(log.Has("Failed to connect to 127.0.0.1"));
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(NetSocketTest, ABlockingConnectWithTimeOut100MakesOneAttempt) {
+  SynCounter attempts(46009);
+  zyr::ZYRSocket socket;
+  EXPECT_FALSE(socket.Connect("127.0.0.1", 46009, 100));
+  EXPECT_EQ(attempts.Count(), 1);
+  EXPECT_TRUE(log.Has("Failed to connect to 127.0.0.1"));
+  EXPECT_TRUE(socket.HasEnded());
+}
+
+TEST_F(NetSocketTest, TimeOut0FiresTheWatcherAtOnce) {
+  // 192.0.2.77 is on the test interface's subnet and answers nothing: the connect would block.
+  const uint32_t id = zyr::ConnectSocket("192.0.2.77", 46010, 0);
+  EXPECT_EQ(WaitConnected(id), -1);
+  EXPECT_TRUE(log.Has("Socket Timeout Exceeded"));
+  zyr::DeleteSocket(id);
+  zyr::ZYRSocket blocking;
+  const auto start = Clock::now();
+  EXPECT_FALSE(blocking.Connect("192.0.2.77", 46010, 0));
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+}
+
+TEST_F(NetSocketTest, DeletingASocketThatStillConnectsEndsItsThreads) {
+  // The connect call under way finishes first (the address is unanswered for about 3 s).
+  const uint32_t id = zyr::ConnectSocket("192.0.2.77", 46011, 3000);
+  std::this_thread::sleep_for(50ms);
+  zyr::DeleteSocket(id);
+  EXPECT_EQ(zyr::GetSocketExists(id), 0);
+}
+
+TEST_F(NetSocketTest, MisuseIsReported) {
+  EXPECT_EQ(zyr::ConnectSocket(0, "127.0.0.1", 1, 100), 0);
+  TcpPeer peer(46012);
+  EXPECT_EQ(zyr::ConnectSocket(7, "127.0.0.1", 46012, 3000), 1);
+  EXPECT_EQ(zyr::ConnectSocket(7, "127.0.0.1", 46012, 3000), 0);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(WaitConnected(7), 1);
+  zyr::ZYRSocket unconnected;
+  EXPECT_FALSE(unconnected.SendInt(1));
+  EXPECT_EQ(unconnected.RecvString(*new zyr::ZYRString()), -1);
+  EXPECT_FALSE(zyr::GetSocketPtr(7)->Connect("127.0.0.1", 46012, 100));
+  EXPECT_EQ(zyr::GetSocketConnected(7), 1);
+  zyr::DeleteSocket(7);
+  zyr::DeleteSocket(7);  // silent
+  EXPECT_EQ(zyr::GetSocketInteger(7), 0);
+  EXPECT_EQ(log.All(), (std::vector<std::string>{
+                           "Failed to create socket, socket ID must be greater than 0",
+                           "Failed to create socket, a socket with ID 7 already exists",
+                           "Tried to send int on an unconnected socket",
+                           "Tried to receive string on an unconnected socket",
+                           "Failed to connect socket to 127.0.0.1, socket is already connected to 127.0.0.1, you must "
+                           "close a socket before connecting it again.",
+                           "Failed to get socket integer, socket ID 7 does not exist",
+                       }));
+}
+
+int ConnectRaw(int family, const char* ip, int port, int* localPort = nullptr) {
+  const int fd = socket(family, SOCK_STREAM, 0);
+  sockaddr_storage address{};
+  socklen_t length;
+  if (family == AF_INET) {
+    auto* in4 = reinterpret_cast<sockaddr_in*>(&address);
+    in4->sin_family = AF_INET;
+    in4->sin_port = htons(uint16_t(port));
+    inet_pton(AF_INET, ip, &in4->sin_addr);
+    length = sizeof *in4;
+  } else {
+    auto* in6 = reinterpret_cast<sockaddr_in6*>(&address);
+    in6->sin6_family = AF_INET6;
+    in6->sin6_port = htons(uint16_t(port));
+    inet_pton(AF_INET6, ip, &in6->sin6_addr);
+    length = sizeof *in6;
+  }
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+    close(fd);
+    return -1;
+  }
+  if (localPort) {
+    sockaddr_in own{};
+    socklen_t size = sizeof own;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&own), &size);
+    *localPort = ntohs(own.sin_port);
+  }
+  return fd;
+}
+
+TEST_F(NetSocketTest, ListenersHandOutTheNewestConnectionFirst) {
+  const uint32_t id = zyr::CreateSocketListener("anyip4", 46020);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(zyr::GetSocketListenerConnection(id), 0u);
+  int olderPort = 0, newerPort = 0;
+  const int older = ConnectRaw(AF_INET, "127.0.0.1", 46020, &olderPort);
+  std::this_thread::sleep_for(200ms);
+  const int newer = ConnectRaw(AF_INET, "127.0.0.1", 46020, &newerPort);
+  std::this_thread::sleep_for(200ms);
+  const uint32_t first = zyr::GetSocketListenerConnection(id);
+  const uint32_t second = zyr::GetSocketListenerConnection(id);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  EXPECT_EQ(zyr::GetSocketPtr(first)->GetRemotePort(), uint32_t(newerPort));
+  EXPECT_EQ(zyr::GetSocketPtr(second)->GetRemotePort(), uint32_t(olderPort));
+  EXPECT_EQ(Take(zyr::GetSocketRemoteIP(first)), "127.0.0.1");
+  EXPECT_EQ(zyr::GetSocketConnected(first), 1);
+  EXPECT_EQ(zyr::SendSocketString(first, "hi"), 1);
+  EXPECT_EQ(zyr::FlushSocket(first), 1);
+  char bytes[6];
+  EXPECT_EQ(recv(newer, bytes, 6, MSG_WAITALL), 6);
+  EXPECT_EQ(std::memcmp(bytes, "\x02\x00\x00\x00hi", 6), 0);
+  zyr::DeleteSocket(first);
+  zyr::DeleteSocket(second);
+  // Two connections not yet taken go with their listener.
+  const int third = ConnectRaw(AF_INET, "127.0.0.1", 46020);
+  std::this_thread::sleep_for(100ms);
+  zyr::DeleteSocketListener(id);
+  EXPECT_EQ(recv(third, bytes, 1, 0), 0);
+  for (int fd : {older, newer, third}) close(fd);
+}
+
+TEST_F(NetSocketTest, AnIPv6ListenerTakesIPv6Only) {
+  const uint32_t id = zyr::CreateSocketListener("anyip6", 46021);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(ConnectRaw(AF_INET, "127.0.0.1", 46021), -1);
+  const int fd = ConnectRaw(AF_INET6, "::1", 46021);
+  ASSERT_GE(fd, 0);
+  std::this_thread::sleep_for(100ms);
+  const uint32_t socket = zyr::GetSocketListenerConnection(id);
+  ASSERT_NE(socket, 0u);
+  EXPECT_EQ(Take(zyr::GetSocketRemoteIP(socket)), "::1");
+  close(fd);
+  zyr::DeleteSocket(socket);
+  zyr::DeleteSocketListener(id);
+}
+
+TEST_F(NetSocketTest, ASecondListenNamesBothPortsAndKeepsTheFirst) {
+  zyr::cNetworkListener listener;
+  EXPECT_EQ(listener.AcceptConnections(46022), 1);
+  EXPECT_EQ(listener.AcceptConnections(46023), 0);
+  EXPECT_TRUE(log.Has("Failed to listen on port 46023, this socket is already listening on port 46022"));
+  const int fd = ConnectRaw(AF_INET, "127.0.0.1", 46022);
+  EXPECT_GE(fd, 0);
+  close(fd);
+  // A bound port refuses a second listener, which is not registered.
+  EXPECT_EQ(zyr::CreateSocketListener(9, "127.0.0.1", 46022), 0);
+  EXPECT_TRUE(log.Has("Failed to bind listening socket"));
+  EXPECT_EQ(zyr::CreateSocketListener(9, "127.0.0.1", 46024), 1);
+  EXPECT_EQ(zyr::CreateSocketListener(9, "127.0.0.1", 46025), 0);
+  EXPECT_TRUE(log.Has("Failed to create socket listener, a listener with ID 9 already exists"));
+  zyr::DeleteSocketListener(9);
+}
+
+}  // namespace
