@@ -6,10 +6,14 @@
 
 #include "assets.h"
 #include "audio.h"
+#include "controls.h"
 #include "game.h"
 #include "gui.h"
 #include "options.h"
+#include "player.h"
 #include "random.h"
+#include "tally.h"
+#include "weapon.h"
 #include "zyr.h"
 
 int32_t state = 0;
@@ -17,7 +21,6 @@ int32_t level = 0;
 bool ready = false;
 std::string deviceName;
 SharedTweens Tweens;
-PlayerRecord Player;
 SpawnRecord Spawn;
 
 namespace {
@@ -67,7 +70,10 @@ void attractStep(bool menu) {
 
 void playStep() {
   Spawn.waveTimer += zyr::GetFrameTime();
+  handleKeyboard();
+  handleTouchControls();
   updateHud();
+  Player.update();
   scrollStarfield(0.01f + level / 1000);
 }
 
@@ -92,7 +98,7 @@ void gameOverStep() {
   zyr::DeleteText(Gui.highScore);
   Gui.highScore = 0;
   showHighScore();
-  zyr::SetSpriteVisible(Player.shipSprite, 0);
+  zyr::SetSpriteVisible(Player.ship.sprite, 0);
   showTitleScreen();
 }
 
@@ -139,9 +145,12 @@ void App::Begin() {
   setupStarfield();
   loadAssets();
   setupOptions();
+  setupWaveTally();
   loadAudio();
   setupGui();
-  zyr::SetSpriteVisible(Player.shipSprite, 0);
+  Player.reset();
+  enemyWeaponPresets();
+  zyr::SetSpriteVisible(Player.ship.sprite, 0);
   ready = true;
 }
 
@@ -152,7 +161,7 @@ int App::Loop() {
       case 1: attractStep(true); break;
       case 2: attractStep(false); break;
       case 3: playStep(); break;
-      case 4: scrollStarfield(0.01f); break;
+      case 4: tallyStep(); break;
       case 5: lifeLostStep(); break;
       case 6: pauseMenuInput(); break;
       case 7: quitConfirmInput(); break;
@@ -170,8 +179,10 @@ void App::End() { endProgram(); }
 void resetGame(int32_t newLevel) {
   for (uint32_t text : Gui.popups) zyr::DeleteText(text);
   Gui.popups.clear();
+  clearBullets();
   for (uint32_t icon : Player.lifeIcons) zyr::DeleteSprite(icon);
   Player.lifeIcons.clear();
+  Player.reset();
   Player.health = 100;
   Player.armour = 0;
   zyr::SetSpriteVisible(Player.shieldSprite, 0);
@@ -186,6 +197,9 @@ void resetGame(int32_t newLevel) {
   zyr::SetTextVisible(Gui.boostedText, 0);
   zyr::SetTextVisible(Gui.boostSeconds, 0);
   zyr::SetSpriteColor(Gui.highlight, 255, 255, 255, 255);
+  WaveTally.gameOverMode = false;
+  WaveTally.wave = {};
+  WaveTally.totals = {};
   state = 3;
 }
 

@@ -18,7 +18,10 @@
 #include "gui.h"
 #include "media_manifest.h"
 #include "options.h"
+#include "player.h"
 #include "support/fixed_clock.h"
+#include "tally.h"
+#include "weapon.h"
 
 namespace gametest {
 
@@ -74,6 +77,9 @@ class Game : public zyrtest::ShellTest {
     Audio = {};
     Assets = {};
     Starfield = {};
+    WaveTally = {};
+    playerBullets.clear();
+    enemyBullets.clear();
   }
 
   void Run(std::function<bool()> step) {
