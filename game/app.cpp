@@ -6,13 +6,17 @@
 
 #include "assets.h"
 #include "audio.h"
+#include "bullets.h"
 #include "controls.h"
+#include "enemy.h"
 #include "game.h"
 #include "gui.h"
 #include "options.h"
 #include "player.h"
 #include "random.h"
+#include "spawn.h"
 #include "tally.h"
+#include "templates.h"
 #include "weapon.h"
 #include "zyr.h"
 
@@ -21,7 +25,6 @@ int32_t level = 0;
 bool ready = false;
 std::string deviceName;
 SharedTweens Tweens;
-SpawnRecord Spawn;
 
 namespace {
 
@@ -60,6 +63,8 @@ void attractStep(bool menu) {
   } else {
     optionsInput();
   }
+  Spawn.update();
+  updateEnemies();
   scrollStarfield(0.03f);
   if (menu && Spawn.waveTimer > 60) {
     resetGame(10);
@@ -72,6 +77,10 @@ void playStep() {
   Spawn.waveTimer += zyr::GetFrameTime();
   handleKeyboard();
   handleTouchControls();
+  updatePlayerBullets();
+  updateEnemyBullets();
+  updateEnemies();
+  Spawn.update();
   updateHud();
   Player.update();
   scrollStarfield(0.01f + level / 1000);
@@ -150,6 +159,8 @@ void App::Begin() {
   setupGui();
   Player.reset();
   enemyWeaponPresets();
+  loadEnemyTemplates();
+  Spawn.startWave(10);
   zyr::SetSpriteVisible(Player.ship.sprite, 0);
   ready = true;
 }
@@ -177,6 +188,8 @@ int App::Loop() {
 void App::End() { endProgram(); }
 
 void resetGame(int32_t newLevel) {
+  clearEnemies();
+  Spawn.queue.clear();
   for (uint32_t text : Gui.popups) zyr::DeleteText(text);
   Gui.popups.clear();
   clearBullets();
@@ -200,6 +213,7 @@ void resetGame(int32_t newLevel) {
   WaveTally.gameOverMode = false;
   WaveTally.wave = {};
   WaveTally.totals = {};
+  Spawn.startWave(level);
   state = 3;
 }
 

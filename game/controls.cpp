@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
+#include "enemy.h"
 #include "game.h"
 #include "gui.h"
 #include "player.h"
+#include "spawn.h"
 #include "zyr.h"
 
 namespace {
@@ -42,6 +44,8 @@ void handleKeyboard() {
     if (zyr::GetRawKeyState(49 + digit)) chooseSlot(digit);
   if (zyr::GetRawKeyPressed(27)) pauseGame();
   if (zyr::GetRawKeyState(66)) Spawn.waveTimer += 1;
+  if (zyr::GetRawKeyState(67))
+    for (Enemy& e : activeEnemies) e.health = 0;
   if (zyr::GetRawKeyPressed(69)) ++level;
 }
 

@@ -1,4 +1,4 @@
-// Game-wide values: the state machine, the level, the shared tweens and the wave spawner.
+// Game-wide values: the state machine, the level and the shared tweens.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,6 @@ struct SharedTweens {
   uint32_t healthBarFlash = 0;
 };
 extern SharedTweens Tweens;
-
-struct SpawnRecord {
-  float waveTimer = 0;  // seconds since the wave started
-  float speedBonus = 0;  // added to the speed of fighters and enemy bullets
-  int32_t enemyCounter = 0;
-};
-extern SpawnRecord Spawn;
 
 // Sets the window to the portrait screen, full screen or windowed and centred at the top.
 void placeWindow(int32_t fullscreen);

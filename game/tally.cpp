@@ -5,8 +5,10 @@
 
 #include "assets.h"
 #include "audio.h"
+#include "enemy.h"
 #include "game.h"
 #include "gui.h"
+#include "spawn.h"
 #include "weapon.h"
 #include "zyr.h"
 
@@ -160,6 +162,11 @@ void openWaveTally() {
 }
 
 void showWaveTally() {
+  for (const Enemy& e : activeEnemies) {
+    zyr::PlayTweenSprite(Tweens.spriteFadeOut, e.ship.sprite, 0);
+    zyr::DeleteParticles(e.ship.thruster1);
+    if (zyr::GetParticlesExists(e.ship.thruster2)) zyr::DeleteParticles(e.ship.thruster2);
+  }
   for (Bullet& b : playerBullets) {
     zyr::PlayTweenSprite(Tweens.spriteFadeOut, b.sprite, 0);
     b.damage = 0;
@@ -201,6 +208,7 @@ void tallyInput() {
   playLevelMusic();
   state = 3;
   Spawn.waveTimer = 0;
+  Spawn.startWave(level);
 }
 
 void hideWaveTally() {

@@ -7,6 +7,7 @@
 #include "game.h"
 #include "options.h"
 #include "player.h"
+#include "spawn.h"
 #include "tally.h"
 #include "zyr.h"
 
@@ -14,6 +15,7 @@ std::deque<Bullet> playerBullets;
 std::deque<Bullet> enemyBullets;
 Weapon playerWeapons[kPlayerWeapons];
 Weapon enemyWeapons[kEnemyWeapons];
+Weapon bossWeapons[kBossWeapons];
 
 namespace {
 
@@ -76,11 +78,7 @@ Weapon spinning(Weapon w, float spin) {
 }
 
 void deleteBullets(std::deque<Bullet>& bullets) {
-  for (const Bullet& b : bullets) {
-    zyr::DeleteSprite(b.sprite);
-    zyr::DeleteSprite(b.hitSprite);
-    if (b.tracer) zyr::DeleteParticles(b.tracer);
-  }
+  for (const Bullet& b : bullets) b.deleteObjects();
   bullets.clear();
 }
 
@@ -107,6 +105,15 @@ void enemyWeaponPresets() {
   enemyWeapons[7] = preset(12, 25, 2);
   enemyWeapons[8] = preset(13, 25, 2);
   enemyWeapons[9] = spinning(preset(7, 7, 25), 5);
+}
+
+void bossWeaponPresets() {
+  bossWeapons[0] = spinning(preset(2, 4, 12), 12);
+  bossWeapons[1] = spinning(preset(5, 4, 15), 3);
+  bossWeapons[2] = preset(11, 4, 5);
+  bossWeapons[3] = preset(12, 25, 2);
+  bossWeapons[4] = preset(13, 25, 2);
+  bossWeapons[5] = spinning(preset(7, 7, 25), 5);
 }
 
 void Weapon::fire(Vec2 position, Vec2 direction) const {
@@ -143,6 +150,19 @@ void Weapon::fire(Vec2 position, Vec2 direction) const {
   } else {
     enemyBullets.push_back(b);
   }
+}
+
+void Bullet::hit() {
+  zyr::SetSpriteVisible(sprite, 0);
+  zyr::SetSpritePositionByOffset(hitSprite, position.x, position.y);
+  zyr::PlaySprite(hitSprite, 50, 0);
+  state = 1;
+}
+
+void Bullet::deleteObjects() const {
+  if (zyr::GetParticlesExists(tracer)) zyr::DeleteParticles(tracer);
+  zyr::DeleteSprite(sprite);
+  zyr::DeleteSprite(hitSprite);
 }
 
 void clearBullets() {

@@ -44,16 +44,23 @@ struct Bullet {
   float targetDistance = 0;
   int32_t state = 0;  // 0 flying, 1 hit, 2 to be removed
   bool reflected = false;
+
+  // Hides the bullet and plays its impact where it is, once at 50 frames a second: state 1.
+  void hit();
+  // Deletes the two sprites and the tracer it owns.
+  void deleteObjects() const;
 };
 
 extern std::deque<Bullet> playerBullets;
 extern std::deque<Bullet> enemyBullets;
 
-enum { kPlayerWeapons = 6, kEnemyWeapons = 10 };
+enum { kPlayerWeapons = 6, kEnemyWeapons = 10, kBossWeapons = 6 };
 extern Weapon playerWeapons[kPlayerWeapons];
 extern Weapon enemyWeapons[kEnemyWeapons];
+extern Weapon bossWeapons[kBossWeapons];  // the third boss's, written when it re-arms
 
 void playerWeaponPresets();
 void enemyWeaponPresets();
+void bossWeaponPresets();
 // Deletes every bullet's sprites and tracer and empties both lists.
 void clearBullets();

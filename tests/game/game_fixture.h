@@ -3,6 +3,7 @@
 // runs after each of the game's frames and says whether to go on.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -21,8 +22,10 @@
 #include "media_manifest.h"
 #include "options.h"
 #include "player.h"
+#include "spawn.h"
 #include "support/fixed_clock.h"
 #include "tally.h"
+#include "templates.h"
 #include "weapon.h"
 
 namespace gametest {
@@ -85,6 +88,8 @@ class Game : public zyrtest::ShellTest {
     WaveTally = {};
     playerBullets.clear();
     enemyBullets.clear();
+    activeEnemies.clear();
+    enemyTemplates.clear();
   }
 
   void Run(std::function<bool()> step) {
@@ -187,6 +192,22 @@ class Game : public zyrtest::ShellTest {
     zyr::SetTextVisible(Gui.title, 0);
     resetGame(1);
     zyr::SetSpriteVisible(Player.ship.sprite, 1);
+  }
+
+  // An empty field whose wave never ends: no enemy, no bullet, and one entry due far ahead.
+  static void QuietField() {
+    clearEnemies();
+    clearBullets();
+    Spawn.queue.clear();
+    Spawn.add(1e9f, 1, 0, 0, {-5000, -5000}, {0, 1});
+  }
+
+  // An enemy of a kind released into the field at once, as the wave releases it.
+  static Enemy& Enter(int32_t kind, int32_t pattern, Vec2 position, Vec2 direction = {0, 1}, float speed = 0) {
+    Spawn.queue.push_front({0, enemyTemplates[kind], speed, pattern, position, direction});
+    Spawn.waveTimer = std::max(Spawn.waveTimer, 0.001f);
+    Spawn.update();
+    return activeEnemies.back();
   }
 
   static inline int sleeps = 0;  // the tally's half-second pauses, which take no time here
