@@ -15,6 +15,7 @@
 #include "audio/csoundmgr.h"
 #include "audio/zyrmusicogg.h"
 #include "audio.h"
+#include "bullets.h"
 #include "controls.h"
 #include "core/startup_shell_fixture.h"
 #include "game.h"
@@ -194,6 +195,8 @@ class Game : public zyrtest::ShellTest {
     zyr::SetSpriteVisible(Player.ship.sprite, 1);
   }
 
+  // Play-field helpers, also for the tests' free functions.
+ public:
   // An empty field whose wave never ends: no enemy, no bullet, and one entry due far ahead.
   static void QuietField() {
     clearEnemies();
@@ -210,6 +213,8 @@ class Game : public zyrtest::ShellTest {
     return activeEnemies.back();
   }
 
+
+ protected:
   static inline int sleeps = 0;  // the tally's half-second pauses, which take no time here
   zyrtest::FixedClock clock;
   App game;
