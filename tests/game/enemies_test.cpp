@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "random.h"
 
 namespace {
 
@@ -130,6 +131,28 @@ TEST_F(Game, BossWeaveSitsByItsHealthAndSinksWithHits) {
     boss.takeHit(425);
     boss.update(activeEnemies.size() - 1);
     EXPECT_NEAR(boss.ship.position.y, 629.4f, 0.1f);
+    QuietField();
+    return false;
+  });
+}
+
+TEST_F(Game, TheThirdBossSweepsAndReArmsEveryHundredFrames) {
+  RunFromMenu([&] {
+    SettleFrameRate(80);
+    QuietField();
+    Enemy& boss = Enter(32, 4, {540, 375});
+    game::seedRandom(99);
+    const int r = game::random() % 4;
+    game::seedRandom(99);
+    for (int frame = 0; frame < 99; ++frame) boss.update(activeEnemies.size() - 1);
+    EXPECT_EQ(boss.ship.weapon1.bulletType, 11) << "the template's weapons until the re-arm";
+    EXPECT_FLOAT_EQ(boss.ship.position.x, 540 - 99 * 3);
+    EXPECT_FLOAT_EQ(boss.ship.position.y, 1000 - 3000 / 5.0f);
+    boss.update(activeEnemies.size() - 1);
+    const int first[4] = {13, 7, 5, 11}, second[4] = {12, 11, 7, 2};  // boss rows 4, 5, 1, 2 and 3, 2, 5, 0
+    EXPECT_EQ(boss.ship.weapon1.bulletType, first[r]);
+    EXPECT_EQ(boss.ship.weapon2.bulletType, second[r]);
+    EXPECT_FLOAT_EQ(boss.patternTimer, 0);
     QuietField();
     return false;
   });

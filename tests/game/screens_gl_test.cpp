@@ -97,6 +97,7 @@ class GameScreensOnOpenGL : public Game {
     Run([&] {
       if (state == 1 && !started) {
         StartGame();
+        QuietField();  // the wave's random fighters stay away
         ship.sprite = zyr::CreateSprite(zyr::LoadImage("ships/ship-pack-1.png"));
         zyr::SetSpriteScale(ship.sprite, 0.5f, 0.5f);
         ship.position = {540, 700};
