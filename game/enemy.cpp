@@ -1,6 +1,5 @@
 #include "enemy.h"
 
-#include "assets.h"
 #include "audio.h"
 #include "game.h"
 #include "gui.h"

@@ -1,9 +1,7 @@
 #include <cmath>
 
-#include "audio.h"
 #include "bullets.h"
 #include "enemy.h"
-#include "game.h"
 #include "tally.h"
 #include "weapon.h"
 #include "zyr.h"
