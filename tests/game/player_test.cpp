@@ -1,5 +1,7 @@
 // The player: a new game's weapons and lives, firing with the automatic switch, the dual guns
 // and the fireballs, the boosted rate, and the lives running out into the game-over tally.
+#include <algorithm>
+
 #include "game_fixture.h"
 
 namespace {
@@ -106,6 +108,53 @@ TEST_F(Game, SpentFireballsGiveBackThePreviousWeaponAndFireIt) {
     const uint32_t own[5] = {Assets.singleWhitePowerup, Assets.dualGreenPowerup, Assets.dualYellowPowerup,
                              Assets.seekerMissilesPowerup, Assets.dualSeekersPowerup};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(zyr::GetSpriteImageID(Gui.weaponIcon[k]), zyr::GetSpriteImageID(own[k]));
+    return false;
+  });
+}
+
+TEST_F(Game, UpdateKeepsTheShipOnScreenAndRunsShieldsAndBoost) {
+  RunFromMenu([&] {
+    SettleFrameRate(80);
+    StartGame();
+    for (const auto& [x, kept] : {std::pair{1100.0f, 1030.0f}, {10.0f, 50.0f}, {700.0f, 700.0f}}) {
+      Player.ship.position.x = x;
+      Player.ship.speed = 2;
+      Player.update();
+      EXPECT_FLOAT_EQ(Player.ship.position.x, kept);
+      EXPECT_FLOAT_EQ(Player.ship.speed, x == kept ? 2 : 0);
+    }
+    Player.ship.speed = 0;
+
+    Player.armour = 50;
+    zyr::SetSpriteVisible(Player.shieldSprite, 1);
+    const float shieldAngle = zyr::GetSpriteAngle(Player.shieldSprite);
+    zyr::SetSpriteVisible(Player.reflectorSprite, 1);
+    Player.reflectorTime = 3;
+    Player.boost = true;
+    Player.boostTime = 0.5f;
+    zyr::SetSpriteColor(Gui.highlight, 0, 255, 0, 255);
+    float least = 1, most = 0;
+    int boostFrames = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+      Player.update();
+      least = std::min(least, zyr::GetSpriteScaleX(Player.reflectorSprite));
+      most = std::max(most, zyr::GetSpriteScaleX(Player.reflectorSprite));
+      boostFrames += Player.boost;
+    }
+    EXPECT_NEAR(std::remainder(zyr::GetSpriteAngle(Player.shieldSprite) - shieldAngle - 200 * 1.5f, 360.0f), 0, 0.5f);
+    EXPECT_NEAR(least, 0.37f, 0.0015f);
+    EXPECT_NEAR(most, 0.45f, 0.0015f);
+    EXPECT_NEAR(boostFrames, 40, 1) << "0.5 s of boost";
+    EXPECT_EQ(zyr::GetSpriteColorRed(Gui.highlight), 255);
+    EXPECT_FLOAT_EQ(zyr::GetTextX(Gui.boostedText), -1000);
+    EXPECT_EQ(zyr::GetSpriteVisible(Player.reflectorSprite), 1);
+    for (int frame = 0; frame < 50; ++frame) Player.update();
+    EXPECT_EQ(zyr::GetSpriteVisible(Player.reflectorSprite), 0) << "3 s of reflector";
+    EXPECT_FLOAT_EQ(zyr::GetTextX(Gui.reflectorSeconds), -1000);
+    Player.armour = -5;
+    Player.update();
+    EXPECT_FLOAT_EQ(Player.armour, 0);
+    EXPECT_EQ(zyr::GetSpriteVisible(Player.shieldSprite), 0);
     return false;
   });
 }
