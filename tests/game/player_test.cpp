@@ -1,5 +1,6 @@
 // The player: a new game's weapons and lives, firing with the automatic switch, the dual guns
-// and the fireballs, the boosted rate, and the lives running out into the game-over tally.
+// and the fireballs, the boosted rate, the per-frame update, and the lives running out into
+// the game-over tally.
 #include <algorithm>
 
 #include "game_fixture.h"
