@@ -6,10 +6,18 @@
 
 #include "assets.h"
 #include "audio.h"
+#include "bullets.h"
+#include "controls.h"
+#include "enemy.h"
 #include "game.h"
 #include "gui.h"
 #include "options.h"
+#include "player.h"
 #include "random.h"
+#include "spawn.h"
+#include "tally.h"
+#include "templates.h"
+#include "weapon.h"
 #include "zyr.h"
 
 int32_t state = 0;
@@ -17,8 +25,6 @@ int32_t level = 0;
 bool ready = false;
 std::string deviceName;
 SharedTweens Tweens;
-PlayerRecord Player;
-SpawnRecord Spawn;
 
 namespace {
 
@@ -57,6 +63,8 @@ void attractStep(bool menu) {
   } else {
     optionsInput();
   }
+  Spawn.update();
+  updateEnemies();
   scrollStarfield(0.03f);
   if (menu && Spawn.waveTimer > 60) {
     resetGame(10);
@@ -67,7 +75,14 @@ void attractStep(bool menu) {
 
 void playStep() {
   Spawn.waveTimer += zyr::GetFrameTime();
+  handleKeyboard();
+  handleTouchControls();
+  updatePlayerBullets();
+  updateEnemyBullets();
+  updateEnemies();
+  Spawn.update();
   updateHud();
+  Player.update();
   scrollStarfield(0.01f + level / 1000);
 }
 
@@ -92,7 +107,7 @@ void gameOverStep() {
   zyr::DeleteText(Gui.highScore);
   Gui.highScore = 0;
   showHighScore();
-  zyr::SetSpriteVisible(Player.shipSprite, 0);
+  zyr::SetSpriteVisible(Player.ship.sprite, 0);
   showTitleScreen();
 }
 
@@ -139,9 +154,14 @@ void App::Begin() {
   setupStarfield();
   loadAssets();
   setupOptions();
+  setupWaveTally();
   loadAudio();
   setupGui();
-  zyr::SetSpriteVisible(Player.shipSprite, 0);
+  Player.reset();
+  enemyWeaponPresets();
+  loadEnemyTemplates();
+  Spawn.startWave(10);
+  zyr::SetSpriteVisible(Player.ship.sprite, 0);
   ready = true;
 }
 
@@ -152,7 +172,7 @@ int App::Loop() {
       case 1: attractStep(true); break;
       case 2: attractStep(false); break;
       case 3: playStep(); break;
-      case 4: scrollStarfield(0.01f); break;
+      case 4: tallyStep(); break;
       case 5: lifeLostStep(); break;
       case 6: pauseMenuInput(); break;
       case 7: quitConfirmInput(); break;
@@ -168,10 +188,14 @@ int App::Loop() {
 void App::End() { endProgram(); }
 
 void resetGame(int32_t newLevel) {
+  clearEnemies();
+  Spawn.queue.clear();
   for (uint32_t text : Gui.popups) zyr::DeleteText(text);
   Gui.popups.clear();
+  clearBullets();
   for (uint32_t icon : Player.lifeIcons) zyr::DeleteSprite(icon);
   Player.lifeIcons.clear();
+  Player.reset();
   Player.health = 100;
   Player.armour = 0;
   zyr::SetSpriteVisible(Player.shieldSprite, 0);
@@ -186,6 +210,10 @@ void resetGame(int32_t newLevel) {
   zyr::SetTextVisible(Gui.boostedText, 0);
   zyr::SetTextVisible(Gui.boostSeconds, 0);
   zyr::SetSpriteColor(Gui.highlight, 255, 255, 255, 255);
+  WaveTally.gameOverMode = false;
+  WaveTally.wave = {};
+  WaveTally.totals = {};
+  Spawn.startWave(level);
   state = 3;
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 uint32_t templateSprite(const char* image) {
   const uint32_t sprite = zyr::CreateSprite(zyr::LoadImage(image));
+  // Off screen rather than invisible: the copies made of it are shown where they are placed.
   zyr::SetSpritePosition(sprite, -1000, -1000);
-  zyr::SetSpriteVisible(sprite, 0);
   return sprite;
 }
 

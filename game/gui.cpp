@@ -7,6 +7,7 @@
 #include "audio.h"
 #include "game.h"
 #include "options.h"
+#include "player.h"
 #include "zyr.h"
 
 GuiRecord Gui;
@@ -222,12 +223,12 @@ void updateHud() {
   }
   if (zyr::GetSpriteVisible(Player.reflectorSprite)) {
     setText(g.reflectorSeconds, static_cast<int32_t>(Player.reflectorTime));
-    zyr::SetTextPosition(g.reflectorSeconds, Player.shipX, Player.shipY - 100);
+    zyr::SetTextPosition(g.reflectorSeconds, Player.ship.position.x, Player.ship.position.y - 100);
   }
 }
 
 void updateAmmoTexts() {
-  for (int k = 0; k < 5; ++k) setText(Gui.ammoText[k], Player.ammo[Player.currentWeapon == 5 ? 5 : k]);
+  for (int k = 0; k < 5; ++k) setText(Gui.ammoText[k], Player.weapons[Player.currentWeapon == 5 ? 5 : k].ammo);
 }
 
 void showMainMenu() {
@@ -258,7 +259,7 @@ void mainMenuInput() {
     state = 3;
     resetGame(1);
     playLevelMusic();
-    zyr::SetSpriteVisible(Player.shipSprite, 1);
+    zyr::SetSpriteVisible(Player.ship.sprite, 1);
     return;
   } else if (hit == Gui.controlsButton) {
     click();

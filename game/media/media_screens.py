@@ -143,14 +143,15 @@ def arrow(width, height):
 
 def hud_bar(width, height):
     """The bottom bar: its zones match the touch controls (move left and right, five weapon slots
-    under the weapon icons at x = 400 to 800, fire on the right)."""
+    under the weapon icons at x = 400 to 800, fire on the right). The bar is drawn in front of the
+    weapon icons, so the slots are windows."""
     canvas = Canvas(width, height, 2)
     canvas.rounded(2, 2, width - 2, height - 2, 18, fill=(14, 18, 40, 240), outline=PANEL_EDGE, width=4)
     for x in (170, 345, 850):
         canvas.line([(x, 20), (x, height - 20)], fill=(60, 100, 190, 200), width=3)
     for slot in range(5):
         x = 400 + 100 * slot
-        canvas.rounded(x - 46, 70 - 46, x + 46, 70 + 46, 14, fill=(30, 40, 80, 255), outline=(80, 120, 200, 255), width=2)
+        canvas.rounded(x - 46, 70 - 46, x + 46, 70 + 46, 14, fill=(30, 40, 80, 0), outline=(80, 120, 200, 255), width=2)
     for x0, direction in ((85, -1), (257, 1)):
         canvas.polygon([(x0 - 30 * direction, 75), (x0 + 20 * direction, 45), (x0 + 20 * direction, 105)],
                        fill=(120, 170, 255, 255))
@@ -159,11 +160,12 @@ def hud_bar(width, height):
 
 
 def health_bar_background(width, height):
-    """The frame behind the health bar (600 x 25 at 10, 17 in the frame) and the armour bar (at 10, 47)."""
+    """The frame of the health bar (600 x 25 at 10, 17 in the frame) and the armour bar (at 10, 47),
+    drawn in front of them: their tracks are windows."""
     canvas = Canvas(width, height)
     canvas.rounded(3, 3, width - 3, height - 3, 12, fill=(14, 18, 40, 220), outline=PANEL_EDGE, width=3)
     for y in (17, 47):
-        canvas.rounded(8, y - 2, 612, y + 27, 4, fill=(0, 0, 0, 255), outline=(60, 90, 150, 255), width=1)
+        canvas.rounded(8, y - 2, 612, y + 27, 4, fill=(0, 0, 0, 0), outline=(60, 90, 150, 255), width=1)
     return canvas.finish()
 
 

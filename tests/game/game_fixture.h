@@ -3,6 +3,7 @@
 // runs after each of the game's frames and says whether to go on.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -11,14 +12,22 @@
 
 #include "app.h"
 #include "assets.h"
+#include "audio/csoundmgr.h"
 #include "audio/zyrmusicogg.h"
 #include "audio.h"
+#include "bullets.h"
+#include "controls.h"
 #include "core/startup_shell_fixture.h"
 #include "game.h"
 #include "gui.h"
 #include "media_manifest.h"
 #include "options.h"
+#include "player.h"
+#include "spawn.h"
 #include "support/fixed_clock.h"
+#include "tally.h"
+#include "templates.h"
+#include "weapon.h"
 
 namespace gametest {
 
@@ -32,6 +41,8 @@ class Game : public zyrtest::ShellTest {
     for (const std::string& folder : folders)
       std::filesystem::create_directory_symlink(ProgramFolder() / folder, this->folders.ReadFolder() / folder);
     ForgetGame();
+    sleeps = 0;
+    tallySleep = [](uint32_t milliseconds) { sleeps += milliseconds == 500; };
     // The frame pacing spins until its time comes: let the clock creep on while it reads.
     clock.SetStepPerRead(1e-6);
     app.onBegin = [this] {
@@ -56,6 +67,7 @@ class Game : public zyrtest::ShellTest {
     zyr::ZYRMusicOGG::DeleteAll();
     zyr::DeleteSound(0);
     ForgetGame();
+    tallySleep = zyr::Sleep;
     winapi::test::UseOfflineAudio(false);
     ShellTest::TearDown();
   }
@@ -74,6 +86,11 @@ class Game : public zyrtest::ShellTest {
     Audio = {};
     Assets = {};
     Starfield = {};
+    WaveTally = {};
+    playerBullets.clear();
+    enemyBullets.clear();
+    activeEnemies.clear();
+    enemyTemplates.clear();
   }
 
   void Run(std::function<bool()> step) {
@@ -122,6 +139,30 @@ class Game : public zyrtest::ShellTest {
     });
   }
 
+  // Frames of 1/fps s, outside the game's loop, until the smoothed frame rate is fps; the game's
+  // own frames then keep that rate.
+  void SettleFrameRate(int fps) {
+    zyr::SetSyncRate(static_cast<float>(fps), 0);
+    frameStep = 1.0 / fps;
+    for (int i = 0; i < 400; ++i) {
+      clock.Advance(frameStep);
+      zyr::Sync();
+    }
+  }
+
+  // The volume of the newest playing instance of a sound, or -1 when none plays.
+  static int NewestVolume(uint32_t sound) {
+    for (const zyr::cSoundInst* i = zyr::cSoundMgr::m_pPlaying; i; i = i->m_pNext)
+      if (static_cast<uint32_t>(i->m_iParent) == sound) return i->m_iVolume;
+    return -1;
+  }
+
+  static int PlayingSounds() {
+    int count = 0;
+    for (const zyr::cSoundInst* i = zyr::cSoundMgr::m_pPlaying; i; i = i->m_pNext) ++count;
+    return count;
+  }
+
   // The centre of a sprite.
  public:
   static std::pair<float, float> At(uint32_t sprite) {
@@ -145,6 +186,36 @@ class Game : public zyrtest::ShellTest {
     return values;
   }
 
+  // From the main menu, a new game at level 1 as the start button gives it, played from the
+  // next frame on.
+  static void StartGame() {
+    hideMainMenu();
+    zyr::SetTextVisible(Gui.title, 0);
+    resetGame(1);
+    zyr::SetSpriteVisible(Player.ship.sprite, 1);
+  }
+
+  // Play-field helpers, also for the tests' free functions.
+ public:
+  // An empty field whose wave never ends: no enemy, no bullet, and one entry due far ahead.
+  static void QuietField() {
+    clearEnemies();
+    clearBullets();
+    Spawn.queue.clear();
+    Spawn.add(1e9f, 1, 0, 0, {-5000, -5000}, {0, 1});
+  }
+
+  // An enemy of a kind released into the field at once, as the wave releases it.
+  static Enemy& Enter(int32_t kind, int32_t pattern, Vec2 position, Vec2 direction = {0, 1}, float speed = 0) {
+    Spawn.queue.push_front({0, enemyTemplates[kind], speed, pattern, position, direction});
+    Spawn.waveTimer = std::max(Spawn.waveTimer, 0.001f);
+    Spawn.update();
+    return activeEnemies.back();
+  }
+
+
+ protected:
+  static inline int sleeps = 0;  // the tally's half-second pauses, which take no time here
   zyrtest::FixedClock clock;
   App game;
   std::function<void()> beforeBegin;

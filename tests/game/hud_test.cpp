@@ -61,7 +61,7 @@ TEST_F(Game, HighlightFollowsTheSlotAndHoldsForTheFireball) {
       EXPECT_FLOAT_EQ(zyr::GetSpriteXByOffset(Gui.highlight), 400.0f + 100 * slot);
       EXPECT_FLOAT_EQ(zyr::GetSpriteYByOffset(Gui.highlight), 1840);
     }
-    Player.ammo[5] = 7;
+    Player.weapons[5].ammo = 7;
     Player.currentWeapon = 5;
     updateHud();
     updateAmmoTexts();

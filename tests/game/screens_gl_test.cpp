@@ -1,5 +1,5 @@
-// The splash, main menu and options screen drawn by OpenGL 2 under X (xvfb-run): each is saved
-// as a picture in the build folder and checked where its parts are placed.
+// The splash, main menu, options, play and wave tally screens drawn by OpenGL 2 under X
+// (xvfb-run): each is saved as a picture in the build folder and checked where its parts are placed.
 #include "game_fixture.h"
 #include "support/fresh_process.h"
 
@@ -79,6 +79,65 @@ class GameScreensOnOpenGL : public Game {
     EXPECT_TRUE(menu);
   }
 
+  // Pixels in a box of the virtual screen that pass a test, sampled every 2 units.
+  int Count(float left, float top, float right, float bottom, const std::function<bool(Rgb)>& test) const {
+    int count = 0;
+    for (float y = top; y < bottom; y += 2)
+      for (float x = left; x < right; x += 2) count += test(At(x, y));
+    return count;
+  }
+
+  static bool Bright(Rgb p) { return p.r + p.g + p.b > 300; }
+
+  // A game at level 1 with a ship flying down under its thrusters, then its wave tally.
+  void DrawPlay() {
+    Ship ship;
+    bool play = false;
+    int started = 0;
+    Run([&] {
+      if (state == 1 && !started) {
+        StartGame();
+        QuietField();  // the wave's random fighters stay away
+        ship.sprite = zyr::CreateSprite(zyr::LoadImage("ships/ship-pack-1.png"));
+        zyr::SetSpriteScale(ship.sprite, 0.5f, 0.5f);
+        ship.position = {540, 700};
+        ship.direction = {0, 1};
+        ship.thrusterOffset1 = {0, zyr::GetSpriteHeight(ship.sprite) / 2};  // the tail, in the sprite's frame
+        ship.addThrusters();
+        ship.setThrusterColours();
+        started = frames;
+      }
+      if (started) ship.update();
+      if (started && frames == started + 240) {
+        Grab("nebulox_play.png");
+        const Rgb health = At(300, 39);
+        EXPECT_TRUE(health.g > 150 && health.r < 100) << "the green health bar";
+        EXPECT_GT(Count(0, 1780, 1080, 1800, [](Rgb p) { return p.r + p.g + p.b > 60; }), 400) << "the HUD bar";
+        for (int k = 0; k < 5; ++k)
+          EXPECT_GT(Count(370.0f + 100 * k, 1810, 430.0f + 100 * k, 1870, Bright), 20) << "weapon icon " << k;
+        // "500" under the first icon has three glyphs, "0" under the others one.
+        const int first = Count(365, 1890, 435, 1918, Bright), second = Count(465, 1890, 535, 1918, Bright);
+        EXPECT_GT(first, second * 2) << first << " against " << second;
+        EXPECT_GT(Count(500, 1660, 580, 1740, Bright), 50) << "the player's ship";
+        EXPECT_GT(Count(510, 420, 570, 620, [](Rgb p) { return p.r + p.g + p.b > 150; }), 30) << "the thrusters' trail";
+        openWaveTally();
+        play = true;
+      }
+      if (play && state == 4 && WaveTally.done[6] && zyr::GetSpriteColorAlpha(WaveTally.continueButton) == 255) {
+        Grab("nebulox_tally.png");
+        const Rgb box = At(540, 1300);
+        EXPECT_GT(box.r + box.g + box.b, 60) << "the tally box";
+        EXPECT_GT(Count(300, 400, 780, 480, Bright), 50) << "the title";
+        EXPECT_GT(Count(300, 600, 780, 1270, Bright), 200) << "the seven lines";
+        EXPECT_GT(Count(440, 1420, 640, 1500, Bright), 50) << "the continue button";
+        return false;
+      }
+      return frames < 3000;
+    });
+    EXPECT_TRUE(play);
+    EXPECT_EQ(state, 4);
+  }
+
   uint32_t memblock = 0;
   int width = 0, height = 0;
 };
@@ -87,5 +146,7 @@ TEST_F(GameScreensOnOpenGL, SplashMenuAndOptionsDrawWherePlaced) {
   // The video driver is chosen once per process: the game draws in a new run of the program.
   ZYR_IN_FRESH_PROCESS(DrawScreens());
 }
+
+TEST_F(GameScreensOnOpenGL, PlayAndTallyDrawWherePlaced) { ZYR_IN_FRESH_PROCESS(DrawPlay()); }
 
 }  // namespace
