@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class b2World;
+
 namespace zyr {
 
 class ZYRString;
@@ -1855,6 +1857,128 @@ float GetSkeleton2DBoneCurrentX(uint32_t id, uint32_t bone);
 float GetSkeleton2DBoneCurrentY(uint32_t id, uint32_t bone);
 float GetSkeleton2DBoneCurrentAngle(uint32_t id, uint32_t bone);
 int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
+
+// ============================================================================
+// 2D physics
+// ============================================================================
+
+// Positions, lengths, velocities and forces are virtual units (world x = x * scale, world y =
+// y / unit aspect * scale); angles radians; masses, densities, damping, friction and restitution
+// as they are. The engine steps the world once a frame in Update; a program's own StepPhysics
+// replaces that frame's step. Sprites are reported as "Sprite " + ID + " does not exist", and the
+// body setters and getters as "Sprite " + ID + " is not setup for physics" (getters then give 0).
+void SetPhysicsScale(float scale);  // at least 0.0001; the walls are refitted
+void SetPhysicsGravity(float x, float y);
+void SetPhysicsSleeping(int flag);
+void SetPhysicsContinuous(int flag);
+// Solver threads; negative is one per processor.
+void SetPhysicsThreads(int count);
+void SetPhysicsDebugOn();
+void SetPhysicsDebugOff();
+// The four walls just outside the edges of the virtual area: 0 removes one, else makes it.
+void SetPhysicsWallBottom(int flag);
+void SetPhysicsWallLeft(int flag);
+void SetPhysicsWallRight(int flag);
+void SetPhysicsWallTop(int flag);
+// Refits the walls to the scale and the virtual resolution.
+void UpdatePhysicsWalls();
+void StepPhysics(float seconds);
+// Radial forces acting every step on the dynamic bodies in range (negative range: all), towards
+// the point for positive power; with fade the magnitude is power / squared world distance, at
+// most limit when limit is positive.
+uint32_t CreatePhysicsForce(float x, float y, float power, float limit, float range, int fade);
+void DeletePhysicsForce(uint32_t forceID);
+void SetPhysicsForcePosition(uint32_t forceID, float x, float y);
+void SetPhysicsForcePower(uint32_t forceID, float power);
+void SetPhysicsForceRange(uint32_t forceID, float range);
+int GetPhysicsIslandCount();
+float GetPhysicsSolveTime();  // milliseconds of the last step's solve
+float GetPhysicsTime();       // seconds of the last StepPhysics
+b2World* GetPhysicsWorld();
+
+// Sprite bodies, made from the sprite's shapes (a box when it has none): mode 1 static, 2 dynamic,
+// 3 kinematic. Off keeps the body out of the world until on again; delete destroys it. Shape IDs:
+// 1 the main shape, 2 and up the additional ones, 0 every shape.
+void SetSpritePhysicsOn(uint32_t spriteID, int mode);
+void SetSpritePhysicsOff(uint32_t spriteID);
+void SetSpritePhysicsDelete(uint32_t spriteID);
+// A density below 0 or not finite is refused.
+void SetSpritePhysicsDensity(uint32_t spriteID, float density, int shapeID);
+void SetSpritePhysicsFriction(uint32_t spriteID, float friction, int shapeID = 0);
+void SetSpritePhysicsRestitution(uint32_t spriteID, float restitution, int shapeID = 0);
+void SetSpritePhysicsIsSensor(uint32_t spriteID, int flag, int shapeID = 0);
+void SetSpritePhysicsIsBullet(uint32_t spriteID, int flag);
+void SetSpritePhysicsCanRotate(uint32_t spriteID, int flag);
+void SetSpritePhysicsDamping(uint32_t spriteID, float damping);
+void SetSpritePhysicsAngularDamping(uint32_t spriteID, float damping);
+void SetSpritePhysicsVelocity(uint32_t spriteID, float vx, float vy);
+void SetSpritePhysicsAngularVelocity(uint32_t spriteID, float w);
+// At the world point (x, y).
+void SetSpritePhysicsImpulse(uint32_t spriteID, float x, float y, float ix, float iy);
+void SetSpritePhysicsAngularImpulse(uint32_t spriteID, float impulse);
+// For the next step only.
+void SetSpritePhysicsForce(uint32_t spriteID, float x, float y, float fx, float fy);
+void SetSpritePhysicsTorque(uint32_t spriteID, float torque);
+void SetSpritePhysicsMass(uint32_t spriteID, float mass);
+// The centre of mass relative to the sprite's position; CalculateSpritePhysicsCOM puts it back at
+// the shapes' centroid.
+void SetSpritePhysicsCOM(uint32_t spriteID, float x, float y);
+void CalculateSpritePhysicsCOM(uint32_t spriteID);
+float GetSpritePhysicsVelocityX(uint32_t spriteID);
+float GetSpritePhysicsVelocityY(uint32_t spriteID);
+float GetSpritePhysicsAngularVelocity(uint32_t spriteID);
+float GetSpritePhysicsMass(uint32_t spriteID);
+float GetSpritePhysicsCOMX(uint32_t spriteID);  // 0 without a body
+float GetSpritePhysicsCOMY(uint32_t spriteID);
+
+// Queries between steps. Each step forgets the contact iterations and the collision and distance
+// results; a ray cast's result lasts until the next ray cast. Bodies without a sprite (the walls)
+// give sprite 0.
+int GetFirstContact();
+int GetNextContact();
+uint32_t GetContactSpriteID1();
+uint32_t GetContactSpriteID2();
+cSprite* GetContactSprite1();
+cSprite* GetContactSprite2();
+float GetContactWorldX();
+float GetContactWorldY();
+// Before a sprite's body loses its contacts: the world's contact iteration steps past them.
+void PrepareToDeleteSpriteContacts(cSprite* sprite);
+int GetSpriteFirstContact(uint32_t spriteID);
+int GetSpriteNextContact();
+cSprite* GetSpriteContactSprite();
+uint32_t GetSpriteContactSpriteID();
+float GetSpriteContactWorldX();
+float GetSpriteContactWorldY();
+// Whether the two sprites' bodies touch; the point in the world and in sprite 1's own frame.
+int GetPhysicsCollision(uint32_t spriteID1, uint32_t spriteID2);
+float GetPhysicsCollisionX();
+float GetPhysicsCollisionY();
+float GetPhysicsCollisionWorldX();
+float GetPhysicsCollisionWorldY();
+// The distance between the main shapes (0 when they overlap) and the closest points.
+float GetSpriteDistance(uint32_t spriteID1, uint32_t spriteID2);
+float GetSpriteDistancePoint1X();
+float GetSpriteDistancePoint1Y();
+float GetSpriteDistancePoint2X();
+float GetSpriteDistancePoint2Y();
+// Ray casts, 1 for a hit: the Physics forms against the world's fixtures (the category mask's
+// low 16 bits, 0 for all; group 0 for all), the Sprite forms against sprites' main shapes
+// whether or not they have bodies (the Single form against one sprite's fixtures or shape).
+int PhysicsRayCast(float x1, float y1, float x2, float y2);
+int PhysicsRayCastCategory(uint32_t categoryMask, float x1, float y1, float x2, float y2);
+int PhysicsRayCastGroup(int group, float x1, float y1, float x2, float y2);
+int SpriteRayCast(float x1, float y1, float x2, float y2);
+int SpriteRayCastCategory(uint32_t categoryMask, float x1, float y1, float x2, float y2);
+int SpriteRayCastGroup(int group, float x1, float y1, float x2, float y2);
+int SpriteRayCastSingle(uint32_t spriteID, float x1, float y1, float x2, float y2);
+float GetRayCastFraction();  // 1 after a miss
+float GetRayCastX();
+float GetRayCastY();
+float GetRayCastNormalX();
+float GetRayCastNormalY();
+cSprite* GetRayCastSprite();
+uint32_t GetRayCastSpriteID();
 
 // ============================================================================
 // Networking

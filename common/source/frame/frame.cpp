@@ -3,6 +3,7 @@
 
 #include "images/cimage.h"
 #include "particles/cparticleemitter.h"
+#include "physics2d/physicsworld2d.h"
 #include "sprites/cspritemgr.h"
 #include "input/cvirtualcontrols.h"
 #include "frame/display.h"
@@ -70,6 +71,7 @@ void Update2D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
   const float step = UpdateStep(timeStep);
+  UpdatePhysics2D(step);  // before the sprites take their places from their bodies
   spriteMgr.UpdateAll(step);
   UpdateAllParticles(step);
   for (cText* text = textRegistry.GetFirst(); text; text = textRegistry.GetNext()) text->Update(step);
