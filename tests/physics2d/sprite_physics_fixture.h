@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "box2d/box2d.h"
+#include "physics2d/bodysprite.h"
 #include "physics2d/cphysicsforce.h"
 #include "physics2d/physicsqueries.h"
 #include "physics2d/physicsunits.h"
