@@ -12,6 +12,7 @@
 #include "physics2d/physicsunits.h"
 #include "physics2d/physicswalls.h"
 #include "physics2d/physicsworld2d.h"
+#include "physics2d/raycast.h"
 #include "sprites/sprite_commands_fixture.h"
 
 namespace physicstest {
