@@ -1980,6 +1980,74 @@ float GetRayCastNormalY();
 cSprite* GetRayCastSprite();
 uint32_t GetRayCastSpriteID();
 
+// 2D joints by ID between two sprites' bodies (or, for the mouse joint, the ground and a sprite),
+// each kind in four forms: sprite IDs or sprites, returning an issued ID (0 on failure), or the
+// caller's ID first. cc > 0 lets the two bodies collide. A joint goes with either of its bodies;
+// a gear joint goes with either of its joints.
+uint32_t CreateDistanceJoint(uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2, int cc);
+uint32_t CreateDistanceJoint(cSprite* a, cSprite* b, float x1, float y1, float x2, float y2, int cc);
+void CreateDistanceJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2, int cc);
+void CreateDistanceJoint(uint32_t jointID, cSprite* a, cSprite* b, float x1, float y1, float x2, float y2, int cc);
+uint32_t CreateRevoluteJoint(uint32_t spriteA, uint32_t spriteB, float x, float y, int cc);
+uint32_t CreateRevoluteJoint(cSprite* a, cSprite* b, float x, float y, int cc);
+void CreateRevoluteJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x, float y, int cc);
+void CreateRevoluteJoint(uint32_t jointID, cSprite* a, cSprite* b, float x, float y, int cc);
+uint32_t CreatePrismaticJoint(uint32_t spriteA, uint32_t spriteB, float x, float y, float axisX, float axisY, int cc);
+uint32_t CreatePrismaticJoint(cSprite* a, cSprite* b, float x, float y, float axisX, float axisY, int cc);
+void CreatePrismaticJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x, float y, float axisX, float axisY, int cc);
+void CreatePrismaticJoint(uint32_t jointID, cSprite* a, cSprite* b, float x, float y, float axisX, float axisY, int cc);
+// A wheel on an axis: a spring of 2 Hz and damping ratio 0.7 along it until SetJointDamping.
+uint32_t CreateLineJoint(uint32_t spriteA, uint32_t spriteB, float x, float y, float axisX, float axisY, int cc);
+uint32_t CreateLineJoint(cSprite* a, cSprite* b, float x, float y, float axisX, float axisY, int cc);
+void CreateLineJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x, float y, float axisX, float axisY, int cc);
+void CreateLineJoint(uint32_t jointID, cSprite* a, cSprite* b, float x, float y, float axisX, float axisY, int cc);
+// Ground anchors (gx, gy), anchors on the sprites (x, y); the ratio must be above 0.
+uint32_t CreatePulleyJoint(uint32_t spriteA, uint32_t spriteB, float gx1, float gy1, float gx2, float gy2, float x1,
+                           float y1, float x2, float y2, float ratio, int cc);
+uint32_t CreatePulleyJoint(cSprite* a, cSprite* b, float gx1, float gy1, float gx2, float gy2, float x1, float y1,
+                           float x2, float y2, float ratio, int cc);
+void CreatePulleyJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float gx1, float gy1, float gx2, float gy2,
+                       float x1, float y1, float x2, float y2, float ratio, int cc);
+void CreatePulleyJoint(uint32_t jointID, cSprite* a, cSprite* b, float gx1, float gy1, float gx2, float gy2, float x1,
+                       float y1, float x2, float y2, float ratio, int cc);
+// The pulley in two steps: the sprites, ratio and cc first, then the points.
+void CreatePulleyJoint2(uint32_t spriteA, uint32_t spriteB, float ratio, int cc);
+uint32_t FinishPulleyJoint(float gx1, float gy1, float gx2, float gy2, float x1, float y1, float x2, float y2);
+uint32_t CreateWeldJoint(uint32_t spriteA, uint32_t spriteB, float x, float y, int cc);
+uint32_t CreateWeldJoint(cSprite* a, cSprite* b, float x, float y, int cc);
+void CreateWeldJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x, float y, int cc);
+void CreateWeldJoint(uint32_t jointID, cSprite* a, cSprite* b, float x, float y, int cc);
+// Keeps the anchors at most maxLength apart.
+uint32_t CreateRopeJoint(uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2, float maxLength, int cc);
+uint32_t CreateRopeJoint(cSprite* a, cSprite* b, float x1, float y1, float x2, float y2, float maxLength, int cc);
+void CreateRopeJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2,
+                     float maxLength, int cc);
+void CreateRopeJoint(uint32_t jointID, cSprite* a, cSprite* b, float x1, float y1, float x2, float y2, float maxLength, int cc);
+// Pulls the sprite towards the target (5 Hz, damping ratio 0.7); the force is 0 or more.
+uint32_t CreateMouseJoint(uint32_t spriteID, float x, float y, float maxForce);
+uint32_t CreateMouseJoint(cSprite* sprite, float x, float y, float maxForce);
+void CreateMouseJoint(uint32_t jointID, uint32_t spriteID, float x, float y, float maxForce);
+void CreateMouseJoint(uint32_t jointID, cSprite* sprite, float x, float y, float maxForce);
+// Couples two revolute or prismatic joints, between their second bodies.
+uint32_t CreateGearJoint(uint32_t jointID1, uint32_t jointID2, float ratio);
+void CreateGearJoint(uint32_t jointID, uint32_t jointID1, uint32_t jointID2, float ratio);
+void DeleteJoint(uint32_t jointID);
+// Joints by ID ("Joint " + ID + " does not exist"); a setter on a kind without the setting reports
+// it. Limits, motor speeds and forces are not converted: a revolute joint's limits are radians, a
+// prismatic joint's world units.
+void SetJointDamping(uint32_t jointID, float dampingRatio, float frequency);
+void SetJointLimitOff(uint32_t jointID);
+void SetJointLimitOn(uint32_t jointID, float lower, float upper);
+void SetJointMotorOff(uint32_t jointID);
+void SetJointMotorOn(uint32_t jointID, float speed, float maxForce);
+void SetJointMouseMaxForce(uint32_t jointID, float maxForce);
+void SetJointMouseTarget(uint32_t jointID, float x, float y);
+int GetJointExists(uint32_t jointID);
+// Over the last frame's time; the force in virtual units.
+float GetJointReactionForceX(uint32_t jointID);
+float GetJointReactionForceY(uint32_t jointID);
+float GetJointReactionTorque(uint32_t jointID);
+
 // ============================================================================
 // Networking
 // ============================================================================

@@ -1,12 +1,9 @@
 #include "physics2d/mydestructionlistener.h"
 
-#include "box2d/b2_joint.h"
-#include "core/registries.h"
+#include "physics2d/joints2d.h"
 
 namespace zyr {
 
-void MyDestructionListener::SayGoodbye(b2Joint* joint) {
-  physicsJoint2DRegistry.RemoveItem(uint32_t(joint->GetUserData().pointer));
-}
+void MyDestructionListener::SayGoodbye(b2Joint* joint) { RemoveJointID(joint); }
 
 }  // namespace zyr

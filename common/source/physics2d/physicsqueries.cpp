@@ -70,10 +70,7 @@ void ReleaseBodyContacts(b2Body* body) {
   if (kept && kept->GetCollisionContact() && Involves(kept->GetCollisionContact(), body)) kept->ForgetCollisionContact();
 }
 
-void Reset2DContactsCollisionsAndRayCasts() {
-  ForgetSteppedQueries();
-  ResetRayCastResult();
-}
+void Reset2DContactsCollisionsAndRayCasts() { ForgetSteppedQueries(); }
 
 void PrepareToDeleteSpriteContacts(cSprite* sprite) {
   b2Contact*& contact = GetPhysicsQueries().contact;

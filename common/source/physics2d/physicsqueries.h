@@ -27,7 +27,8 @@ void ForgetSpriteInQueries(const cSprite* sprite);
 // destroyed): the world's iteration moves past them, every sprite walking its contacts moves past
 // the edges that lead to the body, and a kept collision contact of the body is dropped.
 void ReleaseBodyContacts(b2Body* body);
-// Master reset: nothing kept.
+// Master reset: no iteration, collision or distance kept (a ray cast's result lasts until the
+// next ray cast).
 void Reset2DContactsCollisionsAndRayCasts();
 
 }  // namespace zyr

@@ -3,6 +3,7 @@
 #include "core/registries.h"
 #include "frame/frametiming.h"
 #include "physics2d/cphysicsforce.h"
+#include "physics2d/joints2d.h"
 #include "physics2d/physicsqueries.h"
 #include "physics2d/physicssettings.h"
 #include "physics2d/physicsworld2d.h"
@@ -20,6 +21,7 @@ void StepPhysics(float seconds) {
   ForgetSteppedQueries();  // the step may destroy the contacts they refer to
   for (const cPhysicsForce* force = physicsForceRegistry.GetFirst(); force; force = physicsForceRegistry.GetNext())
     force->Apply(*g_pPhysicsWorld);
+  ApplyJointSoftness();
   g_pPhysicsWorld->Step(seconds, settings.velocityIterations, settings.positionIterations);
   PlatformUpdateTime();
   settings.physicsTime = float(engineClock.now - start);

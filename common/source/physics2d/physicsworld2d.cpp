@@ -2,6 +2,7 @@
 
 #include "box2d/box2d.h"
 #include "physics2d/cphysicsforce.h"
+#include "physics2d/joints2d.h"
 #include "physics2d/mydestructionlistener.h"
 #include "physics2d/physicsqueries.h"
 #include "physics2d/physicssettings.h"
@@ -28,6 +29,7 @@ void DeletePhysicsWorld2D() {
   for (cSprite* sprite = cSprite::GetFirstSprite(); sprite; sprite = sprite->GetNextSprite()) sprite->ForgetBody();
   ForgetPhysicsWalls();
   ForgetSteppedQueries();
+  Reset2DJoints();
   delete g_pPhysicsWorld;
   g_pPhysicsWorld = nullptr;
   g_pGroundBody = nullptr;

@@ -5,6 +5,7 @@
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
 #include "physics2d/bodysprite.h"
+#include "physics2d/joints2d.h"
 #include "physics2d/physicsqueries.h"
 #include "physics2d/physicsworld2d.h"
 #include "sprites/csprite.h"
@@ -95,6 +96,7 @@ void cSprite::SetPhysicsOff() {
 void cSprite::SetPhysicsDelete() {
   if (!m_phyBody) return;
   ResetContactIterators();
+  DestroyGearJointsOnBody(m_phyBody);
   g_pPhysicsWorld->DestroyBody(m_phyBody);
   m_phyBody = nullptr;
 }
