@@ -1,5 +1,6 @@
 // 2D joints: the conversions each kind gets, the four forms and their reports, the pending pulley,
 // joints leaving with their sprites and gear joints with their joints, and the joint settings.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,40 @@ TEST_F(Joints, ReactionsAreOverTheLastFrameTimeInVirtualUnits) {
   EXPECT_FLOAT_EQ(zyr::GetJointReactionForceX(hinge), force.x / 0.2f);
   EXPECT_FLOAT_EQ(zyr::GetJointReactionForceY(hinge), force.y * 1.5f / 0.2f);
   EXPECT_FLOAT_EQ(zyr::GetJointReactionTorque(hinge), Joint(hinge)->GetReactionTorque(1 / zyr::GetFrameTime()));
+}
+
+// A chain of 20 links hinged to a static sprite and to each other, 300 steps: the positions, angles
+// and velocities of every link, as bytes.
+std::vector<float> SwingChain(int workers) {
+  zyr::InitPhysics2D();
+  zyr::SetPhysicsThreads(workers);
+  std::vector<uint32_t> links = {zyr::CreateSprite(0)};
+  zyr::SetSpriteSize(links[0], 4, 4);
+  zyr::SetSpritePositionByOffset(links[0], 10, 10);
+  zyr::SetSpritePhysicsOn(links[0], 1);
+  for (int i = 1; i <= 20; ++i) {
+    links.push_back(zyr::CreateSprite(0));
+    zyr::SetSpriteSize(links[i], 4, 1);
+    zyr::SetSpritePositionByOffset(links[i], 10 + 4.0f * i, 10);
+    zyr::SetSpritePhysicsOn(links[i], 2);
+    zyr::CreateRevoluteJoint(links[i - 1], links[i], 8 + 4.0f * i, 10, 0);
+  }
+  for (int step = 0; step < 300; ++step) zyr::StepPhysics(1.0f / 60.0f);
+  std::vector<float> state;
+  for (uint32_t id : links) {
+    const b2Body* body = zyr::GetSpritePtr(id)->GetBody();
+    state.insert(state.end(), {body->GetPosition().x, body->GetPosition().y, body->GetAngle(),
+                               body->GetLinearVelocity().x, body->GetLinearVelocity().y, body->GetAngularVelocity()});
+  }
+  zyr::DeleteAllSprites();
+  return state;
+}
+
+TEST_F(Joints, AHangingChainStepsTheSameWithOneAndEightWorkers) {
+  const std::vector<float> one = SwingChain(1), eight = SwingChain(8);
+  ASSERT_EQ(one.size(), eight.size());
+  EXPECT_EQ(0, std::memcmp(one.data(), eight.data(), one.size() * sizeof(float)));
+  EXPECT_GT(one[6 * 20 + 1], 15.0f);  // the last link swung down
 }
 
 // Run under AddressSanitizer too: the gear's joint goes with its sprite.
