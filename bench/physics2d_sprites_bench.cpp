@@ -1,7 +1,7 @@
 // Sprites in the engine's 2D world (bench/physics2d_compare.sh runs it beside unmodified Box2D on
 // the same scenes): 1,000 dynamic sprite bodies through the frame (the 2D update steps the world
-// and the sprites take their poses from their bodies), and a revolute chain with welded pairs
-// stepped on one worker.
+// and the sprites take their poses from their bodies) with 1 and 8 solver lanes, and a revolute
+// chain with welded pairs stepped on one lane.
 #include <vector>
 
 #include "frame/display.h"
@@ -23,6 +23,7 @@ void BM_SpriteBodiesFrame(benchmark::State& state) {
     zyr::InitPhysics2D();
     zyr::SetVirtualResolution(int(kArea), int(kArea));
     zyr::SetPhysicsScale(kScale);
+    zyr::SetPhysicsThreads(int(state.range(0)));
     for (int i = 0; i < kColumns * kRows; ++i) {
       const uint32_t id = zyr::CreateSprite(0);
       zyr::SetSpriteSize(id, kSize, kSize);
@@ -37,7 +38,7 @@ void BM_SpriteBodiesFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-SPRITE_BODIES_BENCHMARK(BM_SpriteBodiesFrame);
+SPRITE_BODIES_BENCHMARK(BM_SpriteBodiesFrame)->Arg(1)->Arg(8);  // solver lanes
 
 uint32_t Sprite(float x, float y, float width, float height, int mode) {
   const uint32_t id = zyr::CreateSprite(0);
