@@ -10,6 +10,7 @@
 #include "input/cvirtualcontrols.h"
 #include "frame/enginestartup.h"
 #include "text/printtext.h"
+#include "physics2d/debugdraw.h"
 #include "physics2d/physicsworld2d.h"
 #include "core/registries.h"
 #include "linebatch.h"
@@ -50,6 +51,7 @@ void CleanUp() {
   DeleteAllParticles();
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
+  GetDebugDraw().ReleaseRendererObjects();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next
   // renderer with programs it never made.

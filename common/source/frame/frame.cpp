@@ -3,6 +3,7 @@
 
 #include "images/cimage.h"
 #include "particles/cparticleemitter.h"
+#include "physics2d/debugdraw.h"
 #include "physics2d/physicsworld2d.h"
 #include "sprites/cspritemgr.h"
 #include "input/cvirtualcontrols.h"
@@ -121,6 +122,7 @@ void Render2DFront() {
   DrawAllLines();
   DrawPrintText();
   PlatformDrawTextInput();
+  DrawPhysicsDebug();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
 

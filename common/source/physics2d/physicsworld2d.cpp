@@ -2,6 +2,7 @@
 
 #include "box2d/box2d.h"
 #include "physics2d/cphysicsforce.h"
+#include "physics2d/debugdraw.h"
 #include "physics2d/joints2d.h"
 #include "physics2d/mydestructionlistener.h"
 #include "physics2d/physicsqueries.h"
@@ -9,6 +10,7 @@
 #include "physics2d/physicswalls.h"
 #include "sprites/csprite.h"
 #include "zyr.h"
+#include "zyrshader.h"
 
 namespace zyr {
 
@@ -20,6 +22,7 @@ void CreatePhysicsWorld2D() {
   DeletePhysicsWorld2D();
   g_pPhysicsWorld = new b2World(b2Vec2(0.0f, 10.0f));
   g_pPhysicsWorld->SetDestructionListener(listener);
+  g_pPhysicsWorld->SetDebugDraw(&GetDebugDraw());
   b2BodyDef ground;
   g_pGroundBody = g_pPhysicsWorld->CreateBody(&ground);
 }
@@ -38,6 +41,7 @@ void DeletePhysicsWorld2D() {
 void InitPhysics2D() {
   CreatePhysicsWorld2D();
   CreateStartUpPhysicsWalls();
+  GetDebugDraw().SetShader(ZYRShader::g_pDefaultColor);
 }
 
 void Reset2DPhysicsSettingsSteppingWallsAndForces() {
