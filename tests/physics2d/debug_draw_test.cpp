@@ -82,6 +82,23 @@ TEST_F(DebugDrawing, TheFramesPassDrawsTheWorldInTwoDrawsAndNothingWhenEmpty) {
   EXPECT_EQ((*renderer).Count("CreateVertices"), 2);  // the objects are kept
 }
 
+TEST_F(DebugDrawing, SpritesWithShapesButNoBodyAreOutlinedInBlue) {
+  for (auto wall : {zyr::SetPhysicsWallBottom, zyr::SetPhysicsWallTop, zyr::SetPhysicsWallLeft, zyr::SetPhysicsWallRight})
+    wall(0);
+  const uint32_t shaped = Box(30, 50), hidden = Box(60, 50);
+  Box(80, 50);  // no shape
+  zyr::SetSpriteShape(shaped, 2);
+  zyr::SetSpriteShape(hidden, 1);
+  zyr::SetSpriteVisible(hidden, 0);
+  zyr::SetPhysicsDebugOn();
+  zyr::Render2DFront();
+  EXPECT_EQ(Draw().Triangles().vertexCount, 0u);
+  ASSERT_EQ(Draw().Lines().vertexCount, 4u);
+  EXPECT_FLOAT_EQ(Draw().Lines().vertices[4], 0.77f);
+  EXPECT_NEAR(Draw().Lines().vertices[0], 25, 0.01f);  // the box's first corner, about (30, 50)
+  EXPECT_NEAR(Draw().Lines().vertices[1], 45, 0.01f);
+}
+
 TEST_F(DebugDrawing, WithoutIntIndicesMoreThan65535LineVerticesFlushPartWay) {
   (*renderer).supports32BitIndices = 0;
   for (int i = 0; i < 4100; ++i) Draw().DrawCircle(W(50, 50), 1, b2Color(1, 1, 1));  // 65,600 vertices

@@ -9,6 +9,7 @@
 #include "physics2d/physicsunits.h"
 #include "physics2d/physicsworld2d.h"
 #include "renderer.h"
+#include "sprites/cspritemgr.h"
 #include "zyr.h"
 #include "zyrshader.h"
 
@@ -235,6 +236,7 @@ void DrawPhysicsDebug() {
   if (!GetPhysicsSettings().debugOn || !g_pPhysicsWorld) return;
   DebugDraw& draw = GetDebugDraw();
   draw.Clear();
+  spriteMgr.DrawDebugShapes();
   draw.SetFlags(19);  // shapes, joints, centres of mass
   g_pPhysicsWorld->DrawDebugData();
   draw.Flush();

@@ -70,7 +70,8 @@ class DebugDraw : public b2Draw {
 };
 
 DebugDraw& GetDebugDraw();
-// The frame's debug pass while debug drawing is on: the world's shapes, joints and centres of mass.
+// The frame's debug pass while debug drawing is on: the outlines of sprites with shapes and no
+// body, then the world's shapes, joints and centres of mass.
 void DrawPhysicsDebug();
 
 }  // namespace zyr
