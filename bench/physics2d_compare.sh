@@ -1,7 +1,9 @@
 #!/bin/sh
-# The engine's 2D world and unmodified Box2D on the same scenes, one after the other in one run.
+# The engine's 2D world (and its sprite bodies) and unmodified Box2D on the same scenes, one after
+# the other in one run.
 # Usage: bench/physics2d_compare.sh [build folder]
 set -e
 build=${1:-build}
 "$build/bench/bench_physics2d_stock"
 "$build/bench/bench_physics2d_bench"
+"$build/bench/bench_physics2d_sprites_bench"

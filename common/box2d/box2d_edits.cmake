@@ -142,3 +142,7 @@ zyr_box2d_edit(src/dynamics/b2_joint.cpp "\t\tallocator->Free(joint, sizeof(b2Mo
 zyr_box2d_edit(unit-test/collision_test.cpp
   "\t\tvertices[2].Set(center.x - hx, center.y + hy);\n\t\tvertices[3].Set(center.x + hx, center.y + hy);\n"
   "\t\tvertices[2].Set(center.x + hx, center.y + hy);\n\t\tvertices[3].Set(center.x - hx, center.y + hy);\n")
+
+# Destroying a joint reads its type before the destructor ends its lifetime, not after.
+zyr_box2d_edit(src/dynamics/b2_joint.cpp "\tjoint->~b2Joint();\n\tswitch (joint->m_type)\n"
+  "\tconst b2JointType type = joint->m_type;\n\tjoint->~b2Joint();\n\tswitch (type)\n")

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class b2World;
+
 namespace zyr {
 
 class ZYRString;
@@ -1857,6 +1859,196 @@ float GetSkeleton2DBoneCurrentAngle(uint32_t id, uint32_t bone);
 int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 
 // ============================================================================
+// 2D physics
+// ============================================================================
+
+// Positions, lengths, velocities and forces are virtual units (world x = x * scale, world y =
+// y / unit aspect * scale); angles radians; masses, densities, damping, friction and restitution
+// as they are. The engine steps the world once a frame in Update; a program's own StepPhysics
+// replaces that frame's step. Sprites are reported as "Sprite " + ID + " does not exist", and the
+// body setters and getters as "Sprite " + ID + " is not setup for physics" (getters then give 0).
+void SetPhysicsScale(float scale);  // at least 0.0001; the walls are refitted
+void SetPhysicsGravity(float x, float y);
+void SetPhysicsSleeping(int flag);
+void SetPhysicsContinuous(int flag);
+// Solver threads; negative is one per processor.
+void SetPhysicsThreads(int count);
+void SetPhysicsDebugOn();
+void SetPhysicsDebugOff();
+// The four walls just outside the edges of the virtual area: 0 removes one, else makes it.
+void SetPhysicsWallBottom(int flag);
+void SetPhysicsWallLeft(int flag);
+void SetPhysicsWallRight(int flag);
+void SetPhysicsWallTop(int flag);
+// Refits the walls to the scale and the virtual resolution.
+void UpdatePhysicsWalls();
+void StepPhysics(float seconds);
+// Radial forces acting every step on the dynamic bodies in range (negative range: all), towards
+// the point for positive power; with fade the magnitude is power / squared world distance, at
+// most limit when limit is positive.
+uint32_t CreatePhysicsForce(float x, float y, float power, float limit, float range, int fade);
+void DeletePhysicsForce(uint32_t forceID);
+void SetPhysicsForcePosition(uint32_t forceID, float x, float y);
+void SetPhysicsForcePower(uint32_t forceID, float power);
+void SetPhysicsForceRange(uint32_t forceID, float range);
+int GetPhysicsIslandCount();
+float GetPhysicsSolveTime();  // milliseconds of the last step's solve
+float GetPhysicsTime();       // seconds of the last StepPhysics
+b2World* GetPhysicsWorld();
+
+// Sprite bodies, made from the sprite's shapes (a box when it has none): mode 1 static, 2 dynamic,
+// 3 kinematic. Off keeps the body out of the world until on again; delete destroys it. Shape IDs:
+// 1 the main shape, 2 and up the additional ones, 0 every shape.
+void SetSpritePhysicsOn(uint32_t spriteID, int mode);
+void SetSpritePhysicsOff(uint32_t spriteID);
+void SetSpritePhysicsDelete(uint32_t spriteID);
+// A density below 0 or not finite is refused.
+void SetSpritePhysicsDensity(uint32_t spriteID, float density, int shapeID);
+void SetSpritePhysicsFriction(uint32_t spriteID, float friction, int shapeID = 0);
+void SetSpritePhysicsRestitution(uint32_t spriteID, float restitution, int shapeID = 0);
+void SetSpritePhysicsIsSensor(uint32_t spriteID, int flag, int shapeID = 0);
+void SetSpritePhysicsIsBullet(uint32_t spriteID, int flag);
+void SetSpritePhysicsCanRotate(uint32_t spriteID, int flag);
+void SetSpritePhysicsDamping(uint32_t spriteID, float damping);
+void SetSpritePhysicsAngularDamping(uint32_t spriteID, float damping);
+void SetSpritePhysicsVelocity(uint32_t spriteID, float vx, float vy);
+void SetSpritePhysicsAngularVelocity(uint32_t spriteID, float w);
+// At the world point (x, y).
+void SetSpritePhysicsImpulse(uint32_t spriteID, float x, float y, float ix, float iy);
+void SetSpritePhysicsAngularImpulse(uint32_t spriteID, float impulse);
+// For the next step only.
+void SetSpritePhysicsForce(uint32_t spriteID, float x, float y, float fx, float fy);
+void SetSpritePhysicsTorque(uint32_t spriteID, float torque);
+void SetSpritePhysicsMass(uint32_t spriteID, float mass);
+// The centre of mass relative to the sprite's position; CalculateSpritePhysicsCOM puts it back at
+// the shapes' centroid.
+void SetSpritePhysicsCOM(uint32_t spriteID, float x, float y);
+void CalculateSpritePhysicsCOM(uint32_t spriteID);
+float GetSpritePhysicsVelocityX(uint32_t spriteID);
+float GetSpritePhysicsVelocityY(uint32_t spriteID);
+float GetSpritePhysicsAngularVelocity(uint32_t spriteID);
+float GetSpritePhysicsMass(uint32_t spriteID);
+float GetSpritePhysicsCOMX(uint32_t spriteID);  // 0 without a body
+float GetSpritePhysicsCOMY(uint32_t spriteID);
+
+// Queries between steps. Each step forgets the contact iterations and the collision and distance
+// results; a ray cast's result lasts until the next ray cast. Bodies without a sprite (the walls)
+// give sprite 0.
+int GetFirstContact();
+int GetNextContact();
+uint32_t GetContactSpriteID1();
+uint32_t GetContactSpriteID2();
+cSprite* GetContactSprite1();
+cSprite* GetContactSprite2();
+float GetContactWorldX();
+float GetContactWorldY();
+// Before a sprite's body loses its contacts: the world's contact iteration steps past them.
+void PrepareToDeleteSpriteContacts(cSprite* sprite);
+int GetSpriteFirstContact(uint32_t spriteID);
+int GetSpriteNextContact();
+cSprite* GetSpriteContactSprite();
+uint32_t GetSpriteContactSpriteID();
+float GetSpriteContactWorldX();
+float GetSpriteContactWorldY();
+// Whether the two sprites' bodies touch; the point in the world and in sprite 1's own frame.
+int GetPhysicsCollision(uint32_t spriteID1, uint32_t spriteID2);
+float GetPhysicsCollisionX();
+float GetPhysicsCollisionY();
+float GetPhysicsCollisionWorldX();
+float GetPhysicsCollisionWorldY();
+// The distance between the main shapes (0 when they overlap) and the closest points.
+float GetSpriteDistance(uint32_t spriteID1, uint32_t spriteID2);
+float GetSpriteDistancePoint1X();
+float GetSpriteDistancePoint1Y();
+float GetSpriteDistancePoint2X();
+float GetSpriteDistancePoint2Y();
+// Ray casts, 1 for a hit: the Physics forms against the world's fixtures (the category mask's
+// low 16 bits, 0 for all; group 0 for all), the Sprite forms against sprites' main shapes
+// whether or not they have bodies (the Single form against one sprite's fixtures or shape).
+int PhysicsRayCast(float x1, float y1, float x2, float y2);
+int PhysicsRayCastCategory(uint32_t categoryMask, float x1, float y1, float x2, float y2);
+int PhysicsRayCastGroup(int group, float x1, float y1, float x2, float y2);
+int SpriteRayCast(float x1, float y1, float x2, float y2);
+int SpriteRayCastCategory(uint32_t categoryMask, float x1, float y1, float x2, float y2);
+int SpriteRayCastGroup(int group, float x1, float y1, float x2, float y2);
+int SpriteRayCastSingle(uint32_t spriteID, float x1, float y1, float x2, float y2);
+float GetRayCastFraction();  // 1 after a miss
+float GetRayCastX();
+float GetRayCastY();
+float GetRayCastNormalX();
+float GetRayCastNormalY();
+cSprite* GetRayCastSprite();
+uint32_t GetRayCastSpriteID();
+
+// 2D joints by ID between two sprites' bodies (or, for the mouse joint, the ground and a sprite),
+// each kind in four forms: sprite IDs or sprites, returning an issued ID (0 on failure), or the
+// caller's ID first. cc > 0 lets the two bodies collide. A joint goes with either of its bodies;
+// a gear joint goes with either of its joints.
+uint32_t CreateDistanceJoint(uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2, int cc);
+uint32_t CreateDistanceJoint(cSprite* a, cSprite* b, float x1, float y1, float x2, float y2, int cc);
+void CreateDistanceJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2, int cc);
+void CreateDistanceJoint(uint32_t jointID, cSprite* a, cSprite* b, float x1, float y1, float x2, float y2, int cc);
+uint32_t CreateRevoluteJoint(uint32_t spriteA, uint32_t spriteB, float x, float y, int cc);
+uint32_t CreateRevoluteJoint(cSprite* a, cSprite* b, float x, float y, int cc);
+void CreateRevoluteJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x, float y, int cc);
+void CreateRevoluteJoint(uint32_t jointID, cSprite* a, cSprite* b, float x, float y, int cc);
+uint32_t CreatePrismaticJoint(uint32_t spriteA, uint32_t spriteB, float x, float y, float axisX, float axisY, int cc);
+uint32_t CreatePrismaticJoint(cSprite* a, cSprite* b, float x, float y, float axisX, float axisY, int cc);
+void CreatePrismaticJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x, float y, float axisX, float axisY, int cc);
+void CreatePrismaticJoint(uint32_t jointID, cSprite* a, cSprite* b, float x, float y, float axisX, float axisY, int cc);
+// A wheel on an axis: a spring of 2 Hz and damping ratio 0.7 along it until SetJointDamping.
+uint32_t CreateLineJoint(uint32_t spriteA, uint32_t spriteB, float x, float y, float axisX, float axisY, int cc);
+uint32_t CreateLineJoint(cSprite* a, cSprite* b, float x, float y, float axisX, float axisY, int cc);
+void CreateLineJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x, float y, float axisX, float axisY, int cc);
+void CreateLineJoint(uint32_t jointID, cSprite* a, cSprite* b, float x, float y, float axisX, float axisY, int cc);
+// Ground anchors (gx, gy), anchors on the sprites (x, y); the ratio must be above 0.
+uint32_t CreatePulleyJoint(uint32_t spriteA, uint32_t spriteB, float gx1, float gy1, float gx2, float gy2, float x1,
+                           float y1, float x2, float y2, float ratio, int cc);
+uint32_t CreatePulleyJoint(cSprite* a, cSprite* b, float gx1, float gy1, float gx2, float gy2, float x1, float y1,
+                           float x2, float y2, float ratio, int cc);
+void CreatePulleyJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float gx1, float gy1, float gx2, float gy2,
+                       float x1, float y1, float x2, float y2, float ratio, int cc);
+void CreatePulleyJoint(uint32_t jointID, cSprite* a, cSprite* b, float gx1, float gy1, float gx2, float gy2, float x1,
+                       float y1, float x2, float y2, float ratio, int cc);
+// The pulley in two steps: the sprites, ratio and cc first, then the points.
+void CreatePulleyJoint2(uint32_t spriteA, uint32_t spriteB, float ratio, int cc);
+uint32_t FinishPulleyJoint(float gx1, float gy1, float gx2, float gy2, float x1, float y1, float x2, float y2);
+uint32_t CreateWeldJoint(uint32_t spriteA, uint32_t spriteB, float x, float y, int cc);
+uint32_t CreateWeldJoint(cSprite* a, cSprite* b, float x, float y, int cc);
+void CreateWeldJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x, float y, int cc);
+void CreateWeldJoint(uint32_t jointID, cSprite* a, cSprite* b, float x, float y, int cc);
+// Keeps the anchors at most maxLength apart.
+uint32_t CreateRopeJoint(uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2, float maxLength, int cc);
+uint32_t CreateRopeJoint(cSprite* a, cSprite* b, float x1, float y1, float x2, float y2, float maxLength, int cc);
+void CreateRopeJoint(uint32_t jointID, uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2,
+                     float maxLength, int cc);
+void CreateRopeJoint(uint32_t jointID, cSprite* a, cSprite* b, float x1, float y1, float x2, float y2, float maxLength, int cc);
+// Pulls the sprite towards the target (5 Hz, damping ratio 0.7); the force is 0 or more.
+uint32_t CreateMouseJoint(uint32_t spriteID, float x, float y, float maxForce);
+uint32_t CreateMouseJoint(cSprite* sprite, float x, float y, float maxForce);
+void CreateMouseJoint(uint32_t jointID, uint32_t spriteID, float x, float y, float maxForce);
+void CreateMouseJoint(uint32_t jointID, cSprite* sprite, float x, float y, float maxForce);
+// Couples two revolute or prismatic joints, between their second bodies.
+uint32_t CreateGearJoint(uint32_t jointID1, uint32_t jointID2, float ratio);
+void CreateGearJoint(uint32_t jointID, uint32_t jointID1, uint32_t jointID2, float ratio);
+void DeleteJoint(uint32_t jointID);
+// Joints by ID ("Joint " + ID + " does not exist"); a setter on a kind without the setting reports
+// it. Limits, motor speeds and forces are not converted: a revolute joint's limits are radians, a
+// prismatic joint's world units.
+void SetJointDamping(uint32_t jointID, float dampingRatio, float frequency);
+void SetJointLimitOff(uint32_t jointID);
+void SetJointLimitOn(uint32_t jointID, float lower, float upper);
+void SetJointMotorOff(uint32_t jointID);
+void SetJointMotorOn(uint32_t jointID, float speed, float maxForce);
+void SetJointMouseMaxForce(uint32_t jointID, float maxForce);
+void SetJointMouseTarget(uint32_t jointID, float x, float y);
+int GetJointExists(uint32_t jointID);
+// Over the last frame's time; the force in virtual units.
+float GetJointReactionForceX(uint32_t jointID);
+float GetJointReactionForceY(uint32_t jointID);
+float GetJointReactionTorque(uint32_t jointID);
+
+// ============================================================================
 // Adverts
 // ============================================================================
 
@@ -2004,6 +2196,7 @@ uint32_t CreateUDPListener(const char* address, uint32_t port);
 void DeleteUDPListener(uint32_t listenerID);
 uint32_t GetUDPNetworkMessage(uint32_t listenerID);
 void SendUDPNetworkMessage(uint32_t listenerID, uint32_t messageID, const char* ip, uint32_t port);
+
 // ============================================================================
 // 3D objects
 // ============================================================================

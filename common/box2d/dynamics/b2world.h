@@ -19,6 +19,7 @@ struct b2JointDef;
 class b2Body;
 class b2Contact;
 class b2Draw;
+struct b2Color;
 class b2Fixture;
 class b2Island;
 class b2Joint;
@@ -48,6 +49,9 @@ class b2World {
 
   void Step(float timeStep, int32 velocityIterations, int32 positionIterations);
   void ClearForces();
+
+  // Draws through the debug drawer what its flags ask for; nothing without one.
+  void DrawDebugData();
 
   void QueryAABB(b2QueryCallback* callback, const b2AABB& aabb) const;
   void RayCast(b2RayCastCallback* callback, const b2Vec2& point1, const b2Vec2& point2) const;
@@ -107,6 +111,8 @@ class b2World {
   static void LinkEdge(b2JointEdge* edge, b2Joint* joint, b2Body* body, b2Body* other);
   static void UnlinkEdge(b2JointEdge* edge, b2Body* body);
   static void FlagContactsForFiltering(b2Body* bodyA, b2Body* bodyB);
+  void DrawShape(b2Fixture* fixture, const b2Transform& xf, const b2Color& color);
+  void DrawJoint(b2Joint* joint);
 
   IslandWorkerThread** m_workers = nullptr;
   int32 m_workerCount = 1;

@@ -126,6 +126,7 @@ void SetVirtualResolution(int width, int height) {
   g_display.displayAspect = float(g_display.virtualWidth) / float(g_display.virtualHeight);
   RecalculateDisplay();
   PrintTextDisplayChanged(true);
+  UpdatePhysicsWalls();
 }
 
 void SetDisplayAspect(float aspect) {

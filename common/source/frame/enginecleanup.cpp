@@ -10,6 +10,7 @@
 #include "input/cvirtualcontrols.h"
 #include "frame/enginestartup.h"
 #include "text/printtext.h"
+#include "physics2d/debugdraw.h"
 #include "physics2d/physicsworld2d.h"
 #include "network/networkcleanup.h"
 #include "core/registries.h"
@@ -57,6 +58,7 @@ void CleanUp() {
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
   DeleteAllNetworkSockets();
+  GetDebugDraw().ReleaseRendererObjects();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next
   // renderer with programs it never made.

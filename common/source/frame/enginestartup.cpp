@@ -84,7 +84,7 @@ void InitCommon() {
   engineConstants.dLightDir.SetVector3(-0.3714f, -0.7428f, 0.5571f);
   engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
   engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);
-  CreatePhysicsWorld2D();
+  InitPhysics2D();
   CreatePrintText();
   PlatformInitTextInput();
   SetVSync(1);

@@ -3,6 +3,8 @@
 
 #include "images/cimage.h"
 #include "particles/cparticleemitter.h"
+#include "physics2d/debugdraw.h"
+#include "physics2d/physicsworld2d.h"
 #include "sprites/cspritemgr.h"
 #include "input/cvirtualcontrols.h"
 #include "frame/display.h"
@@ -71,6 +73,7 @@ void Update2D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
   const float step = UpdateStep(timeStep);
+  UpdatePhysics2D(step);  // before the sprites take their places from their bodies
   spriteMgr.UpdateAll(step);
   UpdateAllParticles(step);
   for (cText* text = textRegistry.GetFirst(); text; text = textRegistry.GetNext()) text->Update(step);
@@ -124,6 +127,7 @@ void Render2DFront() {
   DrawPrintText();
   DrawAdvert();
   PlatformDrawTextInput();
+  DrawPhysicsDebug();
   frameStatistics.drawing2DTime += SecondsSince(start);
 }
 

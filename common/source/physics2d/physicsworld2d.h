@@ -9,10 +9,21 @@ namespace zyr {
 extern b2World* g_pPhysicsWorld;
 extern b2Body* g_pGroundBody;
 
-// A new world with gravity (0, 10) in world units and a static ground body at the origin without
-// fixtures; an earlier world goes with everything in it. Start-up and master reset.
+// A new world with gravity (0, 10) in world units, the destruction listener, the debug drawer and
+// a static ground body at the origin without fixtures; an earlier world goes with everything
+// in it.
 void CreatePhysicsWorld2D();
-// Ends the world's workers and frees it. Clean-up.
+// Ends the world's workers and frees it; sprites, walls and queries forget its bodies and the
+// joint registry is emptied (issued IDs start again above 100000). Clean-up and master reset.
 void DeletePhysicsWorld2D();
+// Engine start-up: the world and the four walls of the 100 x 100 start-up area; the debug drawer
+// takes the default colour shader.
+void InitPhysics2D();
+// The frame's update: the step unless the program stepped this frame, then the flag cleared.
+void UpdatePhysics2D(float seconds);
+
+// Master reset: the settings back to their start-up values, a new world with the four walls
+// fitted to the area, no forces (then Reset2DContactsCollisionsAndRayCasts of the queries).
+void Reset2DPhysicsSettingsSteppingWallsAndForces();
 
 }  // namespace zyr

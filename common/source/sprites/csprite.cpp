@@ -7,7 +7,6 @@
 
 #include "text/cfont.h"
 #include "images/cimage.h"
-#include "sprites/csprite_neighbours.h"
 #include "tweens/tweeninstance.h"
 #include "core/registries.h"
 #include "skeleton2d/skeleton2d.h"
@@ -164,6 +163,7 @@ cSprite::~cSprite() {
     if (m_pFrames[i].image != m_pImage) UntrackImage(m_pFrames[i].image);
   if (m_pFontImage) m_pFontImage->Release();
   delete[] m_pFrames;
+  ReleasePhysics();
   DeleteShapes();
   delete[] m_pUserInts;
   delete[] m_pUserFloats;
@@ -329,7 +329,8 @@ bool cSprite::IsBatchable() const {
 
 void cSprite::Update(float seconds) {
   if (!(m_iFlags & kSpriteActive)) return;
-  PhysicsSpriteFollowBody(this);
+  m_pCollisionContact = nullptr;
+  UpdateFromBody();
   UpdateAnimation(seconds);
 }
 

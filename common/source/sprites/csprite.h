@@ -13,7 +13,10 @@
 #include "core/zyrstring.h"
 
 class b2Body;
+class b2Contact;
+class b2Fixture;
 class b2Shape;
+struct b2ContactEdge;
 struct b2Vec2;
 
 namespace zyr {
@@ -200,7 +203,8 @@ class cSprite {
   float GetDistancePoint2Y() const { return m_fDistancePoints[3]; }
   bool ShouldCollide(const cSprite* other) const;
 
-  // The collision filter of the main shape.
+  // The collision filter (csprite_physics.cpp). Index below 1 changes the sprite's own word too;
+  // the fixtures of a body follow (index -1 or below: every fixture). Bits are numbered 1 to 16.
   void SetGroup(int group, int index);
   void SetCategoryBit(uint32_t bit, int value, int index);
   void SetCategoryBits(uint32_t bits, int index);
@@ -209,6 +213,38 @@ class cSprite {
   int GetGroup() const { return m_iGroup; }
   uint32_t GetCategoryBits() const { return m_iCategoryBits; }
   uint32_t GetCollideBits() const { return m_iCollideBits; }
+
+  // The physics body (csprite_physics.cpp), made from the shapes, whose fixtures use the shapes
+  // themselves. Mode 0 static, 1 dynamic, 2 kinematic. Values are virtual units; angles radians.
+  void SetPhysicsOn(int mode);
+  void SetPhysicsOff();
+  void SetPhysicsDelete();
+  // Per shape: index -1 or below every shape, 0 the main shape, k the k-th additional one.
+  void SetPhysicsDensity(float density, int index);
+  void SetPhysicsFriction(float friction, int index);
+  void SetPhysicsRestitution(float restitution, int index);
+  void SetPhysicsIsSensor(bool sensor, int index);
+  void SetPhysicsIsBullet(bool bullet);
+  void SetPhysicsCanRotate(bool rotate);
+  void SetPhysicsDamping(float damping);
+  void SetPhysicsAngularDamping(float damping);
+  void SetPhysicsVelocity(float vx, float vy);
+  void SetPhysicsAngularVelocity(float w);
+  void SetPhysicsLinearImpulse(float x, float y, float ix, float iy);
+  void SetPhysicsAngularImpulse(float impulse);
+  void SetPhysicsForce(float x, float y, float fx, float fy);
+  void SetPhysicsTorque(float torque);
+  void SetPhysicsMass(float mass);
+  void SetPhysicsCOM(float x, float y);
+  // Before the body loses contacts: every contact iteration steps past them.
+  void ResetContactIterators();
+  // Other sprites' bodies leave: the current contact edge steps past edges leading to that body.
+  void StepContactEdgePast(const b2Body* body);
+  void ForgetCollisionContact() { m_pCollisionContact = nullptr; }
+  const b2Contact* GetCollisionContact() const { return m_pCollisionContact; }
+  const b2ContactEdge* GetContactEdge() const { return m_pContactEdge; }
+  // The world went with the body in it.
+  void ForgetBody();
 
   // The body and its contacts: without a body every read-out answers 0 or false.
   b2Body* GetBody() const { return m_phyBody; }
@@ -229,6 +265,8 @@ class cSprite {
   float GetPhysicsCOMX() const;
   float GetPhysicsCOMY() const;
   void CalculatePhysicsCOM();
+  // The sprite takes its position and angle from its body.
+  void UpdateFromBody();
 
   // The frame: Update from the draw list while active.
   void Update(float seconds);
@@ -332,6 +370,14 @@ class cSprite {
   b2Shape* MakeChainFromPoints(int count, int loop);
   void EnsureMainShape();
   const b2Vec2* ShapeVertex(int index, int vertex) const;
+  // The body follows a new offset point, or a new angle.
+  void BodyFollowPosition();
+  void BodyFollowAngle();
+  void ReplaceShapeFixtures(b2Shape* oldShape, b2Shape* newShape);
+  template <class Change>
+  bool ChangeShapeFixtures(int index, const char* message, Change change);
+  // The destructor's part: the queries forget the sprite, the body goes.
+  void ReleasePhysics();
   template <class T>
   static T* GrowUserArray(T*& values, uint32_t& count, uint32_t index);
   void WriteCorners(float* out, uint32_t stride) const;
@@ -406,6 +452,8 @@ class cSprite {
   int m_iGroup = 0;
   uint16_t m_iCategoryBits = 1;
   uint16_t m_iCollideBits = 0xFFFF;
+  b2Contact* m_pCollisionContact = nullptr;  // kept by the last collision test
+  b2ContactEdge* m_pContactEdge = nullptr;   // the current contact of the contact iteration
 
   static cSprite* s_pFirst;
   static cSprite* s_pLast;

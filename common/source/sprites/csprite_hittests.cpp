@@ -1,5 +1,5 @@
 // cSprite: point, box, circle, sprite and distance tests on the collision shapes, without a
-// physics step; the collision filter; the body read-outs, which answer 0 without a body.
+// physics step.
 #include <algorithm>
 #include <cmath>
 
@@ -183,50 +183,5 @@ bool cSprite::ShouldCollide(const cSprite* other) const {
   if (m_iGroup != 0 && m_iGroup == other->m_iGroup) return m_iGroup > 0;
   return (other->m_iCollideBits & m_iCategoryBits) && (other->m_iCategoryBits & m_iCollideBits);
 }
-
-// The filter: the sprite keeps the main shape's words; the fixtures of a body follow them once
-// sprites have bodies.
-void cSprite::SetGroup(int group, int index) {
-  if (index <= 0) m_iGroup = group;
-}
-
-void cSprite::SetCategoryBit(uint32_t bit, int value, int index) {
-  if (bit < 1 || bit > 16) return;
-  const uint16_t mask = uint16_t(1u << (bit - 1));
-  SetCategoryBits(value ? m_iCategoryBits | mask : m_iCategoryBits & ~mask, index);
-}
-
-void cSprite::SetCategoryBits(uint32_t bits, int index) {
-  if (index <= 0) m_iCategoryBits = uint16_t(bits);
-}
-
-void cSprite::SetCollideBit(uint32_t bit, int value, int index) {
-  if (bit < 1 || bit > 16) return;
-  const uint16_t mask = uint16_t(1u << (bit - 1));
-  SetCollideBits(value ? m_iCollideBits | mask : m_iCollideBits & ~mask, index);
-}
-
-void cSprite::SetCollideBits(uint32_t bits, int index) {
-  if (index <= 0) m_iCollideBits = uint16_t(bits);
-}
-
-// Contacts and body values: a sprite has no body yet, so none is found and every value is 0.
-bool cSprite::GetFirstContact() { return false; }
-bool cSprite::GetNextContact() { return false; }
-cSprite* cSprite::GetContactSprite() const { return nullptr; }
-float cSprite::GetContactWorldX() const { return 0; }
-float cSprite::GetContactWorldY() const { return 0; }
-bool cSprite::GetPhysicsCollision(cSprite*) { return false; }
-float cSprite::GetPhysicsCollisionX() const { return 0; }
-float cSprite::GetPhysicsCollisionY() const { return 0; }
-float cSprite::GetPhysicsCollisionWorldX() const { return 0; }
-float cSprite::GetPhysicsCollisionWorldY() const { return 0; }
-float cSprite::GetPhysicsMass() const { return 0; }
-float cSprite::GetPhysicsAngularVelocity() const { return 0; }
-float cSprite::GetPhysicsVelocityX() const { return 0; }
-float cSprite::GetPhysicsVelocityY() const { return 0; }
-float cSprite::GetPhysicsCOMX() const { return 0; }
-float cSprite::GetPhysicsCOMY() const { return 0; }
-void cSprite::CalculatePhysicsCOM() {}
 
 }  // namespace zyr

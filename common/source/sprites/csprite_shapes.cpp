@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "box2d/b2_body.h"
 #include "core/apperrors.h"
 #include "images/cimage.h"
 #include "images/outline.h"
@@ -309,10 +310,10 @@ void cSprite::ClearAdditionalShapes() {
   UpdatePhysicsRadius();
 }
 
-// Swaps a shape for another in the sprite's records; the fixtures of a body follow it once
-// sprites have bodies.
+// Swaps a shape for another in the sprite's records and in the fixtures of its body.
 void cSprite::ReplaceShape(b2Shape* oldShape, b2Shape* newShape) {
   if (newShape && newShape == m_phyShape) m_fBaseCircleRadius = newShape->m_radius / std::max(GetScaleY(), GetScaleX());
+  if (m_phyBody) ReplaceShapeFixtures(oldShape, newShape);
   delete oldShape;
 }
 
@@ -400,6 +401,7 @@ void cSprite::ScaleShapes(float fx, float fy) {
     }
   }
   delete box;
+  if (m_phyBody) m_phyBody->SetAwake(true);
   UpdatePhysicsRadius();
 }
 
@@ -430,6 +432,7 @@ void cSprite::FlipShapes(bool flipX, bool flipY) {
       default: break;
     }
   }
+  if (m_phyBody) m_phyBody->SetAwake(true);
 }
 
 void cSprite::CloneShapesFrom(const cSprite& source) {

@@ -1,19 +1,13 @@
-// What the sprite's shape and hit-test files share: the conversion to physics units, shape
-// copies and the checks that keep degenerate points away from Box2D's set-up.
+// What the sprite's shape and hit-test files share: shape copies and the checks that keep
+// degenerate points away from Box2D's set-up.
 #pragma once
 
 #include "box2d/b2_chain_shape.h"
 #include "box2d/b2_circle_shape.h"
 #include "box2d/b2_polygon_shape.h"
-#include "frame/display.h"
-#include "physics2d/physicssettings.h"
+#include "physics2d/physicsunits.h"
 
 namespace zyr {
-
-inline float PhysicsScale() { return GetPhysicsSettings().scale; }
-// The width-to-height ratio of one virtual unit on the display.
-inline float PhysicsAspect() { return GetDisplayState().physicsAspect; }
-inline b2Vec2 ToPhysics(float x, float y) { return b2Vec2(x * PhysicsScale(), y / PhysicsAspect() * PhysicsScale()); }
 
 // A new shape equal to the given one (a chain gets its own points).
 b2Shape* CopyShape(const b2Shape* shape);

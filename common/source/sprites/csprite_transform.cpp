@@ -4,7 +4,6 @@
 
 #include "images/cimage.h"
 #include "sprites/csprite.h"
-#include "sprites/csprite_neighbours.h"
 #include "frame/display.h"
 #include "zyr.h"
 
@@ -83,26 +82,26 @@ void cSprite::SetPosition(float x, float y) {
   m_iFlags |= kSpriteByCorner;
   m_fX = x + m_fOffsetX;
   m_fY = y + m_fOffsetY;
-  PhysicsSpriteMoved(this);
+  BodyFollowPosition();
 }
 
 void cSprite::SetX(float x) {
   m_iFlags |= kSpriteByCorner;
   m_fX = x + m_fOffsetX;
-  PhysicsSpriteMoved(this);
+  BodyFollowPosition();
 }
 
 void cSprite::SetY(float y) {
   m_iFlags |= kSpriteByCorner;
   m_fY = y + m_fOffsetY;
-  PhysicsSpriteMoved(this);
+  BodyFollowPosition();
 }
 
 void cSprite::SetPositionByOffset(float x, float y) {
   m_iFlags &= ~kSpriteByCorner;
   m_fX = x;
   m_fY = y;
-  PhysicsSpriteMoved(this);
+  BodyFollowPosition();
 }
 
 void cSprite::SetOffset(float x, float y) {
@@ -120,7 +119,7 @@ void cSprite::SetAngle(float degrees) { SetAngleRad(degrees * 0.017453292f); }
 void cSprite::SetAngleRad(float radians) {
   m_fAngle = std::fmod(radians, kTwoPi);
   if (m_fAngle < 0) m_fAngle += kTwoPi;
-  PhysicsSpriteMoved(this);
+  BodyFollowAngle();
 }
 
 void cSprite::SetFlip(int horizontal, int vertical) {

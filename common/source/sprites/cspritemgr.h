@@ -74,6 +74,9 @@ class cSpriteMgrEx {
   void UpdateAll(float seconds);
   // Mode 0 draws every entry, 1 those with depth <= depthLimit, 2 those with depth > depthLimit.
   void DrawAll(int depthLimit, int mode);
+  // The main shape outlines of visible sprites without a body, through the physics debug drawer
+  // (cspritemgr_debug.cpp).
+  void DrawDebugShapes() const;
 
   int GetSpriteCount() const { return m_iSpriteCount; }
   int GetQuadCount() const { return m_iQuadsBatched; }
