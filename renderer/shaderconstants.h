@@ -36,7 +36,8 @@ class ZYRShaderConstantValue {
   bool SetVector2(float x, float y);
   bool SetVector3(float x, float y, float z);
   bool SetVector4(float x, float y, float z, float w);
-  // Always counts a change.
+  // Always count a change.
+  bool SetMatrix3(const float* values);
   bool SetMatrix4(const float* values);
 
   void SetKeyIndex(uint32_t index);
@@ -66,6 +67,7 @@ class ZYRShaderConstantValue {
   // Compares count components at offset with the stored floats and stores them when any differs.
   bool WriteComponents(uint32_t offset, const float* components, uint32_t count);
   bool SetVector(uint8_t type, const float* components, uint32_t count);
+  bool SetMatrix(uint8_t type, const float* values);
   // Copies everything but the floats' storage size, which the caller has set up in clone.
   void CopyInto(ZYRShaderConstantValue& clone) const;
   void FreeName();
@@ -97,6 +99,9 @@ class ZYRShaderConstantArray : public ZYRShaderConstantValue {
   // own float count. An array without a type takes the element type; a short one grows to
   // index + 1 elements. Returns false and writes nothing when the components would pass its end.
   bool SetElement(uint16_t index, uint8_t elementType, const float* components);
+  // Copies count elements; an array without a type takes the type. Storage only grows, zeroed
+  // when it does; the change counter always counts.
+  void SetValues(const float* values, uint16_t count, uint8_t type);
 
   uint16_t GetElementCount() const { return m_iElementCount; }
   uint16_t GetCapacity() const { return m_iCapacity; }

@@ -7,7 +7,7 @@ packages=(
   g++ clang lld cmake ninja-build pkg-config ccache mold make
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xvfb xauth mesa-vulkan-drivers libvulkan-dev vulkan-tools vulkan-validationlayers
   glslang-dev glslang-tools spirv-tools libspirv-cross-c-shared-dev spirv-cross
-  libbullet-dev libbullet-extras-dev libassimp-dev libzxing-dev libgif-dev libminizip-dev
+  libbullet-dev libbullet-extras-dev libglm-dev libassimp-dev libzxing-dev libgif-dev libminizip-dev
   libvorbis-dev libogg-dev libcurl4-openssl-dev libavformat-dev libavcodec-dev libswresample-dev libswscale-dev
   libfontconfig-dev fonts-dejavu-core libfreetype-dev libpng-dev libjpeg-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev nlohmann-json3-dev unicode-data

@@ -3,6 +3,7 @@
 #include "frame/display.h"
 
 #include "frame/display_internal.h"
+#include "scene3d/ccamera.h"
 #include "text/printtext.h"
 #include "renderer.h"
 #include "shaderconstants.h"
@@ -152,6 +153,8 @@ void UpdateDeviceSize(uint32_t width, uint32_t height) {
   if (!d.renderingToImage) engineConstants.resolution.SetVector2(float(d.deviceWidth), float(d.deviceHeight));
   if (d.followDevice) d.displayAspect = float(d.deviceWidth) / float(d.deviceHeight);
   if (d.deviceWidth != oldDeviceWidth || d.deviceHeight != oldDeviceHeight) RecalculateDisplay();
+  if (d.deviceWidth > 0 && d.deviceHeight > 0)
+    cCamera::UpdateAllAspectRatios(float(d.deviceWidth) / float(d.deviceHeight));
 }
 
 }  // namespace zyr

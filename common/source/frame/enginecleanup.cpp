@@ -12,6 +12,8 @@
 #include "text/printtext.h"
 #include "physics2d/physicsworld2d.h"
 #include "core/registries.h"
+#include "scene3d/ccamera.h"
+#include "scene3d/cpointlight.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
@@ -32,6 +34,8 @@ void DeleteAll(cIdRegistry<T>& registry) {
 
 void CleanUp() {
   DeleteAllTweens();
+  DeleteAllCameras();
+  DeleteAllPointLights();
   DeleteAll(fileRegistry);
   DeleteAll(folderRegistry);
   for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
@@ -48,6 +52,7 @@ void CleanUp() {
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
   DeleteAllParticles();
+  DeleteAllObjects();  // before the shaders and the renderer their meshes use
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
   PlatformCleanUp();

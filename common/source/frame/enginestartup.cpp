@@ -10,6 +10,7 @@
 #include "physics2d/physicsworld2d.h"
 #include "text/printtext.h"
 #include "renderer.h"
+#include "scene3d/ccamera.h"
 #include "shaderconstants.h"
 #include "input/textinput.h"
 #include "zyr.h"
@@ -56,6 +57,7 @@ void InitWithoutGraphics() {
   PlatformStartHook();
   PlatformClearWindowHandle();
   InitTimerAndRandom();
+  CreateStartupCamera();
 }
 
 void CreateWritePath() { PlatformCreateWritePath(); }
@@ -76,6 +78,9 @@ void InitCommon() {
   if (renderer) renderer->SetAntialiasMode(0);
   RecalculateDisplay();
   if (renderer) InitLineBatch();
+  CreateStartupCamera();
+  if (display.deviceWidth > 0 && display.deviceHeight > 0)
+    cCamera::UpdateAllAspectRatios(float(display.deviceWidth) / float(display.deviceHeight));
   engineConstants.dLightDir.SetVector3(-0.3714f, -0.7428f, 0.5571f);
   engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
   engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);

@@ -4,6 +4,7 @@
 #include "images/cimage.h"
 #include "frame/display.h"
 #include "renderer.h"
+#include "scene3d/ccamera.h"
 #include "shaderconstants.h"
 #include "zyr.h"
 
@@ -92,6 +93,7 @@ void cFrameBuffer::Bind(cFrameBuffer* frameBuffer) {
     FlipOrthoProjection();
     const float invert = renderer->invertY ? 1.0f : -1.0f;
     engineConstants.invert.SetFloat(toImage ? invert : -invert);
+    cCamera::UpdateAllInvertY(toImage ? 1 : 0);
   }
   s_pBound = frameBuffer;
   if (toImage) SetDisplayRenderTarget(uint32_t(frameBuffer->m_iWidth), uint32_t(frameBuffer->m_iHeight));

@@ -63,10 +63,15 @@ cMesh::cMesh(cObject3D* owner, const cMesh& other, int mode) : object(owner) {
   attributeNames.CopyFrom(other.attributeNames);
   layout.Copy(other.layout);
   shadowLayout.Copy(other.shadowLayout);
+  CopyDrawingState(other);
   if (mode == 1) {
     sourceMesh = other.sourceMesh ? other.sourceMesh : const_cast<cMesh*>(&other);  // never a chain
     return;
   }
+  CopyVertexData(other);
+}
+
+void cMesh::CopyVertexData(const cMesh& other) {
   vertexCount = other.vertexCount;
   std::copy_n(other.slots, kSlotCount, slots);
   if (other.indices) {
@@ -79,7 +84,15 @@ cMesh::cMesh(cObject3D* owner, const cMesh& other, int mode) : object(owner) {
   ProcessVertexData();
 }
 
+void cMesh::TakeSourceVertexData() {
+  if (!sourceMesh) return;
+  const cMesh& source = *sourceMesh;
+  sourceMesh = nullptr;
+  CopyVertexData(source);
+}
+
 cMesh::~cMesh() {
+  DeleteDrawingState();
   DeleteVertexBuffers();
   ClearAttributes();
 }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/carray.h"
 #include "core/cnameregistry.h"
+#include "core/csparsearray.h"
 #include "core/zyrstring.h"
 #include "scene3d/boundingbox.h"
 #include "vertexlayout.h"
@@ -15,10 +17,24 @@ struct aiMesh;
 
 namespace zyr {
 
+class cImage;
 class cObject3D;
+class cPointLight;
 class Face;
 class ZYRQuaternion;
+class ZYRShader;
+class ZYRShaderConstantArray;
+class ZYRShaderConstantValue;
+struct RendererBinding;
+struct ZYRMeshShaderFeatures;
+struct RendererPipeline;
 struct RendererVertices;
+
+// A texture stage's UV transform: uv x scale + offset.
+struct cUVTransform {
+  float offsetU = 0, offsetV = 0;
+  float scaleU = 1, scaleV = 1;
+};
 
 // One vertex attribute: vertexCount x components floats, or components bytes per vertex.
 class cVertexAttrib {
@@ -65,6 +81,12 @@ class cMesh {
   enum Slot { kPosition, kNormal, kUV, kUV1, kTangent, kBinormal, kColor, kBoneIndices, kBoneWeights, kSlotCount };
   // Largest vertex count one 16-bit indexed vertex object can address.
   static constexpr uint32_t kMaxChunkVertices = 65536;
+  static constexpr uint32_t kTextureStages = 16;
+  static constexpr uint32_t kUVBoundsStages = 8;  // the stages the shaders name a "uvBounds" uniform for
+  static constexpr uint32_t kMaxVertexLights = 8;
+  static constexpr uint32_t kMaxPixelLights = 4;
+  // The shadow pass tests meshes of at least this many vertices against its frustum.
+  static constexpr uint32_t kShadowCullVertices = 20;
 
   explicit cMesh(cObject3D* object);
   // A copy for a new owner; mode 1 makes an instance that draws its source's vertex data.
@@ -72,6 +94,9 @@ class cMesh {
   ~cMesh();
   cMesh(const cMesh&) = delete;
   cMesh& operator=(const cMesh&) = delete;
+
+  // An instance mesh whose source mesh is about to go takes its own copy of the vertex data.
+  void TakeSourceVertexData();
 
   void ClearAttributes();
   // count empty attributes in place of the current ones; for builders and readers, after
@@ -125,6 +150,38 @@ class cMesh {
   // The mesh's triangles as a new face list (head returned); *lastFace receives its tail.
   Face* CreateCollisionFaces(Face** lastFace) const;
 
+  // Appearance. Stages above 15 are ignored.
+  // Null leaves the choice to the next draw, which generates a shader for the mesh's features.
+  void SetShader(ZYRShader* shader);
+  // Stage 1 loses its light-map role and stage 2 its normal-map role; null clears the stage.
+  void SetImage(cImage* image, uint32_t stage);
+  void SetLightMap(cImage* image);
+  void SetNormalMap(cImage* image);
+  void SetNormalMapScale(float u, float v);
+  void SetUVOffset(uint32_t stage, float u, float v);
+  void SetUVScale(uint32_t stage, float u, float v);
+
+  // Drawing: the steps of Draw, public for the object layer and the tests.
+  // Against the current camera's frustum; for a skinned mesh against its bones' boxes.
+  bool IsInView();
+  // Against the shadow projection; small meshes always pass.
+  bool IsInShadowView();
+  // Up to 8 per-vertex and 4 per-pixel point lights that reach the mesh.
+  void SelectLights();
+  // Settles the final shader for this draw; false when there is none (reported).
+  bool ChooseShader();
+  // Run on the mesh that holds the attributes: an offset per shader attribute, by its kind or
+  // name; a missing attribute reads offset 0, with a warning.
+  void FillVertexLayout(ZYRVertexLayout& target, const ZYRShader* shader) const;
+  void UpdateUVBounds();
+  void Draw();
+  void DrawShadow();
+
+  cImage* GetImage(uint32_t stage) const { return images.GetItem(stage); }
+  ZYRShader* GetBaseShader() const { return baseShader; }
+  ZYRShader* GetFinalShader() const { return finalShader; }
+  bool IsNormalMapped() const { return images.GetItem(2) && (flags & kNormalMap); }
+
   bool HasNormals() const { return Source().slots[kNormal] >= 0; }
   bool HasTangents() const { return Source().slots[kTangent] >= 0; }
   bool HasBinormals() const { return Source().slots[kBinormal] >= 0; }
@@ -157,7 +214,31 @@ class cMesh {
   int8_t slots[kSlotCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   uint8_t primitive = kPrimitiveTriangleList;
 
+  // Drawing state
+  cSparseArray<cImage> images{kTextureStages};  // not owned
+  ZYRShader* baseShader = nullptr;   // counted
+  ZYRShader* finalShader = nullptr;  // counted: the base shader or its lighting variant
+  ZYRShader* shadowShader = nullptr;  // not counted
+  ZYRShaderConstantValue* normalScaleConstant = nullptr;  // owned, as are all constants here
+  ZYRShaderConstantArray* vsLightPosConstant = nullptr;
+  ZYRShaderConstantArray* vsLightColorConstant = nullptr;
+  ZYRShaderConstantArray* psLightPosConstant = nullptr;
+  ZYRShaderConstantArray* psLightColorConstant = nullptr;
+  cArray<ZYRShaderConstantValue> drawConstants{5};
+  cSparseArray<cUVTransform> uvTransforms{kTextureStages};  // owned
+  cSparseArray<ZYRShaderConstantValue> uvBoundsConstants{kUVBoundsStages};
+  cPointLight* vertexLights[kMaxVertexLights] = {};
+  cPointLight* pixelLights[kMaxPixelLights] = {};
+  uint32_t vertexLightCount = 0;
+  uint32_t pixelLightCount = 0;
+  RendererPipeline* pipeline = nullptr;
+  RendererBinding* constantBinding = nullptr;
+  RendererPipeline* shadowPipeline = nullptr;
+  RendererBinding* shadowConstantBinding = nullptr;
+
  private:
+  // The other's vertex count, attributes and indices, then processed; for an empty mesh.
+  void CopyVertexData(const cMesh& other);
   // The builders' common start: three float attributes, position 3, normal 3 and uv 2.
   void BeginShape(uint32_t vertices, uint32_t indexTotal);
   // The sphere grid and its indices; a capsule's hemispheres moved e apart along y.
@@ -166,6 +247,11 @@ class cMesh {
   // The imported bones' weights and skeleton indices as attributes first and first + 1.
   void SetBonesFromAssimp(const aiMesh* source, int first, uint32_t objectID,
                           const std::function<int(const char*)>& boneIndex);
+  cUVTransform* UVTransformOf(uint32_t stage);
+  // The drawing state a copy takes over; the renderer handles start empty.
+  void CopyDrawingState(const cMesh& other);
+  void DeleteDrawingState();
+  ZYRMeshShaderFeatures GetShaderFeatures() const;
 };
 
 }  // namespace zyr
