@@ -13,7 +13,9 @@
 #include "physics2d/physicsworld2d.h"
 #include "core/registries.h"
 #include "scene3d/ccamera.h"
+#include "scene3d/c3dparticleemitter.h"
 #include "scene3d/cpointlight.h"
+#include "scene3d/cskybox.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
@@ -52,6 +54,8 @@ void CleanUp() {
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
   DeleteAllParticles();
+  DeleteAll3DParticleEmitters();
+  cSkyBox::DeleteAll();
   DeleteAllObjects();  // before the shaders and the renderer their meshes use
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
