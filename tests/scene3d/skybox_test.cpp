@@ -209,4 +209,17 @@ TEST_F(SkyBox, TheSunTextureMatchesTheReferenceImage) {
   EXPECT_EQ(cSkyBox::GetSunTexture(), texture);
 }
 
+// The sky box's shaders and sun texture are the renderer's: the clean-up deletes them with it, and
+// the next sky box makes a new texture.
+TEST_F(SkyBox, CleanUpDeletesTheSkyBoxAndItsTexture) {
+  const size_t live = renderer->LiveHandles();
+  cSkyBox::DeleteAll();
+  EXPECT_EQ(zyr::objectMgr.GetSkyBox(), nullptr);
+  EXPECT_EQ(cSkyBox::GetSunTexture(), nullptr);
+  EXPECT_LT(renderer->LiveHandles(), live);
+  sky = new cSkyBox(false);
+  zyr::objectMgr.SetSkyBox(sky);
+  EXPECT_NE(cSkyBox::GetSunTexture(), nullptr);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // What the 2D and 3D particle emitters share: the growable key-frame and force arrays, the key
 // frames' effect on a particle by its age, the ring that grows at the next slot, the quad
-// indices and the transparency modes' render states. A particle type has red, green, blue, alpha, scale, age, colorKey and scaleKey.
+// indices and the transparency modes' render states. A particle type has red, green, blue,
+// alpha, scale, age, colorKey and scaleKey.
 #pragma once
 
 #include <cstdint>
