@@ -263,7 +263,7 @@ TEST_F(Particles3D, TransparencyModesSetTheirRenderStateBits) {
                        Case{1, 0x132, 0, zyr::kDepthLessEqual}, Case{7, 0x132, 0, zyr::kDepthLessEqual}}) {
     emitter.SetTransparency(c.mode);
     const zyr::ZYRRenderState& s = emitter.GetRenderState();
-    EXPECT_EQ(s.flags & (c.blend ? 0x1FF : zyr::kRenderBlend), c.blend) << c.mode;
+    EXPECT_EQ(s.flags & (c.blend ? 0x1FFu : uint32_t(zyr::kRenderBlend)), c.blend) << c.mode;
     EXPECT_EQ(s.flags & zyr::kRenderDepthWrite, c.depthWrite) << c.mode;
     EXPECT_EQ(s.GetDepthFunc(), c.depthFunc) << c.mode;
     EXPECT_EQ(s.GetCullMode(), zyr::kCullBack);
