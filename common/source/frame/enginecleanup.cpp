@@ -15,7 +15,9 @@
 #include "network/networkcleanup.h"
 #include "core/registries.h"
 #include "scene3d/ccamera.h"
+#include "scene3d/c3dparticleemitter.h"
 #include "scene3d/cpointlight.h"
+#include "scene3d/cskybox.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
@@ -54,6 +56,8 @@ void CleanUp() {
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
   DeleteAllParticles();
+  DeleteAll3DParticleEmitters();
+  cSkyBox::DeleteAll();
   DeleteAllObjects();  // before the shaders and the renderer their meshes use
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
