@@ -82,17 +82,22 @@ bool ZYRShaderConstantValue::SetVector4(float x, float y, float z, float w) {
   return SetVector(kTypeVec4, v, 4);
 }
 
-bool ZYRShaderConstantValue::SetMatrix4(const float* values) {
+bool ZYRShaderConstantValue::SetMatrix(uint8_t type, const float* values) {
+  const uint16_t count = FloatsOfType(type);
   if (m_iType == kTypeNone) {
-    m_iType = kTypeMat4;
-    m_iFloatCount = 16;
-    m_pValues = NewZeroedFloats(16);
+    m_iType = type;
+    m_iFloatCount = count;
+    m_pValues = NewZeroedFloats(count);
   }
-  if (GetStorageFloats() < 16) return false;
-  std::memcpy(m_pValues, values, 16 * sizeof(float));
+  if (GetStorageFloats() < count) return false;
+  std::memcpy(m_pValues, values, count * sizeof(float));
   ++m_iChangeCounter;
   return true;
 }
+
+bool ZYRShaderConstantValue::SetMatrix3(const float* values) { return SetMatrix(kTypeMat3, values); }
+
+bool ZYRShaderConstantValue::SetMatrix4(const float* values) { return SetMatrix(kTypeMat4, values); }
 
 void ZYRShaderConstantValue::FreeName() {
   if (m_iKeyKind == kKeyName) delete[] m_key.name;

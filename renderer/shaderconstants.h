@@ -36,7 +36,8 @@ class ZYRShaderConstantValue {
   bool SetVector2(float x, float y);
   bool SetVector3(float x, float y, float z);
   bool SetVector4(float x, float y, float z, float w);
-  // Always counts a change.
+  // Always count a change.
+  bool SetMatrix3(const float* values);
   bool SetMatrix4(const float* values);
 
   void SetKeyIndex(uint32_t index);
@@ -66,6 +67,7 @@ class ZYRShaderConstantValue {
   // Compares count components at offset with the stored floats and stores them when any differs.
   bool WriteComponents(uint32_t offset, const float* components, uint32_t count);
   bool SetVector(uint8_t type, const float* components, uint32_t count);
+  bool SetMatrix(uint8_t type, const float* values);
   // Copies everything but the floats' storage size, which the caller has set up in clone.
   void CopyInto(ZYRShaderConstantValue& clone) const;
   void FreeName();

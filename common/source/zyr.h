@@ -1896,4 +1896,106 @@ float GetHTTPFileProgress(uint32_t id);
 // ("&" apart), in the background.
 int SendHTTPFile(uint32_t id, const char* serverFile, const char* postData, const char* localFile);
 
+// ============================================================================
+// 3D objects
+// ============================================================================
+// Objects are named by IDs above 0; the issuing forms return the first free ID above the highest
+// used (starting above 100000) or 0. Angles are degrees; rotations are quaternions w, x, y, z.
+
+class cObject3D;
+
+int GetObjectExists(uint32_t objID);
+// The object itself, or null; no report.
+cObject3D* GetObjectPtr(uint32_t objID);
+
+uint32_t CreateObjectBox(float width, float height, float length);
+void CreateObjectBox(uint32_t objID, float width, float height, float length);
+// axis 0 X, 1 Y, 2 Z
+uint32_t CreateObjectCapsule(float diameter, float height, int axis);
+void CreateObjectCapsule(uint32_t objID, float diameter, float height, int axis);
+uint32_t CreateObjectCone(float height, float diameter, int segments);
+void CreateObjectCone(uint32_t objID, float height, float diameter, int segments);
+uint32_t CreateObjectCylinder(float height, float diameter, int segments);
+void CreateObjectCylinder(uint32_t objID, float height, float diameter, int segments);
+uint32_t CreateObjectPlane(float width, float height);
+void CreateObjectPlane(uint32_t objID, float width, float height);
+uint32_t CreateObjectSphere(float diameter, int rows, int columns);
+void CreateObjectSphere(uint32_t objID, float diameter, int rows, int columns);
+// A screen quad with the quad shader, drawn only by DrawObject.
+uint32_t CreateObjectQuad();
+void CreateObjectQuad(uint32_t objID);
+// Terrain from the red channel of an image; a missing image gives flat terrain.
+uint32_t CreateObjectFromHeightMap(const char* imageFile, float width, float height, float length, int smoothing,
+                                   int split);
+void CreateObjectFromHeightMap(uint32_t objID, const char* imageFile, float width, float height, float length,
+                               int smoothing, int split);
+// Terrain from a ".raw" file of 16-bit samples or a ".dat" file of floats, columns x rows.
+uint32_t CreateObjectFromRawHeightMap(const char* file, float width, float height, float length, int smoothing,
+                                      int split, int columns, int rows);
+void CreateObjectFromRawHeightMap(uint32_t objID, const char* file, float width, float height, float length,
+                                  int smoothing, int split, int columns, int rows);
+// A copy of mesh number meshIndex (from 1) of another object.
+uint32_t CreateObjectFromObjectMesh(uint32_t fromObjID, uint32_t meshIndex);
+void CreateObjectFromObjectMesh(uint32_t objID, uint32_t fromObjID, uint32_t meshIndex);
+
+uint32_t CloneObject(uint32_t fromObjID);
+void CloneObject(uint32_t objID, uint32_t fromObjID);
+// Shares the source's vertex data.
+uint32_t InstanceObject(uint32_t fromObjID);
+void InstanceObject(uint32_t objID, uint32_t fromObjID);
+void DeleteObject(uint32_t objID);
+// Also deletes the objects loaded as its children; DeleteObjectTree deletes theirs too.
+void DeleteObjectWithChildren(uint32_t objID);
+void DeleteObjectTree(uint32_t objID);
+// After this the issued IDs start above 100000 again.
+void DeleteAllObjects();
+void DrawObject(uint32_t objID);
+
+void SetObjectPosition(uint32_t objID, float x, float y, float z);
+void SetObjectRotation(uint32_t objID, float angleX, float angleY, float angleZ);
+void SetObjectRotationQuat(uint32_t objID, float w, float x, float y, float z);
+void SetObjectScale(uint32_t objID, float x, float y, float z);
+// Scales the vertices; the object's own scale stays.
+void SetObjectScalePermanent(uint32_t objID, float x, float y, float z);
+void SetObjectLookAt(uint32_t objID, float x, float y, float z, float roll);
+void MoveObjectLocalX(uint32_t objID, float amount);
+void MoveObjectLocalY(uint32_t objID, float amount);
+void MoveObjectLocalZ(uint32_t objID, float amount);
+void RotateObjectLocalX(uint32_t objID, float amount);
+void RotateObjectLocalY(uint32_t objID, float amount);
+void RotateObjectLocalZ(uint32_t objID, float amount);
+void RotateObjectGlobalX(uint32_t objID, float amount);
+void RotateObjectGlobalY(uint32_t objID, float amount);
+void RotateObjectGlobalZ(uint32_t objID, float amount);
+// Bakes the object's transform into its vertices and resets the transform.
+void FixObjectPivot(uint32_t objID);
+// toObjID 0 detaches. Fixing an object to itself or to one of its descendants is refused.
+void FixObjectToObject(uint32_t objID, uint32_t toObjID);
+void FixObjectToBone(uint32_t objID, uint32_t toObjID, uint32_t boneIndex);
+
+float GetObjectX(uint32_t objID);
+float GetObjectY(uint32_t objID);
+float GetObjectZ(uint32_t objID);
+float GetObjectWorldX(uint32_t objID);
+float GetObjectWorldY(uint32_t objID);
+float GetObjectWorldZ(uint32_t objID);
+// X in -90..90, Y in 0..360, Z in -180..180
+float GetObjectAngleX(uint32_t objID);
+float GetObjectAngleY(uint32_t objID);
+float GetObjectAngleZ(uint32_t objID);
+float GetObjectWorldAngleX(uint32_t objID);
+float GetObjectWorldAngleY(uint32_t objID);
+float GetObjectWorldAngleZ(uint32_t objID);
+float GetObjectQuatW(uint32_t objID);
+float GetObjectQuatX(uint32_t objID);
+float GetObjectQuatY(uint32_t objID);
+float GetObjectQuatZ(uint32_t objID);
+float GetObjectWorldQuatW(uint32_t objID);
+float GetObjectWorldQuatX(uint32_t objID);
+float GetObjectWorldQuatY(uint32_t objID);
+float GetObjectWorldQuatZ(uint32_t objID);
+// Child objects made together with a loaded model; index from 1.
+uint32_t GetObjectNumChildren(uint32_t objID);
+uint32_t GetObjectChildID(uint32_t objID, int childIndex);
+
 }  // namespace zyr

@@ -41,6 +41,11 @@ class cArray {
     for (uint32_t i = index + 1; i < m_iCount; ++i) m_pItems[i - 1] = m_pItems[i];
     --m_iCount;
   }
+  // The last item moves into the freed slot; the order of the others is not kept.
+  void RemoveAtUnordered(uint32_t index) {
+    if (index >= m_iCount) return;
+    m_pItems[index] = m_pItems[--m_iCount];
+  }
   void Clear() { m_iCount = 0; }
 
  private:

@@ -9,14 +9,6 @@ namespace zyr {
 
 namespace {
 
-// a b: apply b first, then a
-ZYRQuaternion Hamilton(const ZYRQuaternion& a, const ZYRQuaternion& b) {
-  return ZYRQuaternion(a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-                       a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                       a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                       a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w);
-}
-
 // The turn of angle degrees about axis 0, 1 or 2 (X, Y, Z)
 ZYRQuaternion AxisTurn(int axis, float angle) {
   const float h = angle * 0.5f;
@@ -40,6 +32,13 @@ constexpr float kGimbalBlend = 0.999997f;
 constexpr float kGimbalLock = 0.999998f;
 
 }  // namespace
+
+ZYRQuaternion Hamilton(const ZYRQuaternion& a, const ZYRQuaternion& b) {
+  return ZYRQuaternion(a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+                       a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                       a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                       a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w);
+}
 
 void ZYRQuaternion::MakeFromEulerYXZ(float ax, float ay, float az) {
   const float cx = Cos(ax * 0.5f), sx = Sin(ax * 0.5f);

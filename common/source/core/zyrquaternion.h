@@ -42,4 +42,8 @@ class ZYRQuaternion {
   void ClearRoll();
 };
 
+// The Hamilton product a b: the rotation b, then a.
+ZYRQuaternion Hamilton(const ZYRQuaternion& a, const ZYRQuaternion& b);
+inline ZYRQuaternion Conjugate(const ZYRQuaternion& q) { return ZYRQuaternion(q.w, -q.x, -q.y, -q.z); }
+
 }  // namespace zyr

@@ -48,6 +48,7 @@ void CleanUp() {
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
   DeleteAllParticles();
+  DeleteAllObjects();  // before the shaders and the renderer their meshes use
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
   PlatformCleanUp();

@@ -9,6 +9,7 @@
 #include "frame/display_internal.h"
 #include "frame/frametiming.h"
 #include "input/input.h"
+#include "scene3d/cobjectmgr.h"
 #include "skeleton2d/skeleton2dregistry.h"
 #include "core/platformhooks.h"
 #include "core/registries.h"
@@ -78,9 +79,10 @@ void Update2D(float timeStep) {
 }
 
 // The 3D objects that advance by the time step come here as their kinds come into the engine.
-void Update3D(float) {
+void Update3D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
+  objectMgr.UpdateAll(UpdateStep(timeStep));
   frameStatistics.updateTime += SecondsSince(start);
 }
 
@@ -106,6 +108,7 @@ void Render3D() {
   const double start = PlatformGetRawTime();
   renderer->verticesDrawn = 0;
   renderer->polygonsDrawn = 0;
+  objectMgr.DrawAll();
   frameStatistics.verticesDrawn = renderer->verticesDrawn;
   frameStatistics.polygonsDrawn = renderer->polygonsDrawn;
   frameStatistics.drawing3DTime = SecondsSince(start);

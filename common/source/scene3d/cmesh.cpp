@@ -67,6 +67,10 @@ cMesh::cMesh(cObject3D* owner, const cMesh& other, int mode) : object(owner) {
     sourceMesh = other.sourceMesh ? other.sourceMesh : const_cast<cMesh*>(&other);  // never a chain
     return;
   }
+  CopyVertexData(other);
+}
+
+void cMesh::CopyVertexData(const cMesh& other) {
   vertexCount = other.vertexCount;
   std::copy_n(other.slots, kSlotCount, slots);
   if (other.indices) {
@@ -77,6 +81,13 @@ cMesh::cMesh(cObject3D* owner, const cMesh& other, int mode) : object(owner) {
   MakeAttributes(other.attributeCount);
   for (uint8_t i = 0; i < attributeCount; ++i) attributes[i].CopyFrom(other.attributes[i], vertexCount);
   ProcessVertexData();
+}
+
+void cMesh::TakeSourceVertexData() {
+  if (!sourceMesh) return;
+  const cMesh& source = *sourceMesh;
+  sourceMesh = nullptr;
+  CopyVertexData(source);
 }
 
 cMesh::~cMesh() {

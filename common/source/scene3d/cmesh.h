@@ -73,6 +73,9 @@ class cMesh {
   cMesh(const cMesh&) = delete;
   cMesh& operator=(const cMesh&) = delete;
 
+  // An instance mesh whose source mesh is about to go takes its own copy of the vertex data.
+  void TakeSourceVertexData();
+
   void ClearAttributes();
   // count empty attributes in place of the current ones; for builders and readers, after
   // ClearAttributes.
@@ -158,6 +161,8 @@ class cMesh {
   uint8_t primitive = kPrimitiveTriangleList;
 
  private:
+  // The other's vertex count, attributes and indices, then processed; for an empty mesh.
+  void CopyVertexData(const cMesh& other);
   // The builders' common start: three float attributes, position 3, normal 3 and uv 2.
   void BeginShape(uint32_t vertices, uint32_t indexTotal);
   // The sphere grid and its indices; a capsule's hemispheres moved e apart along y.

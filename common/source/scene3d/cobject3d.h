@@ -1,0 +1,213 @@
+// The engine's 3D object: a scene-graph node that owns its meshes, its collision tree, an optional
+// height map, its colours and render state, and the per-object shader constants that every draw
+// of its meshes hands to the renderer. Every object sits in one global list (instances find their
+// source's survivors through it); the object commands register it by ID and the object manager
+// updates and draws it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/carray.h"
+#include "core/cidregistry.h"
+#include "renderstate.h"
+#include "scene3d/cnode.h"
+
+namespace zyr {
+
+class CollisionTree;
+class ZYRShader;
+class ZYRShaderConstantArray;
+class ZYRShaderConstantValue;
+class cImage;
+class cMesh;
+
+class cObject3D : public cNode {
+ public:
+  enum Flags : uint32_t {
+    kLighting = 0x2,
+    kVisible = 0x40,
+    kTransparencyChanged = 0x80,
+    kManaged = 0x100,
+    kQuad = 0x200,
+    kNoScreenCulling = 0x400,
+    kCollision = 0x800,
+    kAlphaMask = 0x1000,
+    kFog = 0x2000,
+    kCastsShadows = 0x8000,
+    kReceivesShadows = 0x10000,
+    kDrawListStale = 0x20000,
+    kWorldStale = 0x40000,
+    kDiffuseStale = 0x80000,
+    kEmissiveStale = 0x100000,
+    kNormalStale = 0x200000,
+    kShadowListStale = 0x400000,
+    kNewObjectFlags = kLighting | kVisible | kCollision | kFog | kReceivesShadows | kDrawListStale | kShadowListStale,
+    // What a copy adds to its source's flags: both lists and the transform constants stale.
+    kCopyStaleFlags = kDrawListStale | kWorldStale | kNormalStale | kShadowListStale,
+  };
+  enum Transparency : uint8_t { kOpaque = 0, kAlphaBlend = 1, kAdditive = 2, kCustomBlend = 3 };
+  // Faces per leaf of the collision tree, larger for a height map's many small triangles.
+  static constexpr uint32_t kLeafFaces = 8;
+  static constexpr uint32_t kHeightMapLeafFaces = 50;
+  // Rows and columns of a capsule object's mesh.
+  static constexpr int kCapsuleRows = 11;
+  static constexpr int kCapsuleColumns = 16;
+  // A float height-map sample is this many 16-bit units per unit of height.
+  static constexpr double kFloatSampleScale = 17;
+  // Named constants and draw-list sizes.
+  static constexpr uint32_t kNamedConstantBuckets = 32;
+  static constexpr uint32_t kDrawListCapacity = 8;
+  static constexpr uint32_t kShadowListCapacity = 2;
+  // The largest element index a named array constant may take.
+  static constexpr uint32_t kMaxConstantIndex = 65534;
+
+  cObject3D();
+  // mode 1 makes an instance that shares the source's vertex data; any other mode a full copy.
+  cObject3D(cObject3D* source, int mode);
+  ~cObject3D() override;
+
+  void OnTransformChanged() override { flags |= kWorldStale | kNormalStale; }
+
+  // Meshes (data model)
+  void DeleteMeshes();
+  // Takes ownership of count meshes (none for count 0 or less) and builds the collision data.
+  void SetMeshes(int count, cMesh** newMeshes);
+  void AddMesh(cMesh* mesh, bool rebuild);
+  cMesh* GetMesh(uint32_t index) const { return index < meshCount ? meshes[index] : nullptr; }
+  uint32_t GetNumMeshes() const { return meshCount; }
+  // Deletes the loader-made child objects by ID; DeleteChildTree also deletes theirs and detaches
+  // every node fixed to this object.
+  void DeleteChildObjects();
+  void DeleteChildTree();
+  void AddChildObjectID(uint32_t childID);
+
+  // Collision data
+  void CreateCollisionData();
+  void UpdateCollisionData() { CreateCollisionData(); }
+  void SetCollisionMode(int mode);
+
+  // Named shader constants
+  ZYRShaderConstantValue* GetOrAddShaderConstant(const char* name);
+  void SetShaderConstantByName(const char* name, float x, float y, float z, float w);
+  void SetShaderConstantArrayByName(const char* name, uint32_t index, uint32_t components, float x, float y, float z,
+                                    float w);
+  void SetShaderConstantDefault(const char* name);
+  ZYRShaderConstantValue* GetNamedShaderConstant(const char* name) const { return namedConstants.GetItem(name); }
+
+  // Bounds of the meshes' local boxes; 0 without meshes.
+  float GetSizeMaxX() const;
+  float GetSizeMaxY() const;
+  float GetSizeMaxZ() const;
+  float GetSizeMinX() const;
+  float GetSizeMinY() const;
+  float GetSizeMinZ() const;
+
+  bool TakeTransparencyChanged();
+  // Drops every object's renderer buffers, then rebuilds them all.
+  static void ReloadAll();
+  static cObject3D* GetFirstObject() { return s_pFirstObject; }
+  cObject3D* GetNextObject() const { return nextObject; }
+
+  // Shapes and height maps
+  void CreateBox(float width, float height, float length);
+  void CreateCapsule(float diameter, float height, int axis);
+  void CreateCone(float height, float diameter, int segments);
+  void CreateCylinder(float height, float diameter, int segments);
+  void CreatePlane(float width, float height);
+  void CreateSphere(float diameter, int rows, int columns);
+  void CreateQuad();
+  void CreateFromHeightMap(const char* imageFile, float width, float height, float length, int smoothing, int split);
+  void CreateFromHeightMapImage(cImage* image, float width, float height, float length, int smoothing, int split);
+  void CreateFromRawHeightMap(const char* file, float width, float height, float length, int smoothing, int split,
+                              int columns, int rows);
+  void BuildHeightMap(const uint16_t* samples, int columns, int rows, float width, float height, float length,
+                      int smoothing, int split);
+  float GetHeightMapHeight(float x, float z);
+
+  // Appearance
+  void SetColorRed(int value);
+  void SetColorGreen(int value);
+  void SetColorBlue(int value);
+  void SetColorAlpha(int value);
+  void SetColor(int red, int green, int blue, int alpha);
+  void SetEmissive(int red, int green, int blue);
+  void SetAlphaMask(bool on) { SetFlag(kAlphaMask, on); }
+  void SetLightMode(bool on) { SetFlag(kLighting, on); }
+  void SetVisible(bool on) { SetFlag(kVisible, on); }
+  void SetScreenCulling(bool on) { SetFlag(kNoScreenCulling, !on); }
+  void SetBlendModes(int source, int destination);
+  void SetTransparency(uint32_t mode);
+  void SetImage(cImage* image, uint32_t stage);
+  void SetLightMap(cImage* image);
+  void SetNormalMap(cImage* image);
+  void SetNormalMapScale(float u, float v);
+  void SetUVOffset(uint32_t stage, float u, float v);
+  void SetUVScale(uint32_t stage, float u, float v);
+  void SetShader(ZYRShader* shader);
+  void SetPosition(float x, float y, float z) { SetNodePosition(x, y, z); }
+  void SetScalePermanent(float x, float y, float z);
+
+  // Drawing and the per-frame update
+  // Refreshes the stale constants and answers the list every draw binds.
+  const cArray<ZYRShaderConstantValue>& GetShaderConstants();
+  const cArray<ZYRShaderConstantValue>& GetShadowShaderConstants();
+  void Draw();
+  void DrawShadow();
+  // Whether some mesh box lies inside all six planes (inside: normal . p + distance > 0), given in
+  // world space; IsInScreen asks it of the current camera's frustum.
+  bool IsInPlanes(const ZYRVector normals[6], const float distances[6]);
+  bool IsInScreen();
+  void FixPivot();
+  void Update(float seconds);
+
+  bool IsInstance() const { return instanceSource != nullptr; }
+
+  cObject3D* nextObject = nullptr;  // the global object list
+  cObject3D* prevObject = nullptr;
+  uint32_t* childObjectIDs = nullptr;
+  uint32_t childObjectCount = 0;
+  uint32_t objID = 0;
+  uint32_t meshCount = 0;
+  cMesh** meshes = nullptr;
+  ZYRShaderConstantValue* worldConstant;
+  ZYRShaderConstantValue* normalConstant;
+  ZYRShaderConstantValue* fogColor1 = nullptr;  // only in additive mode
+  ZYRShaderConstantValue* fogColor2 = nullptr;
+  ZYRShaderConstantValue* diffuseConstant;
+  ZYRShaderConstantValue* emissiveConstant;
+  cIdRegistry<ZYRShaderConstantValue> namedConstants{kNamedConstantBuckets};
+  cArray<ZYRShaderConstantValue> drawConstants{kDrawListCapacity};
+  cArray<ZYRShaderConstantValue> shadowConstants{kShadowListCapacity};
+  cObject3D* instanceSource = nullptr;
+  uint32_t flags = kNewObjectFlags;
+  float color[4] = {1, 1, 1, 1};
+  float emissive[3] = {0, 0, 0};
+  CollisionTree* collisionTree = nullptr;
+  uint16_t* heightMap = nullptr;
+  int32_t heightMapColumns = 0;
+  int32_t heightMapRows = 0;
+  float heightMapSizeX = 0;
+  float heightMapHeight = 0;
+  float heightMapSizeZ = 0;
+  ZYRRenderState renderState;
+  uint8_t transparency = kOpaque;
+  uint8_t blendPair = 0x10;  // source factor in the high four bits, destination in the low four
+  bool hasInstances = false;  // an instance was made from it or draws its vertex data
+
+ private:
+  void SetFlag(uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
+  void JoinObjectList();
+  // Gives the meshes the one shape made by build and rebuilds the collision data.
+  template <class Build>
+  void SetShape(Build build);
+  // Instances of this object lose their source link; instance meshes that draw this object's
+  // vertex data take their own copy of it.
+  void ReleaseInstances();
+  float MeshBound(int axis, bool maximum) const;
+  void SetFogConstants(bool present);
+  void RefreshWorldConstant();
+
+  static cObject3D* s_pFirstObject;
+};
+
+}  // namespace zyr

@@ -1,0 +1,123 @@
+// Drawing an object, the screen test, baking its transform into its vertices and the
+// per-frame update.
+#include "scene3d/cmesh.h"
+#include "scene3d/cobject3d.h"
+#include "zyr.h"
+#include "zyrshader.h"
+
+namespace zyr {
+
+// The mesh material and drawing operations come with mesh drawing; until then the object's
+// setters and draws below have nothing to hand to.
+#ifdef ZYR_MESH_DRAWING
+void cObject3D::SetImage(cImage* image, uint32_t stage) {
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->SetImage(image, stage);
+}
+
+void cObject3D::SetLightMap(cImage* image) {
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->SetLightMap(image);
+}
+
+void cObject3D::SetNormalMap(cImage* image) {
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->SetNormalMap(image);
+}
+
+void cObject3D::SetNormalMapScale(float u, float v) {
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->SetNormalMapScale(u, v);
+}
+
+void cObject3D::SetUVOffset(uint32_t stage, float u, float v) {
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->SetUVOffset(stage, u, v);
+}
+
+void cObject3D::SetUVScale(uint32_t stage, float u, float v) {
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->SetUVScale(stage, u, v);
+}
+
+void cObject3D::SetShader(ZYRShader* shader) {
+  if (!shader && (flags & kQuad)) shader = ZYRShader::g_pDefaultQuad;
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->SetShader(shader);
+}
+
+void cObject3D::Draw() {
+  if (!(flags & kVisible)) return;
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->Draw();
+}
+
+void cObject3D::DrawShadow() {
+  if (!(flags & kCastsShadows)) return;
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->DrawShadow();
+}
+
+bool cObject3D::IsInScreen() {
+  cCamera* camera = GetCurrentCamera();
+  if (!camera || !meshCount) return false;
+  ZYRVector normals[6];
+  float distances[6];
+  for (int i = 0; i < 6; ++i) camera->GetFrustumPlane(i, normals[i], distances[i]);
+  return IsInPlanes(normals, distances);
+}
+#else
+void cObject3D::SetShader(ZYRShader*) {}
+void cObject3D::Draw() {}
+void cObject3D::DrawShadow() {}
+bool cObject3D::IsInScreen() { return false; }
+#endif
+
+bool cObject3D::IsInPlanes(const ZYRVector normals[6], const float distances[6]) {
+  if (!meshCount) return false;
+  const ZYRQuaternion inverse = Conjugate(GetWorldRotation());
+  const ZYRVector& position = GetWorldPosition();
+  const ZYRVector& scale = GetWorldScale();
+  ZYRVector localNormals[6];
+  float localDistances[6];
+  for (int i = 0; i < 6; ++i) {
+    ZYRVector n = normals[i];
+    n.Mult(inverse);
+    n = ZYRVector(n.x * scale.x, n.y * scale.y, n.z * scale.z);
+    const ZYRVector& w = normals[i];
+    ZYRVector p(-distances[i] * w.x - position.x, -distances[i] * w.y - position.y, -distances[i] * w.z - position.z);
+    p.Mult(inverse);
+    p = ZYRVector(p.x / scale.x, p.y / scale.y, p.z / scale.z);
+    localNormals[i] = n;
+    localDistances[i] = -(p.x * n.x + p.y * n.y + p.z * n.z);
+  }
+  for (uint32_t m = 0; m < meshCount; ++m) {
+    const cMesh& mesh = *meshes[m];
+    if (mesh.HasValidBones()) continue;  // skinned meshes are judged by their bones' boxes
+    bool inside = true;
+    for (int i = 0; i < 6 && inside; ++i) inside = mesh.bounds.PlaneSide(localNormals[i], localDistances[i]);
+    if (inside) return true;
+  }
+  return false;
+}
+
+void cObject3D::FixPivot() {
+  const ZYRVector p = GetLocalPosition(), s = GetLocalScale();
+  const ZYRQuaternion q = GetLocalRotation();
+  for (uint32_t i = 0; i < meshCount; ++i) {
+    meshes[i]->ScaleVertices(s.x, s.y, s.z, false);
+    meshes[i]->RotateVertices(q.w, q.x, q.y, q.z, false);
+    meshes[i]->TranslateVertices(p.x, p.y, p.z, true);
+  }
+  ApplyTransformToChildren();
+  SetNodePosition(0, 0, 0);
+  SetNodeRotation(1, 0, 0, 0);
+  SetNodeScale(1, 1, 1);
+  CreateCollisionData();
+}
+
+void cObject3D::SetScalePermanent(float x, float y, float z) {
+  if (instanceSource) {
+    Error("SetObjectScalePermanent cannot be used on instance objects");
+    return;
+  }
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->ScaleVertices(x, y, z, true);
+  CreateCollisionData();
+}
+
+// Physics bodies and skeletons drive objects through this step once they exist; a plain object
+// has nothing to advance.
+void cObject3D::Update(float) {}
+
+}  // namespace zyr

@@ -1,0 +1,185 @@
+#include "scene3d/cobjectmgr.h"
+
+#include <bit>
+
+#include "scene3d/cobject3d.h"
+
+namespace zyr {
+
+cObjectMgr objectMgr;
+
+namespace {
+
+void FreeList(cObjectMgr::Node* node) {
+  while (node) {
+    cObjectMgr::Node* next = node->next;
+    delete node;
+    node = next;
+  }
+}
+
+// Ascending keys put the larger squared distance first; the float's order is kept in the bits.
+uint32_t DistanceKey(float d2) {
+  const uint32_t bits = std::bit_cast<uint32_t>(-d2);
+  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+}  // namespace
+
+cObjectMgr::~cObjectMgr() {
+  FreeList(opaqueHead);
+  FreeList(sortedHead);
+  delete[] sortArray;
+}
+
+void cObjectMgr::AppendOpaque(Node* node) {
+  node->next = nullptr;
+  if (opaqueTail)
+    opaqueTail->next = node;
+  else
+    opaqueHead = node;
+  opaqueTail = node;
+}
+
+void cObjectMgr::AddObject(cObject3D* object) {
+  if (!object) return;
+  Node* node = new Node{1, object, nullptr};
+  object->flags |= cObject3D::kManaged;
+  if (object->transparency != cObject3D::kOpaque) {
+    node->next = sortedHead;
+    sortedHead = node;
+  } else {
+    AppendOpaque(node);
+  }
+}
+
+void cObjectMgr::RemoveObject(cObject3D* object) {
+  if (!object) return;
+  object->flags &= ~cObject3D::kManaged;
+  Node* previous = nullptr;
+  for (Node* node = opaqueHead; node;) {
+    Node* next = node->next;
+    if (node->object == object) {
+      (previous ? previous->next : opaqueHead) = next;
+      if (opaqueTail == node) opaqueTail = previous;
+      delete node;
+    } else {
+      previous = node;
+    }
+    node = next;
+  }
+  for (uint32_t i = 0; i < sortCount; ++i) {
+    const Node* node = static_cast<const Node*>(sortArray[i].item);
+    if (node && node->object == object) sortArray[i] = SortRecord{0xFFFFFFFFu, nullptr};
+  }
+  for (Node** link = &sortedHead; *link;) {
+    Node* node = *link;
+    if (node->object == object) {
+      *link = node->next;
+      delete node;
+    } else {
+      link = &node->next;
+    }
+  }
+}
+
+void cObjectMgr::ClearAll() {
+  FreeList(opaqueHead);
+  FreeList(sortedHead);
+  opaqueHead = opaqueTail = sortedHead = nullptr;
+  sortCount = 0;
+}
+
+void cObjectMgr::UpdateAll(float seconds) {
+  for (Node* node = opaqueHead; node; node = node->next) node->object->Update(seconds);
+  for (Node* node = sortedHead; node; node = node->next) node->object->Update(seconds);
+}
+
+void cObjectMgr::DrawShadowCasters() {
+  for (Node* node = opaqueHead; node; node = node->next) node->object->DrawShadow();
+  for (Node* node = sortedHead; node; node = node->next) node->object->DrawShadow();
+}
+
+void cObjectMgr::TakeChanged(Node** head, bool opaque, Node**& movedTail) {
+  Node* previous = nullptr;
+  for (Node** link = head; *link;) {
+    Node* node = *link;
+    ++objectCount;
+    if (!node->object->TakeTransparencyChanged()) {
+      previous = node;
+      link = &node->next;
+      continue;
+    }
+    *link = node->next;
+    if (opaque && opaqueTail == node) opaqueTail = previous;
+    node->next = nullptr;
+    *movedTail = node;
+    movedTail = &node->next;
+  }
+}
+
+void cObjectMgr::Sort(cNode* camera) {
+  objectCount = 0;
+  Node* moved = nullptr;
+  Node** movedTail = &moved;
+  TakeChanged(&opaqueHead, true, movedTail);
+  TakeChanged(&sortedHead, false, movedTail);
+
+  refiledCount = 0;
+  while (moved) {
+    Node* node = moved;
+    moved = node->next;
+    if (node->object->transparency != cObject3D::kOpaque) {
+      node->next = sortedHead;
+      sortedHead = node;
+    } else {
+      AppendOpaque(node);
+    }
+    ++refiledCount;
+  }
+
+  uint32_t n = 0;
+  for (Node* node = sortedHead; node; node = node->next) ++n;
+  if (sortCapacity < n) {
+    delete[] sortArray;
+    sortArray = new SortRecord[n];
+    sortCapacity = n;
+  }
+  sortCount = n;
+  const ZYRVector eye = camera ? camera->GetWorldPosition() : ZYRVector();
+  uint32_t i = 0;
+  for (Node* node = sortedHead; node; node = node->next, ++i) {
+    uint32_t key = 0;
+    if (camera) {
+      const ZYRVector& p = node->object->GetWorldPosition();
+      const float dx = p.x - eye.x, dy = p.y - eye.y, dz = p.z - eye.z;
+      key = DistanceKey(dx * dx + dy * dy + dz * dz);
+    }
+    sortArray[i] = SortRecord{key, node};
+  }
+  if (camera) SortByKey(sortArray, sortCount);
+}
+
+// The current camera comes with the camera commands; until then the frame draws unsorted.
+#ifdef ZYR_MESH_DRAWING
+void cObjectMgr::DrawAll() { DrawFrom(GetCurrentCamera()); }
+#else
+void cObjectMgr::DrawAll() { DrawFrom(nullptr); }
+#endif
+
+void cObjectMgr::DrawFrom(cNode* camera) {
+  Sort(camera);
+  drawnCount = 0;
+  for (Node* node = opaqueHead; node; node = node->next) {
+    node->object->Draw();
+    ++drawnCount;
+  }
+  for (uint32_t i = 0; i < sortCount; ++i) {
+    const Node* node = static_cast<const Node*>(sortArray[i].item);
+    if (!node) continue;
+    node->object->Draw();
+    ++drawnCount;
+  }
+}
+
+}  // namespace zyr
