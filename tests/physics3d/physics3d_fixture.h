@@ -7,6 +7,7 @@
 #include "core/registries.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/rigidbody3d.h"
+#include "physics3d/staticplane3d.h"
 #include "physics3d/vector3d.h"
 #include "scene3d/object_fixture.h"
 #include "zyr.h"
