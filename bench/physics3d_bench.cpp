@@ -17,9 +17,9 @@ namespace {
 constexpr int kColumns = 10;  // 10 x 10 columns of 10 boxes
 constexpr int kSteps = 600;
 constexpr float kScale = 40;
-constexpr float kBox = 20;        // object units
+constexpr float kBox = 20;  // object units
 constexpr float kSpacing = 30;
-constexpr float kFloor = 1200;    // side of the floor's top, object units
+constexpr float kFloor = 1200;  // side of the floor's top, object units
 constexpr float kDropHeight = 100;
 
 btVector3 BoxPosition(int i) {
@@ -73,7 +73,9 @@ struct PlainWorld {
     // The floor box's twelve triangles, as the engine builds them from the object's faces.
     const btVector3 h(kFloor / 2 / kScale, kBox / 2 / kScale, kFloor / 2 / kScale);
     const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    auto corner = [&](int c) { return btVector3(c & 4 ? h.x() : -h.x(), c & 2 ? h.y() : -h.y(), c & 1 ? h.z() : -h.z()); };
+    auto corner = [&](int c) {
+      return btVector3(c & 4 ? h.x() : -h.x(), c & 2 ? h.y() : -h.y(), c & 1 ? h.z() : -h.z());
+    };
     for (const auto& f : faces) {
       mesh.addTriangle(corner(f[0]), corner(f[1]), corner(f[2]));
       mesh.addTriangle(corner(f[0]), corner(f[2]), corner(f[3]));
@@ -97,7 +99,8 @@ struct PlainWorld {
     btVector3 inertia(0, 0, 0);
     if (mass != 0) shape->calculateLocalInertia(mass, inertia);
     states.emplace_back(new btDefaultMotionState(btTransform(btQuaternion::getIdentity(), position)));
-    bodies.emplace_back(new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, states.back().get(), shape, inertia)));
+    bodies.emplace_back(
+        new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(mass, states.back().get(), shape, inertia)));
     world.addRigidBody(bodies.back().get());
     return bodies.back().get();
   }
@@ -116,6 +119,10 @@ void BM_PlainBulletWorld(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EngineWorld)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainBulletWorld)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainBulletWorld)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

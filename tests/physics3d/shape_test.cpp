@@ -115,9 +115,7 @@ TEST_F(Shapes, BoxesOfFloatsAndChildrenAtScale40) {
 TEST_F(Shapes, AxesOtherThanZeroAndOneBuildAlongZ) {
   zyr::Create3DPhysicsWorld();
   const uint32_t obj = BoxWithBody(10, 20, 30, zyr::Create3DPhysicsDynamicBody);
-  const struct {
-    int axis, expected;
-  } axes[] = {{0, 0}, {1, 1}, {2, 2}, {7, 2}, {-1, 2}};
+  const struct { int axis, expected; } axes[] = {{0, 0}, {1, 1}, {2, 2}, {7, 2}, {-1, 2}};
   for (const auto& a : axes) {
     zyr::SetObjectShapeCapsule(obj, a.axis);
     EXPECT_EQ(UpAxis(Shape(obj)), a.expected) << "capsule, axis " << a.axis;

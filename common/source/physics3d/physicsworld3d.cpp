@@ -66,9 +66,9 @@ void PhysicsWorld3D::BuildWorld() {
   btDefaultCollisionConstructionInfo info;
   collisionConfiguration = new btDefaultCollisionConfiguration(info);
   dispatcher = new btCollisionDispatcher(collisionConfiguration);
-  broadphase = new bt32BitAxisSweep3(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                     btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxCollisionObjects,
-                                     nullptr, false);
+  broadphase =
+      new bt32BitAxisSweep3(btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                            btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxCollisionObjects, nullptr, false);
   solver = new btSequentialImpulseConstraintSolver;
   dynamicsWorld = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
   dynamicsWorld->getSolverInfo().m_splitImpulse = 1;

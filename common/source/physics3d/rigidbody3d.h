@@ -28,7 +28,7 @@ class RigidBody : public BaseItem {
   int32_t mask = 0;
 };
 
-ATTRIBUTE_ALIGNED16(class) ZYRMotionState : public btMotionState {
+class alignas(16) ZYRMotionState : public btMotionState {
  public:
   BT_DECLARE_ALIGNED_ALLOCATOR();
   static constexpr float kDefaultMaxLinearVelocity = 30;

@@ -166,8 +166,8 @@ void AddObjectShapeBox(uint32_t objID, uint32_t positionVectorID, uint32_t rotat
                  [](const btVector3& size) { return CreateBoxShape3D(size); });
 }
 
-void AddObjectShapeCapsule(uint32_t objID, uint32_t positionVectorID, uint32_t rotationVectorID,
-                           uint32_t sizeVectorID, int axis) {
+void AddObjectShapeCapsule(uint32_t objID, uint32_t positionVectorID, uint32_t rotationVectorID, uint32_t sizeVectorID,
+                           int axis) {
   AddTurnedChild(objID, positionVectorID, rotationVectorID, sizeVectorID, "AddObjectShapeCapsule", 0.5f,
                  [&](const btVector3& size) { return CreateCapsuleShape3D(size, axis); });
 }
@@ -178,8 +178,8 @@ void AddObjectShapeCone(uint32_t objID, uint32_t positionVectorID, uint32_t rota
                  [&](const btVector3& size) { return CreateConeShape3D(size, axis); });
 }
 
-void AddObjectShapeCylinder(uint32_t objID, uint32_t positionVectorID, uint32_t rotationVectorID,
-                            uint32_t sizeVectorID, int axis) {
+void AddObjectShapeCylinder(uint32_t objID, uint32_t positionVectorID, uint32_t rotationVectorID, uint32_t sizeVectorID,
+                            int axis) {
   AddTurnedChild(objID, positionVectorID, rotationVectorID, sizeVectorID, "AddObjectShapeCylinder", 0.5f,
                  [&](const btVector3& size) { return CreateCylinderShape3D(size, axis); });
 }

@@ -39,8 +39,8 @@ uint32_t Create3DPhysicsStaticPlane(float normalX, float normalY, float normalZ,
   if (!Check3DPhysicsRoom(kCommand)) return 0;
   const uint32_t id = staticPlanes3D.GetFreeID(cIdRegistry<StaticPlane>::kMaxID);
   if (!id) return 0;
-  auto* shape = new btStaticPlaneShape(btVector3(normalX, normalY, normalZ),
-                                       offset / GetCurrent3DPhysicsWorld()->GetScale());
+  auto* shape =
+      new btStaticPlaneShape(btVector3(normalX, normalY, normalZ), offset / GetCurrent3DPhysicsWorld()->GetScale());
   auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, shape));
   GetCurrentDynamicsWorld3D()->addRigidBody(body);
   staticPlanes3D.AddItem(new StaticPlane(int32_t(id), body), id);
@@ -48,7 +48,8 @@ uint32_t Create3DPhysicsStaticPlane(float normalX, float normalY, float normalZ,
 }
 
 void Delete3DPhysicsStaticPlane(uint32_t planeID) {
-  if (FindPlaneBody(planeID, "Delete3DPhysicsStaticPlane: Plane ID is not valid")) delete staticPlanes3D.RemoveItem(planeID);
+  if (FindPlaneBody(planeID, "Delete3DPhysicsStaticPlane: Plane ID is not valid"))
+    delete staticPlanes3D.RemoveItem(planeID);
 }
 
 void Set3DPhysicsStaticPlanePosition(uint32_t planeID, float x, float y, float z) {
@@ -62,7 +63,7 @@ void Set3DPhysicsStaticPlaneRotation(uint32_t planeID, float angleX, float angle
   btRigidBody* body = FindPlaneBody(planeID, "Set3DPhysicsStaticPlaneRotation: Plane ID is not valid");
   if (!body) return;
   body->getWorldTransform().getBasis().setEulerZYX(angleX * kDegreesToRadians, angleY * kDegreesToRadians,
-                                                  angleZ * kDegreesToRadians);
+                                                   angleZ * kDegreesToRadians);
 }
 
 }  // namespace zyr

@@ -42,16 +42,12 @@ void Set3DPhysicsGravity(float x, float y, float z) {
   if (Check3DPhysicsWorld()) GetCurrentDynamicsWorld3D()->setGravity(btVector3(x, y, z));
 }
 
-int Get3DPhysicsActiveObjects() {
-  return Check3DPhysicsWorld() ? GetCurrent3DPhysicsWorld()->GetActiveBodyCount() : 0;
-}
+int Get3DPhysicsActiveObjects() { return Check3DPhysicsWorld() ? GetCurrent3DPhysicsWorld()->GetActiveBodyCount() : 0; }
 
 int Get3DPhysicsTotalObjects() {
   return Check3DPhysicsWorld() ? GetCurrentDynamicsWorld3D()->getNumCollisionObjects() : 0;
 }
 
-int Get3DPhysicsTotalJoints() {
-  return Check3DPhysicsWorld() ? GetCurrentDynamicsWorld3D()->getNumConstraints() : 0;
-}
+int Get3DPhysicsTotalJoints() { return Check3DPhysicsWorld() ? GetCurrentDynamicsWorld3D()->getNumConstraints() : 0; }
 
 }  // namespace zyr
