@@ -33,13 +33,6 @@ constexpr float kGimbalLock = 0.999998f;
 
 }  // namespace
 
-ZYRQuaternion Hamilton(const ZYRQuaternion& a, const ZYRQuaternion& b) {
-  return ZYRQuaternion(a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-                       a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                       a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                       a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w);
-}
-
 void ZYRQuaternion::MakeFromEulerYXZ(float ax, float ay, float az) {
   const float cx = Cos(ax * 0.5f), sx = Sin(ax * 0.5f);
   const float cy = Cos(ay * 0.5f), sy = Sin(ay * 0.5f);

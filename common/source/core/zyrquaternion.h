@@ -43,7 +43,10 @@ class ZYRQuaternion {
 };
 
 // The Hamilton product a b: the rotation b, then a.
-ZYRQuaternion Hamilton(const ZYRQuaternion& a, const ZYRQuaternion& b);
+inline ZYRQuaternion Hamilton(const ZYRQuaternion& a, const ZYRQuaternion& b) {
+  return ZYRQuaternion(a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+                       a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w);
+}
 inline ZYRQuaternion Conjugate(const ZYRQuaternion& q) { return ZYRQuaternion(q.w, -q.x, -q.y, -q.z); }
 
 }  // namespace zyr

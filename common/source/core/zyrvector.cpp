@@ -105,17 +105,6 @@ void ZYRVector::MultProj(const ZYRMatrix4& m) {
   z /= w;
 }
 
-void ZYRVector::Mult(const ZYRQuaternion& q) {
-  // v' = v + w t + u x t with u the vector part and t = 2 u x v
-  const ZYRVector u(q.x, q.y, q.z);
-  ZYRVector uv;
-  uv.Cross(*this, u);  // u x v
-  const ZYRVector t = Scale(uv, 2.0f);
-  ZYRVector ut;
-  ut.Cross(t, u);  // u x t
-  *this = Add(AddScaled(*this, t, q.w), ut);
-}
-
 // A vector on one axis turns into that axis' row of the rotation matrix, scaled.
 void ZYRVector::MultX(const ZYRQuaternion& q) {
   const float s = x;

@@ -1,9 +1,10 @@
 // Three- and four-component float vectors. Vectors are rows: a point is transformed as v' = v M.
 #pragma once
 
+#include "core/zyrquaternion.h"
+
 namespace zyr {
 
-class ZYRQuaternion;
 class ZYRMatrix3;
 class ZYRMatrix4;
 
@@ -34,8 +35,13 @@ class ZYRVector {
   void Mult(const ZYRMatrix4& m);
   // [x y z 1] M divided by its fourth component
   void MultProj(const ZYRMatrix4& m);
-  // this = q this q^-1 for a unit quaternion q
-  void Mult(const ZYRQuaternion& q);
+  // this = q this q^-1 for a unit quaternion q; inline for the scene graph's hot loops
+  void Mult(const ZYRQuaternion& q) {
+    // v' = v + w t + u x t with u the vector part and t = 2 u x v
+    const float tx = (q.y * z - y * q.z) * 2.0f, ty = (x * q.z - q.x * z) * 2.0f, tz = (y * q.x - x * q.y) * 2.0f;
+    *this = ZYRVector(x + tx * q.w + (q.y * tz - ty * q.z), y + ty * q.w + (tx * q.z - q.x * tz),
+                      z + tz * q.w + (ty * q.x - tx * q.y));
+  }
   // The same rotation for a vector on one axis: only x, only y or only z is read.
   void MultX(const ZYRQuaternion& q);
   void MultY(const ZYRQuaternion& q);

@@ -71,11 +71,25 @@ class cNode {
   const ZYRQuaternion& GetLocalRotation() const { return m_localRotation; }
   const ZYRVector& GetLocalScale() const { return m_localScale; }
   // A root answers its local value; any other node refreshes first. Valid until the next change.
-  const ZYRVector& GetWorldPosition();
-  const ZYRQuaternion& GetWorldRotation();
-  const ZYRVector& GetWorldScale();
+  const ZYRVector& GetWorldPosition() {
+    if (!m_pParent) return m_localPosition;
+    UpdateWorldTransform();
+    return m_worldPosition;
+  }
+  const ZYRQuaternion& GetWorldRotation() {
+    if (!m_pParent) return m_localRotation;
+    UpdateWorldTransform();
+    return m_worldRotation;
+  }
+  const ZYRVector& GetWorldScale() {
+    if (!m_pParent) return m_localScale;
+    UpdateWorldTransform();
+    return m_worldScale;
+  }
   float GetLargestWorldScale();
-  void UpdateWorldTransform();
+  void UpdateWorldTransform() {
+    if (m_iNodeFlags & kTransformStale) RefreshWorldTransform();
+  }
 
   // Composes this node's local transform into every child's, so that the node can be reset to the
   // identity with the children kept in place.
@@ -90,6 +104,9 @@ class cNode {
   uint32_t GetNodeFlags() const { return m_iNodeFlags; }
 
  protected:
+  // Recomputes the world values of a stale node from its parent's.
+  void RefreshWorldTransform();
+
   ZYRVector m_localPosition{0, 0, 0};
   ZYRQuaternion m_localRotation{1, 0, 0, 0};
   ZYRVector m_localScale{1, 1, 1};
