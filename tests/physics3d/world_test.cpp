@@ -73,12 +73,20 @@ TEST_F(World, ResetRestoresGravityDeletesWorldItemsAndKeepsVectors) {
 TEST_F(World, StepsByTheClockInWholeMilliseconds) {
   zyr::Create3DPhysicsWorld();
   const uint32_t box = BoxWithBody(10, 10, 10, zyr::Create3DPhysicsDynamicBody, 100);
-  zyr::Step3DPhysicsWorld();  // takes the time since creation
-  const float y = zyr::GetObjectY(box);
-  zyr::Step3DPhysicsWorld();  // within the same millisecond: no time, no move
-  EXPECT_EQ(zyr::GetObjectY(box), y);
-  EXPECT_EQ(zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds(), 0);
+  // Two steps within one millisecond: the second takes no time and moves nothing. A busy
+  // machine may let the clock move on between them, so a few tries are allowed.
+  bool sameMillisecond = false;
+  for (int attempt = 0; attempt < 5 && !sameMillisecond; ++attempt) {
+    zyr::Step3DPhysicsWorld();
+    const float y = zyr::GetObjectY(box);
+    zyr::Step3DPhysicsWorld();
+    if (zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds() != 0) continue;
+    sameMillisecond = true;
+    EXPECT_EQ(zyr::GetObjectY(box), y);
+  }
+  EXPECT_TRUE(sameMillisecond);
 
+  const float y = zyr::GetObjectY(box);
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   zyr::Step3DPhysicsWorld();
   EXPECT_GE(zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds(), 60);
