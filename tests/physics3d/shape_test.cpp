@@ -201,3 +201,23 @@ TEST_F(Shapes, HullAndStaticPolygonOfAnObjectWithoutFacesAreRefused) {
 
 }  // namespace
 }  // namespace physics3dtest
+
+namespace physics3dtest {
+namespace {
+
+// A shape replaced while the body touches another: the pair's collision algorithm was chosen for
+// the old shape and must be chosen again for the new one.
+TEST_F(Shapes, ReplacedShapeOfATouchingBodyCollidesAsTheNewShape) {
+  zyr::Create3DPhysicsWorld();
+  zyr::Create3DPhysicsStaticPlane(0, 1, 0, 0);
+  const uint32_t obj = BoxWithBody(20, 20, 20, zyr::Create3DPhysicsDynamicBody, 10);
+  StepFixed(60);
+  zyr::SetObjectShapeCompound(obj);
+  zyr::AddObjectShapeSphere(obj, zyr::CreateVector3(0, 20, 0), 40);
+  StepFixed(120);
+  EXPECT_NEAR(zyr::GetObjectY(obj), 0, 1);  // the sphere's centre rests 20 above the floor
+  EXPECT_EQ(TakeMessages(), "");
+}
+
+}  // namespace
+}  // namespace physics3dtest

@@ -15,10 +15,16 @@ namespace {
 
 float Scale() { return GetCurrent3DPhysicsWorld()->GetScale(); }
 
-// The body's old shape goes; the new one takes its place.
+// The body's old shape goes; the new one takes its place. The body's pairs are dropped so that
+// the next step chooses their collision algorithms for the new shape: an algorithm kept from
+// the old one would read the new shape as the old kind.
 void ReplaceShape(btRigidBody* body, btCollisionShape* shape) {
   btCollisionShape* old = body->getCollisionShape();
   body->setCollisionShape(shape);
+  if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
+    btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
+    world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
+  }
   DeleteCollisionShape3D(old);
 }
 
