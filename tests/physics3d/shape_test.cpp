@@ -1,7 +1,5 @@
 // Collision shapes: sizes from the collision size, from floats and from vectors, axes, compound
-// children, hulls and static polygons, and the order of the checks.
-#include <BulletCollision/CollisionShapes/btShapeHull.h>
-
+// children, hulls and static polygons, the order of the checks, and shapes replaced in contact.
 #include "physics3d_fixture.h"
 
 namespace physics3dtest {
@@ -198,12 +196,6 @@ TEST_F(Shapes, HullAndStaticPolygonOfAnObjectWithoutFacesAreRefused) {
   EXPECT_EQ(Shape(obj), shape);
   EXPECT_FALSE(Body(obj)->isStaticObject());
 }
-
-}  // namespace
-}  // namespace physics3dtest
-
-namespace physics3dtest {
-namespace {
 
 // A shape replaced while the body touches another: the pair's collision algorithm was chosen for
 // the old shape and must be chosen again for the new one.
