@@ -2,6 +2,7 @@
 // whose motion states move the 3D objects and whose callbacks limit speeds and smooth mesh
 // edges, beside a plain Bullet world of the same construction, shapes and bodies (continuous
 // collision included) with default motion states. Scene building and teardown are not timed.
+// On a busy machine, --benchmark_enable_random_interleaving=true alternates the two.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
