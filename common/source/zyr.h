@@ -2299,4 +2299,84 @@ float GetObjectWorldQuatZ(uint32_t objID);
 uint32_t GetObjectNumChildren(uint32_t objID);
 uint32_t GetObjectChildID(uint32_t objID, int childIndex);
 
+// ============================================================================
+// 3D physics
+// ============================================================================
+// A world over Bullet that the program creates and steps itself. Lengths and positions are in
+// object units and divided by the world's scale (40 unless given) on the way in; gravity, masses
+// and speeds are physics units. Every command but the world creation and the vector commands
+// reports "The physics world does not exist " without a world. Vectors are three floats under an
+// ID, made and used with or without a world. Axis arguments: 0 x, 1 y, anything else z.
+
+void Create3DPhysicsWorld();
+void Create3DPhysicsWorld(float scale);
+void Delete3DPhysicsWorld();
+// Deletes every body, static plane and other world item; scale and clock stay, gravity returns
+// to (0, -10, 0).
+void Reset3DPhysicsWorld();
+// Steps by the real time since the last step: internal steps of 1/60 s, at most 20.
+void Step3DPhysicsWorld();
+void Set3DPhysicsGravity(uint32_t vectorID);
+void Set3DPhysicsGravity(float x, float y, float z);
+int Get3DPhysicsActiveObjects();
+int Get3DPhysicsTotalObjects();
+int Get3DPhysicsTotalJoints();
+
+// A body moves its object (dynamic), stands still (static, from the collision faces) or follows
+// its object (kinematic). A new body replaces the object's old one.
+void Create3DPhysicsDynamicBody(uint32_t objID);
+void Create3DPhysicsStaticBody(uint32_t objID);
+void Create3DPhysicsKinematicBody(uint32_t objID);
+void Delete3DPhysicsBody(uint32_t objID);
+
+// Shapes replace the body's shape; sizes default to the object's collision size.
+void SetObjectShapeBox(uint32_t objID);
+void SetObjectShapeBox(uint32_t objID, uint32_t sizeVectorID);
+void SetObjectShapeBox(uint32_t objID, float sizeX, float sizeY, float sizeZ);
+void SetObjectShapeCapsule(uint32_t objID, int axis);
+void SetObjectShapeCapsule(uint32_t objID, int axis, uint32_t sizeVectorID);
+void SetObjectShapeCapsule(uint32_t objID, int axis, float sizeX, float sizeY, float sizeZ);
+void SetObjectShapeCone(uint32_t objID, int axis);
+void SetObjectShapeCone(uint32_t objID, int axis, float height, float diameter);
+void SetObjectShapeCylinder(uint32_t objID, int axis);
+void SetObjectShapeCylinder(uint32_t objID, int axis, float height, float diameter);
+void SetObjectShapeSphere(uint32_t objID);
+void SetObjectShapeSphere(uint32_t objID, float diameter);
+void SetObjectShapeCompound(uint32_t objID);
+void SetObjectShapeConvexHull(uint32_t objID);
+// A triangle mesh of the collision faces; the body becomes static.
+void SetObjectShapeStaticPolygon(uint32_t objID);
+// Children of a compound shape, placed by a position vector and turned by a rotation vector in
+// degrees.
+void AddObjectShapeBox(uint32_t objID, uint32_t positionVectorID, uint32_t rotationVectorID, uint32_t sizeVectorID);
+void AddObjectShapeCapsule(uint32_t objID, uint32_t positionVectorID, uint32_t rotationVectorID,
+                           uint32_t sizeVectorID, int axis);
+void AddObjectShapeCone(uint32_t objID, uint32_t positionVectorID, uint32_t rotationVectorID, uint32_t sizeVectorID,
+                        int axis);
+void AddObjectShapeCylinder(uint32_t objID, uint32_t positionVectorID, uint32_t rotationVectorID,
+                            uint32_t sizeVectorID, int axis);
+void AddObjectShapeSphere(uint32_t objID, uint32_t positionVectorID, float diameter);
+
+uint32_t CreateVector3();
+uint32_t CreateVector3(float x, float y, float z);
+void DeleteVector3(uint32_t vectorID);
+void SetVector3(uint32_t vectorID, float x, float y, float z);
+float GetVector3X(uint32_t vectorID);
+float GetVector3Y(uint32_t vectorID);
+float GetVector3Z(uint32_t vectorID);
+float GetVector3Length(uint32_t vectorID);
+float GetVector3Distance(uint32_t vectorU, uint32_t vectorV);
+float GetVector3Dot(uint32_t vectorU, uint32_t vectorV);
+// resultVec += addVec
+void GetVector3Add(uint32_t resultVec, uint32_t addVec);
+void GetVector3Multiply(uint32_t vectorID, float factor);
+// resultVec = vectorV x vectorU; resultVec may be either input.
+void GetVector3Cross(uint32_t resultVec, uint32_t vectorU, uint32_t vectorV);
+
+// An infinite static plane: the normal (not (0, 0, 0)) and its offset along it.
+uint32_t Create3DPhysicsStaticPlane(float normalX, float normalY, float normalZ, float offset);
+void Delete3DPhysicsStaticPlane(uint32_t planeID);
+void Set3DPhysicsStaticPlanePosition(uint32_t planeID, float x, float y, float z);
+void Set3DPhysicsStaticPlaneRotation(uint32_t planeID, float angleX, float angleY, float angleZ);
+
 }  // namespace zyr

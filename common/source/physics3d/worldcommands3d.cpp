@@ -1,0 +1,53 @@
+// The 3D physics world commands: create, delete, reset, step, gravity and the counts.
+#include <cstdlib>
+#include <ctime>
+
+#include "physics3d/physicsworld3d.h"
+#include "physics3d/vector3d.h"
+#include "zyr.h"
+
+namespace zyr {
+
+void Create3DPhysicsWorld() { Create3DPhysicsWorld(PhysicsWorld3D::kDefaultScale); }
+
+void Create3DPhysicsWorld(float scale) {
+  srand(unsigned(time(nullptr)));
+  Add3DPhysicsWorld(new PhysicsWorld3D(scale));
+}
+
+void Delete3DPhysicsWorld() {
+  if (Check3DPhysicsWorld()) DeleteAll3DPhysicsWorlds();
+}
+
+void Reset3DPhysicsWorld() {
+  if (Check3DPhysicsWorld()) GetCurrent3DPhysicsWorld()->ResetWorld();
+}
+
+void Step3DPhysicsWorld() {
+  if (!Check3DPhysicsWorld()) return;
+  PhysicsWorld3D& world = *GetCurrent3DPhysicsWorld();
+  const float ms = world.TakeStepMilliseconds();
+  // Motion states move the objects of moving bodies during the step.
+  world.GetDynamicsWorld()->stepSimulation(ms / 1000, PhysicsWorld3D::kMaxSubSteps, PhysicsWorld3D::kFixedStep);
+  // Rag dolls that are awake, then character controllers, are updated here.
+}
+
+void Set3DPhysicsGravity(uint32_t vectorID) {
+  if (!Check3DPhysicsVectorID(vectorID, "Set3DPhysicsGravity: vector ID is not valid")) return;
+  if (!Has3DPhysicsWorld()) return;
+  GetCurrentDynamicsWorld3D()->setGravity(GetVector3Value(vectorID));
+}
+
+void Set3DPhysicsGravity(float x, float y, float z) {
+  if (Check3DPhysicsWorld()) GetCurrentDynamicsWorld3D()->setGravity(btVector3(x, y, z));
+}
+
+int Get3DPhysicsActiveObjects() { return Check3DPhysicsWorld() ? GetCurrent3DPhysicsWorld()->GetActiveBodyCount() : 0; }
+
+int Get3DPhysicsTotalObjects() {
+  return Check3DPhysicsWorld() ? GetCurrentDynamicsWorld3D()->getNumCollisionObjects() : 0;
+}
+
+int Get3DPhysicsTotalJoints() { return Check3DPhysicsWorld() ? GetCurrentDynamicsWorld3D()->getNumConstraints() : 0; }
+
+}  // namespace zyr

@@ -1,0 +1,44 @@
+// 3D physics over the object fixture: a world of the given scale, stepped at a fixed 1/60 s
+// when a test needs time to pass, and no world or vector left behind.
+#pragma once
+
+#include <cmath>
+
+#include "core/registries.h"
+#include "physics3d/physicsworld3d.h"
+#include "physics3d/rigidbody3d.h"
+#include "physics3d/staticplane3d.h"
+#include "physics3d/vector3d.h"
+#include "scene3d/object_fixture.h"
+#include "zyr.h"
+
+namespace physics3dtest {
+
+class Physics : public scene3dtest::Objects {
+ protected:
+  ~Physics() override {
+    if (zyr::Has3DPhysicsWorld()) zyr::Delete3DPhysicsWorld();
+    for (zyr::Vector* v = zyr::vectors3D.GetFirst(); v; v = zyr::vectors3D.GetNext()) delete v;
+    zyr::vectors3D.ClearAll();
+  }
+
+  // Internal steps of 1/60 s, as Step3DPhysicsWorld takes them, without waiting for the clock.
+  static void StepFixed(int steps) {
+    for (int i = 0; i < steps; ++i)
+      zyr::GetCurrentDynamicsWorld3D()->stepSimulation(zyr::PhysicsWorld3D::kFixedStep, 1,
+                                                       zyr::PhysicsWorld3D::kFixedStep);
+  }
+
+  static btRigidBody* Body(uint32_t objID) { return zyr::Find3DPhysicsBody(objID); }
+  static btCollisionShape* Shape(uint32_t objID) { return Body(objID)->getCollisionShape(); }
+
+  // A box object with a body made by create (a Create3DPhysics*Body command).
+  static uint32_t BoxWithBody(float w, float h, float l, void (*create)(uint32_t), float y = 0) {
+    const uint32_t id = zyr::CreateObjectBox(w, h, l);
+    zyr::SetObjectPosition(id, 0, y, 0);
+    create(id);
+    return id;
+  }
+};
+
+}  // namespace physics3dtest
