@@ -48,6 +48,9 @@ class cSpriteMgrEx {
   // A batch starts anew before a quad that would pass this many.
   static constexpr int kMaxBatchQuads = 12000;
   static constexpr int kMaxQuadCapacity = 15000;
+  // How many sorted items ahead the drawing walk fetches entries and their items.
+  static constexpr int kPrefetchEntry = 16;
+  static constexpr int kPrefetchItem = 8;
 
   cSpriteMgrEx() = default;
   ~cSpriteMgrEx();
@@ -94,7 +97,8 @@ class cSpriteMgrEx {
   void Remove(uint32_t type, void* item);
   void Unlink(cSpriteMgrEntry* entry);
   void FreeArrays();
-  void ReserveSort(int count);
+  void FitSort(int count, int capacityBefore);
+  void ResizeSort(int capacity, int kept);
   void ReserveQuads(int count);
   void Flush(int quads);
 
