@@ -20,6 +20,18 @@ namespace {
 
 cSprite* borderFill = nullptr;
 
+// The entry blocks: slots are taken in order, freed ones are reused first (linked through their
+// first word), and every block goes when the last entry does.
+constexpr size_t kEntriesPerBlock = 1024;
+struct EntryBlock {
+  EntryBlock* next;
+  alignas(cSpriteMgrEntry) unsigned char slots[kEntriesPerBlock][sizeof(cSpriteMgrEntry)];
+};
+EntryBlock* entryBlocks = nullptr;
+size_t entrySlotsUsed = kEntriesPerBlock;  // in the newest block
+void* freeEntries = nullptr;
+size_t liveEntries = 0;
+
 int DepthOf(const cSpriteMgrEntry& entry) {
   switch (entry.type) {
     case cSpriteMgrEntry::kSprite: return static_cast<cSprite*>(entry.item)->GetDepth();
@@ -57,6 +69,32 @@ uint32_t StateKey(uint32_t flags) {
 }
 
 }  // namespace
+
+void* cSpriteMgrEntry::operator new(size_t) {
+  ++liveEntries;
+  if (void* slot = freeEntries) {
+    freeEntries = *static_cast<void**>(slot);
+    return slot;
+  }
+  if (entrySlotsUsed == kEntriesPerBlock) {
+    entryBlocks = new EntryBlock{entryBlocks, {}};
+    entrySlotsUsed = 0;
+  }
+  return entryBlocks->slots[entrySlotsUsed++];
+}
+
+void cSpriteMgrEntry::operator delete(void* entry) {
+  if (!entry) return;
+  *static_cast<void**>(entry) = freeEntries;
+  freeEntries = entry;
+  if (--liveEntries) return;
+  while (EntryBlock* block = entryBlocks) {
+    entryBlocks = block->next;
+    delete block;
+  }
+  entrySlotsUsed = kEntriesPerBlock;
+  freeEntries = nullptr;
+}
 
 cSpriteMgrEx::~cSpriteMgrEx() { ClearAll(); }
 
@@ -236,8 +274,13 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   // One walk over the list tests each entry once and fills the sort array.
   const int capacityBefore = m_iSortCapacity;
   int count = 0, sprites = 0;
+  cSpriteMgrEntry* ahead = m_pHead;
+  for (int i = 0; ahead && i < kPrefetchItem; ++i) ahead = ahead->next;
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
-    if (entry->next) __builtin_prefetch(entry->next->item);  // read while this entry is tested
+    if (ahead) {  // the items lie scattered: fetch the one a few entries on while this is tested
+      __builtin_prefetch(ahead->item);
+      ahead = ahead->next;
+    }
     const int depth = DepthOf(*entry);
     if (!Drawn(*entry, depth, depthLimit, mode)) continue;
     if (count == m_iSortCapacity) ResizeSort(std::max(16, count * 2), count);

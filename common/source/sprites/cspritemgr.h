@@ -5,6 +5,7 @@
 // draw. The list owns its entries, never the items. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/csparsearray.h"
@@ -41,6 +42,10 @@ struct cSpriteMgrEntry {
   void* item = nullptr;
   cSpriteMgrEntry* prev = nullptr;
   cSpriteMgrEntry* next = nullptr;
+
+  // Entries are made side by side in blocks, so that a walk over the list reads memory in order.
+  static void* operator new(size_t size);
+  static void operator delete(void* entry);
 };
 
 class cSpriteMgrEx {
@@ -48,7 +53,7 @@ class cSpriteMgrEx {
   // A batch starts anew before a quad that would pass this many.
   static constexpr int kMaxBatchQuads = 12000;
   static constexpr int kMaxQuadCapacity = 15000;
-  // How many sorted items ahead the drawing walk fetches entries and their items.
+  // How many entries ahead the walks fetch entries and their items.
   static constexpr int kPrefetchEntry = 16;
   static constexpr int kPrefetchItem = 8;
 
