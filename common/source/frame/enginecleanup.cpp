@@ -11,6 +11,7 @@
 #include "frame/enginestartup.h"
 #include "text/printtext.h"
 #include "physics2d/physicsworld2d.h"
+#include "skeleton2d/skeleton2d.h"
 #include "core/registries.h"
 #include "linebatch.h"
 #include "rendererselect.h"
@@ -44,6 +45,7 @@ void CleanUp() {
   DeleteAll(textRegistry);
   DeleteAll(fontRegistry);
   DeletePrintText();
+  Skeleton2D::DeleteBoneNameText();
   cText::ReleaseBuiltInImages();
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
