@@ -9,8 +9,8 @@
 # Knobs (defaults in brackets): BUILD [build/ of this tree], PEERS_DIR [../shared/bench-peers beside the repository],
 # PEERS [sfml-vertexarray sfml-sprite sdl2-rendercopy sdl2-rendercopy-nobatch love-draw
 # love-spritebatch], NS [10000 50000], SIZES [32 4], MSAA [0 4] (the peers' sample counts),
-# REPEAT [3], WARMUP [60], FRAMES [300],
-# SEED [12345], TIMEOUT [120], TUNE_MALLOC [0] (1 raises glibc's trim threshold for every run).
+# REPEAT [3], WARMUP [60], FRAMES [300], SEED [12345], TIMEOUT [120], TUNE_MALLOC [0] (1 raises
+# glibc's trim threshold for every run).
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 REPO=$(cd "$HERE/../.." && pwd)
