@@ -213,6 +213,7 @@ class RecordingRenderer : public zyr::Renderer {
 
   int identifier_;
   std::vector<std::string> calls_;
+  std::ostringstream line_;  // reused by Log: a new stream a call costs more than the call's work
   std::vector<RecordedDraw> draws_;
   std::vector<RecordedConstant> constants_;
   int shaderFailures_ = 0;

@@ -13,6 +13,7 @@
 #include "physics2d/debugdraw.h"
 #include "physics2d/physicsworld2d.h"
 #include "network/networkcleanup.h"
+#include "skeleton2d/skeleton2d.h"
 #include "core/registries.h"
 #include "scene3d/ccamera.h"
 #include "scene3d/c3dparticleemitter.h"
@@ -52,6 +53,7 @@ void CleanUp() {
   DeleteAll(textRegistry);
   DeleteAll(fontRegistry);
   DeletePrintText();
+  Skeleton2D::DeleteBoneNameText();
   cText::ReleaseBuiltInImages();
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
