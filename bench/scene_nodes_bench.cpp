@@ -1,5 +1,5 @@
 // World transforms of a node tree after its root moved, beside the same products of Bullet's
-// transforms; and the constant refresh of objects that did not change.
+// transforms and quaternions; and the constant refresh of objects that did not change.
 #include <LinearMath/btTransform.h>
 #include <benchmark/benchmark.h>
 
@@ -85,6 +85,36 @@ void BM_BulletTransformProducts(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(parents.size()));
 }
 BENCHMARK(BM_BulletTransformProducts);
+
+// The nodes' own composition in Bullet's types: quaternion products and turned offsets.
+void BM_BulletQuaternionComposition(benchmark::State& state) {
+  const std::vector<int> parents = Parents();
+  const std::vector<Pose> poses = RandomPoses(parents.size());
+  const size_t count = parents.size();
+  std::vector<btQuaternion> localRotation(count), worldRotation(count);
+  std::vector<btVector3> localPosition(count), worldPosition(count);
+  for (size_t i = 0; i < count; ++i) {
+    const Pose& p = poses[i];
+    localRotation[i] = btQuaternion(p.qx, p.qy, p.qz, p.qw);
+    localPosition[i] = btVector3(p.x, p.y, p.z);
+  }
+  float x = 0;
+  for (auto _ : state) {
+    localPosition[0].setX(x += 0.001f);
+    worldPosition[0] = localPosition[0];
+    worldRotation[0] = localRotation[0];
+    float sum = 0;
+    for (size_t i = 1; i < count; ++i) {
+      const size_t p = size_t(parents[i]);
+      worldPosition[i] = worldPosition[p] + quatRotate(worldRotation[p], localPosition[i]);
+      worldRotation[i] = worldRotation[p] * localRotation[i];
+      sum += float(worldPosition[i].x());
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+BENCHMARK(BM_BulletQuaternionComposition);
 
 // 5,000 objects that did not change since their last draw: the refresh recomputes nothing.
 void BM_UnchangedObjectConstants(benchmark::State& state) {

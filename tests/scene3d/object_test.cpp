@@ -57,6 +57,14 @@ TEST_F(Objects, CopiesOwnTheirDataAndInstancesShareTheSources) {
   EXPECT_EQ(instance.collisionTree, nullptr);
   EXPECT_EQ(instance.instanceSource, &source);
   EXPECT_EQ(copy.flags & 0x660000u, 0x660000u);
+
+  // An additive copy keeps the black fog colours that its mode needs.
+  source.SetTransparency(2);
+  cObject3D additive(&source, 0);
+  EXPECT_EQ(additive.transparency, 2);
+  ASSERT_NE(additive.fogColor1, nullptr);
+  EXPECT_NE(additive.fogColor1, source.fogColor1);
+  EXPECT_EQ(additive.GetShaderConstants().GetCount(), 6u);
 }
 
 // The source goes first: its instances lose their link and take their own vertex data, so a

@@ -106,7 +106,6 @@ class cObject3D : public cNode {
   // Drops every object's renderer buffers, then rebuilds them all.
   static void ReloadAll();
   static cObject3D* GetFirstObject() { return s_pFirstObject; }
-  cObject3D* GetNextObject() const { return nextObject; }
 
   // Shapes and height maps
   void CreateBox(float width, float height, float length);
@@ -159,8 +158,6 @@ class cObject3D : public cNode {
   bool IsInScreen();
   void FixPivot();
   void Update(float seconds);
-
-  bool IsInstance() const { return instanceSource != nullptr; }
 
   cObject3D* nextObject = nullptr;  // the global object list
   cObject3D* prevObject = nullptr;

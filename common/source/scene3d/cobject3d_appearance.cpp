@@ -50,7 +50,8 @@ namespace {
 
 // The render state's blend byte: source in the low four bits, destination in the high four.
 void SetBlendByte(ZYRRenderState& state, uint32_t source, uint32_t destination) {
-  state.flags = (state.flags & ~(kRenderBlendSrcMask | kRenderBlendDstMask)) | (source & 0xF) | ((destination & 0xF) << 4);
+  state.flags = (state.flags & ~(kRenderBlendSrcMask | kRenderBlendDstMask)) | (source & 0xF) |
+                ((destination & 0xF) << 4);
 }
 
 void SetDepth(ZYRRenderState& state, uint32_t function, bool write) {

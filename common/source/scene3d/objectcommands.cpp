@@ -38,14 +38,18 @@ void Register(cObject3D* object, uint32_t id, bool managed) {
   object3DRegistry.AddItem(object, id);
 }
 
-// A new object under a chosen ID, given its geometry by build.
+// A new object under a free ID, given its geometry by build.
 template <class Build>
-void CreateObject(uint32_t id, const char* prefix, const char* suffix, Build build, bool managed = true) {
-  if (!IDAboveZero(id) || !IDUnused(id, prefix, suffix)) return;
+void MakeObject(uint32_t id, Build build, bool managed = true) {
   cObject3D* object = new cObject3D;
   object->objID = id;
   build(*object);
   Register(object, id, managed);
+}
+
+template <class Build>
+void CreateObject(uint32_t id, const char* prefix, const char* suffix, Build build, bool managed = true) {
+  if (IDAboveZero(id) && IDUnused(id, prefix, suffix)) MakeObject(id, build, managed);
 }
 
 constexpr const char* kBoxPrefix = "Failed to create box object ";
@@ -171,8 +175,8 @@ uint32_t CreateObjectFromHeightMap(const char* imageFile, float width, float hei
 
 void CreateObjectFromRawHeightMap(uint32_t objID, const char* file, float width, float height, float length,
                                   int smoothing, int split, int columns, int rows) {
-  if (!IDAboveZero(objID) || !RawHeightMapName(file)) return;
-  CreateObject(objID, kObjectPrefix, kHeightMapInUse, [&](cObject3D& o) {
+  if (!IDAboveZero(objID) || !RawHeightMapName(file) || !IDUnused(objID, kObjectPrefix, kHeightMapInUse)) return;
+  MakeObject(objID, [&](cObject3D& o) {
     o.CreateFromRawHeightMap(file, width, height, length, smoothing, split, columns, rows);
   });
 }
@@ -192,7 +196,7 @@ void CreateObjectFromObjectMesh(uint32_t objID, uint32_t fromObjID, uint32_t mes
   if (meshIndex == 0 || meshIndex > source->meshCount) {
     return ReportObjectID("Failed to create object from mesh ", objID, " - mesh index is out of range");
   }
-  CreateObject(objID, kObjectPrefix, "", [&](cObject3D& o) {
+  MakeObject(objID, [&](cObject3D& o) {
     cMesh* mesh = new cMesh(&o, *source->GetMesh(meshIndex - 1), 0);
     o.SetMeshes(1, &mesh);
   });

@@ -97,10 +97,12 @@ void FixObjectPivot(uint32_t objID) {
 
 namespace {
 
-// The object and, unless toObjID is 0, the parent; null after the report.
+// The object to fix, and the object to fix it to; each null after its report.
 cObject3D* FixedObject(uint32_t objID) {
   cObject3D* object = object3DRegistry.GetItem(objID);
-  if (!object) ReportMessage("Error", __FILE__, __LINE__, "Failed to fix object %d - object does not exist", int(objID));
+  if (!object) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to fix object %d - object does not exist", int(objID));
+  }
   return object;
 }
 
