@@ -100,6 +100,8 @@ class cObject3D : public cNode {
   void LoadZyo(const char* fileName);
   void SaveObject(const char* fileName);
   void DeleteAnimations();
+  // Replaces the skeleton (null: none), with the bone constants sized to its bones.
+  void SetSkeleton(Skeleton3D* newSkeleton);
   // The first animation whose name equals name ignoring case, or null.
   Animation3D* FindAnimation(const char* animationName) const;
 

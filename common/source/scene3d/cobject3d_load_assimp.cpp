@@ -19,7 +19,6 @@
 #include "scene3d/cobject3d.h"
 #include "scene3d/cobjectmgr.h"
 #include "scene3d/skeleton3d.h"
-#include "shaderconstants.h"
 
 namespace zyr {
 namespace {
@@ -75,6 +74,9 @@ void cObject3D::LoadWithAssimp(const char* fileName, bool withChildren, float he
   DeleteMeshes();
   DeleteChildObjects();
   DeleteAnimations();
+  // The skeleton may outlive this load (a failed import keeps it): it must not hold the freed
+  // animations.
+  if (skeleton) skeleton->ResetAnimation();
 
   aiPropertyStore* properties = aiCreatePropertyStore();
   aiSetImportPropertyInteger(properties, "PP_SBP_REMOVE", kRemovePointsAndLines);
@@ -115,9 +117,7 @@ void cObject3D::LoadWithAssimp(const char* fileName, bool withChildren, float he
         mesh->SetFromAssimpMesh(scene->mMeshes[m], meshes[0]->importScale, 1, objID, nullptr);
       AddMesh(mesh, false);
     }
-    SetBoneConstants(false);
-    delete skeleton;
-    skeleton = nullptr;
+    SetSkeleton(nullptr);
   }
   aiReleaseImport(scene);
   CreateCollisionData();
@@ -179,12 +179,9 @@ void cObject3D::BuildHierarchy(const aiScene* scene) {
     bone->bindRotation = {rotation.w, rotation.x, rotation.y, rotation.z};
   }
 
-  delete skeleton;
-  skeleton = new Skeleton3D;
-  skeleton->SetBones(bones.data(), uint32_t(bones.size()));
-  SetBoneConstants(true);
-  for (ZYRShaderConstantArray* constant : {boneConstant1, boneConstant2})
-    constant->SetType(ZYRShaderConstantValue::kTypeVec4, uint16_t(skeleton->GetBoneCount()));
+  Skeleton3D* built = new Skeleton3D;
+  built->SetBones(bones.data(), uint32_t(bones.size()));
+  SetSkeleton(built);
   for (uint32_t id : children) AddChildObjectID(id);
 
   for (uint32_t m = 0; m < scene->mNumMeshes; ++m) {

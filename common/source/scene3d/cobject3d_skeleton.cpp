@@ -17,13 +17,19 @@ void cObject3D::SetBoneConstants(bool present) {
     boneConstant1 = boneConstant2 = nullptr;
     return;
   }
-  const uint16_t count = uint16_t(skeleton ? skeleton->GetBoneCount() : 0);
   boneConstant1 = new ZYRShaderConstantArray;
   boneConstant1->SetKeyIndex(kUniformBoneQuats1);
-  boneConstant1->SetType(ZYRShaderConstantValue::kTypeVec4, count);
   boneConstant2 = new ZYRShaderConstantArray;
   boneConstant2->SetKeyIndex(kUniformBoneQuats2);
-  boneConstant2->SetType(ZYRShaderConstantValue::kTypeVec4, count);
+}
+
+void cObject3D::SetSkeleton(Skeleton3D* newSkeleton) {
+  delete skeleton;
+  skeleton = newSkeleton;
+  SetBoneConstants(skeleton != nullptr);
+  if (!skeleton) return;
+  for (ZYRShaderConstantArray* constant : {boneConstant1, boneConstant2})
+    constant->SetType(ZYRShaderConstantValue::kTypeVec4, uint16_t(skeleton->GetBoneCount()));
 }
 
 void cObject3D::UpdateBoneConstants() {
