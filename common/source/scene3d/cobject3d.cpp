@@ -177,6 +177,7 @@ void cObject3D::AddMesh(cMesh* mesh, bool rebuild) {
 }
 
 void cObject3D::AddChildObjectID(uint32_t childID) {
+  if (cObject3D* child = GetObjectPtr(childID)) child->loadedBy = this;
   uint32_t* grown = new uint32_t[childObjectCount + 1];
   std::copy_n(childObjectIDs, childObjectCount, grown);
   grown[childObjectCount++] = childID;

@@ -88,6 +88,7 @@ class cObject3D : public cNode {
   // every node fixed to this object.
   void DeleteChildObjects();
   void DeleteChildTree();
+  // Records the object under childID as this object's child: only it is deleted through the list.
   void AddChildObjectID(uint32_t childID);
   // Whether the object under childID is one this object's load made.
   bool IsOwnChild(uint32_t childID) const;
@@ -222,7 +223,7 @@ class cObject3D : public cNode {
   ZYRString name;
   uint32_t textureCount = 0;
   ZYRString textureNames[kMaxTextureNames];
-  // The object whose load made this one a child: only it deletes this object through its list.
+  // The object whose child list recorded this one: only it deletes this object through its list.
   const cObject3D* loadedBy = nullptr;
 
  private:

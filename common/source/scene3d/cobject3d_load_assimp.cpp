@@ -228,7 +228,6 @@ cObject3D* cObject3D::MakeChildObject(const char* nodeName, Bone3D* bone, std::v
   cObject3D* child = new cObject3D;
   child->name.SetStr(nodeName);
   child->objID = id;
-  child->loadedBy = this;
   object3DRegistry.AddItem(child, id);
   objectMgr.AddObject(child);
   children.push_back(id);
