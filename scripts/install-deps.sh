@@ -15,7 +15,7 @@ packages=(
   libjpeg-turbo-progs giflib-tools zbar-tools libsfml-dev libsdl2-image-dev love mesa-utils
   nginx-light python3-multipart
   libssl-dev rapidjson-dev libsimdjson-dev libstb-dev
-  libtinyobjloader-dev assimp-testmodels
+  libtinyobjloader-dev assimp-testmodels assimp-utils
 )
 
 # One query for the whole list: the installed ones are struck off, the rest are missing.

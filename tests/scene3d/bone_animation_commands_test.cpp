@@ -7,6 +7,8 @@
 
 #include "object_fixture.h"
 #include "scene3d/animation3d.h"
+#include "scene3d/ccamera.h"
+#include "scene3d/cmesh.h"
 #include "scene3d/skeleton3d.h"
 
 namespace {
@@ -174,6 +176,19 @@ TEST_F(Commands, StopKeepsThePoseAndResetRestoresTheBindPose) {
   zyr::GetObjectPtr(animated)->Update(100);
   EXPECT_EQ(zyr::GetObjectBoneX(animated, bone), 42);
   EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(Commands, SkinnedMeshesAreSeenThroughTheirBonesBoxes) {
+  zyr::cObject3D& object = *zyr::GetObjectPtr(animated);
+  zyr::CreateStartupCamera();  // at (0, 10, -20), looking at the object
+  ASSERT_TRUE(object.GetMesh(0)->HasValidBones());
+  object.Update(0);
+  EXPECT_TRUE(object.IsInScreen());
+  EXPECT_TRUE(object.GetMesh(0)->IsInView());
+  object.skeleton->ResetBounds();  // the mesh's own box would still be in view
+  EXPECT_FALSE(object.IsInScreen());
+  EXPECT_FALSE(object.GetMesh(0)->IsInView());
+  zyr::DeleteAllCameras();
 }
 
 TEST_F(Objects, LoadAndSaveCommandReports) {

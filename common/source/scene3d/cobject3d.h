@@ -181,6 +181,8 @@ class cObject3D : public cNode {
   // world space; IsInScreen asks it of the current camera's frustum.
   bool IsInPlanes(const ZYRVector normals[6], const float distances[6]);
   bool IsInScreen();
+  // The same test of the bones' boxes, for skinned meshes.
+  bool BonesInPlanes(const ZYRVector normals[6], const float distances[6]);
   void FixPivot();
   void Update(float seconds);
 
@@ -247,7 +249,6 @@ class cObject3D : public cNode {
   void UpdateBoneConstants();
   // The bone constants created (bone count elements, zero) or deleted.
   void SetBoneConstants(bool present);
-  bool BonesInPlanes(const ZYRVector normals[6], const float distances[6]);
   // Rebuilds the bone boxes from every skinned mesh.
   void RebuildBoneBounds();
 
