@@ -186,13 +186,16 @@ TEST_F(Objects, RigidMeshesGoToChildObjectsUnderTheirBones) {
 TEST_F(Objects, OnlyTheLoadersOwnChildrenAreDeletedThroughItsList) {
   if (!HaveModels()) GTEST_SKIP() << "assimp-testmodels is not installed";
   const uint32_t id = zyr::LoadObjectWithChildren(("raw:" + kRigid).c_str());
+  ASSERT_GE(Object(id)->childObjectCount, 1u);
   const uint32_t childID = Object(id)->childObjectIDs[0];
-  const uint32_t keptChild = Object(id)->childObjectIDs[1];
   zyr::DeleteObject(childID);
   zyr::CreateObjectBox(childID, 1, 1, 1);  // another object takes the freed ID
+  const uint32_t other = zyr::LoadObjectWithChildren(("raw:" + kRigid).c_str());
+  const uint32_t otherChild = Object(other)->childObjectIDs[0];
   zyr::DeleteObjectWithChildren(id);
+  zyr::DeleteObjectWithChildren(other);
   EXPECT_EQ(zyr::GetObjectExists(childID), 1);
-  EXPECT_EQ(zyr::GetObjectExists(keptChild), 0);
+  EXPECT_EQ(zyr::GetObjectExists(otherChild), 0);  // its own children still go
 }
 
 }  // namespace
