@@ -1,9 +1,9 @@
 // Loading a model file into an object: the choice of reader by extension, the OBJ and ".zyo"
 // readers' share, and the save command's reports.
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/apperrors.h"
