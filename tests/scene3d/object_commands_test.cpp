@@ -128,6 +128,8 @@ TEST_F(Objects, CreationFormsAndTheirReports) {
        "Failed to create object 0, ID must be greater than 0"},
       {[] { zyr::CreateObjectFromRawHeightMap(50, "h.png", 1, 1, 1, 0, 1, 2, 2); },
        "Failed to CreateObjectFromRawHeightMap - raw heightmaps files must be called .raw or .dat"},
+      {[] { EXPECT_EQ(zyr::CreateObjectFromRawHeightMap("h.png", 1, 1, 1, 0, 1, 2, 2), 0u); },
+       "Failed to CreateObjectFromRawHeightMap - raw heightmaps files must be called .raw or .dat"},
       {[] { EXPECT_EQ(zyr::CreateObjectFromRawHeightMap("heights", 1, 1, 1, 0, 1, 2, 2), 0u); },
        "Failed to CreateObjectFromRawHeightMap - raw heightmaps files must be called .raw or .dat"},
       {[] { zyr::CreateObjectFromRawHeightMap(50, "h.RAW", 1, 1, 1, 0, 1, 2, 2); },

@@ -61,10 +61,15 @@ void cNode::ClearParent() {
 }
 
 void cNode::MarkTransformChanged() {
-  OnTransformChanged();
-  if (m_iNodeFlags & kTransformStale) return;
-  m_iNodeFlags |= kTransformStale;
-  for (uint32_t i = 0; i < m_children.GetCount(); ++i) m_children.GetItem(i)->MarkTransformChanged();
+  // The last child is walked in this loop rather than by a call, so a chain costs no stack.
+  for (cNode* node = this; node;) {
+    node->OnTransformChanged();
+    if (node->m_iNodeFlags & kTransformStale) return;
+    node->m_iNodeFlags |= kTransformStale;
+    const uint32_t count = node->m_children.GetCount();
+    for (uint32_t i = 0; i + 1 < count; ++i) node->m_children.GetItem(i)->MarkTransformChanged();
+    node = count ? node->m_children.GetItem(count - 1) : nullptr;
+  }
 }
 
 void cNode::SetNodePosition(float x, float y, float z) {

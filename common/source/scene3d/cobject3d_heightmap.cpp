@@ -92,7 +92,8 @@ void cObject3D::CreateFromRawHeightMap(const char* file, float width, float heig
   }
   cFile in;
   if (!in.OpenToRead(file)) {
-    ReportMessage("Error", __FILE__, __LINE__, "Failed to open .raw HeightMap data %s, file does not exist", file);
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to open .raw HeightMap data %s, file does not exist",
+                  file ? file : "");
     return;
   }
   const size_t count = size_t(columns) * size_t(rows);
