@@ -2361,6 +2361,7 @@ int GetObjectNumAnimations(uint32_t objID);
 // index from 1; an empty text for any other index
 char* GetObjectAnimationName(uint32_t objID, int index);
 float GetObjectAnimationDuration(uint32_t objID, const char* name);
+
 // ============================================================================
 // 3D physics
 // ============================================================================
