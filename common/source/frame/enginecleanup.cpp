@@ -14,6 +14,7 @@
 #include "core/registries.h"
 #include "scene3d/ccamera.h"
 #include "scene3d/cpointlight.h"
+#include "scene3d/shadowsettings.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
@@ -53,6 +54,7 @@ void CleanUp() {
   cText::SetTrueTypeDefault(false);
   DeleteAllParticles();
   DeleteAllObjects();  // before the shaders and the renderer their meshes use
+  DeleteShadowMaps();
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
   PlatformCleanUp();

@@ -1,0 +1,14 @@
+// The 3D scene's settings to their start values: what engine start-up runs once the renderer and
+// the engine-wide constants exist, and what the master reset runs after it has deleted the 3D
+// objects and 3D particle emitters.
+#pragma once
+
+namespace zyr {
+
+// Sun, ambient colour, fog and shadows to their start values, with their constants.
+void ResetSceneSettings();
+// The master reset's steps: every point light deleted, the settings reset, and camera 1
+// registered again and made current.
+void ResetScene();
+
+}  // namespace zyr
