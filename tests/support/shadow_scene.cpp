@@ -35,12 +35,18 @@ ShadowPixels DrawShadowScene(int shadowMode) {
   zyr::SetClearColor(0, 0, 64);
   zyr::SetSunDirection(0.1f, -1, 0.1f);
   zyr::SetShadowMappingMode(shadowMode);
+  // Shadows up to 60 units: a single map over the camera's whole range would give the box only
+  // a few texels, and the two renderers round so coarse an edge apart.
+  zyr::SetShadowRange(60);
   const uint32_t texture = zyr::CreateImageColor(160, 160, 160, 255);
   const uint32_t plane = zyr::CreateObjectPlane(200, 200);
   zyr::SetObjectRotation(plane, 90, 0, 0);
   const uint32_t box = zyr::CreateObjectBox(6, 6, 6);
   zyr::SetObjectPosition(box, 0, 6, 0);
-  zyr::GetObjectPtr(box)->flags |= zyr::cObject3D::kCastsShadows;
+  // The box casts but does not receive: its sides lie almost along the sun, where each driver's
+  // depth rounding shadows them a little differently.
+  zyr::cObject3D* boxObject = zyr::GetObjectPtr(box);
+  boxObject->flags = (boxObject->flags | zyr::cObject3D::kCastsShadows) & ~zyr::cObject3D::kReceivesShadows;
   for (uint32_t object : {plane, box}) zyr::GetObjectPtr(object)->SetImage(zyr::GetImagePtr(texture), 0);
 
   zyr::RenderShadowMap();
@@ -60,6 +66,7 @@ ShadowPixels DrawShadowScene(int shadowMode) {
   zyr::DeleteObject(plane);
   zyr::DeleteImage(texture);
   zyr::SetShadowMappingMode(0);
+  zyr::SetShadowRange(-1);
   return pixels;
 }
 
