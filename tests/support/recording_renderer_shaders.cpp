@@ -20,6 +20,10 @@ constexpr uint32_t kShadowFlags = kBuiltIn | ZYRShader::kUserShader;
 const char* const kGeneratedVertex = "vec3 GetVSLighting( vec3 normal, vec3 pos );\n";
 const char* const kGeneratedPixel = "vec3 GetPSLighting( vec3 normal, vec3 pos );\n";
 
+const char* const kSkyUniforms =
+    "uniform vec3 skyColor;\nuniform vec3 horizonColor;\nuniform float horizonSize;\nuniform float horizonHeight;\n"
+    "uniform float objectScale;\n";
+
 bool Declares(const std::string& text, const char* function) {
   return text.find(std::string(function) + "(") != std::string::npos;
 }
@@ -139,11 +143,15 @@ ZYRShader* RecordingRenderer::LoadDefaultShaderARiOS() {
 ZYRShader* RecordingRenderer::LoadDefaultShaderQuad() {
   return BuildWithoutText("Default Quad Shader", kBuiltIn, "LoadDefaultShaderQuad");
 }
+// The sky shaders declare the uniforms the sky box sets by name, the sun one two more.
 ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBoxSun() {
-  return BuildWithoutText("Default SkyBox Sun Shader", kBuiltIn, "LoadDefaultShaderSkyBoxSun");
+  Log("LoadDefaultShaderSkyBoxSun");
+  return Build("Default SkyBox Sun Shader", "Default SkyBox Sun Shader", kSkyUniforms,
+               "uniform vec3 sunColor;\nuniform vec2 sunSize;\n", kBuiltIn);
 }
 ZYRShader* RecordingRenderer::LoadDefaultShaderSkyBox() {
-  return BuildWithoutText("Default SkyBox Shader", kBuiltIn, "LoadDefaultShaderSkyBox");
+  Log("LoadDefaultShaderSkyBox");
+  return Build("Default SkyBox Shader", "Default SkyBox Shader", kSkyUniforms, "", kBuiltIn);
 }
 
 ZYRShader* RecordingRenderer::Make3DShader(cMesh*, const ZYRMeshShaderFeatures&) {

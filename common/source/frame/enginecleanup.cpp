@@ -13,7 +13,9 @@
 #include "physics2d/physicsworld2d.h"
 #include "core/registries.h"
 #include "scene3d/ccamera.h"
+#include "scene3d/c3dparticleemitter.h"
 #include "scene3d/cpointlight.h"
+#include "scene3d/cskybox.h"
 #include "scene3d/shadowsettings.h"
 #include "linebatch.h"
 #include "rendererselect.h"
@@ -53,6 +55,8 @@ void CleanUp() {
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
   DeleteAllParticles();
+  DeleteAll3DParticleEmitters();
+  cSkyBox::DeleteAll();
   DeleteAllObjects();  // before the shaders and the renderer their meshes use
   DeleteShadowMaps();
   spriteMgr.ClearAll();

@@ -9,6 +9,7 @@
 #include "frame/display_internal.h"
 #include "frame/frametiming.h"
 #include "input/input.h"
+#include "scene3d/c3dparticleemitter.h"
 #include "scene3d/cobjectmgr.h"
 #include "skeleton2d/skeleton2dregistry.h"
 #include "core/platformhooks.h"
@@ -83,7 +84,10 @@ void Update2D(float timeStep) {
 void Update3D(float timeStep) {
   if (!GetRenderer()) return;
   const double start = PlatformGetRawTime();
-  objectMgr.UpdateAll(UpdateStep(timeStep));
+  const float step = UpdateStep(timeStep);
+  objectMgr.UpdateAll(step);
+  for (c3DParticleEmitter* e = particleEmitter3DRegistry.GetFirst(); e; e = particleEmitter3DRegistry.GetNext())
+    e->Update(step);
   frameStatistics.updateTime += SecondsSince(start);
 }
 
@@ -111,6 +115,9 @@ void Render3D() {
   renderer->verticesDrawn = 0;
   renderer->polygonsDrawn = 0;
   objectMgr.DrawAll();
+  c3DParticleEmitter::quadsDrawn = 0;
+  for (c3DParticleEmitter* e = particleEmitter3DRegistry.GetFirst(); e; e = particleEmitter3DRegistry.GetNext())
+    e->Draw();
   frameStatistics.verticesDrawn = renderer->verticesDrawn;
   frameStatistics.polygonsDrawn = renderer->polygonsDrawn;
   frameStatistics.drawing3DTime = SecondsSince(start);

@@ -14,26 +14,10 @@ namespace zyr {
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr uint32_t kDepthFuncShift = 12;
 
 }  // namespace
 
 uint32_t cParticleEmitter::quadsDrawn = 0;
-
-template <class T>
-T& cParticleKeys<T>::InsertAt(uint32_t index) {
-  if (count == capacity) {
-    const uint32_t grown = capacity < 2 ? 2 : capacity + capacity / 2;
-    T* bigger = new T[grown];
-    for (uint32_t i = 0; i < count; ++i) bigger[i] = items[i];
-    delete[] items;
-    items = bigger;
-    capacity = grown;
-  }
-  for (uint32_t i = count; i > index; --i) items[i] = items[i - 1];
-  ++count;
-  return items[index];
-}
 
 cParticleEmitter::cParticleEmitter() : m_pSlots(new cParticle[kStartSlots]) {
   m_renderState.flags &= ~(kRenderDepthTest | kRenderBlend | kRenderCullMask);
@@ -94,18 +78,9 @@ void cParticleEmitter::SetLife(float seconds) {
   GrowRing();
 }
 
-// New empty slots go in at the next slot, so the emission order stays and the next particle
-// lands in a new slot. The ring never shrinks.
 void cParticleEmitter::GrowRing() {
   const uint32_t needed = uint32_t(std::ceil(m_fFrequency * m_fLife)) + 2;
-  if (needed <= m_iSlotCount) return;
-  cParticle* ring = new cParticle[needed];
-  const uint32_t added = needed - m_iSlotCount;
-  for (uint32_t i = 0; i < m_iNextSlot; ++i) ring[i] = m_pSlots[i];
-  for (uint32_t i = m_iNextSlot; i < m_iSlotCount; ++i) ring[i + added] = m_pSlots[i];
-  delete[] m_pSlots;
-  m_pSlots = ring;
-  m_iSlotCount = needed;
+  zyr::GrowRing(m_pSlots, m_iSlotCount, m_iNextSlot, needed);
 }
 
 void cParticleEmitter::SetStartZone(float x1, float y1, float x2, float y2) {
@@ -120,19 +95,9 @@ void cParticleEmitter::SetTransparency(int mode) {
   ApplyTransparency(mode);
 }
 
-// As for sprites: 0 opaque with depth writes, 1 alpha blending, 2 additive; any other mode is
-// stored and leaves the render state as it is.
 void cParticleEmitter::ApplyTransparency(int mode) {
   m_iTransparency = mode;
-  uint32_t& flags = m_renderState.flags;
-  if (mode == 0) {
-    flags &= ~kRenderBlend;
-    flags = (flags & ~kRenderDepthFuncMask) | kRenderDepthWrite | (kDepthLess << kDepthFuncShift);
-  } else if (mode == 1 || mode == 2) {
-    const uint32_t factors = mode == 1 ? 0x32 : 0x11;
-    flags = (flags & ~(kRenderBlendSrcMask | kRenderBlendDstMask | kRenderDepthWrite | kRenderDepthFuncMask)) |
-            kRenderBlend | factors | (kDepthLessEqual << kDepthFuncShift);
-  }
+  ApplyParticleTransparency(m_renderState, mode);
 }
 
 void cParticleEmitter::SetImage(cImage* image) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/csparsearray.h"
+#include "particles/particlekeys.h"
 #include "renderstate.h"
 #include "vertexlayout.h"
 
@@ -46,39 +47,6 @@ struct cParticle {
 struct cParticleForce {
   float start, end;  // seconds of particle age
   float x, y;        // acceleration, units per second squared
-};
-
-struct cParticleColorKey {
-  float time;
-  float red, green, blue, alpha;
-};
-
-struct cParticleScaleKey {
-  float time;
-  float scale;
-};
-
-// A growable array of plain records that grows by half its capacity (to at least 2).
-template <class T>
-struct cParticleKeys {
-  T* items = nullptr;
-  uint32_t count = 0;
-  uint32_t capacity = 0;
-
-  ~cParticleKeys() { delete[] items; }
-  void Clear() {
-    delete[] items;
-    items = nullptr;
-    count = capacity = 0;
-  }
-  // Room for one more at index (at most count); later records move up.
-  T& InsertAt(uint32_t index);
-  // The index of the first record whose time is not smaller than time.
-  uint32_t FirstNotBefore(float time) const {
-    uint32_t i = 0;
-    while (i < count && items[i].time < time) ++i;
-    return i;
-  }
 };
 
 class cParticleEmitter {

@@ -27,19 +27,13 @@ void cParticleEmitter::GrowVertices() {
     m_pIndices32 = new uint32_t[count];
   else
     m_pIndices16 = new uint16_t[count];
-  for (uint32_t i = 0; i < m_iSlotCount; ++i) {
-    const uint32_t corners[6] = {4 * i, 4 * i + 1, 4 * i + 2, 4 * i + 2, 4 * i + 1, 4 * i + 3};
-    for (uint32_t k = 0; k < 6; ++k) {
-      if (wide)
-        m_pIndices32[6 * i + k] = corners[k];
-      else
-        m_pIndices16[6 * i + k] = uint16_t(corners[k]);
-    }
-  }
-  if (wide)
+  if (wide) {
+    FillQuadIndices(m_pIndices32, m_iSlotCount);
     renderer->SetIndicesInt(m_pVertexObject, m_pIndices32, count);
-  else
+  } else {
+    FillQuadIndices(m_pIndices16, m_iSlotCount);
     renderer->SetIndices(m_pVertexObject, m_pIndices16, count);
+  }
   m_iVertexCapacity = m_iSlotCount;
 }
 

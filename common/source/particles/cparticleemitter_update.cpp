@@ -54,14 +54,7 @@ void cParticleEmitter::Emit() {
     p.angularVelocity = m_fRotationMin + Unit() * (m_fRotationMax - m_fRotationMin);
   if (m_iFlags & kParticlesFaceDirection) p.angle = std::atan2(p.vy, p.vx);
   p.age = 0;
-  p.colorKey = p.scaleKey = 0;
-  if (m_colorKeys.count) {
-    const cParticleColorKey& key = m_colorKeys.items[0];
-    p.red = key.red, p.green = key.green, p.blue = key.blue, p.alpha = key.alpha;
-  } else {
-    p.red = p.green = p.blue = p.alpha = 1;
-  }
-  p.scale = m_scaleKeys.count ? m_scaleKeys.items[0].scale : 1;
+  StartKeys(p, m_colorKeys, m_scaleKeys);
   p.alive = true;
   if (++m_iNextSlot >= m_iSlotCount) m_iNextSlot = 0;
   ++m_iEmitted;
@@ -83,41 +76,7 @@ void cParticleEmitter::Age(cParticle& p, float t) const {
   else
     p.angle += t * p.angularVelocity;
 
-  // Key frames advance at most one per update.
-  const bool interpolate = (m_iFlags & kParticlesInterpolateColor) != 0;
-  if (m_colorKeys.count >= 2) {
-    const cParticleColorKey* keys = m_colorKeys.items;
-    const uint32_t last = m_colorKeys.count - 1;
-    uint32_t k = p.colorKey;
-    if (k < last && p.age > keys[k].time) {
-      if (p.age >= keys[k + 1].time) {
-        p.colorKey = uint16_t(++k);
-        if (!interpolate || k == last)
-          p.red = keys[k].red, p.green = keys[k].green, p.blue = keys[k].blue, p.alpha = keys[k].alpha;
-      }
-      if (interpolate && k < last && keys[k].time != keys[k + 1].time) {
-        const float f = (p.age - keys[k].time) / (keys[k + 1].time - keys[k].time);
-        p.red = keys[k].red + (keys[k + 1].red - keys[k].red) * f;
-        p.green = keys[k].green + (keys[k + 1].green - keys[k].green) * f;
-        p.blue = keys[k].blue + (keys[k + 1].blue - keys[k].blue) * f;
-        p.alpha = keys[k].alpha + (keys[k + 1].alpha - keys[k].alpha) * f;
-      }
-    }
-  }
-  if (m_scaleKeys.count >= 2) {
-    const cParticleScaleKey* keys = m_scaleKeys.items;
-    const uint32_t last = m_scaleKeys.count - 1;
-    uint32_t k = p.scaleKey;
-    if (k < last && p.age > keys[k].time) {
-      if (p.age >= keys[k + 1].time) {
-        p.scaleKey = uint16_t(++k);
-        if (k == last) p.scale = keys[k].scale;
-      }
-      if (k < last && keys[k].time != keys[k + 1].time)
-        p.scale = keys[k].scale +
-                  (keys[k + 1].scale - keys[k].scale) * (p.age - keys[k].time) / (keys[k + 1].time - keys[k].time);
-    }
-  }
+  ApplyKeys(p, m_colorKeys, m_scaleKeys, (m_iFlags & kParticlesInterpolateColor) != 0);
   p.x += t * p.vx;
   p.y += t * p.vy;
 }

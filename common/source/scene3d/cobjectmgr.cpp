@@ -4,6 +4,7 @@
 
 #include "scene3d/ccamera.h"
 #include "scene3d/cobject3d.h"
+#include "scene3d/cskybox.h"
 
 namespace zyr {
 
@@ -170,6 +171,7 @@ void cObjectMgr::DrawFrom(cNode* camera) {
     node->object->Draw();
     ++drawnCount;
   }
+  if (skyBox) skyBox->Draw();
   for (uint32_t i = 0; i < sortCount; ++i) {
     const Node* node = static_cast<const Node*>(sortArray[i].item);
     if (!node) continue;

@@ -1,6 +1,6 @@
 // The 3D objects that take part in the frame: opaque objects drawn in the order they were listed,
-// then transparent ones from the farthest to the nearest as seen from the camera. The manager
-// owns its list nodes and sort array, never the objects.
+// then the sky box, then transparent ones from the farthest to the nearest as seen from the
+// camera. The manager owns its list nodes and sort array, never the objects or the sky box.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@ namespace zyr {
 
 class cNode;
 class cObject3D;
+class cSkyBox;
 
 class cObjectMgr {
  public:
@@ -27,8 +28,8 @@ class cObjectMgr {
 
   // Per-frame update of every listed object, opaque list first.
   virtual void UpdateAll(float seconds);
-  // Sorts, then draws the opaque objects and the transparent ones far to near from the current
-  // camera.
+  // Sorts, then draws the opaque objects, the sky box and the transparent ones far to near from
+  // the current camera.
   virtual void DrawAll();
   virtual void DrawShadowCasters();
 
@@ -39,6 +40,9 @@ class cObjectMgr {
   // skips it.
   void RemoveObject(cObject3D* object);
   void ClearAll();
+  // The one sky box, drawn by every DrawAll; the manager does not own it.
+  void SetSkyBox(cSkyBox* sky) { skyBox = sky; }
+  cSkyBox* GetSkyBox() const { return skyBox; }
 
   // DrawAll with the camera's node as the eye, or none: without one no sort runs.
   void DrawFrom(cNode* camera);
@@ -69,6 +73,7 @@ class cObjectMgr {
   uint32_t objectCount = 0;
   uint32_t refiledCount = 0;
   uint32_t drawnCount = 0;
+  cSkyBox* skyBox = nullptr;
 };
 
 extern cObjectMgr objectMgr;
