@@ -2037,7 +2037,7 @@ uint32_t GetObjectNumChildren(uint32_t objID);
 uint32_t GetObjectChildID(uint32_t objID, int childIndex);
 
 // ============================================================================
-// 3D scene: camera, screen and world, lights, fog, shadows
+// 3D scene: camera, screen and world, lights, fog, shadows, sky box, 3D particles
 // ============================================================================
 // Camera 1 is made at start-up; the commands look every ID up and report a missing camera.
 // Angles in degrees.
@@ -2144,5 +2144,75 @@ void SetShadowLightStepSize(float step);
 uint32_t GetShadowPolygonsDrawn();
 // Render calls it first; a program that renders in steps calls it before drawing to the screen.
 void RenderShadowMap();
+
+// The one sky box, made hidden by the first of these commands (visible by SetSkyBoxVisible).
+// Colours 0-255.
+void SetSkyBoxSkyColor(int red, int green, int blue);
+void SetSkyBoxHorizonColor(int red, int green, int blue);
+// size at least 0.1; height is the world height of the horizon.
+void SetSkyBoxHorizonSize(float size, float height);
+void SetSkyBoxSunColor(int red, int green, int blue);
+// Each 1..100.
+void SetSkyBoxSunSize(float sunSize, float haloSize);
+void SetSkyBoxSunVisible(int visible);
+void SetSkyBoxVisible(int visible);
+
+// 3D particle emitters: camera-facing quads from a point or a box in world space, updated and
+// drawn by the frame. Angles in degrees, colours 0-255.
+uint32_t Create3DParticles(float x, float y, float z);
+void Create3DParticles(uint32_t id, float x, float y, float z);
+void Delete3DParticles(uint32_t id);
+int Get3DParticlesExists(uint32_t id);
+// Advances or draws the emitter at once.
+void Update3DParticles(uint32_t id, float seconds);
+void Draw3DParticles(uint32_t id);
+// Moves the live particles, not the emitter.
+void Offset3DParticles(uint32_t id, float x, float y, float z);
+// An emitter that reached its maximum emits again.
+void Reset3DParticleCount(uint32_t id);
+void Set3DParticlesPosition(uint32_t id, float x, float y, float z);
+// The velocity of a new particle before spread and speed factor, and the roll about it.
+void Set3DParticlesDirection(uint32_t id, float x, float y, float z, float roll);
+// Spread about the direction (0..360) and across it (0..180).
+void Set3DParticlesDirectionRange(uint32_t id, float angle1, float angle2);
+// Speed factors, each at least 0.001, in either order.
+void Set3DParticlesVelocityRange(uint32_t id, float first, float second);
+void Set3DParticlesSize(uint32_t id, float size);
+// 0.001..120 seconds.
+void Set3DParticlesLife(uint32_t id, float seconds);
+// 0..500 a second.
+void Set3DParticlesFrequency(uint32_t id, float perSecond);
+// Negative: no maximum.
+void Set3DParticlesMax(uint32_t id, int count);
+void Set3DParticlesStartZone(uint32_t id, float x1, float y1, float z1, float x2, float y2, float z2);
+void Set3DParticlesActive(uint32_t id, int active);
+void Set3DParticlesVisible(uint32_t id, int visible);
+void Set3DParticlesColorInterpolation(uint32_t id, int mode);
+// 0 opaque, 1 alpha blending, 2 additive.
+void Set3DParticlesTransparency(uint32_t id, int mode);
+// 0: coloured quads.
+void Set3DParticlesImage(uint32_t id, uint32_t imageID);
+void Add3DParticlesColorKeyFrame(uint32_t id, float time, int red, int green, int blue, int alpha);
+void Add3DParticlesScaleKeyFrame(uint32_t id, float time, float scale);
+// Ignored unless end > start.
+void Add3DParticlesForce(uint32_t id, float start, float end, float x, float y, float z);
+void Clear3DParticlesColors(uint32_t id);
+void Clear3DParticlesScales(uint32_t id);
+void Clear3DParticlesForces(uint32_t id);
+float Get3DParticlesX(uint32_t id);
+float Get3DParticlesY(uint32_t id);
+float Get3DParticlesZ(uint32_t id);
+float Get3DParticlesDirectionX(uint32_t id);
+float Get3DParticlesDirectionY(uint32_t id);
+float Get3DParticlesDirectionZ(uint32_t id);
+float Get3DParticlesDirectionRange1(uint32_t id);
+float Get3DParticlesDirectionRange2(uint32_t id);
+float Get3DParticlesFrequency(uint32_t id);
+float Get3DParticlesLife(uint32_t id);
+float Get3DParticlesSize(uint32_t id);
+int Get3DParticlesActive(uint32_t id);
+int Get3DParticlesVisible(uint32_t id);
+// 1 once a maximum was set, reached, and the last particle has died.
+int Get3DParticlesMaxReached(uint32_t id);
 
 }  // namespace zyr

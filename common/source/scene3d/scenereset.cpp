@@ -16,6 +16,7 @@ void ResetSceneSettings() {
 void ResetScene() {
   DeleteAllPointLights();
   ResetSceneSettings();
+  ResetSkyBox();
   CreateStartupCamera();
 }
 

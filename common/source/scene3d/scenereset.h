@@ -7,8 +7,10 @@ namespace zyr {
 
 // Sun, ambient colour, fog and shadows to their start values, with their constants.
 void ResetSceneSettings();
-// The master reset's steps: every point light deleted, the settings reset, and camera 1
-// registered again and made current.
+// The sky box, when there is one, to its defaults and hidden.
+void ResetSkyBox();
+// The master reset's steps: every point light deleted, the settings and the sky box reset, and
+// camera 1 registered again and made current.
 void ResetScene();
 
 }  // namespace zyr
