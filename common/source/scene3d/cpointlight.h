@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/zyrvector.h"
+
 namespace zyr {
 
 class cPointLight {
@@ -15,7 +17,7 @@ class cPointLight {
 };
 
 struct SunLight {
-  float direction[3] = {-0.3714f, -0.7428f, 0.5571f};  // unit length, or the zero vector
+  ZYRVector direction{-0.3714f, -0.7428f, 0.5571f};  // unit length, or the zero vector
   float color[3] = {1, 1, 1};                          // 0..1, not clamped
   float ambient[3] = {0.3f, 0.3f, 0.3f};
   bool active = true;  // the shadow pass and the lighting shaders' shadow terms need it on

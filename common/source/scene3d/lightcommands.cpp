@@ -5,6 +5,7 @@
 #include "core/zyrstring.h"
 #include "core/zyrvector.h"
 #include "scene3d/cpointlight.h"
+#include "scene3d/sundirection.h"
 #include "shaderconstants.h"
 #include "zyr.h"
 
@@ -91,11 +92,9 @@ void SetSunColor(int red, int green, int blue) {
 }
 
 void SetSunDirection(float x, float y, float z) {
-  ZYRVector direction(x, y, z);
-  direction.Normalize();
-  float* d = sunLight.direction;
-  d[0] = direction.x, d[1] = direction.y, d[2] = direction.z;
-  engineConstants.dLightDir.SetVector3(d[0], d[1], d[2]);
+  SetSunLightDirection(x, y, z);
+  const ZYRVector& d = sunLight.direction;
+  engineConstants.dLightDir.SetVector3(d.x, d.y, d.z);
 }
 
 void SetAmbientColor(int red, int green, int blue) {
@@ -106,9 +105,9 @@ void SetAmbientColor(int red, int green, int blue) {
 
 void ResetSunAndAmbient() {
   sunLight = SunLight();
-  const float* d = sunLight.direction;
+  const ZYRVector& d = sunLight.direction;
   const float* a = sunLight.ambient;
-  engineConstants.dLightDir.SetVector3(d[0], d[1], d[2]);
+  engineConstants.dLightDir.SetVector3(d.x, d.y, d.z);
   engineConstants.lightAmbient.SetVector3(a[0], a[1], a[2]);
   WriteSunColorConstant();
 }

@@ -124,8 +124,7 @@ void ShadowPass::Run() {
   renderer.ClearRenderTarget(0, 0, 0, 0);
   s.renderState.flags |= kRenderOwnScissor;
 
-  const float* d = sunLight.direction;
-  sun = ZYRVector(d[0], d[1], d[2]);
+  sun = sunLight.direction;
   const ZYRQuaternion& rotation = camera.GetWorldRotation();
   forward.Mult(rotation);
   k = forward.x * sun.x + forward.y * sun.y + forward.z * sun.z;
