@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/apperrors.h"
 #include "core/platformhooks.h"
 #include "core/zyrmatrix.h"
 #include "images/cframebuffer.h"
