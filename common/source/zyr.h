@@ -2363,6 +2363,185 @@ char* GetObjectAnimationName(uint32_t objID, int index);
 float GetObjectAnimationDuration(uint32_t objID, const char* name);
 
 // ============================================================================
+// 3D scene: camera, screen and world, lights, fog, shadows, sky box, 3D particles
+// ============================================================================
+// Camera 1 is made at start-up; the commands look every ID up and report a missing camera.
+// Angles in degrees.
+void SetCameraPosition(uint32_t cameraID, float x, float y, float z);
+void SetCameraRotation(uint32_t cameraID, float angleX, float angleY, float angleZ);
+// Taken as given, not normalised.
+void SetCameraRotationQuat(uint32_t cameraID, float w, float x, float y, float z);
+void SetCameraLookAt(uint32_t cameraID, float x, float y, float z, float roll);
+void MoveCameraLocalX(uint32_t cameraID, float amount);
+void MoveCameraLocalY(uint32_t cameraID, float amount);
+void MoveCameraLocalZ(uint32_t cameraID, float amount);
+void RotateCameraLocalX(uint32_t cameraID, float angle);
+void RotateCameraLocalY(uint32_t cameraID, float angle);
+void RotateCameraLocalZ(uint32_t cameraID, float angle);
+void RotateCameraGlobalX(uint32_t cameraID, float angle);
+void RotateCameraGlobalY(uint32_t cameraID, float angle);
+void RotateCameraGlobalZ(uint32_t cameraID, float angle);
+// 0 makes the camera orthographic; clamped to 179; negative values are refused.
+void SetCameraFOV(uint32_t cameraID, float fov);
+// Above 0; clamped to 0.0001..10000.
+void SetCameraAspect(uint32_t cameraID, float aspect);
+// 0 < near < far.
+void SetCameraRange(uint32_t cameraID, float near, float far);
+// Half the visible width of an orthographic camera; also sets the bounds from it.
+void SetCameraOrthoWidth(uint32_t cameraID, float width);
+// Shape the projection only while the camera is off-centre.
+void SetCameraBounds(uint32_t cameraID, float left, float right, float top, float bottom);
+void SetCameraOffCenter(uint32_t cameraID, int mode);
+// objID 0 detaches; the local transform stays and counts relative to the object while fixed.
+void FixCameraToObject(uint32_t cameraID, uint32_t objID);
+float GetCameraX(uint32_t cameraID);
+float GetCameraY(uint32_t cameraID);
+float GetCameraZ(uint32_t cameraID);
+float GetCameraWorldX(uint32_t cameraID);
+float GetCameraWorldY(uint32_t cameraID);
+float GetCameraWorldZ(uint32_t cameraID);
+float GetCameraAngleX(uint32_t cameraID);
+float GetCameraAngleY(uint32_t cameraID);
+float GetCameraAngleZ(uint32_t cameraID);
+float GetCameraQuatW(uint32_t cameraID);
+float GetCameraQuatX(uint32_t cameraID);
+float GetCameraQuatY(uint32_t cameraID);
+float GetCameraQuatZ(uint32_t cameraID);
+float GetCameraFOV(uint32_t cameraID);
+// The camera that drawing, the shadow pass and the screen conversions use; null gives camera 1.
+class cCamera;
+void SetCurrentCamera(cCamera* camera);
+
+// Screen points in virtual units. The projection is the current camera's, the place camera 1's;
+// all return 0 without a camera. A point in the camera's plane has no screen position.
+float GetScreenXFrom3D(float x, float y, float z);
+float GetScreenYFrom3D(float x, float y, float z);
+// The world direction from the camera through the screen point (unit length); for an
+// orthographic camera the offset of the point in the camera's view plane.
+float Get3DVectorXFromScreen(float x, float y);
+float Get3DVectorYFromScreen(float x, float y);
+float Get3DVectorZFromScreen(float x, float y);
+
+// Colours 0-255, not clamped. Point lights exist only under IDs the program chooses.
+void CreatePointLight(uint32_t lightID, float x, float y, float z, float radius, int red, int green, int blue);
+void DeletePointLight(uint32_t lightID);
+void ClearPointLights();
+int GetPointLightExists(uint32_t lightID);
+void SetPointLightColor(uint32_t lightID, int red, int green, int blue);
+// 0 lights per vertex, above 0 per pixel; a negative mode is never chosen.
+void SetPointLightMode(uint32_t lightID, int mode);
+void SetPointLightPosition(uint32_t lightID, float x, float y, float z);
+void SetPointLightRadius(uint32_t lightID, float radius);
+// An inactive sun gives no light and casts no shadows; its colour is kept.
+void SetSunActive(int active);
+void SetSunColor(int red, int green, int blue);
+// Normalised; the zero vector stays as it is.
+void SetSunDirection(float x, float y, float z);
+void SetAmbientColor(int red, int green, int blue);
+
+// Fog is on exactly for mode 1.
+void SetFogMode(int mode);
+int GetFogMode();
+void SetFogColor(int red, int green, int blue);
+// The fog colour seen towards the sun.
+void SetFogSunColor(int red, int green, int blue);
+int GetFogColorsEqual();
+// Fog starts at the minimum distance and is almost full at the maximum.
+void SetFogRange(float minimum, float maximum);
+// 2D draw-list entries deeper than this depth are drawn behind the 3D scene.
+void SetGlobal3DDepth(int depth);
+
+// 0 none, 1 one map, 2 one perspective-warped map, 3 four cascades.
+void SetShadowMappingMode(int mode);
+int GetShadowMappingMode();
+int GetShadowMappingSupported();
+// Pixels of every shadow map, at least 1.
+void SetShadowMapSize(int width, int height);
+void SetShadowBias(float bias);
+// Distance up to which shadows are drawn; 0 or less is the camera's far range.
+void SetShadowRange(float range);
+// Where the cascades end, as fractions of the shadow distance: 0 < c1 <= c2 <= c3 < 1.
+void SetShadowCascadeValues(float c1, float c2, float c3);
+// 0..4
+void SetShadowSmoothing(int smoothing);
+int GetShadowSmoothing();
+// Degrees to which the light's direction is rounded, so that slow turns do not shimmer.
+void SetShadowLightStepSize(float step);
+uint32_t GetShadowPolygonsDrawn();
+// Render calls it first; a program that renders in steps calls it before drawing to the screen.
+void RenderShadowMap();
+
+// The one sky box, made hidden by the first of these commands (visible by SetSkyBoxVisible).
+// Colours 0-255.
+void SetSkyBoxSkyColor(int red, int green, int blue);
+void SetSkyBoxHorizonColor(int red, int green, int blue);
+// size at least 0.1; height is the world height of the horizon.
+void SetSkyBoxHorizonSize(float size, float height);
+void SetSkyBoxSunColor(int red, int green, int blue);
+// Each 1..100.
+void SetSkyBoxSunSize(float sunSize, float haloSize);
+void SetSkyBoxSunVisible(int visible);
+void SetSkyBoxVisible(int visible);
+
+// 3D particle emitters: camera-facing quads from a point or a box in world space, updated and
+// drawn by the frame. Angles in degrees, colours 0-255.
+uint32_t Create3DParticles(float x, float y, float z);
+void Create3DParticles(uint32_t id, float x, float y, float z);
+void Delete3DParticles(uint32_t id);
+int Get3DParticlesExists(uint32_t id);
+// Advances or draws the emitter at once.
+void Update3DParticles(uint32_t id, float seconds);
+void Draw3DParticles(uint32_t id);
+// Moves the live particles, not the emitter.
+void Offset3DParticles(uint32_t id, float x, float y, float z);
+// An emitter that reached its maximum emits again.
+void Reset3DParticleCount(uint32_t id);
+void Set3DParticlesPosition(uint32_t id, float x, float y, float z);
+// The velocity of a new particle before spread and speed factor, and the roll about it.
+void Set3DParticlesDirection(uint32_t id, float x, float y, float z, float roll);
+// Spread about the direction (0..360) and across it (0..180).
+void Set3DParticlesDirectionRange(uint32_t id, float angle1, float angle2);
+// Speed factors, each at least 0.001, in either order.
+void Set3DParticlesVelocityRange(uint32_t id, float first, float second);
+void Set3DParticlesSize(uint32_t id, float size);
+// 0.001..120 seconds.
+void Set3DParticlesLife(uint32_t id, float seconds);
+// 0..500 a second.
+void Set3DParticlesFrequency(uint32_t id, float perSecond);
+// Negative: no maximum.
+void Set3DParticlesMax(uint32_t id, int count);
+void Set3DParticlesStartZone(uint32_t id, float x1, float y1, float z1, float x2, float y2, float z2);
+void Set3DParticlesActive(uint32_t id, int active);
+void Set3DParticlesVisible(uint32_t id, int visible);
+void Set3DParticlesColorInterpolation(uint32_t id, int mode);
+// 0 opaque, 1 alpha blending, 2 additive.
+void Set3DParticlesTransparency(uint32_t id, int mode);
+// 0: coloured quads.
+void Set3DParticlesImage(uint32_t id, uint32_t imageID);
+void Add3DParticlesColorKeyFrame(uint32_t id, float time, int red, int green, int blue, int alpha);
+void Add3DParticlesScaleKeyFrame(uint32_t id, float time, float scale);
+// Ignored unless end > start.
+void Add3DParticlesForce(uint32_t id, float start, float end, float x, float y, float z);
+void Clear3DParticlesColors(uint32_t id);
+void Clear3DParticlesScales(uint32_t id);
+void Clear3DParticlesForces(uint32_t id);
+float Get3DParticlesX(uint32_t id);
+float Get3DParticlesY(uint32_t id);
+float Get3DParticlesZ(uint32_t id);
+float Get3DParticlesDirectionX(uint32_t id);
+float Get3DParticlesDirectionY(uint32_t id);
+float Get3DParticlesDirectionZ(uint32_t id);
+float Get3DParticlesDirectionRange1(uint32_t id);
+float Get3DParticlesDirectionRange2(uint32_t id);
+float Get3DParticlesFrequency(uint32_t id);
+float Get3DParticlesLife(uint32_t id);
+float Get3DParticlesSize(uint32_t id);
+int Get3DParticlesActive(uint32_t id);
+int Get3DParticlesVisible(uint32_t id);
+// 1 once a maximum was set, reached, and the last particle has died.
+int Get3DParticlesMaxReached(uint32_t id);
+
+// ============================================================================
 // 3D physics
 // ============================================================================
 // A world over Bullet that the program creates and steps itself. Lengths and positions are in

@@ -19,6 +19,7 @@
 #include "scene3d/c3dparticleemitter.h"
 #include "scene3d/cpointlight.h"
 #include "scene3d/cskybox.h"
+#include "scene3d/shadowsettings.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
@@ -61,6 +62,7 @@ void CleanUp() {
   DeleteAll3DParticleEmitters();
   cSkyBox::DeleteAll();
   DeleteAllObjects();  // before the shaders and the renderer their meshes use
+  DeleteShadowMaps();
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
   DeleteAllNetworkSockets();

@@ -166,8 +166,7 @@ void cMesh::DrawShadow() {
     Source().FillVertexLayout(shadowLayout, shader);
     shadowShader = shader;
   }
-  const ZYRRenderState defaultState;
-  renderer->BindPipeline(nullptr, shadowShader, &defaultState, &shadowLayout, &shadowPipeline);
+  renderer->BindPipeline(nullptr, shadowShader, &shadowSettings.renderState, &shadowLayout, &shadowPipeline);
 
   auto& shadowConstants = const_cast<cArray<ZYRShaderConstantValue>&>(object->GetShadowShaderConstants());
   cImage* image = images.GetItem(0);
