@@ -2299,4 +2299,67 @@ float GetObjectWorldQuatZ(uint32_t objID);
 uint32_t GetObjectNumChildren(uint32_t objID);
 uint32_t GetObjectChildID(uint32_t objID, int childIndex);
 
+// Model files: ".obj", ".zyo" or any format the model importer reads. A height above 0 scales
+// the model to that height. A file that fails to load still gives an object, without meshes.
+uint32_t LoadObject(const char* file);
+uint32_t LoadObject(const char* file, float height);
+void LoadObject(uint32_t objID, const char* file);
+void LoadObject(uint32_t objID, const char* file, float height);
+// Every node of the file's tree becomes a bone; rigid meshes go to child objects under new IDs,
+// and the file's animations come along.
+uint32_t LoadObjectWithChildren(const char* file);
+void LoadObjectWithChildren(uint32_t objID, const char* file);
+// No format is written yet: reports which extensions would be.
+void SaveObject(uint32_t objID, const char* file);
+
+// Bones are numbered from 1 in skeleton order; names are exact (GetObjectBoneByName: 0 when absent).
+int GetObjectNumBones(uint32_t objID);
+int GetObjectBoneByName(uint32_t objID, const char* name);
+char* GetObjectBoneName(uint32_t objID, uint32_t bone);
+float GetObjectBoneX(uint32_t objID, uint32_t bone);
+float GetObjectBoneY(uint32_t objID, uint32_t bone);
+float GetObjectBoneZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldX(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldY(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneAngleX(uint32_t objID, uint32_t bone);
+float GetObjectBoneAngleY(uint32_t objID, uint32_t bone);
+float GetObjectBoneAngleZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneQuatW(uint32_t objID, uint32_t bone);
+float GetObjectBoneQuatX(uint32_t objID, uint32_t bone);
+float GetObjectBoneQuatY(uint32_t objID, uint32_t bone);
+float GetObjectBoneQuatZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldAngleX(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldAngleY(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldAngleZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldQuatW(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldQuatX(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldQuatY(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldQuatZ(uint32_t objID, uint32_t bone);
+void SetObjectBonePosition(uint32_t objID, uint32_t bone, float x, float y, float z);
+void SetObjectBoneRotation(uint32_t objID, uint32_t bone, float angleX, float angleY, float angleZ);
+void SetObjectBoneRotationQuat(uint32_t objID, uint32_t bone, float w, float x, float y, float z);
+void SetObjectBoneLookAt(uint32_t objID, uint32_t bone, float x, float y, float z, float roll);
+void RotateObjectBoneLocalX(uint32_t objID, uint32_t bone, float angle);
+void RotateObjectBoneLocalY(uint32_t objID, uint32_t bone, float angle);
+void RotateObjectBoneLocalZ(uint32_t objID, uint32_t bone, float angle);
+// A bone that cannot animate keeps the pose it is given.
+void SetObjectBoneCanAnimate(uint32_t objID, uint32_t bone, int canAnimate);
+
+// Animations by name in any letter case; an empty name plays the first. Times are in the file's
+// own units. loop: 0 once, 1 for ever, n > 1 n times; an end time below 0 means the end.
+void PlayObjectAnimation(uint32_t objID, const char* name, float startTime, float endTime, int loop, float tweenTime);
+void SetObjectAnimationFrame(uint32_t objID, const char* name, float time, float tweenTime);
+// Stop keeps the bones' pose; reset puts them back to their bind pose.
+void StopObjectAnimation(uint32_t objID);
+void ResetObjectAnimation(uint32_t objID);
+void SetObjectAnimationSpeed(uint32_t objID, float speed);
+float GetObjectAnimationTime(uint32_t objID);
+int GetObjectIsAnimating(uint32_t objID);
+int GetObjectIsTweening(uint32_t objID);
+int GetObjectNumAnimations(uint32_t objID);
+// index from 1; an empty text for any other index
+char* GetObjectAnimationName(uint32_t objID, int index);
+float GetObjectAnimationDuration(uint32_t objID, const char* name);
+
 }  // namespace zyr
