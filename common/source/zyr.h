@@ -2362,4 +2362,60 @@ int GetObjectNumAnimations(uint32_t objID);
 char* GetObjectAnimationName(uint32_t objID, int index);
 float GetObjectAnimationDuration(uint32_t objID, const char* name);
 
+// Colours are 0 to 255 per channel, stored unclamped (/ 255). Image ID 0 or an unknown image
+// clears the stage; stages above 15 are ignored. Shader ID 0 restores the generated shader.
+void SetObjectColor(uint32_t objID, int red, int green, int blue, int alpha);
+void SetObjectAlpha(uint32_t objID, int alpha);
+void SetObjectColorEmissive(uint32_t objID, int red, int green, int blue);
+int GetObjectColorRed(uint32_t objID);
+int GetObjectColorGreen(uint32_t objID);
+int GetObjectColorBlue(uint32_t objID);
+int GetObjectAlpha(uint32_t objID);
+void SetObjectImage(uint32_t objID, uint32_t imageID, uint32_t stage);
+void SetObjectLightMap(uint32_t objID, uint32_t imageID);
+void SetObjectNormalMap(uint32_t objID, uint32_t imageID);
+void SetObjectNormalMapScale(uint32_t objID, float u, float v);
+void SetObjectUVOffset(uint32_t objID, uint32_t stage, float u, float v);
+void SetObjectUVScale(uint32_t objID, uint32_t stage, float u, float v);
+void SetObjectShader(uint32_t objID, uint32_t shaderID);
+// The object's own constant values, over the shader's; array indexes from 0.
+void SetObjectShaderConstantByName(uint32_t objID, const char* name, float x, float y, float z, float w);
+void SetObjectShaderConstantArrayFloatByName(uint32_t objID, const char* name, uint32_t index, float value);
+void SetObjectShaderConstantArrayVec2ByName(uint32_t objID, const char* name, uint32_t index, float x, float y);
+void SetObjectShaderConstantArrayVec3ByName(uint32_t objID, const char* name, uint32_t index, float x, float y,
+                                            float z);
+void SetObjectShaderConstantArrayVec4ByName(uint32_t objID, const char* name, uint32_t index, float x, float y,
+                                            float z, float w);
+void SetObjectShaderConstantArrayByName(uint32_t objID, const char* name, uint32_t index, float x, float y, float z,
+                                        float w);
+void SetObjectShaderConstantDefault(uint32_t objID, const char* name);
+
+// Render state: cull mode 0 none, 1 back, 2 front; depth functions 0 never .. 7 always; the
+// depth range is clamped to 0..1. Transparency 0 opaque, 1 alpha, 2 additive, 3 (and above) the
+// blend pair of SetObjectBlendModes. On/off arguments: 0 off, anything else on.
+void SetObjectCullMode(uint32_t objID, int mode);
+void SetObjectDepthReadMode(uint32_t objID, int mode);
+void SetObjectDepthWrite(uint32_t objID, int on);
+void SetObjectDepthBias(uint32_t objID, float bias);
+void SetObjectDepthRange(uint32_t objID, float zNear, float zFar);
+void SetObjectBlendModes(uint32_t objID, int source, int destination);
+void SetObjectTransparency(uint32_t objID, int mode);
+void SetObjectAlphaMask(uint32_t objID, int on);
+void SetObjectLightMode(uint32_t objID, int on);
+void SetObjectFogMode(uint32_t objID, int on);
+void SetObjectCastShadow(uint32_t objID, int on);
+void SetObjectReceiveShadow(uint32_t objID, int on);
+void SetObjectScreenCulling(uint32_t objID, int on);
+void SetObjectVisible(uint32_t objID, int on);
+// 0 off, 1 on (building the collision data when missing); other values change nothing.
+void SetObjectCollisionMode(uint32_t objID, int mode);
+int GetObjectCullMode(uint32_t objID);
+int GetObjectDepthReadMode(uint32_t objID);
+int GetObjectDepthWrite(uint32_t objID);
+float GetObjectDepthBias(uint32_t objID);
+int GetObjectTransparency(uint32_t objID);
+int GetObjectCastShadowMode(uint32_t objID);
+int GetObjectReceiveShadowMode(uint32_t objID);
+int GetObjectVisible(uint32_t objID);
+
 }  // namespace zyr
