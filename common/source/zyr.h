@@ -1033,6 +1033,19 @@ void SetMeshMemblockVertexPosition(uint32_t memblockID, uint32_t vertex, float x
 void SetMeshMemblockVertexNormal(uint32_t memblockID, uint32_t vertex, float x, float y, float z);
 void SetMeshMemblockVertexUV(uint32_t memblockID, uint32_t vertex, float u, float v);
 void SetMeshMemblockVertexColor(uint32_t memblockID, uint32_t vertex, int red, int green, int blue, int alpha);
+// Reads of the same; 0 after a report. The vertex index is bounded by the memblock's size only.
+float GetMeshMemblockVertexX(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexY(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexZ(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalX(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalY(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalZ(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexU(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexV(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexRed(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexGreen(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexBlue(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexAlpha(uint32_t memblockID, uint32_t vertex);
 
 // ============================================================================
 // Zip archives
@@ -2417,5 +2430,56 @@ int GetObjectTransparency(uint32_t objID);
 int GetObjectCastShadowMode(uint32_t objID);
 int GetObjectReceiveShadowMode(uint32_t objID);
 int GetObjectVisible(uint32_t objID);
+
+// Meshes are numbered from 1. Image ID 0 or an unknown image clears a stage, but the light and
+// normal map of one mesh need an existing image. Shader sources are those of the shader the mesh
+// draws with (chosen now when it has none), empty without one.
+uint32_t GetObjectNumMeshes(uint32_t objID);
+char* GetObjectMeshName(uint32_t objID, uint32_t meshIndex);
+char* GetObjectMeshVSSource(uint32_t objID, uint32_t meshIndex);
+char* GetObjectMeshPSSource(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxX(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxY(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxZ(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinX(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinY(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinZ(uint32_t objID, uint32_t meshIndex);
+void SetObjectMeshVisible(uint32_t objID, uint32_t meshIndex, int on);
+void SetObjectMeshCastShadow(uint32_t objID, uint32_t meshIndex, int on);
+// Rebuilds the object's collision data from the meshes that take part.
+void SetObjectMeshCollisionMode(uint32_t objID, uint32_t meshIndex, int on);
+void SetObjectMeshImage(uint32_t objID, uint32_t meshIndex, uint32_t imageID, uint32_t stage);
+void SetObjectMeshLightMap(uint32_t objID, uint32_t meshIndex, uint32_t imageID);
+void SetObjectMeshNormalMap(uint32_t objID, uint32_t meshIndex, uint32_t imageID);
+void SetObjectMeshNormalMapScale(uint32_t objID, uint32_t meshIndex, float u, float v);
+void SetObjectMeshUVOffset(uint32_t objID, uint32_t meshIndex, uint32_t stage, float u, float v);
+void SetObjectMeshUVScale(uint32_t objID, uint32_t meshIndex, uint32_t stage, float u, float v);
+void SetObjectMeshShader(uint32_t objID, uint32_t meshIndex, uint32_t shaderID);
+
+// Mesh memblocks (layout in SetMeshMemblockVertexPosition's section). A memblock the mesh reader
+// refuses is reported and leaves the mesh as it was, or empty for a new one; the object is still
+// made or given the mesh.
+uint32_t CreateMemblockFromObjectMesh(uint32_t objID, uint32_t meshIndex);
+void CreateMemblockFromObjectMesh(uint32_t memblockID, uint32_t objID, uint32_t meshIndex);
+uint32_t CreateObjectFromMeshMemblock(uint32_t memblockID);
+void CreateObjectFromMeshMemblock(uint32_t objID, uint32_t memblockID);
+void AddObjectMeshFromMemblock(uint32_t objID, uint32_t memblockID);
+void SetObjectMeshFromMemblock(uint32_t objID, uint32_t meshIndex, uint32_t memblockID);
+
+// Queries. Sizes are over all meshes in the object's own space, before its scale; 0 without
+// meshes. Texture names are those of a loaded model, from 1.
+char* GetObjectName(uint32_t objID);
+float GetObjectSizeMaxX(uint32_t objID);
+float GetObjectSizeMaxY(uint32_t objID);
+float GetObjectSizeMaxZ(uint32_t objID);
+float GetObjectSizeMinX(uint32_t objID);
+float GetObjectSizeMinY(uint32_t objID);
+float GetObjectSizeMinZ(uint32_t objID);
+uint32_t GetObjectNumTextures(uint32_t objID);
+char* GetObjectTextureName(uint32_t objID, int index);
+// 1 when some part of the object is inside the current camera's view.
+int GetObjectInScreen(uint32_t objID);
+// The ground height of a height-map object at world x, z; 0 for other objects and off the grid.
+float GetObjectHeightMapHeight(uint32_t objID, float x, float z);
 
 }  // namespace zyr
