@@ -9,17 +9,29 @@
 
 namespace {
 
-using scene3dtest::Objects;
 using Bytes = std::vector<uint8_t>;
 
 void PutU32(Bytes& b, size_t at, uint32_t value) { std::memcpy(b.data() + at, &value, 4); }
 void PutF32(Bytes& b, size_t at, float value) { std::memcpy(b.data() + at, &value, 4); }
 
-uint32_t MakeMemblock(const Bytes& bytes) {
-  const uint32_t id = zyr::CreateMemblock(uint32_t(bytes.size()));
-  std::memcpy(zyr::GetMemblockPtr(id), bytes.data(), bytes.size());
-  return id;
-}
+// Objects, with the memblocks the test made deleted at the end.
+class MemblockObjects : public scene3dtest::Objects {
+ protected:
+  ~MemblockObjects() override {
+    for (uint32_t id : memblocks) zyr::DeleteMemblock(id);
+  }
+  uint32_t Keep(uint32_t id) {
+    memblocks.push_back(id);
+    return id;
+  }
+  uint32_t MakeMemblock(const Bytes& bytes) {
+    const uint32_t id = Keep(zyr::CreateMemblock(uint32_t(bytes.size())));
+    std::memcpy(zyr::GetMemblockPtr(id), bytes.data(), bytes.size());
+    return id;
+  }
+
+  std::vector<uint32_t> memblocks;
+};
 
 Bytes Contents(uint32_t memblockID) {
   const uint8_t* p = zyr::GetMemblockPtr(memblockID);
@@ -59,10 +71,10 @@ Bytes FourAttributeMesh() {
   return b;
 }
 
-TEST_F(Objects, MeshWritesTheDocumentedLayout) {
+TEST_F(MemblockObjects, MeshWritesTheDocumentedLayout) {
   const uint32_t source = MakeMemblock(FourAttributeMesh());
   const uint32_t object = zyr::CreateObjectFromMeshMemblock(source);
-  const uint32_t written = zyr::CreateMemblockFromObjectMesh(object, 1);
+  const uint32_t written = Keep(zyr::CreateMemblockFromObjectMesh(object, 1));
   EXPECT_EQ(TakeMessages(), "");
   const Bytes b = Contents(written);
   EXPECT_EQ(b, FourAttributeMesh());  // writer then reader gives equal data
@@ -88,7 +100,7 @@ TEST_F(Objects, MeshWritesTheDocumentedLayout) {
   EXPECT_EQ(TakeMessages(), "");
 }
 
-TEST_F(Objects, NameFieldsKeepANulAfterTheName) {
+TEST_F(MemblockObjects, NameFieldsKeepANulAfterTheName) {
   // A 3-letter name takes 4 bytes, a 4-letter one 8.
   Bytes b(24 + 8 + 12);
   PutU32(b, 0, 1);
@@ -98,12 +110,12 @@ TEST_F(Objects, NameFieldsKeepANulAfterTheName) {
   b.insert(b.end(), std::begin(records), std::end(records));
   b.resize(b.size() + 8);
   const uint32_t object = zyr::CreateObjectFromMeshMemblock(MakeMemblock(b));
-  const Bytes written = Contents(zyr::CreateMemblockFromObjectMesh(object, 1));
+  const Bytes written = Contents(Keep(zyr::CreateMemblockFromObjectMesh(object, 1)));
   EXPECT_EQ(written[27], 4);
   EXPECT_EQ(written[35], 8);
 }
 
-TEST_F(Objects, RenamingTheNormalDefeatsTheCache) {
+TEST_F(MemblockObjects, RenamingTheNormalDefeatsTheCache) {
   const uint32_t id = MakeMemblock(FourAttributeMesh());
   EXPECT_EQ(zyr::GetMeshMemblockVertexNormalX(id, 0), 3);
   zyr::SetMemblockByte(id, 40 + 4, 'N');
@@ -112,10 +124,10 @@ TEST_F(Objects, RenamingTheNormalDefeatsTheCache) {
             Line("Failed to get memblock " + std::to_string(id) + " vertex normal X, no normal attribute found for this mesh"));
 }
 
-TEST_F(Objects, VertexGettersReportInOrder) {
+TEST_F(MemblockObjects, VertexGettersReportInOrder) {
   const uint32_t mesh = MakeMemblock(FourAttributeMesh());
-  const uint32_t tiny = zyr::CreateMemblock(23);
-  const uint32_t empty = zyr::CreateMemblock(24);  // no vertices, no attributes
+  const uint32_t tiny = Keep(zyr::CreateMemblock(23));
+  const uint32_t empty = Keep(zyr::CreateMemblock(24));  // no vertices, no attributes
   Bytes positionOnly = FourAttributeMesh();
   positionOnly[40 + 4] = 'x';  // no normal
   const uint32_t noNormal = MakeMemblock(positionOnly);
@@ -146,13 +158,13 @@ TEST_F(Objects, VertexGettersReportInOrder) {
   }
 }
 
-TEST_F(Objects, EmptyMemblockGivesAnEmptyMesh) {
-  const uint32_t object = zyr::CreateObjectFromMeshMemblock(zyr::CreateMemblock(24));
+TEST_F(MemblockObjects, EmptyMemblockGivesAnEmptyMesh) {
+  const uint32_t object = zyr::CreateObjectFromMeshMemblock(Keep(zyr::CreateMemblock(24)));
   ASSERT_EQ(zyr::GetObjectNumMeshes(object), 1u);
   EXPECT_EQ(zyr::GetObjectPtr(object)->GetMesh(0)->vertexCount, 0u);
 }
 
-TEST_F(Objects, RefusedMemblocksStillGiveTheMesh) {
+TEST_F(MemblockObjects, RefusedMemblocksStillGiveTheMesh) {
   struct Case {
     size_t at;
     uint8_t value;
@@ -179,9 +191,9 @@ TEST_F(Objects, RefusedMemblocksStillGiveTheMesh) {
   }
 }
 
-TEST_F(Objects, MemblockObjectCommandsReport) {
+TEST_F(MemblockObjects, MemblockObjectCommandsReport) {
   const uint32_t box = zyr::CreateObjectBox(1, 1, 1);
-  const uint32_t memblock = zyr::CreateMemblock(24);
+  const uint32_t memblock = Keep(zyr::CreateMemblock(24));
   const std::string b = std::to_string(box), m = std::to_string(memblock);
   struct Case {
     std::function<void()> run;
@@ -218,10 +230,10 @@ TEST_F(Objects, MemblockObjectCommandsReport) {
   EXPECT_EQ(zyr::GetObjectExists(5), 0);
 }
 
-TEST_F(Objects, MeshFromMemblockReplacesTheDataAndTheCollision) {
+TEST_F(MemblockObjects, MeshFromMemblockReplacesTheDataAndTheCollision) {
   const uint32_t box = zyr::CreateObjectBox(1, 1, 1);
   const uint32_t big = zyr::CreateObjectBox(4, 4, 4);
-  const uint32_t memblock = zyr::CreateMemblockFromObjectMesh(big, 1);
+  const uint32_t memblock = Keep(zyr::CreateMemblockFromObjectMesh(big, 1));
   zyr::SetObjectMeshFromMemblock(box, 1, memblock);
   EXPECT_EQ(TakeMessages(), "");
   EXPECT_FLOAT_EQ(zyr::GetObjectMeshSizeMaxX(box, 1), zyr::GetObjectMeshSizeMaxX(big, 1));

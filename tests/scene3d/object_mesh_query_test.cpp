@@ -93,9 +93,10 @@ TEST_F(Objects, CollisionOffOnEveryMeshLeavesNoCollisionData) {
 TEST_F(Objects, SizesCoverAllMeshesBeforeScale) {
   const uint32_t a = zyr::CreateObjectBox(2, 2, 2);  // X -1..1
   const uint32_t b = zyr::CreateObjectBox(3, 2, 2);
-  zyr::SetObjectMeshFromMemblock(b, 1, zyr::CreateMemblockFromObjectMesh(b, 1));
   zyr::GetObjectPtr(b)->GetMesh(0)->TranslateVertices(3.5f, 0, 0, true);  // X 2..5
-  zyr::AddObjectMeshFromMemblock(a, zyr::CreateMemblockFromObjectMesh(b, 1));
+  const uint32_t memblock = zyr::CreateMemblockFromObjectMesh(b, 1);
+  zyr::AddObjectMeshFromMemblock(a, memblock);
+  zyr::DeleteMemblock(memblock);
   zyr::SetObjectScale(a, 2, 2, 2);
   EXPECT_NEAR(zyr::GetObjectSizeMaxX(a), 5, 1e-3);
   EXPECT_NEAR(zyr::GetObjectSizeMinX(a), -1, 1e-3);
