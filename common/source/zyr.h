@@ -1033,6 +1033,19 @@ void SetMeshMemblockVertexPosition(uint32_t memblockID, uint32_t vertex, float x
 void SetMeshMemblockVertexNormal(uint32_t memblockID, uint32_t vertex, float x, float y, float z);
 void SetMeshMemblockVertexUV(uint32_t memblockID, uint32_t vertex, float u, float v);
 void SetMeshMemblockVertexColor(uint32_t memblockID, uint32_t vertex, int red, int green, int blue, int alpha);
+// Reads of the same; 0 after a report. The vertex index is bounded by the memblock's size only.
+float GetMeshMemblockVertexX(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexY(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexZ(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalX(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalY(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalZ(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexU(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexV(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexRed(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexGreen(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexBlue(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexAlpha(uint32_t memblockID, uint32_t vertex);
 
 // ============================================================================
 // Zip archives
@@ -2361,6 +2374,113 @@ int GetObjectNumAnimations(uint32_t objID);
 // index from 1; an empty text for any other index
 char* GetObjectAnimationName(uint32_t objID, int index);
 float GetObjectAnimationDuration(uint32_t objID, const char* name);
+
+// Colours are 0 to 255 per channel, stored unclamped (/ 255). Image ID 0 or an unknown image
+// clears the stage; stages above 15 are ignored. Shader ID 0 restores the generated shader.
+void SetObjectColor(uint32_t objID, int red, int green, int blue, int alpha);
+void SetObjectAlpha(uint32_t objID, int alpha);
+void SetObjectColorEmissive(uint32_t objID, int red, int green, int blue);
+int GetObjectColorRed(uint32_t objID);
+int GetObjectColorGreen(uint32_t objID);
+int GetObjectColorBlue(uint32_t objID);
+int GetObjectAlpha(uint32_t objID);
+void SetObjectImage(uint32_t objID, uint32_t imageID, uint32_t stage);
+void SetObjectLightMap(uint32_t objID, uint32_t imageID);
+void SetObjectNormalMap(uint32_t objID, uint32_t imageID);
+void SetObjectNormalMapScale(uint32_t objID, float u, float v);
+void SetObjectUVOffset(uint32_t objID, uint32_t stage, float u, float v);
+void SetObjectUVScale(uint32_t objID, uint32_t stage, float u, float v);
+void SetObjectShader(uint32_t objID, uint32_t shaderID);
+// The object's own constant values, over the shader's; array indexes from 0.
+void SetObjectShaderConstantByName(uint32_t objID, const char* name, float x, float y, float z, float w);
+void SetObjectShaderConstantArrayFloatByName(uint32_t objID, const char* name, uint32_t index, float value);
+void SetObjectShaderConstantArrayVec2ByName(uint32_t objID, const char* name, uint32_t index, float x, float y);
+void SetObjectShaderConstantArrayVec3ByName(uint32_t objID, const char* name, uint32_t index, float x, float y,
+                                            float z);
+void SetObjectShaderConstantArrayVec4ByName(uint32_t objID, const char* name, uint32_t index, float x, float y,
+                                            float z, float w);
+void SetObjectShaderConstantArrayByName(uint32_t objID, const char* name, uint32_t index, float x, float y, float z,
+                                        float w);
+void SetObjectShaderConstantDefault(uint32_t objID, const char* name);
+
+// Render state: cull mode 0 none, 1 back, 2 front; depth functions 0 never .. 7 always; the
+// depth range is clamped to 0..1. Transparency 0 opaque, 1 alpha, 2 additive, 3 (and above) the
+// blend pair of SetObjectBlendModes. On/off arguments: 0 off, anything else on.
+void SetObjectCullMode(uint32_t objID, int mode);
+void SetObjectDepthReadMode(uint32_t objID, int mode);
+void SetObjectDepthWrite(uint32_t objID, int on);
+void SetObjectDepthBias(uint32_t objID, float bias);
+void SetObjectDepthRange(uint32_t objID, float zNear, float zFar);
+void SetObjectBlendModes(uint32_t objID, int source, int destination);
+void SetObjectTransparency(uint32_t objID, int mode);
+void SetObjectAlphaMask(uint32_t objID, int on);
+void SetObjectLightMode(uint32_t objID, int on);
+void SetObjectFogMode(uint32_t objID, int on);
+void SetObjectCastShadow(uint32_t objID, int on);
+void SetObjectReceiveShadow(uint32_t objID, int on);
+void SetObjectScreenCulling(uint32_t objID, int on);
+void SetObjectVisible(uint32_t objID, int on);
+// 0 off, 1 on (building the collision data when missing); other values change nothing.
+void SetObjectCollisionMode(uint32_t objID, int mode);
+int GetObjectCullMode(uint32_t objID);
+int GetObjectDepthReadMode(uint32_t objID);
+int GetObjectDepthWrite(uint32_t objID);
+float GetObjectDepthBias(uint32_t objID);
+int GetObjectTransparency(uint32_t objID);
+int GetObjectCastShadowMode(uint32_t objID);
+int GetObjectReceiveShadowMode(uint32_t objID);
+int GetObjectVisible(uint32_t objID);
+
+// Meshes are numbered from 1. Image ID 0 or an unknown image clears a stage, but the light and
+// normal map of one mesh need an existing image. Shader sources are those of the shader the mesh
+// draws with (chosen now when it has none), empty without one.
+uint32_t GetObjectNumMeshes(uint32_t objID);
+char* GetObjectMeshName(uint32_t objID, uint32_t meshIndex);
+char* GetObjectMeshVSSource(uint32_t objID, uint32_t meshIndex);
+char* GetObjectMeshPSSource(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxX(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxY(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxZ(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinX(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinY(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinZ(uint32_t objID, uint32_t meshIndex);
+void SetObjectMeshVisible(uint32_t objID, uint32_t meshIndex, int on);
+void SetObjectMeshCastShadow(uint32_t objID, uint32_t meshIndex, int on);
+// Rebuilds the object's collision data from the meshes that take part.
+void SetObjectMeshCollisionMode(uint32_t objID, uint32_t meshIndex, int on);
+void SetObjectMeshImage(uint32_t objID, uint32_t meshIndex, uint32_t imageID, uint32_t stage);
+void SetObjectMeshLightMap(uint32_t objID, uint32_t meshIndex, uint32_t imageID);
+void SetObjectMeshNormalMap(uint32_t objID, uint32_t meshIndex, uint32_t imageID);
+void SetObjectMeshNormalMapScale(uint32_t objID, uint32_t meshIndex, float u, float v);
+void SetObjectMeshUVOffset(uint32_t objID, uint32_t meshIndex, uint32_t stage, float u, float v);
+void SetObjectMeshUVScale(uint32_t objID, uint32_t meshIndex, uint32_t stage, float u, float v);
+void SetObjectMeshShader(uint32_t objID, uint32_t meshIndex, uint32_t shaderID);
+
+// Mesh memblocks (layout in SetMeshMemblockVertexPosition's section). A memblock the mesh reader
+// refuses is reported and leaves the mesh as it was, or empty for a new one; the object is still
+// made or given the mesh.
+uint32_t CreateMemblockFromObjectMesh(uint32_t objID, uint32_t meshIndex);
+void CreateMemblockFromObjectMesh(uint32_t memblockID, uint32_t objID, uint32_t meshIndex);
+uint32_t CreateObjectFromMeshMemblock(uint32_t memblockID);
+void CreateObjectFromMeshMemblock(uint32_t objID, uint32_t memblockID);
+void AddObjectMeshFromMemblock(uint32_t objID, uint32_t memblockID);
+void SetObjectMeshFromMemblock(uint32_t objID, uint32_t meshIndex, uint32_t memblockID);
+
+// Queries. Sizes are over all meshes in the object's own space, before its scale; 0 without
+// meshes. Texture names are those of a loaded model, from 1.
+char* GetObjectName(uint32_t objID);
+float GetObjectSizeMaxX(uint32_t objID);
+float GetObjectSizeMaxY(uint32_t objID);
+float GetObjectSizeMaxZ(uint32_t objID);
+float GetObjectSizeMinX(uint32_t objID);
+float GetObjectSizeMinY(uint32_t objID);
+float GetObjectSizeMinZ(uint32_t objID);
+uint32_t GetObjectNumTextures(uint32_t objID);
+char* GetObjectTextureName(uint32_t objID, int index);
+// 1 when some part of the object is inside the current camera's view.
+int GetObjectInScreen(uint32_t objID);
+// The ground height of a height-map object at world x, z; 0 for other objects and off the grid.
+float GetObjectHeightMapHeight(uint32_t objID, float x, float z);
 
 // ============================================================================
 // 3D scene: camera, screen and world, lights, fog, shadows, sky box, 3D particles
