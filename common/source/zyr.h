@@ -2422,4 +2422,35 @@ void Update3DPhysicsPickJoint(uint32_t jointID, uint32_t positionVec3);
 // Deletes the pick joint and lets the body sleep again.
 void Delete3DPhysicsPickJoint(uint32_t jointID);
 
+// Character controllers walk an object on a capsule (axis 0, 1 or 2) that slides along walls,
+// climbs steps and falls; the object sits at the controller's centre minus the offset vector.
+// The facing vector names where the object's model looks: (1, 0, 0), (-1, 0, 0) or (0, 0, -1)
+// turn it to look along +Z. One controller per object.
+void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offsetVec3, uint32_t facingVec3,
+                                        float crouchScale);
+void Delete3DPhysicsCharacterController(uint32_t objID);
+int Get3DPhysicsCharacterControllerExists(uint32_t objID);
+void Set3DPhysicsCharacterControllerGravity(uint32_t objID, float gravity);
+float Get3DPhysicsCharacterControllerGravity(uint32_t objID);
+void Set3DPhysicsCharacterControllerFallSpeed(uint32_t objID, float speed);
+void Set3DPhysicsCharacterControllerJumpSpeed(uint32_t objID, float speed);
+// Degrees.
+void Set3DPhysicsCharacterControllerMaxSlope(uint32_t objID, float angle);
+float Get3DPhysicsCharacterControllerMaxSlope(uint32_t objID);
+void Set3DPhysicsCharacterControllerStepHeight(uint32_t objID, float height);
+void Set3DPhysicsCharacterControllerPosition(uint32_t objID, float x, float y, float z);
+// Direction 0 stop, 1 forward, 2 backward, 3 left, 4 right; speed in units per second.
+void Move3DPhysicsCharacterController(uint32_t objID, int direction, float speed);
+void Move3DPhysicsCharacterController(uint32_t objID, float x, float z, float speed);
+// Turns later walking directions about Y, in degrees.
+void Rotate3DPhysicsCharacterController(uint32_t objID, float angle);
+// Only from the ground.
+void Jump3DPhysicsCharacterController(uint32_t objID);
+void Crouch3DPhysicsCharacterController(uint32_t objID);
+// Stands up now, or by itself once there is room above.
+void Stand3DPhysicsCharacterController(uint32_t objID);
+// Shows the capsule of the posture taken next.
+void Debug3DPhysicsCharacterController(uint32_t objID, int debug);
+void Debug3DPhysicsWorld();
+
 }  // namespace zyr

@@ -7,6 +7,7 @@
 
 #include "core/registries.h"
 #include "core/zyrstring.h"
+#include "physics3d/charactercontroller3d.h"
 #include "physics3d/joint3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/staticplane3d.h"
@@ -84,6 +85,7 @@ void PhysicsWorld3D::BuildWorld() {
 void PhysicsWorld3D::DestroyWorld() {
   // Character controllers, joints, rag dolls and rays are deleted here, in that order, before
   // the planes and bodies they may hold on to.
+  DeleteItems(characterControllers3D);
   DeleteItems(joints3D);
   DeleteItems(staticPlanes3D);
   DeleteItems(rigidBodies3D);
