@@ -1,5 +1,5 @@
 // Character controllers on a mesh floor: walking and turning, jumping only from the ground,
-// crouching, the facing turn and the refused arguments.
+// crouching and standing up once there is room, the facing turn and the refused arguments.
 #include "physics3d/charactercontroller3d.h"
 #include "physics3d_fixture.h"
 
@@ -10,7 +10,7 @@ class Controllers : public Physics {
  protected:
   void SetUp() override {
     zyr::Create3DPhysicsWorld(40);
-    zyr::Create3DPhysicsStaticPlane(0, 1, 0, 0);
+    BoxWithBody(4000, 20, 4000, zyr::Create3DPhysicsStaticBody, -10);  // a mesh floor, top at y 0
     hero = zyr::CreateObjectBox(20, 60, 20);
     zyr::SetObjectPosition(hero, 0, 40, 0);
   }
@@ -50,6 +50,7 @@ TEST_F(Controllers, WalksAlongTheCodeTurnedByTheRotation) {
     const btVector3 from = Centre();
     Step(30);
     const btVector3 moved = Centre() - from;
+    EXPECT_NEAR(moved.y(), 0, 1);
     EXPECT_NEAR(moved.x(), c.way.x() * 60, 3) << c.angle << " " << c.code;
     EXPECT_NEAR(moved.z(), c.way.z() * 60, 3) << c.angle << " " << c.code;
   }
@@ -86,6 +87,7 @@ TEST_F(Controllers, JumpsOnlyFromTheGround) {
   EXPECT_LT(Centre().y(), falling);
   Step(120);
   const float ground = Centre().y();
+  EXPECT_NEAR(ground, 30, 1);
   zyr::Jump3DPhysicsCharacterController(hero);
   Step(10);
   EXPECT_GT(Centre().y(), ground + 20);
@@ -107,6 +109,23 @@ TEST_F(Controllers, CrouchingLowersOnlyOnTheGround) {
   zyr::Crouch3DPhysicsCharacterController(hero);
   EXPECT_EQ(Centre().y(), air);
   EXPECT_TRUE(Controller().IsCrouching());
+}
+
+TEST_F(Controllers, StandingUnderACeilingWaitsUntilItGoes) {
+  Create();
+  Step(120);
+  zyr::Crouch3DPhysicsCharacterController(hero);
+  Step(30);
+  // The crouched capsule's top is at 30, the ceiling's underside at 31; standing reaches 60.
+  const uint32_t ceiling = BoxWithBody(200, 10, 200, zyr::Create3DPhysicsStaticBody, 36);
+  Step(1);
+  zyr::Stand3DPhysicsCharacterController(hero);
+  Step(10);
+  EXPECT_TRUE(Controller().IsCrouching());
+  zyr::Delete3DPhysicsBody(ceiling);
+  Step(1);
+  EXPECT_FALSE(Controller().IsCrouching());
+  EXPECT_EQ(TakeMessages(), "");
 }
 
 TEST_F(Controllers, FacingTurnsTheObjectAndTheObjectSitsAtCentreMinusOffset) {

@@ -113,11 +113,10 @@ bool CharacterController::CanStand() {
   NotMeSweepCallback callback(m_ghostObject, -m_up);
   callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
   callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
+  // The whole world is swept: the ghost object's own sweep sees only what overlaps its crouched
+  // box, and would miss a ceiling just above the head.
   btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
-  if (m_useGhostObjectSweepTest)
-    m_ghostObject->convexSweepTest(m_convexShape, from, to, callback, world->getDispatchInfo().m_allowedCcdPenetration);
-  else
-    world->convexSweepTest(m_convexShape, from, to, callback, 0);
+  world->convexSweepTest(m_convexShape, from, to, callback, world->getDispatchInfo().m_allowedCcdPenetration);
   standTestPassed = callback.m_closestHitFraction >= 1;
   return standTestPassed;
 }

@@ -84,8 +84,9 @@ void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offse
   setup.standingShape = CreateCapsule(axis, radius, btMax(0.0f, (height - diameter) / s));
   setup.crouchingShape = CreateCapsule(axis, radius, btMax(0.0f, (crouchHeight - diameter) / s));
 
+  const btTransform start = GetObjectTransform3D(uint32_t(setup.standingObject), s);
   setup.ghost = new btPairCachingGhostObject;
-  setup.ghost->setWorldTransform(GetObjectTransform3D(uint32_t(setup.standingObject), s));
+  setup.ghost->setWorldTransform(start);
   setup.ghost->setCollisionShape(setup.standingShape);
   setup.ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
   setup.ghost->setFriction(0);
@@ -97,6 +98,9 @@ void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offse
                                         GetObjectWorldQuatZ(objID), GetObjectWorldQuatW(objID));
   setup.scale = s;
   auto* controller = new CharacterController(setup);
+  // Bullet's constructor turns the ghost object from its default up axis (Z) to Y, which would lay
+  // the capsule on its side: it starts upright where the object stands.
+  setup.ghost->setWorldTransform(start);
   controller->setMaxJumpHeight(size.y() / s);
 
   btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
