@@ -2741,4 +2741,78 @@ void Delete3DPhysicsStaticPlane(uint32_t planeID);
 void Set3DPhysicsStaticPlanePosition(uint32_t planeID, float x, float y, float z);
 void Set3DPhysicsStaticPlaneRotation(uint32_t planeID, float angleX, float angleY, float angleZ);
 
+// Joints between the bodies of two objects, at a position vector and turned from their axis
+// (hinge Z, others X) towards a rotation vector (not (0, 0, 0)). Results are joint IDs, 0 on
+// failure. Deleting or replacing a body deletes the joints that hold it.
+uint32_t Create3DPhysicsHingeJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3, uint32_t rotationVec3,
+                                   int disableCollisions);
+uint32_t Create3DPhysicsConeTwistJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3,
+                                       uint32_t rotationVec3, int disableCollisions);
+uint32_t Create3DPhysicsSliderJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3, uint32_t rotationVec3);
+uint32_t Create3DPhysics6DOFJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3, uint32_t rotationVec3);
+uint32_t Create3DPhysicsFixedJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3);
+void Delete3DPhysicsJoint(uint32_t jointID);
+void Set3DPhysicsJointEnabled(uint32_t jointID, int enabled);
+int Get3DPhysicsJointEnabled(uint32_t jointID);
+// The joint breaks when its impulse passes the sum of the two masses times the threshold; not
+// set when a body is static or kinematic.
+void Set3DPhysicsJointBreakingThreshold(uint32_t jointID, float threshold);
+// New vectors: the joint's place, and the x, y, z of its rotation quaternion times 57.295776.
+uint32_t Get3DPhysicsJointPositionVector(uint32_t jointID);
+uint32_t Get3DPhysicsJointRotationVector(uint32_t jointID);
+
+// Motors and limits; limit angles in degrees.
+void Set3DPhysicsHingeJointMotorIsEnabled(uint32_t jointID, int enabled);
+void Set3DPhysicsHingeJointMaxMotorImpulse(uint32_t jointID, float impulse);
+// A target angle reached over the time since the last world step.
+void Set3DPhysicsHingeJointMotorVelocity(uint32_t jointID, float value);
+void Set3DPhysicsJointHingeLimits(uint32_t jointID, float low, float high);
+void Set3DPhysicsSliderJointPoweredLinearMotorIsEnabled(uint32_t jointID, int enabled);
+void Set3DPhysicsSliderJointMaxLinearMotorForce(uint32_t jointID, float force);
+void Set3DPhysicsSliderJointTargetLinearMotorVelocity(uint32_t jointID, float velocity);
+void Set3DPhysicsSliderJointLinearLimits(uint32_t jointID, float lower, float upper);
+void Set3DPhysicsSliderJointAngularLimits(uint32_t jointID, float lower, float upper);
+void Set3DPhysicsJointConeTwistLimits(uint32_t jointID, float swingSpan1, float swingSpan2, float twistSpan);
+void Set3DPhysicsTwistJointMotorIsEnabled(uint32_t jointID, int enabled);
+void Set3DPhysicsTwistJointMaxMotorImpulse(uint32_t jointID, float impulse);
+// The vector's x, y, z are roll, pitch and yaw in radians.
+void Set3DPhysicsTwistJointMotorRotationTarget(uint32_t jointID, uint32_t rotationVec3);
+
+// Holds a dynamic body softly at a point that the caller moves. -1 on every failure.
+uint32_t Create3DPhysicsPickJoint(uint32_t objectID, uint32_t positionVec3);
+void Update3DPhysicsPickJoint(uint32_t jointID, uint32_t positionVec3);
+// Deletes the pick joint and lets the body sleep again.
+void Delete3DPhysicsPickJoint(uint32_t jointID);
+
+// Character controllers walk an object on a capsule (axis 0, 1 or 2) that slides along walls,
+// climbs steps and falls; the object sits at the controller's centre minus the offset vector.
+// The facing vector names where the object's model looks: (1, 0, 0), (-1, 0, 0) or (0, 0, -1)
+// turn it to look along +Z. One controller per object.
+void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offsetVec3, uint32_t facingVec3,
+                                        float crouchScale);
+void Delete3DPhysicsCharacterController(uint32_t objID);
+int Get3DPhysicsCharacterControllerExists(uint32_t objID);
+void Set3DPhysicsCharacterControllerGravity(uint32_t objID, float gravity);
+float Get3DPhysicsCharacterControllerGravity(uint32_t objID);
+void Set3DPhysicsCharacterControllerFallSpeed(uint32_t objID, float speed);
+void Set3DPhysicsCharacterControllerJumpSpeed(uint32_t objID, float speed);
+// Degrees.
+void Set3DPhysicsCharacterControllerMaxSlope(uint32_t objID, float angle);
+float Get3DPhysicsCharacterControllerMaxSlope(uint32_t objID);
+void Set3DPhysicsCharacterControllerStepHeight(uint32_t objID, float height);
+void Set3DPhysicsCharacterControllerPosition(uint32_t objID, float x, float y, float z);
+// Direction 0 stop, 1 forward, 2 backward, 3 left, 4 right; speed in units per second.
+void Move3DPhysicsCharacterController(uint32_t objID, int direction, float speed);
+void Move3DPhysicsCharacterController(uint32_t objID, float x, float z, float speed);
+// Turns later walking directions about Y, in degrees.
+void Rotate3DPhysicsCharacterController(uint32_t objID, float angle);
+// Only from the ground.
+void Jump3DPhysicsCharacterController(uint32_t objID);
+void Crouch3DPhysicsCharacterController(uint32_t objID);
+// Stands up now, or by itself once there is room above.
+void Stand3DPhysicsCharacterController(uint32_t objID);
+// Shows the capsule of the posture taken next.
+void Debug3DPhysicsCharacterController(uint32_t objID, int debug);
+void Debug3DPhysicsWorld();
+
 }  // namespace zyr

@@ -7,6 +7,8 @@
 
 #include "core/registries.h"
 #include "core/zyrstring.h"
+#include "physics3d/charactercontroller3d.h"
+#include "physics3d/joint3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/staticplane3d.h"
 #include "zyr.h"
@@ -83,6 +85,8 @@ void PhysicsWorld3D::BuildWorld() {
 void PhysicsWorld3D::DestroyWorld() {
   // Character controllers, joints, rag dolls and rays are deleted here, in that order, before
   // the planes and bodies they may hold on to.
+  DeleteItems(characterControllers3D);
+  DeleteItems(joints3D);
   DeleteItems(staticPlanes3D);
   DeleteItems(rigidBodies3D);
   delete dynamicsWorld;
