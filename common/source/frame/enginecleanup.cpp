@@ -56,6 +56,7 @@ void CleanUp() {
   DeleteAllObjects();  // before the shaders and the renderer their meshes use
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
+  DeleteAllNetworks();
   DeleteAllNetworkSockets();
   PlatformCleanUp();
   // Shaders hold the renderer's programs: kept, they would outlive it and reach the next

@@ -188,6 +188,11 @@ void ZYRSocket::ForceClose() {
   DropSocket();
 }
 
+void ZYRSocket::SetReceiveTimeout(uint32_t milliseconds) {
+  const winapi::DWORD value = milliseconds;
+  winapi::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 bool ZYRSocket::Usable(const char* unconnected) const {
   if (m_bEnded) return false;
   if (!m_bConnected) {

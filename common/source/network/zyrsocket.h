@@ -47,6 +47,8 @@ class ZYRSocket : public ZYRThread {
   bool ConnectASync(const char* ip, uint32_t port, uint32_t timeout);
   void Close();
   void ForceClose();
+  // Each receive call waits at most this long; one that runs out ends the connection.
+  void SetReceiveTimeout(uint32_t milliseconds);
 
   bool Flush();
   uint32_t GetBytesAvailable();
