@@ -207,6 +207,7 @@ void cNetwork::CheckMessagesServer() {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
     ZYRSocket* from = m_pConnections[i];
     cNetworkClient* sender = m_pClients[i];
+    if (from && from->GetBytesAvailable() == 0) from->CheckClosed();
     while (from && !IsStopRequested() && from->GetBytesAvailable() >= 4) {
       const uint32_t code = from->RecvUInt();
       if (from->HasEnded()) break;
@@ -346,6 +347,7 @@ bool cNetwork::UpdateClient() {
 void cNetwork::CheckMessagesClient() {
   ZYRSocket* server = m_pServer;
   ZYRString name;
+  if (server->GetBytesAvailable() == 0) server->CheckClosed();
   while (!IsStopRequested() && server->GetBytesAvailable() >= 4) {
     const uint32_t code = server->RecvUInt();
     if (server->HasEnded()) {

@@ -233,6 +233,15 @@ uint32_t ZYRSocket::GetBytesAvailable() {
   return waiting;
 }
 
+bool ZYRSocket::CheckClosed() {
+  if (m_bEnded) return true;
+  if (!m_bConnected) return false;
+  char probe;
+  const int result = winapi::recv(m_socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (result == 0 || (result < 0 && winapi::WSAGetLastError() != winapi::WSAEWOULDBLOCK)) End();
+  return m_bEnded;
+}
+
 bool ZYRSocket::SendValue(const void* bytes, uint32_t count, const char* unconnected) {
   if (!Usable(unconnected)) return false;
   if (m_iSendCount + count > kBufferSize && !Flush()) return false;

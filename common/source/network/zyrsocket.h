@@ -52,6 +52,9 @@ class ZYRSocket : public ZYRThread {
 
   bool Flush();
   uint32_t GetBytesAvailable();
+  // With nothing waiting: ends the connection when the peer has closed its side; returns whether
+  // it has ended. Never blocks.
+  bool CheckClosed();
 
   bool SendChar(uint8_t value);
   bool SendInt(int32_t value);
