@@ -389,21 +389,35 @@ TEST_F(MultiplayerTest, ARawPeerSeesTheProtocolByteForByte) {
 TEST_F(MultiplayerTest, ASilentOrStalledConnectionFreezesNoOne) {
   Host();
   first = Join("first");
-  // One connection never sends its name; another stops in the middle of a message.
-  const int silent = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(kPort);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  auto open = [&] {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return s;
+  };
+  // One connection never sends its name; it is dropped after the wait for names.
+  const int silent = open();
   second = Join("second");
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 3; }, 2s));
-  // The second client's connection is stalled by hand: half a user message, then nothing.
+  // Another joins, then stops in the middle of a user message.
+  const int stalled = open();
+  const char join[] = "\x05\0\0\0stall";
+  send(stalled, join, 9, 0);
+  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 4; }, 2s));
+  const char half[] = "\x05\0\0\0\x09\0\0\0";
+  send(stalled, half, 8, 0);
   const auto start = Clock::now();
   Send(first, 0, "still moving");
-  EXPECT_TRUE(WaitFor([&] { return !Messages(second).empty(); }, 3s));
+  EXPECT_TRUE(WaitFor([&] { return !Messages(second).empty(); }, 4s));
   EXPECT_LT(Clock::now() - start, 3s);
+  EXPECT_TRUE(WaitFor([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }, 4s));
+  char byte;
+  EXPECT_TRUE(WaitFor([&] { return recv(silent, &byte, 1, MSG_DONTWAIT) == 0; }, 7s));
   close(silent);
+  close(stalled);
 }
 
 }  // namespace
