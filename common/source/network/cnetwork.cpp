@@ -143,10 +143,7 @@ void cNetwork::HostNetwork(const char* networkName, const char* clientName, int 
   m_iPortV6 = portv6 > 0 ? portv6 : 0;
   if (m_iPort) StartHosting(4);
   if (m_iPortV6) StartHosting(6);
-  m_iNextClientID = 1;
-  auto* own = new cNetworkClient(uint32_t(m_iNextClientID++), clientName);
-  m_iOwnClientID = own->m_iClientID;
-  AppendRecord(own, nullptr);
+  PrepareRecords(true, clientName);
   Start();
 }
 
@@ -156,7 +153,8 @@ void cNetwork::JoinNetwork(const char* networkName, const char* clientName) {
   m_sClientName.SetStr(clientName);
   m_pDiscovery = new BroadcastListener();
   m_pDiscoveryV6 = new BroadcastListener();
-  InitClient();
+  PrepareRecords(false, clientName);
+  Start();
 }
 
 void cNetwork::JoinNetwork(const char* ip, uint32_t port, const char* clientName) {
@@ -164,14 +162,17 @@ void cNetwork::JoinNetwork(const char* ip, uint32_t port, const char* clientName
   std::strncpy(m_szServerIP, ip, kMaxAddressChars);
   m_szServerIP[kMaxAddressChars] = 0;
   m_iJoinPort = port;
-  m_sClientName.SetStr(clientName);
-  InitClient();
+  PrepareRecords(false, clientName);
+  Start();
 }
 
-void cNetwork::InitClient() {
-  m_bHost = false;
-  AppendRecord(new cNetworkClient(0, m_sClientName.GetStr()), nullptr);
-  Start();
+void cNetwork::PrepareRecords(bool host, const char* clientName) {
+  m_bHost = host;
+  m_sClientName.SetStr(clientName);
+  m_iNextClientID = 1;
+  auto* own = new cNetworkClient(host ? uint32_t(m_iNextClientID++) : 0, clientName);
+  m_iOwnClientID = own->m_iClientID;
+  AppendRecord(own, nullptr);
 }
 
 void cNetwork::StopAcceptingClients() {

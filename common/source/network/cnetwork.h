@@ -77,8 +77,13 @@ class cNetwork : public ZYRThread {
   void KickClient(uint32_t client);
   void DeleteClient(uint32_t client);
 
+  // The own record, as a host (client 1) or a client (0 until the handshake); the thread is not
+  // started. Hosting and joining begin with it.
+  void PrepareRecords(bool host, const char* clientName);
   // The protocol's steps, public for the fuzz targets that drive one side over a socket pair.
   void CheckMessagesServer();
+  void SendChangesServer();
+  void CheckDisconnects();
   void CheckMessagesClient();
   // The client side of the handshake on the server connection.
   void HandshakeClient();
@@ -95,7 +100,6 @@ class cNetwork : public ZYRThread {
     float since;
   };
 
-  void InitClient();
   void StartHosting(int family);
   void DeleteObjects();
   void FreeQueues();
@@ -113,9 +117,7 @@ class cNetwork : public ZYRThread {
   // Ticks.
   void UpdateServer();
   bool UpdateClient();
-  void SendChangesServer();
   void SendChangesClient();
-  void CheckDisconnects();
   void RemoveDeleted();
   void ReadUserMessage(ZYRSocket* from, uint32_t fromClient, uint32_t toClient, bool atHost);
   void SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIndex);
