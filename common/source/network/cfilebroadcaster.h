@@ -2,6 +2,7 @@
 // connects with a cFileSender of its own, sweeping finished senders on its thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/zyrstring.h"
@@ -28,7 +29,7 @@ class cFileBroadcaster : public ZYRThread {
   uint32_t GetSenders(uint32_t maximum, ZYRString* names, ZYRString* files, float* progress);
   void StartBroadcasting();
   void StopBroadcasting();
-  int32_t GetCompletedTransfers() const { return m_iCompleted; }
+  int32_t GetCompletedTransfers() const { return m_iCompleted.load(); }
 
   // One sweep: deletes every finished sender; public for the tests.
   void RemoveFinished();
@@ -51,7 +52,7 @@ class cFileBroadcaster : public ZYRThread {
   ZYRString* m_pNames;
   uint32_t m_iCapacity;
   uint32_t m_iCount = 0;
-  int32_t m_iCompleted = 0;
+  std::atomic<int32_t> m_iCompleted{0};
 };
 
 }  // namespace zyr

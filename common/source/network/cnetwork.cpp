@@ -7,6 +7,7 @@
 #include "network/cnetworkclient.h"
 #include "network/cnetworklistener.h"
 #include "network/cnetworkmessage.h"
+#include "network/netclock.h"
 #include "network/zyrsocket.h"
 #include "zyr.h"
 
@@ -89,6 +90,7 @@ void cNetwork::Reset() {
   m_iLatency = 15;
   m_fLastKeepAlive = 0;
   m_bKeepAliveAnswered = true;
+  m_bLeaving = false;
   CloseIteration("Reseting network before completing GetNextClient loop could cause a crash");
   FreeQueues();
 }
@@ -110,12 +112,12 @@ void cNetwork::Stop() {
 }
 
 void cNetwork::Close() {
-  winapi::EnterCriticalSection(&m_socketLock);
-  if (m_pServer && m_pServer->IsConnected() && !m_pServer->HasEnded()) {
-    m_pServer->SendUInt(6);
-    m_pServer->Flush();
+  // Only the network thread writes to the server connection.
+  if (m_bTicking) {
+    m_bLeaving = true;
+    winapi::SetEvent(wakeEvent);
+    Join();
   }
-  winapi::LeaveCriticalSection(&m_socketLock);
   Stop();
 }
 
@@ -218,7 +220,15 @@ uint32_t cNetwork::Run() {
   } else {
     if (!m_pServer) ConnectClient();
     if (m_pServer && !IsStopRequested()) {
+      m_bTicking = true;
       while (!IsStopRequested()) {
+        if (m_bLeaving) {
+          if (m_pServer->IsConnected() && !m_pServer->HasEnded()) {
+            m_pServer->SendUInt(6);
+            m_pServer->Flush();
+          }
+          break;
+        }
         const bool stopped = UpdateClient();
         if (m_pServer->HasEnded()) {
           MarkOthersDisconnected();
@@ -227,6 +237,7 @@ uint32_t cNetwork::Run() {
         if (stopped) break;
         SleepSafe(m_iLatency);
       }
+      m_bTicking = false;
     }
   }
   if (IsStopRequested()) {
@@ -385,7 +396,7 @@ void cNetwork::TakeNewConnections(cNetworkListener* listener) {
   while (ZYRSocket* connection = listener->GetNewConnection()) {
     connection->SetReceiveTimeout(kReadTimeout);
     winapi::EnterCriticalSection(&m_socketLock);
-    m_pending.push_back({connection, GetRunTime()});
+    m_pending.push_back({connection, NetworkSeconds()});
     winapi::LeaveCriticalSection(&m_socketLock);
   }
 }

@@ -50,7 +50,7 @@ class cNetwork : public ZYRThread {
   int GetServerIP(ZYRString& out);
   void Stop() override;
   void Reset();
-  // Sends the leaving code when connected, then stops.
+  // A client in its ticks sends the leaving code from its own thread and ends; then the stop.
   void Close();
 
   void SendMessage(uint32_t toClient, cNetworkMessage* message);
@@ -164,6 +164,9 @@ class cNetwork : public ZYRThread {
   cNetworkMessage* m_pInTail = nullptr;
   // Accepted connections whose name has not yet arrived (host only).
   std::vector<Pending> m_pending;
+  // Set by the client thread while it runs its ticks; Close asks it to leave.
+  std::atomic<bool> m_bTicking{false};
+  std::atomic<bool> m_bLeaving{false};
 };
 
 }  // namespace zyr

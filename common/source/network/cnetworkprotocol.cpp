@@ -6,6 +6,7 @@
 #include "network/cnetworkclient.h"
 #include "network/cnetworklistener.h"
 #include "network/cnetworkmessage.h"
+#include "network/netclock.h"
 #include "network/zyrsocket.h"
 #include "zyr.h"
 
@@ -176,7 +177,7 @@ void cNetwork::UpdateServer() {
   if (IsStopRequested()) return;
   TakeNewConnections(m_pListener);
   TakeNewConnections(m_pListenerV6);
-  const float now = GetRunTime();
+  const float now = NetworkSeconds();
   for (size_t i = 0; i < m_pending.size();) {
     ZYRSocket* connection = m_pending[i].connection;
     const bool named = !connection->HasEnded() && connection->GetBytesAvailable() >= 4;
@@ -212,7 +213,7 @@ void cNetwork::CheckMessagesServer() {
       const uint32_t code = from->RecvUInt();
       if (from->HasEnded()) break;
       if (code == 0) {
-        sender->m_fPing = GetRunTime() - sender->m_fPingStart;
+        sender->m_fPing = NetworkSeconds() - sender->m_fPingStart;
         sender->m_bPingAnswered = true;
       } else if (code == 2) {
         ReadVariableList(from, sender, false);
@@ -237,7 +238,7 @@ void cNetwork::CheckMessagesServer() {
 }
 
 void cNetwork::SendChangesServer() {
-  const float now = GetRunTime();
+  const float now = NetworkSeconds();
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
     cNetworkClient* record = m_pClients[i];
     ZYRSocket* to = m_pConnections[i];
@@ -411,7 +412,7 @@ void cNetwork::CheckMessagesClient() {
 void cNetwork::SendChangesClient() {
   ZYRSocket* server = m_pServer;
   if (server->HasEnded()) return;
-  const float now = GetRunTime();
+  const float now = NetworkSeconds();
   if (m_bKeepAliveAnswered && now - m_fLastKeepAlive > kPingInterval) {
     server->SendUInt(7);
     m_fLastKeepAlive = now;

@@ -8,6 +8,7 @@
 #include "core/zyrstring.h"
 #include "files/cfile.h"
 #include "network/netaddress.h"
+#include "network/netclock.h"
 #include "zyr.h"
 
 #include <winapi/winapi_kernel.h>
@@ -111,7 +112,7 @@ void ZYRSocket::Connected() {
 
 bool ZYRSocket::Connect(const char* ip, uint32_t port, uint32_t timeout) {
   if (!Begin(ip, port, timeout, false)) return false;
-  const float deadline = Timer() + float(timeout) / 1000.0f - 0.1f;
+  const float deadline = NetworkSeconds() + float(timeout) / 1000.0f - 0.1f;
   StartWatcher();
   bool connected = false;
   for (;;) {
@@ -125,7 +126,7 @@ bool ZYRSocket::Connect(const char* ip, uint32_t port, uint32_t timeout) {
       return false;
     }
     winapi::Sleep(100);
-    if (!(deadline > Timer())) break;
+    if (!(deadline > NetworkSeconds())) break;
   }
   StopWatcher();
   if (!connected) {
@@ -148,7 +149,7 @@ bool ZYRSocket::ConnectASync(const char* ip, uint32_t port, uint32_t timeout) {
 }
 
 uint32_t ZYRSocket::Run() {
-  const float deadline = Timer() + float(m_iTimeout) / 1000.0f - 0.1f;
+  const float deadline = NetworkSeconds() + float(m_iTimeout) / 1000.0f - 0.1f;
   bool connected = false;
   for (;;) {
     const int attempt = Attempt();
@@ -157,7 +158,7 @@ uint32_t ZYRSocket::Run() {
       break;
     }
     SleepSafe(100);
-    if (attempt < 0 || !(deadline > Timer()) || !m_bConnecting || IsStopRequested()) break;
+    if (attempt < 0 || !(deadline > NetworkSeconds()) || !m_bConnecting || IsStopRequested()) break;
   }
   StopWatcher();
   if (!connected) {
