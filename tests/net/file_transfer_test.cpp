@@ -16,6 +16,7 @@
 #include "network/cfilereceiver.h"
 #include "network/cfilesender.h"
 #include "net_reports.h"
+#include "net_announcements.h"
 #include "support/net_namespace.h"
 #include "tcp_peer.h"
 #include "zyr.h"
@@ -55,7 +56,7 @@ class FileTransferTest : public zyrtest::NetTest {
     zyrtest::NetTest::SetUp();
     if (IsSkipped()) return;
     ASSERT_TRUE(zyrtest::InTestNetwork()) << "announcements run only inside the test network";
-    std::system("ip route replace default dev zyrtest0 >/dev/null 2>&1");
+    zyrtest::ReadyForAnnouncements();
     zyr::CreateWritePath();
     char* path = zyr::GetWritePath();
     folder = path;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "net_announcements.h"
 #include "support/net_namespace.h"
 
 namespace {
@@ -78,7 +79,7 @@ class MultiplayerProcessTest : public zyrtest::NetTest {
     zyrtest::NetTest::SetUp();
     if (IsSkipped()) return;
     ASSERT_TRUE(zyrtest::InTestNetwork());
-    std::system("ip route replace default dev zyrtest0 >/dev/null 2>&1");
+    zyrtest::ReadyForAnnouncements();
   }
 };
 

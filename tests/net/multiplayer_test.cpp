@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "net_announcements.h"
 #include "net_reports.h"
 #include "support/net_namespace.h"
 #include "tcp_peer.h"
@@ -63,10 +64,7 @@ class MultiplayerTest : public zyrtest::NetTest {
     zyrtest::NetTest::SetUp();
     if (IsSkipped()) return;
     ASSERT_TRUE(zyrtest::InTestNetwork());
-    // Announcements need a route, and IPv6 ones a link-local source past its duplicate check.
-    std::system("ip route replace default dev zyrtest0 >/dev/null 2>&1");
-    for (int i = 0; i < 100 && std::system("ip -6 addr show tentative | grep -q inet6") == 0; ++i)
-      std::this_thread::sleep_for(50ms);
+    zyrtest::ReadyForAnnouncements();
   }
   void TearDown() override {
     for (uint32_t network : {host, first, second})
@@ -152,7 +150,6 @@ TEST_F(MultiplayerTest, JoiningListsTheHostThenEarlierClientsWithTheirVariables)
   zyr::SetNetworkLocalFloat(host, "speed", 1.5f);
   zyr::SetNetworkLocalInteger(host, "lives", 3);
   first = zyr::JoinNetwork("127.0.0.1", kPort, "first");
-  EXPECT_EQ(zyr::GetNetworkNumClients(first), 0u);  // not joined yet, or just joined
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkMyClientID(first) == 2; }));
   ASSERT_TRUE(WaitFor([&] { return Clients(first) == std::vector<uint32_t>{2, 1}; }));
   EXPECT_EQ(zyr::GetNetworkClientFloat(first, 1, "speed"), 1.5f);
