@@ -32,25 +32,26 @@ class SocketPair {
   zyr::ZYRSocket* engine;  // handed to the network, which deletes it
 
  private:
+  // One listening socket per process, on the first free loopback port from 47900, closed at exit.
   struct Listening {
-    winapi::SOCKET socket;
-    winapi::SOCKADDR_IN address;
-  };
-  // One listening socket per process, on the first free loopback port from 47900.
-  static const Listening& Shared() {
-    static const Listening shared = [] {
+    Listening() {
       winapi::WSADATA data;
       winapi::WSAStartup(0x0202, &data);
-      Listening made{winapi::socket(AF_INET, SOCK_STREAM, 0), {}};
-      made.address.sin_family = AF_INET;
-      made.address.sin_addr.s_addr = winapi::htonl(0x7F000001);
+      socket = winapi::socket(AF_INET, SOCK_STREAM, 0);
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = winapi::htonl(0x7F000001);
       for (uint16_t port = 47900; port < 48900; ++port) {
-        made.address.sin_port = winapi::htons(port);
-        if (winapi::bind(made.socket, reinterpret_cast<const winapi::SOCKADDR*>(&made.address), sizeof made.address) == 0) break;
+        address.sin_port = winapi::htons(port);
+        if (winapi::bind(socket, reinterpret_cast<const winapi::SOCKADDR*>(&address), sizeof address) == 0) break;
       }
-      winapi::listen(made.socket, 4);
-      return made;
-    }();
+      winapi::listen(socket, 4);
+    }
+    ~Listening() { winapi::closesocket(socket); }
+    winapi::SOCKET socket;
+    winapi::SOCKADDR_IN address{};
+  };
+  static const Listening& Shared() {
+    static const Listening shared;
     return shared;
   }
   winapi::SOCKET m_feeder;
