@@ -231,12 +231,12 @@ uint32_t ZYRSocket::GetBytesAvailable() {
     End();
     return 0;
   }
-  return waiting;
+  return waiting + (m_iRecvCount - m_iRecvPos);
 }
 
 bool ZYRSocket::CheckClosed() {
   if (m_bEnded) return true;
-  if (!m_bConnected) return false;
+  if (!m_bConnected || m_iRecvPos < m_iRecvCount) return false;
   char probe;
   const int result = winapi::recv(m_socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
   if (result == 0 || (result < 0 && winapi::WSAGetLastError() != winapi::WSAEWOULDBLOCK)) End();
@@ -327,17 +327,31 @@ bool ZYRSocket::SendFile(const char* path) {
 uint8_t ZYRSocket::RecvChar() {
   if (!Usable("Tried to receive char on an unconnected socket")) return 0;
   char value = 0;
-  if (winapi::recv(m_socket, &value, 1, 0) <= 0) {
+  if (Receive(&value, 1) <= 0) {
     End();
     return 0;
   }
   return uint8_t(value);
 }
 
+int ZYRSocket::Receive(char* out, int count) {
+  if (m_iRecvPos == m_iRecvCount) {
+    if (count >= int(kBufferSize)) return winapi::recv(m_socket, out, count, 0);
+    const int result = winapi::recv(m_socket, m_recvBuffer, int(kBufferSize), 0);
+    if (result <= 0) return result;
+    m_iRecvPos = 0;
+    m_iRecvCount = uint32_t(result);
+  }
+  const uint32_t taken = std::min(uint32_t(count), m_iRecvCount - m_iRecvPos);
+  std::memcpy(out, m_recvBuffer + m_iRecvPos, taken);
+  m_iRecvPos += taken;
+  return int(taken);
+}
+
 bool ZYRSocket::RecvExact(void* bytes, uint32_t count) {
   char* out = static_cast<char*>(bytes);
   for (uint32_t received = 0; received < count;) {
-    const int result = winapi::recv(m_socket, out + received, int(count - received), 0);
+    const int result = Receive(out + received, int(count - received));
     if (result <= 0) {
       End();
       return false;
@@ -382,7 +396,7 @@ int32_t ZYRSocket::RecvString(ZYRString& out) {
   }
   const std::unique_ptr<char[]> buffer(new char[length]);
   uint32_t received = 0;
-  int result = winapi::recv(m_socket, buffer.get(), int(length), 0);
+  int result = Receive(buffer.get(), int(length));
   if (result == winapi::SOCKET_ERROR) {
     End();
     return -1;
@@ -390,7 +404,7 @@ int32_t ZYRSocket::RecvString(ZYRString& out) {
   while (result > 0) {
     received += uint32_t(result);
     if (received == length) break;
-    result = winapi::recv(m_socket, buffer.get() + received, int(length - received), 0);
+    result = Receive(buffer.get() + received, int(length - received));
   }
   if (result <= 0) End();
   // Appended whole: a character split between two pieces stays one character.
@@ -404,7 +418,7 @@ int32_t ZYRSocket::RecvData(void* data, int32_t size) {
     Error("Invalid network buffer passed to RecvData()");
     return 0;
   }
-  const int result = winapi::recv(m_socket, static_cast<char*>(data), size, 0);
+  const int result = Receive(static_cast<char*>(data), size);
   if (result <= 0) {
     Warning("Failed to get socket data");
     End();
