@@ -105,8 +105,9 @@ void BM_SocatThreeStreams(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * 3 * kStreamBytes);
 }
 
-// A receiver with plain sockets: reads the offer, asks for file 0 and drains the rest.
-void RawReceiver(int fd) {
+// A receiver with plain sockets: reads the offer, asks for file 0 and drains the rest; the bytes
+// after the request.
+size_t RawReceiver(int fd) {
   std::vector<char> buffer(1 << 20);
   uint32_t count = 0;
   recv(fd, &count, 4, MSG_WAITALL);
@@ -118,8 +119,9 @@ void RawReceiver(int fd) {
   }
   const uint32_t want[2] = {1, 0};
   send(fd, want, sizeof want, 0);
-  while (recv(fd, buffer.data(), buffer.size(), 0) > 0) {
-  }
+  size_t total = 0;
+  for (ssize_t got; (got = recv(fd, buffer.data(), buffer.size(), 0)) > 0;) total += size_t(got);
+  return total;
 }
 
 void BM_EngineFileSender(benchmark::State& state) {
@@ -140,7 +142,8 @@ void BM_EngineFileSender(benchmark::State& state) {
     while (!(accepted = listener.GetNewConnection())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     sender.SetReceiver(accepted, true);
     sender.ZYRThread::Start();
-    RawReceiver(fd);
+    // The name, the size and the bytes.
+    if (RawReceiver(fd) != 4 + file.size() + 4 + kFileBytes) state.SkipWithError("the file did not arrive whole");
     sender.Join();
     close(fd);
   }

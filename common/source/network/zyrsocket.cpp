@@ -305,11 +305,13 @@ bool ZYRSocket::SendFile(const char* path) {
     file.Close();
     return false;
   }
+  // Whole runs of pieces per send call, as SendData does: the stream is the same.
+  const std::unique_ptr<char[]> pieces(new char[kBufferSize * kPiecesPerSend]);
   uint32_t sent = 0;
   while (size > 0 && !file.IsEOF()) {
-    const int read = file.ReadData(m_sendBuffer, kBufferSize);
+    const int read = file.ReadData(pieces.get(), kBufferSize * kPiecesPerSend);
     if (read <= 0) break;
-    if (!SendAll(m_sendBuffer, uint32_t(read))) {
+    if (!SendAll(pieces.get(), uint32_t(read))) {
       ZYRString message;
       message.Format("Failed to send file data %s %d", path, winapi::WSAGetLastError());
       Warning(message.GetStr());
