@@ -2167,6 +2167,50 @@ uint32_t GetNetworkMessageFromClient(uint32_t messageID);
 char* GetNetworkMessageFromIP(uint32_t messageID);
 uint32_t GetNetworkMessageFromPort(uint32_t messageID);
 
+// Multiplayer networks. A host listens on its ports (1025 to 65535), announces its network name
+// on the LAN and relays everything between its clients; it is client 1. A client joins by the
+// exact network name or by address (at most 39 characters) in the background: IsNetworkActive
+// and GetNetworkMyClientID tell how it went. Texts returned are freed with DeleteString.
+uint32_t HostNetwork(const char* networkName, const char* clientName, int port);
+uint32_t HostNetwork(const char* networkName, const char* clientName, int port, int portv6);
+uint32_t JoinNetwork(const char* networkName, const char* clientName);
+uint32_t JoinNetwork(const char* serverIP, uint32_t port, const char* clientName);
+void CloseNetwork(uint32_t networkID);
+uint32_t IsNetworkActive(uint32_t networkID);
+void SetNetworkStopAcceptingClients(uint32_t networkID);
+void SetNetworkAcceptClients(uint32_t networkID);
+uint32_t GetNetworkMyClientID(uint32_t networkID);
+uint32_t GetNetworkServerID(uint32_t networkID);
+char* GetNetworkServerIP(uint32_t networkID);
+uint32_t GetNetworkExists(uint32_t networkID);
+uint32_t GetNetworkIPv6Available();
+// Milliseconds between the network's ticks, 1 to 1000 (15 at first).
+void SetNetworkLatency(uint32_t networkID, uint32_t milliseconds);
+// User messages: to client 0 is every client but the sender; the network owns a sent message.
+uint32_t GetNetworkMessage(uint32_t networkID);
+void SendNetworkMessage(uint32_t networkID, uint32_t toClientID, uint32_t messageID);
+// Clients: loop GetNetworkFirstClient / GetNetworkNextClient until it returns 0.
+uint32_t GetNetworkNumClients(uint32_t networkID);
+uint32_t GetNetworkFirstClient(uint32_t networkID);
+uint32_t GetNetworkNextClient(uint32_t networkID);
+char* GetNetworkClientName(uint32_t networkID, uint32_t clientID);
+char* GetNetworkClientIP(uint32_t networkID, uint32_t clientID);
+float GetNetworkClientPing(uint32_t networkID, uint32_t clientID);
+uint32_t GetNetworkClientDisconnected(uint32_t networkID, uint32_t clientID);
+// Five values per client, seen only by this program.
+int GetNetworkClientUserData(uint32_t networkID, uint32_t clientID, uint32_t index);
+void SetNetworkClientUserData(uint32_t networkID, uint32_t clientID, uint32_t index, int value);
+// Shared variables: each program publishes its own; mode 1 sends every set and reads once.
+float GetNetworkClientFloat(uint32_t networkID, uint32_t clientID, const char* name);
+int GetNetworkClientInteger(uint32_t networkID, uint32_t clientID, const char* name);
+void SetNetworkLocalFloat(uint32_t networkID, const char* name, float value);
+void SetNetworkLocalFloat(uint32_t networkID, const char* name, float value, int mode);
+void SetNetworkLocalInteger(uint32_t networkID, const char* name, int value);
+void SetNetworkLocalInteger(uint32_t networkID, const char* name, int value, int mode);
+void KickNetworkClient(uint32_t networkID, uint32_t clientID);
+// Only a disconnected client can be deleted; it goes at the network's next tick.
+void DeleteNetworkClient(uint32_t networkID, uint32_t clientID);
+
 // TCP sockets. A connect runs in the background, retrying every 100 ms until the time-out (ms);
 // GetSocketConnected is 0 meanwhile, then 1, or -1 once the connection failed or ended. Values
 // gather in a 1,400-byte buffer that FlushSocket (or a full buffer) sends.

@@ -65,6 +65,7 @@ void CleanUp() {
   DeleteShadowMaps();
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
+  DeleteAllNetworks();
   DeleteAllNetworkSockets();
   GetDebugDraw().ReleaseRendererObjects();
   PlatformCleanUp();
