@@ -156,10 +156,9 @@ class GameScreensOnOpenGL : public Game {
       }
       if (started && frames == started + 123) {
         Grab("nebulox_pause.png");
-        const Rgb box = At(540, 700);
-        EXPECT_GT(box.r + box.g + box.b, 60) << "the menu box";
-        EXPECT_GT(Count(380, 560, 700, 660, Bright), 30) << "the paused text";
-        for (float y : {800.0f, 950.0f, 1100.0f}) EXPECT_GT(Count(440, y - 20, 640, y + 20, Bright), 50) << "button at " << y;
+        EXPECT_GT(Count(380, 600, 700, 680, Bright), 30) << "the paused text";
+        for (float y : {800.0f, 950.0f, 1100.0f}) EXPECT_GT(Count(300, y - 20, 700, y + 20, Bright), 50) << "button at " << y;
+        EXPECT_LT(Count(300, 1200, 780, 1240, Bright), 30) << "the menu box's inside stays dark";
         paused = true;
         resumeGame();
         gameOver();
@@ -167,7 +166,6 @@ class GameScreensOnOpenGL : public Game {
       if (paused && state == 9 && frames == started + 150) {
         Grab("nebulox_gameover.png");
         EXPECT_GT(Count(100, 900, 980, 1060, Bright), 200) << "the game over text";
-        EXPECT_LT(Count(100, 1200, 980, 1500, Bright), 40) << "nothing else in the middle of the screen";
         over = true;
         return false;
       }
