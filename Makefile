@@ -26,12 +26,13 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the game runs for a few seconds under Xvfb and leaves a screenshot of it.
+# Without a display the game runs under Xvfb until its main menu shows (the splash takes 4.5 s
+# after loading) and leaves a screenshot of it.
 run: build
 	@if [ -n "$$DISPLAY" ]; then \
 	  $(BUILD)/nebulox; \
 	else \
-	  $(XVFB) sh -c '$(BUILD)/nebulox & game=$$!; sleep 4; \
+	  $(XVFB) sh -c '$(BUILD)/nebulox & game=$$!; sleep 8; \
 	    /usr/bin/import -window root $(BUILD)/screenshot.png; kill $$game; wait $$game; true' && \
 	  echo "no display: ran under Xvfb, screenshot in $(BUILD)/screenshot.png"; \
 	fi
