@@ -53,8 +53,9 @@ test-asan: san-configure
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target unit_tests
 	@seed=$${SHUFFLE_SEED:-$$(( $$(date +%s) % 99999 + 1 ))}; echo "test-asan: shuffle seed $$seed"; \
 	cd $(SAN_BUILD)/tests && $(TEST_ENV) SEED=$$seed \
-	  sh -c 'failed=; for t in $$(cat unit_tests.txt); do echo "== $$t"; \
-	    timeout 1200 ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED || failed="$$failed $$t"; done; \
+	  sh -c 'failed=; while read t filter; do echo "== $$t $$filter"; \
+	    timeout 1200 ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED --gtest_filter="$${filter:-*}" \
+	      </dev/null || failed="$$failed $$t"; done < unit_tests.txt; \
 	    [ -z "$$failed" ] || { echo "test-asan: failed (seed $$SEED):$$failed"; exit 1; }'
 
 # The engine and the test programs that run threads (tsan_tests.txt), built with ThreadSanitizer
