@@ -18,9 +18,9 @@ constexpr float kScale = 40;
 constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = 0.017453292f;
 
-// Skeleton bones of the model, numbered from 1 as the bone commands take them; root bones of
-// an object standing at (0, 400, 0).
-enum ModelBone { kHead = 1, kChest, kHips, kHand, kNeck, kBoneCount = kNeck };
+// Skeleton bones of the model, numbered from 1 as the bone commands take them: root bones of
+// an object standing at (0, 400, 0), but for the finger, a child of the head.
+enum ModelBone { kHead = 1, kChest, kHips, kHand, kNeck, kFinger, kBoneCount = kFinger };
 
 btVector3 Bt(const zyr::ZYRVector& v) { return btVector3(v.x, v.y, v.z); }
 btMatrix3x3 Basis(const zyr::ZYRQuaternion& q) { return btMatrix3x3(btQuaternion(q.x, q.y, q.z, q.w)); }
@@ -43,7 +43,8 @@ class RagDolls : public Physics {
       const char* name;
       btVector3 at;
     } points[kBoneCount] = {
-        {"head", {0, 80, 0}}, {"chest", {0, 40, 0}}, {"hips", {0, 0, 0}}, {"hand", {40, 40, 0}}, {"neck", {0, 40, 0}},
+        {"head", {0, 80, 0}}, {"chest", {0, 40, 0}}, {"hips", {0, 0, 0}},
+        {"hand", {40, 40, 0}}, {"neck", {0, 40, 0}}, {"finger", {0, 10, 0}},
     };
     const uint32_t id = zyr::CreateObjectBox(10, 10, 10);
     zyr::SetObjectPosition(id, 0, 400, 0);
@@ -54,6 +55,8 @@ class RagDolls : public Physics {
       bone->SetNodePosition(p.at.x(), p.at.y(), p.at.z());
       bones.push_back(bone);
     }
+    bones[kFinger - 1]->parentBone = bones[kHead - 1];
+    bones[kHead - 1]->AddChild(bones[kFinger - 1]);
     // The hand is turned about all three axes, roll included.
     zyr::ZYRQuaternion turn;
     turn.MakeFromEulerYXZ(20, 35, 50);
@@ -159,7 +162,7 @@ TEST_F(RagDolls, BonesAreNumberedFromZeroAndBadBonesAreRefused) {
   EXPECT_EQ(zyr::Add3DPhysicsRagDollBone(kChest, kNeck, 1, 1, -1), -1);  // one place: no direction
   EXPECT_EQ(TakeMessages(),
             Line("Failed to get bone name for object " + id + " bone 0 - bone index is out of bounds") +
-                Line("Failed to get bone name for object " + id + " bone 6 - bone index is out of bounds") +
+                Line("Failed to get bone name for object " + id + " bone 7 - bone index is out of bounds") +
                 Line("Failed to get bone name for object " + id + " bone 4294967295 - bone index is out of bounds") +
                 Line("Add3DPhysicsRagDollBone: The start and end bones lie at the same place"));
   EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), total);
@@ -338,7 +341,7 @@ TEST_F(RagDolls, BadRagDollAndSkeletonBoneIndicesAreRefused) {
   zyr::AssignTo3DPhysicsRagollBoneObjectBone(0, 0);
   EXPECT_EQ(TakeMessages(), Line("Add3DPhysicsRagDollHingeJoint: Ragdoll bone index is not valid") +
                                 Line("Add3DPhysicsRagDollTwistJoint: Ragdoll bone index is not valid") +
-                                Line("Failed to get bone name for object " + id + " bone 6 - bone index is out of bounds") +
+                                Line("Failed to get bone name for object " + id + " bone 7 - bone index is out of bounds") +
                                 Line("AssignTo3DPhysicsRagollBoneObjectBone: Ragdoll bone index is not valid") +
                                 Line("Failed to get bone name for object " + id + " bone 0 - bone index is out of bounds"));
   EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 0);
@@ -359,7 +362,7 @@ TEST_F(RagDolls, AwakeBonesDriveTheSkeletonAndDeletingReleasesIt) {
   EXPECT_LT(Distance(Basis(head.GetWorldRotation()), now.getBasis() * start.getBasis().transpose()), 1e-4f);
   for (int b = kHead; b <= kBoneCount; ++b) {
     const uint32_t flags = SkeletonBone(b).GetNodeFlags();
-    const bool assigned = b != kHand;
+    const bool assigned = b != kHand && b != kFinger;
     EXPECT_EQ((flags & Bone3D::kPositionOverridden) != 0, assigned) << b;
     EXPECT_EQ((flags & Bone3D::kRotationOverridden) != 0, assigned) << b;
   }
@@ -381,10 +384,16 @@ TEST_F(RagDolls, AwakeBonesDriveTheSkeletonAndDeletingReleasesIt) {
   std::vector<uint32_t> capsules;
   for (int i = 0; i < 2; ++i) capsules.push_back(uint32_t(Doll(model).GetBone(i)->GetCapsuleObjectID()));
   const btVector3 headLast = Bt(head.GetWorldPosition());
+  // The finger follows the head; its world values are out of date until read.
+  const btVector3 fingerLast = headLast + quatRotate(btQuaternion(head.GetWorldRotation().x, head.GetWorldRotation().y,
+                                                                  head.GetWorldRotation().z, head.GetWorldRotation().w),
+                                                     btVector3(0, 10, 0));
   zyr::Delete3DPhysicsRagdoll(model);
   EXPECT_EQ(zyr::Get3DPhysicsRagdollExist(model), 0);
   for (int b = kHead; b <= kBoneCount; ++b) EXPECT_EQ(SkeletonBone(b).GetNodeFlags() & Bone3D::kAllOverridden, 0u) << b;
-  EXPECT_LT((Bt(head.GetWorldPosition()) - headLast).length(), 1e-3f);  // released where it stood
+  // Released where they stood.
+  EXPECT_LT((Bt(head.GetWorldPosition()) - headLast).length(), 1e-3f);
+  EXPECT_LT((Bt(SkeletonBone(kFinger).GetWorldPosition()) - fingerLast).length(), 1e-3f);
   for (uint32_t capsule : capsules) {
     EXPECT_EQ(zyr::GetObjectExists(capsule), 0);
     EXPECT_EQ(zyr::Find3DPhysicsBody(capsule), nullptr);
