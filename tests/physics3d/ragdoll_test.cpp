@@ -297,8 +297,10 @@ TEST_F(RagDolls, TheJointFrameTurnsAboutTheSkeletonBonesOwnAxes) {
       {{90, 0, 0}, hand.getColumn(0)},   // x turns about the bone's Y
       {{0, 90, 0}, -hand.getColumn(1)},  // y turns about the bone's X
   };
-  for (const auto& c : cases)
-    zyr::Add3DPhysicsRagDollHingeJoint(0, 1, kHand, zyr::CreateVector3(c.rotation.x(), c.rotation.y(), c.rotation.z()), 0, 0);
+  for (const auto& c : cases) {
+    const uint32_t rotation = zyr::CreateVector3(c.rotation.x(), c.rotation.y(), c.rotation.z());
+    zyr::Add3DPhysicsRagDollHingeJoint(0, 1, kHand, rotation, 0, 0);
+  }
   const std::vector<btTypedConstraint*> joints = Constraints();
   ASSERT_EQ(joints.size(), 3u);
   for (int i = 0; i < 3; ++i) {
@@ -339,11 +341,12 @@ TEST_F(RagDolls, BadRagDollAndSkeletonBoneIndicesAreRefused) {
   zyr::Add3DPhysicsRagDollHingeJoint(0, 0, kBoneCount + 1, rot, 0, 0);
   zyr::AssignTo3DPhysicsRagollBoneObjectBone(1, kHead);
   zyr::AssignTo3DPhysicsRagollBoneObjectBone(0, 0);
+  const std::string outOfBounds = " - bone index is out of bounds";
   EXPECT_EQ(TakeMessages(), Line("Add3DPhysicsRagDollHingeJoint: Ragdoll bone index is not valid") +
                                 Line("Add3DPhysicsRagDollTwistJoint: Ragdoll bone index is not valid") +
-                                Line("Failed to get bone name for object " + id + " bone 7 - bone index is out of bounds") +
+                                Line("Failed to get bone name for object " + id + " bone 7" + outOfBounds) +
                                 Line("AssignTo3DPhysicsRagollBoneObjectBone: Ragdoll bone index is not valid") +
-                                Line("Failed to get bone name for object " + id + " bone 0 - bone index is out of bounds"));
+                                Line("Failed to get bone name for object " + id + " bone 0" + outOfBounds));
   EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 0);
 }
 

@@ -67,10 +67,15 @@ class RagDoll : public BaseItem {
   void AddHingeJoint(int32_t a, int32_t b, Bone3D& bone, const btVector3& rotation, float low, float high);
   void AddTwistJoint(int32_t a, int32_t b, Bone3D& bone, const btVector3& rotation, const btVector3& limits);
   void AssignObjectBone(int32_t ragDollBone, int32_t objectBone, Bone3D& bone);
-  void SetDamping(float linear, float angular) { linearDamping = linear, angularDamping = angular; }
+  void SetDamping(float linear, float angular) {
+    linearDamping = linear;
+    angularDamping = angular;
+  }
   void SetDeactivationTime(float time) { deactivationTime = time; }
-  void SetSleepingThresholds(float linear, float angular) { linearSleepingThreshold = linear, angularSleepingThreshold = angular; }
-  void SetTotalMass(float mass) { totalMass = mass; }
+  void SetSleepingThresholds(float linear, float angular) {
+    linearSleepingThreshold = linear;
+    angularSleepingThreshold = angular;
+  }
   // Spreads the total mass by weight and applies the stored settings to every body.
   void Finalize();
 
@@ -83,7 +88,6 @@ class RagDoll : public BaseItem {
   // Every bone of the object's skeleton back under local control, where it stands.
   void ReleaseSkeleton() const;
 
-  int32_t GetBoneCount() const { return bones.size(); }
   RagDollBone* GetBone(int32_t i) const { return bones[i]; }
   // True when i names a bone; otherwise reports "<command>: Ragdoll bone index is not valid".
   bool CheckBoneIndex(int32_t i, const char* command) const;

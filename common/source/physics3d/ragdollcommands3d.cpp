@@ -132,7 +132,8 @@ int Get3DPhysicsRagdollFromBoneObject(uint32_t objID) {
 }
 
 int Is3dPhysicsRagdollStatic(uint32_t objID) {
-  const RagDoll* ragDoll = FindRagDoll(objID, "Is3dPhysicsRagdollStatic", "Is3dPhysicsRagdollStatic: Ragdoll does not exist ");
+  const RagDoll* ragDoll =
+      FindRagDoll(objID, "Is3dPhysicsRagdollStatic", "Is3dPhysicsRagdollStatic: Ragdoll does not exist ");
   return ragDoll && ragDoll->IsStatic() ? 1 : 0;
 }
 
