@@ -19,6 +19,7 @@ struct aiScene;
 namespace zyr {
 
 class Bone3D;
+class CollisionResults;
 class CollisionTree;
 class ZYRShader;
 class ZYRShaderConstantArray;
@@ -110,6 +111,22 @@ class cObject3D : public cNode {
   void CreateCollisionData();
   void UpdateCollisionData() { CreateCollisionData(); }
   void SetCollisionMode(int mode);
+
+  // Casts of a straight move in world space (move = end - start, direction its unit vector)
+  // against the bones' boxes (rays only) and the collision tree, an instance's through its
+  // source. Hits go to results in world space with this object's ID. 1 on a hit, else 0; with
+  // collision off, never a hit.
+  int RayCast(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, CollisionResults& results);
+  int RayCast(float x1, float y1, float z1, float x2, float y2, float z2, CollisionResults& results);
+  int SphereCast(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, float radius,
+                 CollisionResults& results);
+  int SphereCast(float x1, float y1, float z1, float x2, float y2, float z2, float radius, CollisionResults& results);
+  // Up to three contacts of a sphere that slides along this object's surfaces; 1 when the first
+  // cast hit. A store of fewer than 4 slots is remade with 4.
+  int SphereSlide(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, float radius,
+                  CollisionResults& results);
+  int SphereSlide(float x1, float y1, float z1, float x2, float y2, float z2, float radius,
+                  CollisionResults& results);
 
   // Named shader constants
   ZYRShaderConstantValue* GetOrAddShaderConstant(const char* name);
@@ -230,6 +247,13 @@ class cObject3D : public cNode {
 
  private:
   void SetFlag(uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
+  // The tree the casts test: the instance source's for an instance.
+  const CollisionTree* CastTree() const { return instanceSource ? instanceSource->collisionTree : collisionTree; }
+  bool RayCastBones(const ZYRVector& start, const ZYRVector& move, CollisionResults& results);
+  // Start and move turned into the object's rotated (not scaled) frame, or false when the move
+  // passes farther than reach from the object's world position.
+  bool CastIntoObject(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, float reach,
+                      ZYRVector& localStart, ZYRVector& localMove);
   void JoinObjectList();
   // Gives the meshes the one shape made by build and rebuilds the collision data.
   template <class Build>
