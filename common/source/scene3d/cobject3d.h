@@ -219,11 +219,13 @@ class cObject3D : public cNode {
   cIdRegistry<ZYRShaderConstantValue> namedConstants{kNamedConstantBuckets};
   cArray<ZYRShaderConstantValue> drawConstants{kDrawListCapacity};
   cArray<ZYRShaderConstantValue> shadowConstants{kShadowListCapacity};
+  // The fields an object cast reads of every object, kept on one cache line.
   cObject3D* instanceSource = nullptr;
   uint32_t flags = kNewObjectFlags;
+  CollisionTree* collisionTree = nullptr;
+  Skeleton3D* skeleton = nullptr;
   float color[4] = {1, 1, 1, 1};
   float emissive[3] = {0, 0, 0};
-  CollisionTree* collisionTree = nullptr;
   uint16_t* heightMap = nullptr;
   int32_t heightMapColumns = 0;
   int32_t heightMapRows = 0;
@@ -234,7 +236,6 @@ class cObject3D : public cNode {
   uint8_t transparency = kOpaque;
   uint8_t blendPair = 0x10;  // source factor in the high four bits, destination in the low four
   bool hasInstances = false;  // an instance was made from it or draws its vertex data
-  Skeleton3D* skeleton = nullptr;
   ZYRShaderConstantArray* boneConstant1 = nullptr;  // exist only with a skeleton
   ZYRShaderConstantArray* boneConstant2 = nullptr;
   Animation3D** animations = nullptr;
