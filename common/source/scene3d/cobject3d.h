@@ -127,6 +127,13 @@ class cObject3D : public cNode {
                   CollisionResults& results);
   int SphereSlide(float x1, float y1, float z1, float x2, float y2, float z2, float radius,
                   CollisionResults& results);
+  // Starts loading what a cast reads first: the node transform and the fields kept together
+  // for the casts.
+  void PrefetchForCast() const {
+    __builtin_prefetch(&m_localPosition);
+    __builtin_prefetch(&m_pParent);
+    __builtin_prefetch(&instanceSource);
+  }
 
   // Named shader constants
   ZYRShaderConstantValue* GetOrAddShaderConstant(const char* name);

@@ -1,5 +1,7 @@
 // Object ray casts, sphere casts and sphere slides against one object or every object, and the
 // getters of what the last of them left in the engine's one store of cast results.
+#include <vector>
+
 #include "core/registries.h"
 #include "scene3d/castsegment.h"
 #include "scene3d/cobject3d.h"
@@ -20,9 +22,20 @@ bool CastObjects(uint32_t objID, Cast cast) {
     cObject3D* object = object3DRegistry.GetItem(objID);
     return object && cast(*object);
   }
-  bool hit = false;
+  // Gathered first, so that each object's data is on its way while earlier ones are tested:
+  // most objects fail the bounding-sphere test, and their cost is the wait for their memory.
+  static std::vector<cObject3D*> objects;  // main thread only; keeps its room
+  objects.clear();
   for (cObject3D* object = object3DRegistry.GetFirst(); object; object = object3DRegistry.GetNext())
-    hit |= cast(*object);
+    objects.push_back(object);
+  constexpr size_t kAhead = 8;
+  bool hit = false;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (i + kAhead < objects.size()) objects[i + kAhead]->PrefetchForCast();
+    if (i + kAhead / 2 < objects.size() && objects[i + kAhead / 2]->collisionTree)
+      __builtin_prefetch(objects[i + kAhead / 2]->collisionTree);
+    hit |= cast(*objects[i]);
+  }
   return hit;
 }
 
