@@ -2526,6 +2526,35 @@ int GetObjectInScreen(uint32_t objID);
 // The ground height of a height-map object at world x, z; 0 for other objects and off the grid.
 float GetObjectHeightMapHeight(uint32_t objID, float x, float z);
 
+// Casts of a straight move from (x1, y1, z1) to (x2, y2, z2) against the collision geometry of
+// one object (1 on a hit, else 0) or, with ID 0, of every object (the ID of the object hit
+// closest, else 0). Objects with collision off are never hit; visibility does not matter. Rays
+// also hit the boxes of an animated object's bones. The slide goes on along the surfaces it
+// meets, up to three contacts, and answers for its first contact.
+uint32_t ObjectRayCast(uint32_t objID, float x1, float y1, float z1, float x2, float y2, float z2);
+uint32_t ObjectSphereCast(uint32_t objID, float x1, float y1, float z1, float x2, float y2, float z2, float radius);
+uint32_t ObjectSphereSlide(uint32_t objID, float x1, float y1, float z1, float x2, float y2, float z2,
+                           float radius);
+// What the last cast left, by hit index from 0: after a ray or sphere cast hit, index 0; after a
+// slide, index 0 the last contact with the resting position as its slide point, and 1 up to the
+// hit count the contacts in the order met. The hit point is pushed just off the surface; the
+// bounce is the move reflected there. An index outside 0 to 3 reads 0.
+int GetObjectRayCastNumHits();
+float GetObjectRayCastX(int index);
+float GetObjectRayCastY(int index);
+float GetObjectRayCastZ(int index);
+float GetObjectRayCastNormalX(int index);
+float GetObjectRayCastNormalY(int index);
+float GetObjectRayCastNormalZ(int index);
+float GetObjectRayCastBounceX(int index);
+float GetObjectRayCastBounceY(int index);
+float GetObjectRayCastBounceZ(int index);
+float GetObjectRayCastSlideX(int index);
+float GetObjectRayCastSlideY(int index);
+float GetObjectRayCastSlideZ(int index);
+float GetObjectRayCastDistance(int index);
+uint32_t GetObjectRayCastHitID(int index);
+
 // ============================================================================
 // 3D scene: camera, screen and world, lights, fog, shadows, sky box, 3D particles
 // ============================================================================
