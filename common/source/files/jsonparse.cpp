@@ -64,10 +64,41 @@ NumberChar ClassifyNumberChar(char c) {
   }
 }
 
+// A number written as digits with at most one point and at most 15 digits in all is exact as a
+// whole number below 2^53 divided by a power of ten up to 10^22, both exact in a double, so the
+// one rounding of the division gives the correctly rounded value, as from_chars does.
+bool ShortDecimalToDouble(const char* first, const char* last, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = first != last && *first == '-';
+  const char* const start = first + negative;
+  const char* p = start;
+  uint64_t digits = 0;
+  int count = 0;
+  int fraction = -1;  // digits after the point, once one was seen
+  for (; p != last; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      digits = digits * 10 + uint64_t(*p - '0');
+      ++count;
+      if (fraction >= 0) ++fraction;
+    } else if (*p == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  // A point must stand between digits.
+  if (count == 0 || count > 15 || fraction == 0 || *start == '.') return false;
+  value = double(int64_t(digits)) / kPowers[fraction < 0 ? 0 : fraction];
+  if (negative) value = -value;
+  return true;
+}
+
 // atof of a number's text. from_chars reads the same forms, bounded and without the locale;
 // for the values that overflow or underflow a double, strtod gives atof's infinity or zero.
 double TextToDouble(const char* first, const char* last) {
   double value = 0;
+  if (ShortDecimalToDouble(first, last, value)) return value;
   if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range) {
     value = std::strtod(std::string(first, last).c_str(), nullptr);
   }
@@ -186,9 +217,10 @@ std::unique_ptr<JSONElement> Reader::ReadObject(int depth) {
 std::unique_ptr<JSONKeyPair> Reader::ReadPair(int depth) {
   auto pair = std::make_unique<JSONKeyPair>();
   if (!ReadText(pair->m_sName)) return nullptr;
-  const char* colon = std::strchr(m_p, ':');
-  if (!colon) return Fail(kEndOfPair);
-  m_p = colon + 1;
+  for (; *m_p != ':'; ++m_p) {
+    if (!*m_p) return Fail(kEndOfPair);
+  }
+  ++m_p;
   SkipSpace();
   pair->m_pElement = ReadValue(depth, kPairValue).release();
   if (!pair->m_pElement || !SkipToSeparator('}', kEndOfPair)) return nullptr;
