@@ -64,41 +64,10 @@ NumberChar ClassifyNumberChar(char c) {
   }
 }
 
-// A number written as digits with at most one point and at most 15 digits in all is exact as a
-// whole number below 2^53 divided by a power of ten up to 10^22, both exact in a double, so the
-// one rounding of the division gives the correctly rounded value, as from_chars does.
-bool ShortDecimalToDouble(const char* first, const char* last, double& value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = first != last && *first == '-';
-  const char* const start = first + negative;
-  const char* p = start;
-  uint64_t digits = 0;
-  int count = 0;
-  int fraction = -1;  // digits after the point, once one was seen
-  for (; p != last; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      digits = digits * 10 + uint64_t(*p - '0');
-      ++count;
-      if (fraction >= 0) ++fraction;
-    } else if (*p == '.' && fraction < 0) {
-      fraction = 0;
-    } else {
-      return false;
-    }
-  }
-  // A point must stand between digits.
-  if (count == 0 || count > 15 || fraction == 0 || *start == '.') return false;
-  value = double(int64_t(digits)) / kPowers[fraction < 0 ? 0 : fraction];
-  if (negative) value = -value;
-  return true;
-}
-
 // atof of a number's text. from_chars reads the same forms, bounded and without the locale;
 // for the values that overflow or underflow a double, strtod gives atof's infinity or zero.
 double TextToDouble(const char* first, const char* last) {
   double value = 0;
-  if (ShortDecimalToDouble(first, last, value)) return value;
   if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range) {
     value = std::strtod(std::string(first, last).c_str(), nullptr);
   }
@@ -113,6 +82,38 @@ int TextToInt(const char* first, const char* last) {
     value = *first == '-' ? INT_MIN : INT_MAX;
   }
   return value;
+}
+
+// The common form of a number: an optional minus, 1 to 15 digits with at most one point between
+// them (at most 9 digits without one, which fit an int), and then the number's end. The digits
+// make a whole number below 2^53 and the point a division by a power of ten up to 10^14, both
+// exact in a double, so the one rounding of the division gives the correctly rounded value, as
+// from_chars does. Returns the end, or null for any other form.
+const char* ReadShortDecimal(const char* p, double& value, bool& integer) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+  const bool negative = *p == '-';
+  p += negative;
+  uint64_t digits = 0;
+  int count = 0;
+  const char* point = nullptr;
+  for (;; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      digits = digits * 10 + uint64_t(*p - '0');
+      ++count;
+    } else if (*p == '.' && !point && count) {
+      point = p;
+    } else {
+      break;
+    }
+  }
+  integer = !point;
+  if (count == 0 || count > (integer ? 9 : 15) || (point && point + 1 == p) || ClassifyNumberChar(*p) != NumberChar::kEnd) {
+    return nullptr;
+  }
+  value = double(int64_t(digits)) / kPowers[point ? p - point - 1 : 0];
+  if (negative) value = -value;
+  return p;
 }
 
 // Elements or pairs linked through their next pointers in reading order. Whatever is still
@@ -260,8 +261,20 @@ std::unique_ptr<JSONElement> Reader::ReadWord(const char* misspelt) {
 }
 
 std::unique_ptr<JSONElement> Reader::ReadNumber() {
+  double value = 0;
+  bool integer = false;
+  if (const char* end = ReadShortDecimal(m_p, value, integer)) {
+    m_p = end;
+    auto number = std::make_unique<JSONNumber>();
+    number->m_fValue = float(value);
+    if (integer) {
+      number->m_iValue = int(value);
+      number->m_iIsInt = 1;
+    }
+    return number;
+  }
   const char* start = m_p;
-  bool integer = true;
+  integer = true;
   for (;; ++m_p) {
     const NumberChar kind = ClassifyNumberChar(*m_p);
     if (kind == NumberChar::kEnd) break;
