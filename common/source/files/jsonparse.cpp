@@ -108,9 +108,9 @@ const char* ReadShortDecimal(const char* p, double& value, bool& integer) {
     }
   }
   integer = !point;
-  if (count == 0 || count > (integer ? 9 : 15) || (point && point + 1 == p) || ClassifyNumberChar(*p) != NumberChar::kEnd) {
-    return nullptr;
-  }
+  const bool digitAfterPoint = !point || point + 1 != p;
+  if (count == 0 || count > (integer ? 9 : 15) || !digitAfterPoint) return nullptr;
+  if (ClassifyNumberChar(*p) != NumberChar::kEnd) return nullptr;
   value = double(int64_t(digits)) / kPowers[point ? p - point - 1 : 0];
   if (negative) value = -value;
   return p;
