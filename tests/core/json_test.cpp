@@ -462,6 +462,18 @@ TEST_F(JsonReader, ASubtreeTakenOutLivesOnAfterTheRootIsDeleted) {
   EXPECT_EQ(As<JSONNumber>(As<JSONArray>(object->GetElement("keys"))->GetElement(1))->m_fValue, 2.5f);
 }
 
+// Elements made outside a parse take memory of their own, and a tree frees them with its own.
+TEST_F(JsonReader, AnElementMadeOutsideAParseJoinsATree) {
+  Tree tree = Parse("[1, 2]");
+  ASSERT_NE(tree, nullptr);
+  auto* array = As<JSONArray>(tree.get());
+  delete std::exchange(array->m_pElements[0], new JSONString);
+  As<JSONString>(array->GetElement(0))->m_sValue.SetStr("made");
+  const Tree alone(new JSONBool);
+  EXPECT_EQ(alone->GetType(), JSONElement::kBool);
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(0))->m_sValue), "made");
+}
+
 TEST(JsonTypeNames, NameEachTypeCode) {
   const char* names[] = {"Unknown", "Undefined", "Object", "Array", "String", "Number", "Bool", "Unknown"};
   for (int type = -1; type <= 6; ++type) EXPECT_STREQ(JSONElement::GetTypeName(type), names[type + 1]) << type;
