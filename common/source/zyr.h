@@ -2379,4 +2379,46 @@ void Delete3DPhysicsStaticPlane(uint32_t planeID);
 void Set3DPhysicsStaticPlanePosition(uint32_t planeID, float x, float y, float z);
 void Set3DPhysicsStaticPlaneRotation(uint32_t planeID, float angleX, float angleY, float angleZ);
 
+// Body properties. Velocities are object units per second along the direction (normalised; a
+// zero direction stops the body), the linear sleeping threshold object units per second; mass,
+// friction, damping (clamped to 0..1), the angular threshold and the deactivation time (seconds)
+// are Bullet's own, the maximum linear velocity physics units per second. Mass 0 makes a body
+// static. Group and mask read back as given; collisions use their low 16 bits.
+void SetObject3DPhysicsLinearVelocity(uint32_t objID, float dirX, float dirY, float dirZ, float speed);
+void SetObject3DPhysicsLinearVelocity(uint32_t objID, uint32_t vectorID, float speed);
+void SetObject3DPhysicsAngularVelocity(uint32_t objID, float angX, float angY, float angZ, float speed);
+void SetObject3DPhysicsAngularVelocity(uint32_t objID, uint32_t vectorID, float speed);
+void SetObject3DPhysicsMass(uint32_t objID, float mass);
+void SetObject3DPhysicsFriction(uint32_t objID, float friction);
+void SetObject3DPhysicsRollingFriction(uint32_t objID, float friction);
+void SetObject3DPhysicsRestitution(uint32_t objID, float restitution);
+void SetObject3DPhysicsDamping(uint32_t objID, float linearDamp, float angularDamp);
+void SetObject3DPhysicsSleepingThreshold(uint32_t objID, float angular, float linear);
+void SetObject3DPhysicsDeactivationTime(uint32_t objID, float time);
+// Dynamic bodies only; 0 keeps the body awake.
+void SetObject3DPhysicsCanSleep(uint32_t objID, int canSleep);
+// 0 none, 1 anisotropic friction, 2 anisotropic rolling friction, along the shape's axis.
+void SetObject3DPhysicsAnisotropicFriction(uint32_t objID, int type);
+void SetObject3DPhysicsMaxLinearVelocity(uint32_t objID, float maxLinVelocity);
+void SetObject3DPhysicsGroupAndMask(uint32_t objID, int group, int mask);
+float GetObject3DPhysicsLinearVelocityX(uint32_t objID);
+float GetObject3DPhysicsLinearVelocityY(uint32_t objID);
+float GetObject3DPhysicsLinearVelocityZ(uint32_t objID);
+float GetObject3DPhysicsAngularVelocityX(uint32_t objID);
+float GetObject3DPhysicsAngularVelocityY(uint32_t objID);
+float GetObject3DPhysicsAngularVelocityZ(uint32_t objID);
+// +infinity for a static or kinematic body.
+float GetObject3DPhysicsMass(uint32_t objID);
+float GetObject3DPhysicsFriction(uint32_t objID);
+float GetObject3DPhysicsRollingFriction(uint32_t objID);
+float GetObject3DPhysicsRestitution(uint32_t objID);
+float GetObject3DPhysicsLinearDamp(uint32_t objID);
+float GetObject3DPhysicsAngularDamp(uint32_t objID);
+float GetObject3DPhysicsLinearSleepingThreshold(uint32_t objID);
+float GetObject3DPhysicsAngularSleepingThreshold(uint32_t objID);
+float GetObject3DPhysicsMaxLinearVelocity(uint32_t objID);
+// 0 until the group and mask are set.
+int GetObject3DPhysicsGroup(uint32_t objID);
+int GetObject3DPhysicsMask(uint32_t objID);
+
 }  // namespace zyr
