@@ -2421,4 +2421,20 @@ float GetObject3DPhysicsMaxLinearVelocity(uint32_t objID);
 int GetObject3DPhysicsGroup(uint32_t objID);
 int GetObject3DPhysicsMask(uint32_t objID);
 
+// Contacts. The first-contact command lists the body's contact points that the latest collision
+// pass created (1 when there is one) and makes the first current; next makes the following one
+// current (the last stays). The coordinates are physics units, the vector object units; object B
+// is -1 for a static plane or without a current report. The list stays until the next
+// first-contact call.
+int GetObject3DPhysicsFirstContact(uint32_t objID);
+int GetObject3DPhysicsNextContact();
+float GetObject3DPhysicsContactX();
+float GetObject3DPhysicsContactY();
+float GetObject3DPhysicsContactZ();
+int GetObject3DPhysicsContactVector(uint32_t outPosVec3);
+int GetObject3DPhysicsContactObjectB();
+// Tests the two bodies where they stand: 1 with a contact point on object A (within 0.05 physics
+// units) written to the vector.
+int GetObjects3DPhysicsContactPositionVector(uint32_t objA, uint32_t objB, uint32_t outPosVec3);
+
 }  // namespace zyr
