@@ -2437,4 +2437,26 @@ int GetObject3DPhysicsContactObjectB();
 // units) written to the vector.
 int GetObjects3DPhysicsContactPositionVector(uint32_t objA, uint32_t objB, uint32_t outPosVec3);
 
+// Rays keep the hits of their last cast: the closest one, or all of them nearest first. Points
+// are vectors in object units; the sphere radius is physics units. Hits name the object, -1 for a
+// static plane or an index outside the hits (float indices are truncated). The fraction is the
+// closest hit's (1 after an all-hits cast); a contact position is the segment's point at its hit
+// (the sphere's centre for a sphere cast), (-s, -s, -s) and result 0 without that hit. The
+// object forms cast and tell whether the object is hit (in all-hits mode, any hit).
+uint32_t Create3DPhysicsRay();
+void Delete3DPhysicsRay(uint32_t rayID);
+int Ray3DPhysicsExist(uint32_t rayID);
+void RayCast3DPhysics(uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, int allHits);
+int RayCast3DPhysicsObject(uint32_t objID, uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, int allHits);
+void SphereCast3DPhysics(uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, float radius);
+int SphereCast3DPhysicsObject(uint32_t objID, uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, float radius);
+int Get3DPhysicsRayCastNumHits(uint32_t rayID);
+int Get3DPhysicsRayCastClosestObjectHit(uint32_t rayID);
+int Get3DPhysicsRayCastObjectHit(uint32_t rayID, float index);
+float Get3DPhysicsRayCastFraction(uint32_t rayID);
+int Get3DPhysicsRayCastClosestContactPosition(uint32_t rayID, uint32_t outVec3);
+int Get3DPhysicsRayCastContactPosition(uint32_t rayID, float index, uint32_t outVec3);
+// Writes nothing without hits.
+void Get3DPhysicsRayCastNormalVector(uint32_t rayID, uint32_t outVec3);
+
 }  // namespace zyr

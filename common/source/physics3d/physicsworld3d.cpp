@@ -7,6 +7,7 @@
 
 #include "core/registries.h"
 #include "core/zyrstring.h"
+#include "physics3d/ray3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/staticplane3d.h"
 #include "zyr.h"
@@ -81,8 +82,9 @@ void PhysicsWorld3D::BuildWorld() {
 }
 
 void PhysicsWorld3D::DestroyWorld() {
-  // Character controllers, joints, rag dolls and rays are deleted here, in that order, before
-  // the planes and bodies they may hold on to.
+  // Character controllers, joints and rag dolls are deleted here, in that order, before the
+  // rays, planes and bodies they may hold on to.
+  DeleteItems(rays3D);
   DeleteItems(staticPlanes3D);
   DeleteItems(rigidBodies3D);
   delete dynamicsWorld;
