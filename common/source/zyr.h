@@ -2459,4 +2459,9 @@ int Get3DPhysicsRayCastContactPosition(uint32_t rayID, float index, uint32_t out
 // Writes nothing without hits.
 void Get3DPhysicsRayCastNormalVector(uint32_t rayID, uint32_t outVec3);
 
+// Shape files in Bullet's format, in physics units: saved as "<name>.bcs" in the write folder,
+// loaded by the full file name from the write or the read folder. 1 when written or replaced.
+int SaveObjectShape(uint32_t objID, const char* fileName);
+int LoadObjectShape(uint32_t objID, const char* fileName);
+
 }  // namespace zyr

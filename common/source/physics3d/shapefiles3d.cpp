@@ -1,0 +1,90 @@
+// Shape files: a body's collision shape in Bullet's own serialized form, saved in the write
+// folder and loaded from the write or the read folder by the engine's path rules.
+#include <BulletWorldImporter/btBulletWorldImporter.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/zyrstring.h"
+#include "files/cfile.h"
+#include "files/filepaths.h"
+#include "physics3d/physicsworld3d.h"
+#include "physics3d/rigidbody3d.h"
+#include "physics3d/shapes3d.h"
+#include "zyr.h"
+
+namespace zyr {
+namespace {
+
+// Names that could leave the engine's folders.
+bool IsRefusedShapePath(const char* name) {
+  return !name || !*name || HasRawPrefix(name) || std::strchr(name, ':') || std::strstr(name, "../") ||
+         std::strstr(name, "..\\");
+}
+
+// Bullet's header: "BULLET", the precision, the pointer size, the endianness, three digits.
+bool HasBulletHeader(const std::vector<char>& bytes) {
+  return bytes.size() >= 12 && std::memcmp(bytes.data(), "BULLETf-v", 9) == 0;
+}
+
+}  // namespace
+
+int SaveObjectShape(uint32_t objID, const char* fileName) {
+  constexpr const char* kCommand = "SaveObjectShape";
+  btRigidBody* body = Find3DPhysicsBodyForCommand(objID, kCommand);
+  if (!body) return 0;
+  ZYRString path;
+  path.Format("%s.bcs", fileName ? fileName : "");
+  cFile file;
+  if (IsRefusedShapePath(fileName) || !file.OpenToWrite(path.GetStr())) {
+    Report3DPhysicsError(kCommand, "Error: Unable to open file to write");
+    return 0;
+  }
+  // Without a fixed size the serializer grows its buffer as the shape needs.
+  btDefaultSerializer serializer(0);
+  serializer.startSerialization();
+  body->getCollisionShape()->serializeSingleShape(&serializer);
+  serializer.finishSerialization();
+  file.WriteData(reinterpret_cast<const char*>(serializer.getBufferPointer()),
+                 uint32_t(serializer.getCurrentBufferSize()));
+  return 1;
+}
+
+int LoadObjectShape(uint32_t objID, const char* fileName) {
+  constexpr const char* kCommand = "LoadObjectShape";
+  btRigidBody* body = Find3DPhysicsBodyForCommand(objID, kCommand);
+  if (!body) return 0;
+  if (IsRefusedShapePath(fileName) || !cFile::Exists(fileName)) {
+    Report3DPhysicsError(kCommand, "File Path Not Valid");
+    return 0;
+  }
+  cFile file;
+  std::vector<char> bytes;
+  if (file.OpenToRead(fileName)) {
+    bytes.resize(file.GetSize());
+    if (!bytes.empty() && file.ReadData(bytes.data(), uint32_t(bytes.size())) != int(bytes.size())) bytes.clear();
+  }
+  btBulletWorldImporter importer(nullptr);
+  importer.setVerboseMode(0);
+  if (!HasBulletHeader(bytes) || !importer.loadFileFromMemory(bytes.data(), int(bytes.size()))) {
+    Report3DPhysicsError(kCommand, "ERROR: Unable To Load File ");
+    importer.deleteAllData();
+    return 0;
+  }
+  // A file without a shape leaves the body as it is.
+  if (importer.getNumCollisionShapes() < 1) {
+    importer.deleteAllData();
+    return 0;
+  }
+  btCollisionShape* shape = importer.getCollisionShapeByIndex(0);
+  btCollisionShape* old = body->getCollisionShape();
+  body->setCollisionShape(shape);
+  if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
+    btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
+    world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
+  }
+  DeleteCollisionShape3D(old);
+  return 1;
+}
+
+}  // namespace zyr
