@@ -9,6 +9,7 @@
 #include "files/cfile.h"
 #include "files/filepaths.h"
 #include "physics3d/physicsworld3d.h"
+#include "physics3d/shapefiles3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/shapes3d.h"
 #include "zyr.h"
@@ -23,11 +24,22 @@ bool IsRefusedShapePath(const char* name) {
 }
 
 // Bullet's header: "BULLET", the precision, the pointer size, the endianness, three digits.
-bool HasBulletHeader(const std::vector<char>& bytes) {
-  return bytes.size() >= 12 && std::memcmp(bytes.data(), "BULLETf-v", 9) == 0;
+bool HasBulletHeader(const char* bytes, size_t size) {
+  return size >= 12 && std::memcmp(bytes, "BULLETf-v", 9) == 0;
 }
 
 }  // namespace
+
+btCollisionShape* ReadShapeFile3D(const char* bytes, size_t size, bool& loadFailed) {
+  btBulletWorldImporter importer(nullptr);
+  importer.setVerboseMode(0);
+  loadFailed = !HasBulletHeader(bytes, size) || !importer.loadFileFromMemory(const_cast<char*>(bytes), int(size));
+  if (loadFailed || importer.getNumCollisionShapes() < 1) {
+    importer.deleteAllData();
+    return nullptr;
+  }
+  return importer.getCollisionShapeByIndex(0);
+}
 
 int SaveObjectShape(uint32_t objID, const char* fileName) {
   constexpr const char* kCommand = "SaveObjectShape";
@@ -64,19 +76,11 @@ int LoadObjectShape(uint32_t objID, const char* fileName) {
     bytes.resize(file.GetSize());
     if (!bytes.empty() && file.ReadData(bytes.data(), uint32_t(bytes.size())) != int(bytes.size())) bytes.clear();
   }
-  btBulletWorldImporter importer(nullptr);
-  importer.setVerboseMode(0);
-  if (!HasBulletHeader(bytes) || !importer.loadFileFromMemory(bytes.data(), int(bytes.size()))) {
-    Report3DPhysicsError(kCommand, "ERROR: Unable To Load File ");
-    importer.deleteAllData();
-    return 0;
-  }
+  bool loadFailed = false;
+  btCollisionShape* shape = ReadShapeFile3D(bytes.data(), bytes.size(), loadFailed);
+  if (loadFailed) Report3DPhysicsError(kCommand, "ERROR: Unable To Load File ");
   // A file without a shape leaves the body as it is.
-  if (importer.getNumCollisionShapes() < 1) {
-    importer.deleteAllData();
-    return 0;
-  }
-  btCollisionShape* shape = importer.getCollisionShapeByIndex(0);
+  if (!shape) return 0;
   btCollisionShape* old = body->getCollisionShape();
   body->setCollisionShape(shape);
   if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
