@@ -58,6 +58,14 @@ TEST_F(ShapeFiles, ShapesComeBackOnAnotherBodyInTheCurrentFolder) {
   EXPECT_EQ(zyr::SaveObjectShape(crate, "hull"), 1);
   EXPECT_EQ(zyr::LoadObjectShape(other, "hull.bcs"), 1);
   EXPECT_EQ(Shape(other)->getShapeType(), CONVEX_HULL_SHAPE_PROXYTYPE);
+  zyr::SetObjectShapeStaticPolygon(crate);
+  EXPECT_EQ(zyr::SaveObjectShape(crate, "mesh"), 1);
+  const uint32_t floor = BoxWithBody(10, 10, 10, zyr::Create3DPhysicsKinematicBody, -300);
+  EXPECT_EQ(zyr::LoadObjectShape(floor, "mesh.bcs"), 1);
+  ASSERT_EQ(Shape(floor)->getShapeType(), TRIANGLE_MESH_SHAPE_PROXYTYPE);
+  btVector3 low, high;
+  Shape(floor)->getAabb(btTransform::getIdentity(), low, high);
+  EXPECT_NEAR((high - btVector3(0.25f, 0.5f, 0.75f)).length(), 0, 0.1);
   StepFixed(10);
   EXPECT_EQ(TakeMessages(), "");
   zyr::SetFolder("");
