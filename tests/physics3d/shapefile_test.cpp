@@ -1,5 +1,10 @@
 // Shape files: box, compound and mesh shapes saved and loaded onto another body, physics sizes
 // across scales, the ".bcs" name in the current folder, refused paths and files without shapes.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "files/filepaths.h"
 #include "physics3d_fixture.h"
 #include "support/temp_folder.h"
@@ -98,6 +103,22 @@ TEST_F(ShapeFiles, RefusedPathsAndFilesWithoutAShape) {
   EXPECT_EQ(zyr::LoadObjectShape(obj, "junk.bcs"), 0);
   EXPECT_EQ(Shape(obj), shape);
   TakeMessages();
+  // A damaged type description (the last chunk before the end marker) is refused before
+  // Bullet's loader, which would crash on it.
+  ASSERT_EQ(zyr::SaveObjectShape(obj, "damaged"), 1);
+  const std::filesystem::path path = folders.DataHome() / "damaged.bcs";
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t dna = bytes.find("DNA1");
+  ASSERT_NE(dna, std::string::npos);
+  bytes[dna + 24 + 12] ^= 0x7f;  // a byte of the name count
+  std::ofstream(path, std::ios::binary) << bytes;
+  EXPECT_EQ(zyr::LoadObjectShape(obj, "damaged.bcs"), 0);
+  EXPECT_EQ(TakeMessages(), Line("LoadObjectShape: ERROR: Unable To Load File "));
+  EXPECT_EQ(Shape(obj), shape);
 }
 
 }  // namespace
