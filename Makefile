@@ -26,12 +26,13 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the game runs for a few seconds under Xvfb and leaves a screenshot of it.
+# Without a display the game runs under Xvfb until its main menu shows (the splash takes 4.5 s
+# after loading) and leaves a screenshot of it.
 run: build
 	@if [ -n "$$DISPLAY" ]; then \
 	  $(BUILD)/nebulox; \
 	else \
-	  $(XVFB) sh -c '$(BUILD)/nebulox & game=$$!; sleep 4; \
+	  $(XVFB) sh -c '$(BUILD)/nebulox & game=$$!; sleep 8; \
 	    /usr/bin/import -window root $(BUILD)/screenshot.png; kill $$game; wait $$game; true' && \
 	  echo "no display: ran under Xvfb, screenshot in $(BUILD)/screenshot.png"; \
 	fi
@@ -52,8 +53,9 @@ test-asan: san-configure
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target unit_tests
 	@seed=$${SHUFFLE_SEED:-$$(( $$(date +%s) % 99999 + 1 ))}; echo "test-asan: shuffle seed $$seed"; \
 	cd $(SAN_BUILD)/tests && $(TEST_ENV) SEED=$$seed \
-	  sh -c 'failed=; for t in $$(cat unit_tests.txt); do echo "== $$t"; \
-	    timeout 1200 ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED || failed="$$failed $$t"; done; \
+	  sh -c 'failed=; while read t filter; do echo "== $$t $$filter"; \
+	    timeout 1200 ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED --gtest_filter="$${filter:-*}" \
+	      </dev/null || failed="$$failed $$t"; done < unit_tests.txt; \
 	    [ -z "$$failed" ] || { echo "test-asan: failed (seed $$SEED):$$failed"; exit 1; }'
 
 # The engine and the test programs that run threads (tsan_tests.txt), built with ThreadSanitizer

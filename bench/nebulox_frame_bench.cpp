@@ -1,8 +1,8 @@
-// The main thread's CPU time of one scripted frame of Nebulox at level 30 on "hard" with fire
-// held, on the tests' recording renderer, against the 12.5 ms budget of 80 frames a second (no
-// peer game exists): the counter "budget" is the frame's share of it (target at most 0.5),
-// "collision_tests" the sprite-overlap tests the play-field updates make in a frame, counted from
-// the lists they walk. The game runs under the start-up shell with its generated media, a fixed
+// The main thread's CPU time of one scripted frame of Nebulox at level 30 on "hard" with "extra"
+// asteroids and fire held, on the tests' recording renderer, against the 12.5 ms budget of 80
+// frames a second (no peer game exists): the counter "budget" is the frame's share of it (target
+// at most 0.5), "collision_tests" the sprite-overlap tests the play-field updates make in a
+// frame, counted from the lists they walk. The game runs under the start-up shell with its generated media, a fixed
 // seed and a clock moved 1/80 s a frame. Medians: --benchmark_repetitions=9
 // --benchmark_report_aggregates_only=true.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include "../platform/windows/source/windowscore_window.h"
 #include "app.h"
 #include "assets.h"
+#include "asteroids.h"
 #include "audio.h"
 #include "audio/zyrmusicogg.h"
 #include "enemy.h"
@@ -28,6 +29,7 @@
 #include "input/input.h"
 #include "options.h"
 #include "player.h"
+#include "powerups.h"
 #include "random.h"
 #include "rendererselect.h"
 #include "spawn.h"
@@ -52,15 +54,18 @@ double ThreadSeconds() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// The overlap tests of one frame's bullet and enemy updates, by the rules they follow.
+// The overlap tests of one frame's asteroid, bullet, enemy and power-up updates, by the rules
+// they follow.
 double CollisionTests() {
-  double enemies = 0;
+  double enemies = 0, rocks = 0;
   for (const Enemy& e : activeEnemies) enemies += e.state == 0;
-  const double shields = zyr::GetSpriteVisible(Player.shieldSprite) + zyr::GetSpriteVisible(Player.reflectorSprite);
-  double tests = enemies * (1 + zyr::GetSpriteVisible(Player.shieldSprite));
-  for (const Bullet& b : playerBullets) tests += b.state == 0 ? enemies : 0;
-  for (const Bullet& b : enemyBullets) tests += b.state == 0 ? 1 + shields + (b.reflected ? enemies : 0) : 0;
-  return tests;
+  for (const Asteroid& a : asteroids) rocks += a.state == 0;
+  const double shield = zyr::GetSpriteVisible(Player.shieldSprite);
+  const double shields = shield + zyr::GetSpriteVisible(Player.reflectorSprite);
+  double tests = enemies * (1 + shield) + rocks * (enemies + shield + 1);
+  for (const Bullet& b : playerBullets) tests += b.state == 0 ? enemies + rocks : 0;
+  for (const Bullet& b : enemyBullets) tests += b.state == 0 ? 1 + shields + rocks + (b.reflected ? enemies : 0) : 0;
+  return tests + double(Powerup.powerups.size());
 }
 
 // The engine's objects and the game's records as a new process has them, for the next run.
@@ -88,6 +93,8 @@ void ForgetGame() {
   enemyBullets.clear();
   activeEnemies.clear();
   enemyTemplates.clear();
+  asteroids.clear();
+  Powerup = {};
 }
 
 struct BenchApp : zyr::ShellApp {
@@ -168,6 +175,7 @@ void NebuloxFrame(benchmark::State& state) {
   state.counters["collision_tests"] = tests / double(state.iterations());
   state.counters["budget"] = seconds / double(state.iterations()) / kBudget;
   state.counters["enemies"] = double(activeEnemies.size());
+  state.counters["asteroids"] = double(asteroids.size());
   ForgetGame();
   zyr::keyState.down[32] = 0;
   if (zyr::Shell().window) winapi::DestroyWindow(zyr::Shell().window);

@@ -5,6 +5,7 @@
 #include <winapi/winapi_kernel.h>
 
 #include "assets.h"
+#include "asteroids.h"
 #include "audio.h"
 #include "bullets.h"
 #include "controls.h"
@@ -13,6 +14,7 @@
 #include "gui.h"
 #include "options.h"
 #include "player.h"
+#include "powerups.h"
 #include "random.h"
 #include "spawn.h"
 #include "tally.h"
@@ -63,6 +65,7 @@ void attractStep(bool menu) {
   } else {
     optionsInput();
   }
+  updateAsteroids();
   Spawn.update();
   updateEnemies();
   scrollStarfield(0.03f);
@@ -77,10 +80,12 @@ void playStep() {
   Spawn.waveTimer += zyr::GetFrameTime();
   handleKeyboard();
   handleTouchControls();
+  updateAsteroids();
   updatePlayerBullets();
   updateEnemyBullets();
   updateEnemies();
   Spawn.update();
+  Powerup.update();
   updateHud();
   Player.update();
   scrollStarfield(0.01f + level / 1000);
@@ -189,10 +194,13 @@ void App::End() { endProgram(); }
 
 void resetGame(int32_t newLevel) {
   clearEnemies();
+  Powerup.deleteMessages();
+  Powerup.deletePowerups();
   Spawn.queue.clear();
   for (uint32_t text : Gui.popups) zyr::DeleteText(text);
   Gui.popups.clear();
   clearBullets();
+  clearAsteroids();
   for (uint32_t icon : Player.lifeIcons) zyr::DeleteSprite(icon);
   Player.lifeIcons.clear();
   Player.reset();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "asteroids.h"
 #include "enemy.h"
 #include "game.h"
 #include "gui.h"
@@ -44,8 +45,10 @@ void handleKeyboard() {
     if (zyr::GetRawKeyState(49 + digit)) chooseSlot(digit);
   if (zyr::GetRawKeyPressed(27)) pauseGame();
   if (zyr::GetRawKeyState(66)) Spawn.waveTimer += 1;
-  if (zyr::GetRawKeyState(67))
+  if (zyr::GetRawKeyState(67)) {
     for (Enemy& e : activeEnemies) e.health = 0;
+    for (Asteroid& a : asteroids) a.health = 0;
+  }
   if (zyr::GetRawKeyPressed(69)) ++level;
 }
 

@@ -4,6 +4,7 @@
 #include "game.h"
 #include "gui.h"
 #include "player.h"
+#include "powerups.h"
 #include "random.h"
 #include "tally.h"
 #include "weapon.h"
@@ -126,7 +127,10 @@ void showHealth(const Enemy& e) {
 
 void explode(Enemy& e) {
   Ship& s = e.ship;
-  if (state == 3) addScorePopup(100, s.position.x, s.position.y);
+  if (state == 3) {
+    addScorePopup(100, s.position.x, s.position.y);
+    Powerup.drop(s.position);
+  }
   for (Bullet& b : playerBullets) {
     b.target = 0;
     b.targetDistance = 0;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "asteroids.h"
 #include "audio.h"
 #include "bullets.h"
 #include "enemy.h"
@@ -28,7 +29,7 @@ void swing(Bullet& b) {
   }
 }
 
-// Shield, reflector, ship and, once reflected, the enemies: all tested in the one frame.
+// Shield, reflector, ship, asteroids and, once reflected, the enemies: all tested in the one frame.
 void meet(Bullet& b) {
   PlayerRecord& p = Player;
   if (!b.reflected && zyr::GetSpriteVisible(p.shieldSprite) && zyr::GetSpriteCollision(p.shieldSprite, b.sprite)) {
@@ -46,6 +47,12 @@ void meet(Bullet& b) {
   if (!b.reflected && zyr::GetSpriteCollision(p.ship.sprite, b.sprite)) {
     playSoundIfEnabled(Audio.hit1, 50);
     p.health -= b.damage;
+    b.hit();
+  }
+  // Enemy bullets that destroy an asteroid score nothing.
+  for (Asteroid& a : asteroids) {
+    if (a.state != 0 || !zyr::GetSpriteCollision(a.sprite, b.sprite)) continue;
+    a.takeHit(b.damage);
     b.hit();
   }
   if (!b.reflected) return;

@@ -1,7 +1,9 @@
 #include <cmath>
 
+#include "asteroids.h"
 #include "bullets.h"
 #include "enemy.h"
+#include "gui.h"
 #include "tally.h"
 #include "weapon.h"
 #include "zyr.h"
@@ -50,6 +52,15 @@ void fly(Bullet& b) {
     e.takeHit(b.damage);
     b.hit();
     ++WaveTally.wave.bulletsConnected;
+  }
+  for (Asteroid& a : asteroids) {
+    if (a.state != 0 || !zyr::GetSpriteCollision(a.sprite, b.sprite)) continue;
+    const bool destroyed = a.takeHit(b.damage);
+    b.hit();
+    ++WaveTally.wave.bulletsConnected;
+    if (!destroyed) continue;
+    ++WaveTally.wave.asteroidsDestroyed;
+    addScorePopup(50, a.position.x, a.position.y);
   }
 
   if (b.position.y < -100 || zyr::GetSpriteColorAlpha(b.sprite) == 0) b.state = 2;

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "assets.h"
+#include "asteroids.h"
 #include "audio.h"
 #include "enemy.h"
 #include "game.h"
 #include "gui.h"
+#include "powerups.h"
 #include "spawn.h"
 #include "weapon.h"
 #include "zyr.h"
@@ -167,6 +169,9 @@ void showWaveTally() {
     zyr::DeleteParticles(e.ship.thruster1);
     if (zyr::GetParticlesExists(e.ship.thruster2)) zyr::DeleteParticles(e.ship.thruster2);
   }
+  Powerup.deleteMessages();
+  for (const Asteroid& a : asteroids) zyr::PlayTweenSprite(Tweens.spriteFadeOut, a.sprite, 0);
+  for (const powerup_object& p : Powerup.powerups) zyr::PlayTweenSprite(Tweens.spriteFadeOut, p.sprite, 0);
   for (Bullet& b : playerBullets) {
     zyr::PlayTweenSprite(Tweens.spriteFadeOut, b.sprite, 0);
     b.damage = 0;

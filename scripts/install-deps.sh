@@ -16,7 +16,7 @@ packages=(
   nginx-light python3-multipart
   socat netcat-openbsd tcpdump
   libssl-dev rapidjson-dev libsimdjson-dev libstb-dev
-  libtinyobjloader-dev assimp-testmodels
+  libtinyobjloader-dev assimp-testmodels assimp-utils
 )
 
 # One query for the whole list: the installed ones are struck off, the rest are missing.

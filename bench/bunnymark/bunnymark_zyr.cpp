@@ -3,6 +3,7 @@
 // blending and nearest filtering over black, one zyr::Sync a frame with no frame limit. Start
 // values, simulation, timing and the RESULT line are those of the peer libraries' runs, so the
 // position checksums agree and the figures compare directly.
+#include <GL/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -189,8 +190,13 @@ class Bunnymark : public zyr::ShellApp {
     zyr::Sync();
     meter_.End();
     if (!meter_.Done()) return 0;
+    // The pixel format's samples, read from the context the engine made current, name the
+    // pixel work beside the peers' (antialiasing is off, the resolve is not).
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
     char* renderer = zyr::GetRendererName();
-    meter_.Report(simulation_.Checksum(), renderer);
+    const std::string text = std::string(renderer) + " GL_SAMPLES=" + std::to_string(samples) + " antialias=off";
+    meter_.Report(simulation_.Checksum(), text.c_str());
     zyr::DeleteString(renderer);
     return 1;
   }

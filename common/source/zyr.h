@@ -11,7 +11,7 @@ namespace zyr {
 class ZYRString;
 class cSprite;
 
-// ============================================================================
+// =====================================================================
 // Error and warning reporting
 // ============================================================================
 
@@ -1033,6 +1033,19 @@ void SetMeshMemblockVertexPosition(uint32_t memblockID, uint32_t vertex, float x
 void SetMeshMemblockVertexNormal(uint32_t memblockID, uint32_t vertex, float x, float y, float z);
 void SetMeshMemblockVertexUV(uint32_t memblockID, uint32_t vertex, float u, float v);
 void SetMeshMemblockVertexColor(uint32_t memblockID, uint32_t vertex, int red, int green, int blue, int alpha);
+// Reads of the same; 0 after a report. The vertex index is bounded by the memblock's size only.
+float GetMeshMemblockVertexX(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexY(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexZ(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalX(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalY(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexNormalZ(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexU(uint32_t memblockID, uint32_t vertex);
+float GetMeshMemblockVertexV(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexRed(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexGreen(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexBlue(uint32_t memblockID, uint32_t vertex);
+int GetMeshMemblockVertexAlpha(uint32_t memblockID, uint32_t vertex);
 
 // ============================================================================
 // Zip archives
@@ -2154,6 +2167,50 @@ uint32_t GetNetworkMessageFromClient(uint32_t messageID);
 char* GetNetworkMessageFromIP(uint32_t messageID);
 uint32_t GetNetworkMessageFromPort(uint32_t messageID);
 
+// Multiplayer networks. A host listens on its ports (1025 to 65535), announces its network name
+// on the LAN and relays everything between its clients; it is client 1. A client joins by the
+// exact network name or by address (at most 39 characters) in the background: IsNetworkActive
+// and GetNetworkMyClientID tell how it went. Texts returned are freed with DeleteString.
+uint32_t HostNetwork(const char* networkName, const char* clientName, int port);
+uint32_t HostNetwork(const char* networkName, const char* clientName, int port, int portv6);
+uint32_t JoinNetwork(const char* networkName, const char* clientName);
+uint32_t JoinNetwork(const char* serverIP, uint32_t port, const char* clientName);
+void CloseNetwork(uint32_t networkID);
+uint32_t IsNetworkActive(uint32_t networkID);
+void SetNetworkStopAcceptingClients(uint32_t networkID);
+void SetNetworkAcceptClients(uint32_t networkID);
+uint32_t GetNetworkMyClientID(uint32_t networkID);
+uint32_t GetNetworkServerID(uint32_t networkID);
+char* GetNetworkServerIP(uint32_t networkID);
+uint32_t GetNetworkExists(uint32_t networkID);
+uint32_t GetNetworkIPv6Available();
+// Milliseconds between the network's ticks, 1 to 1000 (15 at first).
+void SetNetworkLatency(uint32_t networkID, uint32_t milliseconds);
+// User messages: to client 0 is every client but the sender; the network owns a sent message.
+uint32_t GetNetworkMessage(uint32_t networkID);
+void SendNetworkMessage(uint32_t networkID, uint32_t toClientID, uint32_t messageID);
+// Clients: loop GetNetworkFirstClient / GetNetworkNextClient until it returns 0.
+uint32_t GetNetworkNumClients(uint32_t networkID);
+uint32_t GetNetworkFirstClient(uint32_t networkID);
+uint32_t GetNetworkNextClient(uint32_t networkID);
+char* GetNetworkClientName(uint32_t networkID, uint32_t clientID);
+char* GetNetworkClientIP(uint32_t networkID, uint32_t clientID);
+float GetNetworkClientPing(uint32_t networkID, uint32_t clientID);
+uint32_t GetNetworkClientDisconnected(uint32_t networkID, uint32_t clientID);
+// Five values per client, seen only by this program.
+int GetNetworkClientUserData(uint32_t networkID, uint32_t clientID, uint32_t index);
+void SetNetworkClientUserData(uint32_t networkID, uint32_t clientID, uint32_t index, int value);
+// Shared variables: each program publishes its own; mode 1 sends every set and reads once.
+float GetNetworkClientFloat(uint32_t networkID, uint32_t clientID, const char* name);
+int GetNetworkClientInteger(uint32_t networkID, uint32_t clientID, const char* name);
+void SetNetworkLocalFloat(uint32_t networkID, const char* name, float value);
+void SetNetworkLocalFloat(uint32_t networkID, const char* name, float value, int mode);
+void SetNetworkLocalInteger(uint32_t networkID, const char* name, int value);
+void SetNetworkLocalInteger(uint32_t networkID, const char* name, int value, int mode);
+void KickNetworkClient(uint32_t networkID, uint32_t clientID);
+// Only a disconnected client can be deleted; it goes at the network's next tick.
+void DeleteNetworkClient(uint32_t networkID, uint32_t clientID);
+
 // TCP sockets. A connect runs in the background, retrying every 100 ms until the time-out (ms);
 // GetSocketConnected is 0 meanwhile, then 1, or -1 once the connection failed or ended. Values
 // gather in a 1,400-byte buffer that FlushSocket (or a full buffer) sends.
@@ -2298,6 +2355,355 @@ float GetObjectWorldQuatZ(uint32_t objID);
 // Child objects made together with a loaded model; index from 1.
 uint32_t GetObjectNumChildren(uint32_t objID);
 uint32_t GetObjectChildID(uint32_t objID, int childIndex);
+
+// Model files: ".obj", ".zyo" or any format the model importer reads. A height above 0 scales
+// the model to that height. A file that fails to load still gives an object, without meshes.
+uint32_t LoadObject(const char* file);
+uint32_t LoadObject(const char* file, float height);
+void LoadObject(uint32_t objID, const char* file);
+void LoadObject(uint32_t objID, const char* file, float height);
+// Every node of the file's tree becomes a bone; rigid meshes go to child objects under new IDs,
+// and the file's animations come along.
+uint32_t LoadObjectWithChildren(const char* file);
+void LoadObjectWithChildren(uint32_t objID, const char* file);
+// No format is written yet: reports which extensions would be.
+void SaveObject(uint32_t objID, const char* file);
+
+// Bones are numbered from 1 in skeleton order; names are exact (GetObjectBoneByName: 0 when absent).
+int GetObjectNumBones(uint32_t objID);
+int GetObjectBoneByName(uint32_t objID, const char* name);
+char* GetObjectBoneName(uint32_t objID, uint32_t bone);
+float GetObjectBoneX(uint32_t objID, uint32_t bone);
+float GetObjectBoneY(uint32_t objID, uint32_t bone);
+float GetObjectBoneZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldX(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldY(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneAngleX(uint32_t objID, uint32_t bone);
+float GetObjectBoneAngleY(uint32_t objID, uint32_t bone);
+float GetObjectBoneAngleZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneQuatW(uint32_t objID, uint32_t bone);
+float GetObjectBoneQuatX(uint32_t objID, uint32_t bone);
+float GetObjectBoneQuatY(uint32_t objID, uint32_t bone);
+float GetObjectBoneQuatZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldAngleX(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldAngleY(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldAngleZ(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldQuatW(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldQuatX(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldQuatY(uint32_t objID, uint32_t bone);
+float GetObjectBoneWorldQuatZ(uint32_t objID, uint32_t bone);
+void SetObjectBonePosition(uint32_t objID, uint32_t bone, float x, float y, float z);
+void SetObjectBoneRotation(uint32_t objID, uint32_t bone, float angleX, float angleY, float angleZ);
+void SetObjectBoneRotationQuat(uint32_t objID, uint32_t bone, float w, float x, float y, float z);
+void SetObjectBoneLookAt(uint32_t objID, uint32_t bone, float x, float y, float z, float roll);
+void RotateObjectBoneLocalX(uint32_t objID, uint32_t bone, float angle);
+void RotateObjectBoneLocalY(uint32_t objID, uint32_t bone, float angle);
+void RotateObjectBoneLocalZ(uint32_t objID, uint32_t bone, float angle);
+// A bone that cannot animate keeps the pose it is given.
+void SetObjectBoneCanAnimate(uint32_t objID, uint32_t bone, int canAnimate);
+
+// Animations by name in any letter case; an empty name plays the first. Times are in the file's
+// own units. loop: 0 once, 1 for ever, n > 1 n times; an end time below 0 means the end.
+void PlayObjectAnimation(uint32_t objID, const char* name, float startTime, float endTime, int loop, float tweenTime);
+void SetObjectAnimationFrame(uint32_t objID, const char* name, float time, float tweenTime);
+// Stop keeps the bones' pose; reset puts them back to their bind pose.
+void StopObjectAnimation(uint32_t objID);
+void ResetObjectAnimation(uint32_t objID);
+void SetObjectAnimationSpeed(uint32_t objID, float speed);
+float GetObjectAnimationTime(uint32_t objID);
+int GetObjectIsAnimating(uint32_t objID);
+int GetObjectIsTweening(uint32_t objID);
+int GetObjectNumAnimations(uint32_t objID);
+// index from 1; an empty text for any other index
+char* GetObjectAnimationName(uint32_t objID, int index);
+float GetObjectAnimationDuration(uint32_t objID, const char* name);
+
+// Colours are 0 to 255 per channel, stored unclamped (/ 255). Image ID 0 or an unknown image
+// clears the stage; stages above 15 are ignored. Shader ID 0 restores the generated shader.
+void SetObjectColor(uint32_t objID, int red, int green, int blue, int alpha);
+void SetObjectAlpha(uint32_t objID, int alpha);
+void SetObjectColorEmissive(uint32_t objID, int red, int green, int blue);
+int GetObjectColorRed(uint32_t objID);
+int GetObjectColorGreen(uint32_t objID);
+int GetObjectColorBlue(uint32_t objID);
+int GetObjectAlpha(uint32_t objID);
+void SetObjectImage(uint32_t objID, uint32_t imageID, uint32_t stage);
+void SetObjectLightMap(uint32_t objID, uint32_t imageID);
+void SetObjectNormalMap(uint32_t objID, uint32_t imageID);
+void SetObjectNormalMapScale(uint32_t objID, float u, float v);
+void SetObjectUVOffset(uint32_t objID, uint32_t stage, float u, float v);
+void SetObjectUVScale(uint32_t objID, uint32_t stage, float u, float v);
+void SetObjectShader(uint32_t objID, uint32_t shaderID);
+// The object's own constant values, over the shader's; array indexes from 0.
+void SetObjectShaderConstantByName(uint32_t objID, const char* name, float x, float y, float z, float w);
+void SetObjectShaderConstantArrayFloatByName(uint32_t objID, const char* name, uint32_t index, float value);
+void SetObjectShaderConstantArrayVec2ByName(uint32_t objID, const char* name, uint32_t index, float x, float y);
+void SetObjectShaderConstantArrayVec3ByName(uint32_t objID, const char* name, uint32_t index, float x, float y,
+                                            float z);
+void SetObjectShaderConstantArrayVec4ByName(uint32_t objID, const char* name, uint32_t index, float x, float y,
+                                            float z, float w);
+void SetObjectShaderConstantArrayByName(uint32_t objID, const char* name, uint32_t index, float x, float y, float z,
+                                        float w);
+void SetObjectShaderConstantDefault(uint32_t objID, const char* name);
+
+// Render state: cull mode 0 none, 1 back, 2 front; depth functions 0 never .. 7 always; the
+// depth range is clamped to 0..1. Transparency 0 opaque, 1 alpha, 2 additive, 3 (and above) the
+// blend pair of SetObjectBlendModes. On/off arguments: 0 off, anything else on.
+void SetObjectCullMode(uint32_t objID, int mode);
+void SetObjectDepthReadMode(uint32_t objID, int mode);
+void SetObjectDepthWrite(uint32_t objID, int on);
+void SetObjectDepthBias(uint32_t objID, float bias);
+void SetObjectDepthRange(uint32_t objID, float zNear, float zFar);
+void SetObjectBlendModes(uint32_t objID, int source, int destination);
+void SetObjectTransparency(uint32_t objID, int mode);
+void SetObjectAlphaMask(uint32_t objID, int on);
+void SetObjectLightMode(uint32_t objID, int on);
+void SetObjectFogMode(uint32_t objID, int on);
+void SetObjectCastShadow(uint32_t objID, int on);
+void SetObjectReceiveShadow(uint32_t objID, int on);
+void SetObjectScreenCulling(uint32_t objID, int on);
+void SetObjectVisible(uint32_t objID, int on);
+// 0 off, 1 on (building the collision data when missing); other values change nothing.
+void SetObjectCollisionMode(uint32_t objID, int mode);
+int GetObjectCullMode(uint32_t objID);
+int GetObjectDepthReadMode(uint32_t objID);
+int GetObjectDepthWrite(uint32_t objID);
+float GetObjectDepthBias(uint32_t objID);
+int GetObjectTransparency(uint32_t objID);
+int GetObjectCastShadowMode(uint32_t objID);
+int GetObjectReceiveShadowMode(uint32_t objID);
+int GetObjectVisible(uint32_t objID);
+
+// Meshes are numbered from 1. Image ID 0 or an unknown image clears a stage, but the light and
+// normal map of one mesh need an existing image. Shader sources are those of the shader the mesh
+// draws with (chosen now when it has none), empty without one.
+uint32_t GetObjectNumMeshes(uint32_t objID);
+char* GetObjectMeshName(uint32_t objID, uint32_t meshIndex);
+char* GetObjectMeshVSSource(uint32_t objID, uint32_t meshIndex);
+char* GetObjectMeshPSSource(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxX(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxY(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMaxZ(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinX(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinY(uint32_t objID, uint32_t meshIndex);
+float GetObjectMeshSizeMinZ(uint32_t objID, uint32_t meshIndex);
+void SetObjectMeshVisible(uint32_t objID, uint32_t meshIndex, int on);
+void SetObjectMeshCastShadow(uint32_t objID, uint32_t meshIndex, int on);
+// Rebuilds the object's collision data from the meshes that take part.
+void SetObjectMeshCollisionMode(uint32_t objID, uint32_t meshIndex, int on);
+void SetObjectMeshImage(uint32_t objID, uint32_t meshIndex, uint32_t imageID, uint32_t stage);
+void SetObjectMeshLightMap(uint32_t objID, uint32_t meshIndex, uint32_t imageID);
+void SetObjectMeshNormalMap(uint32_t objID, uint32_t meshIndex, uint32_t imageID);
+void SetObjectMeshNormalMapScale(uint32_t objID, uint32_t meshIndex, float u, float v);
+void SetObjectMeshUVOffset(uint32_t objID, uint32_t meshIndex, uint32_t stage, float u, float v);
+void SetObjectMeshUVScale(uint32_t objID, uint32_t meshIndex, uint32_t stage, float u, float v);
+void SetObjectMeshShader(uint32_t objID, uint32_t meshIndex, uint32_t shaderID);
+
+// Mesh memblocks (layout in SetMeshMemblockVertexPosition's section). A memblock the mesh reader
+// refuses is reported and leaves the mesh as it was, or empty for a new one; the object is still
+// made or given the mesh.
+uint32_t CreateMemblockFromObjectMesh(uint32_t objID, uint32_t meshIndex);
+void CreateMemblockFromObjectMesh(uint32_t memblockID, uint32_t objID, uint32_t meshIndex);
+uint32_t CreateObjectFromMeshMemblock(uint32_t memblockID);
+void CreateObjectFromMeshMemblock(uint32_t objID, uint32_t memblockID);
+void AddObjectMeshFromMemblock(uint32_t objID, uint32_t memblockID);
+void SetObjectMeshFromMemblock(uint32_t objID, uint32_t meshIndex, uint32_t memblockID);
+
+// Queries. Sizes are over all meshes in the object's own space, before its scale; 0 without
+// meshes. Texture names are those of a loaded model, from 1.
+char* GetObjectName(uint32_t objID);
+float GetObjectSizeMaxX(uint32_t objID);
+float GetObjectSizeMaxY(uint32_t objID);
+float GetObjectSizeMaxZ(uint32_t objID);
+float GetObjectSizeMinX(uint32_t objID);
+float GetObjectSizeMinY(uint32_t objID);
+float GetObjectSizeMinZ(uint32_t objID);
+uint32_t GetObjectNumTextures(uint32_t objID);
+char* GetObjectTextureName(uint32_t objID, int index);
+// 1 when some part of the object is inside the current camera's view.
+int GetObjectInScreen(uint32_t objID);
+// The ground height of a height-map object at world x, z; 0 for other objects and off the grid.
+float GetObjectHeightMapHeight(uint32_t objID, float x, float z);
+
+// ============================================================================
+// 3D scene: camera, screen and world, lights, fog, shadows, sky box, 3D particles
+// ============================================================================
+// Camera 1 is made at start-up; the commands look every ID up and report a missing camera.
+// Angles in degrees.
+void SetCameraPosition(uint32_t cameraID, float x, float y, float z);
+void SetCameraRotation(uint32_t cameraID, float angleX, float angleY, float angleZ);
+// Taken as given, not normalised.
+void SetCameraRotationQuat(uint32_t cameraID, float w, float x, float y, float z);
+void SetCameraLookAt(uint32_t cameraID, float x, float y, float z, float roll);
+void MoveCameraLocalX(uint32_t cameraID, float amount);
+void MoveCameraLocalY(uint32_t cameraID, float amount);
+void MoveCameraLocalZ(uint32_t cameraID, float amount);
+void RotateCameraLocalX(uint32_t cameraID, float angle);
+void RotateCameraLocalY(uint32_t cameraID, float angle);
+void RotateCameraLocalZ(uint32_t cameraID, float angle);
+void RotateCameraGlobalX(uint32_t cameraID, float angle);
+void RotateCameraGlobalY(uint32_t cameraID, float angle);
+void RotateCameraGlobalZ(uint32_t cameraID, float angle);
+// 0 makes the camera orthographic; clamped to 179; negative values are refused.
+void SetCameraFOV(uint32_t cameraID, float fov);
+// Above 0; clamped to 0.0001..10000.
+void SetCameraAspect(uint32_t cameraID, float aspect);
+// 0 < near < far.
+void SetCameraRange(uint32_t cameraID, float near, float far);
+// Half the visible width of an orthographic camera; also sets the bounds from it.
+void SetCameraOrthoWidth(uint32_t cameraID, float width);
+// Shape the projection only while the camera is off-centre.
+void SetCameraBounds(uint32_t cameraID, float left, float right, float top, float bottom);
+void SetCameraOffCenter(uint32_t cameraID, int mode);
+// objID 0 detaches; the local transform stays and counts relative to the object while fixed.
+void FixCameraToObject(uint32_t cameraID, uint32_t objID);
+float GetCameraX(uint32_t cameraID);
+float GetCameraY(uint32_t cameraID);
+float GetCameraZ(uint32_t cameraID);
+float GetCameraWorldX(uint32_t cameraID);
+float GetCameraWorldY(uint32_t cameraID);
+float GetCameraWorldZ(uint32_t cameraID);
+float GetCameraAngleX(uint32_t cameraID);
+float GetCameraAngleY(uint32_t cameraID);
+float GetCameraAngleZ(uint32_t cameraID);
+float GetCameraQuatW(uint32_t cameraID);
+float GetCameraQuatX(uint32_t cameraID);
+float GetCameraQuatY(uint32_t cameraID);
+float GetCameraQuatZ(uint32_t cameraID);
+float GetCameraFOV(uint32_t cameraID);
+// The camera that drawing, the shadow pass and the screen conversions use; null gives camera 1.
+class cCamera;
+void SetCurrentCamera(cCamera* camera);
+
+// Screen points in virtual units. The projection is the current camera's, the place camera 1's;
+// all return 0 without a camera. A point in the camera's plane has no screen position.
+float GetScreenXFrom3D(float x, float y, float z);
+float GetScreenYFrom3D(float x, float y, float z);
+// The world direction from the camera through the screen point (unit length); for an
+// orthographic camera the offset of the point in the camera's view plane.
+float Get3DVectorXFromScreen(float x, float y);
+float Get3DVectorYFromScreen(float x, float y);
+float Get3DVectorZFromScreen(float x, float y);
+
+// Colours 0-255, not clamped. Point lights exist only under IDs the program chooses.
+void CreatePointLight(uint32_t lightID, float x, float y, float z, float radius, int red, int green, int blue);
+void DeletePointLight(uint32_t lightID);
+void ClearPointLights();
+int GetPointLightExists(uint32_t lightID);
+void SetPointLightColor(uint32_t lightID, int red, int green, int blue);
+// 0 lights per vertex, above 0 per pixel; a negative mode is never chosen.
+void SetPointLightMode(uint32_t lightID, int mode);
+void SetPointLightPosition(uint32_t lightID, float x, float y, float z);
+void SetPointLightRadius(uint32_t lightID, float radius);
+// An inactive sun gives no light and casts no shadows; its colour is kept.
+void SetSunActive(int active);
+void SetSunColor(int red, int green, int blue);
+// Normalised; the zero vector stays as it is.
+void SetSunDirection(float x, float y, float z);
+void SetAmbientColor(int red, int green, int blue);
+
+// Fog is on exactly for mode 1.
+void SetFogMode(int mode);
+int GetFogMode();
+void SetFogColor(int red, int green, int blue);
+// The fog colour seen towards the sun.
+void SetFogSunColor(int red, int green, int blue);
+int GetFogColorsEqual();
+// Fog starts at the minimum distance and is almost full at the maximum.
+void SetFogRange(float minimum, float maximum);
+// 2D draw-list entries deeper than this depth are drawn behind the 3D scene.
+void SetGlobal3DDepth(int depth);
+
+// 0 none, 1 one map, 2 one perspective-warped map, 3 four cascades.
+void SetShadowMappingMode(int mode);
+int GetShadowMappingMode();
+int GetShadowMappingSupported();
+// Pixels of every shadow map, at least 1.
+void SetShadowMapSize(int width, int height);
+void SetShadowBias(float bias);
+// Distance up to which shadows are drawn; 0 or less is the camera's far range.
+void SetShadowRange(float range);
+// Where the cascades end, as fractions of the shadow distance: 0 < c1 <= c2 <= c3 < 1.
+void SetShadowCascadeValues(float c1, float c2, float c3);
+// 0..4
+void SetShadowSmoothing(int smoothing);
+int GetShadowSmoothing();
+// Degrees to which the light's direction is rounded, so that slow turns do not shimmer.
+void SetShadowLightStepSize(float step);
+uint32_t GetShadowPolygonsDrawn();
+// Render calls it first; a program that renders in steps calls it before drawing to the screen.
+void RenderShadowMap();
+
+// The one sky box, made hidden by the first of these commands (visible by SetSkyBoxVisible).
+// Colours 0-255.
+void SetSkyBoxSkyColor(int red, int green, int blue);
+void SetSkyBoxHorizonColor(int red, int green, int blue);
+// size at least 0.1; height is the world height of the horizon.
+void SetSkyBoxHorizonSize(float size, float height);
+void SetSkyBoxSunColor(int red, int green, int blue);
+// Each 1..100.
+void SetSkyBoxSunSize(float sunSize, float haloSize);
+void SetSkyBoxSunVisible(int visible);
+void SetSkyBoxVisible(int visible);
+
+// 3D particle emitters: camera-facing quads from a point or a box in world space, updated and
+// drawn by the frame. Angles in degrees, colours 0-255.
+uint32_t Create3DParticles(float x, float y, float z);
+void Create3DParticles(uint32_t id, float x, float y, float z);
+void Delete3DParticles(uint32_t id);
+int Get3DParticlesExists(uint32_t id);
+// Advances or draws the emitter at once.
+void Update3DParticles(uint32_t id, float seconds);
+void Draw3DParticles(uint32_t id);
+// Moves the live particles, not the emitter.
+void Offset3DParticles(uint32_t id, float x, float y, float z);
+// An emitter that reached its maximum emits again.
+void Reset3DParticleCount(uint32_t id);
+void Set3DParticlesPosition(uint32_t id, float x, float y, float z);
+// The velocity of a new particle before spread and speed factor, and the roll about it.
+void Set3DParticlesDirection(uint32_t id, float x, float y, float z, float roll);
+// Spread about the direction (0..360) and across it (0..180).
+void Set3DParticlesDirectionRange(uint32_t id, float angle1, float angle2);
+// Speed factors, each at least 0.001, in either order.
+void Set3DParticlesVelocityRange(uint32_t id, float first, float second);
+void Set3DParticlesSize(uint32_t id, float size);
+// 0.001..120 seconds.
+void Set3DParticlesLife(uint32_t id, float seconds);
+// 0..500 a second.
+void Set3DParticlesFrequency(uint32_t id, float perSecond);
+// Negative: no maximum.
+void Set3DParticlesMax(uint32_t id, int count);
+void Set3DParticlesStartZone(uint32_t id, float x1, float y1, float z1, float x2, float y2, float z2);
+void Set3DParticlesActive(uint32_t id, int active);
+void Set3DParticlesVisible(uint32_t id, int visible);
+void Set3DParticlesColorInterpolation(uint32_t id, int mode);
+// 0 opaque, 1 alpha blending, 2 additive.
+void Set3DParticlesTransparency(uint32_t id, int mode);
+// 0: coloured quads.
+void Set3DParticlesImage(uint32_t id, uint32_t imageID);
+void Add3DParticlesColorKeyFrame(uint32_t id, float time, int red, int green, int blue, int alpha);
+void Add3DParticlesScaleKeyFrame(uint32_t id, float time, float scale);
+// Ignored unless end > start.
+void Add3DParticlesForce(uint32_t id, float start, float end, float x, float y, float z);
+void Clear3DParticlesColors(uint32_t id);
+void Clear3DParticlesScales(uint32_t id);
+void Clear3DParticlesForces(uint32_t id);
+float Get3DParticlesX(uint32_t id);
+float Get3DParticlesY(uint32_t id);
+float Get3DParticlesZ(uint32_t id);
+float Get3DParticlesDirectionX(uint32_t id);
+float Get3DParticlesDirectionY(uint32_t id);
+float Get3DParticlesDirectionZ(uint32_t id);
+float Get3DParticlesDirectionRange1(uint32_t id);
+float Get3DParticlesDirectionRange2(uint32_t id);
+float Get3DParticlesFrequency(uint32_t id);
+float Get3DParticlesLife(uint32_t id);
+float Get3DParticlesSize(uint32_t id);
+int Get3DParticlesActive(uint32_t id);
+int Get3DParticlesVisible(uint32_t id);
+// 1 once a maximum was set, reached, and the last particle has died.
+int Get3DParticlesMaxReached(uint32_t id);
 
 // ============================================================================
 // 3D physics
@@ -2463,5 +2869,79 @@ void Get3DPhysicsRayCastNormalVector(uint32_t rayID, uint32_t outVec3);
 // loaded by the full file name from the write or the read folder. 1 when written or replaced.
 int SaveObjectShape(uint32_t objID, const char* fileName);
 int LoadObjectShape(uint32_t objID, const char* fileName);
+=======
+// Joints between the bodies of two objects, at a position vector and turned from their axis
+// (hinge Z, others X) towards a rotation vector (not (0, 0, 0)). Results are joint IDs, 0 on
+// failure. Deleting or replacing a body deletes the joints that hold it.
+uint32_t Create3DPhysicsHingeJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3, uint32_t rotationVec3,
+                                   int disableCollisions);
+uint32_t Create3DPhysicsConeTwistJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3,
+                                       uint32_t rotationVec3, int disableCollisions);
+uint32_t Create3DPhysicsSliderJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3, uint32_t rotationVec3);
+uint32_t Create3DPhysics6DOFJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3, uint32_t rotationVec3);
+uint32_t Create3DPhysicsFixedJoint(uint32_t objectA, uint32_t objectB, uint32_t positionVec3);
+void Delete3DPhysicsJoint(uint32_t jointID);
+void Set3DPhysicsJointEnabled(uint32_t jointID, int enabled);
+int Get3DPhysicsJointEnabled(uint32_t jointID);
+// The joint breaks when its impulse passes the sum of the two masses times the threshold; not
+// set when a body is static or kinematic.
+void Set3DPhysicsJointBreakingThreshold(uint32_t jointID, float threshold);
+// New vectors: the joint's place, and the x, y, z of its rotation quaternion times 57.295776.
+uint32_t Get3DPhysicsJointPositionVector(uint32_t jointID);
+uint32_t Get3DPhysicsJointRotationVector(uint32_t jointID);
+
+// Motors and limits; limit angles in degrees.
+void Set3DPhysicsHingeJointMotorIsEnabled(uint32_t jointID, int enabled);
+void Set3DPhysicsHingeJointMaxMotorImpulse(uint32_t jointID, float impulse);
+// A target angle reached over the time since the last world step.
+void Set3DPhysicsHingeJointMotorVelocity(uint32_t jointID, float value);
+void Set3DPhysicsJointHingeLimits(uint32_t jointID, float low, float high);
+void Set3DPhysicsSliderJointPoweredLinearMotorIsEnabled(uint32_t jointID, int enabled);
+void Set3DPhysicsSliderJointMaxLinearMotorForce(uint32_t jointID, float force);
+void Set3DPhysicsSliderJointTargetLinearMotorVelocity(uint32_t jointID, float velocity);
+void Set3DPhysicsSliderJointLinearLimits(uint32_t jointID, float lower, float upper);
+void Set3DPhysicsSliderJointAngularLimits(uint32_t jointID, float lower, float upper);
+void Set3DPhysicsJointConeTwistLimits(uint32_t jointID, float swingSpan1, float swingSpan2, float twistSpan);
+void Set3DPhysicsTwistJointMotorIsEnabled(uint32_t jointID, int enabled);
+void Set3DPhysicsTwistJointMaxMotorImpulse(uint32_t jointID, float impulse);
+// The vector's x, y, z are roll, pitch and yaw in radians.
+void Set3DPhysicsTwistJointMotorRotationTarget(uint32_t jointID, uint32_t rotationVec3);
+
+// Holds a dynamic body softly at a point that the caller moves. -1 on every failure.
+uint32_t Create3DPhysicsPickJoint(uint32_t objectID, uint32_t positionVec3);
+void Update3DPhysicsPickJoint(uint32_t jointID, uint32_t positionVec3);
+// Deletes the pick joint and lets the body sleep again.
+void Delete3DPhysicsPickJoint(uint32_t jointID);
+
+// Character controllers walk an object on a capsule (axis 0, 1 or 2) that slides along walls,
+// climbs steps and falls; the object sits at the controller's centre minus the offset vector.
+// The facing vector names where the object's model looks: (1, 0, 0), (-1, 0, 0) or (0, 0, -1)
+// turn it to look along +Z. One controller per object.
+void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offsetVec3, uint32_t facingVec3,
+                                        float crouchScale);
+void Delete3DPhysicsCharacterController(uint32_t objID);
+int Get3DPhysicsCharacterControllerExists(uint32_t objID);
+void Set3DPhysicsCharacterControllerGravity(uint32_t objID, float gravity);
+float Get3DPhysicsCharacterControllerGravity(uint32_t objID);
+void Set3DPhysicsCharacterControllerFallSpeed(uint32_t objID, float speed);
+void Set3DPhysicsCharacterControllerJumpSpeed(uint32_t objID, float speed);
+// Degrees.
+void Set3DPhysicsCharacterControllerMaxSlope(uint32_t objID, float angle);
+float Get3DPhysicsCharacterControllerMaxSlope(uint32_t objID);
+void Set3DPhysicsCharacterControllerStepHeight(uint32_t objID, float height);
+void Set3DPhysicsCharacterControllerPosition(uint32_t objID, float x, float y, float z);
+// Direction 0 stop, 1 forward, 2 backward, 3 left, 4 right; speed in units per second.
+void Move3DPhysicsCharacterController(uint32_t objID, int direction, float speed);
+void Move3DPhysicsCharacterController(uint32_t objID, float x, float z, float speed);
+// Turns later walking directions about Y, in degrees.
+void Rotate3DPhysicsCharacterController(uint32_t objID, float angle);
+// Only from the ground.
+void Jump3DPhysicsCharacterController(uint32_t objID);
+void Crouch3DPhysicsCharacterController(uint32_t objID);
+// Stands up now, or by itself once there is room above.
+void Stand3DPhysicsCharacterController(uint32_t objID);
+// Shows the capsule of the posture taken next.
+void Debug3DPhysicsCharacterController(uint32_t objID, int debug);
+void Debug3DPhysicsWorld();
 
 }  // namespace zyr

@@ -35,7 +35,12 @@ void VulkanRenderer::SetImageWrapV(RendererImage* image, uint32_t repeat) {
 
 VkSampler VulkanRenderer::GetImageSampler(VulkanImage* image) {
   if (image->sampler && !(image->flags & VulkanImage::kSamplingChanged)) return image->sampler;
-  const uint32_t settings = image->flags & VulkanImage::kSamplingBits;
+  uint32_t settings = image->flags & VulkanImage::kSamplingBits;
+  // A format that cannot be filtered (a depth format on many devices) is sampled nearest.
+  VkFormatProperties properties;
+  vkGetPhysicalDeviceFormatProperties(physicalDevice, VkFormat(image->format), &properties);
+  if (!(properties.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT))
+    settings |= VulkanImage::kNearestMin | VulkanImage::kNearestMag | VulkanImage::kNearestMip;
   uint32_t low = 0, high = samplerCount;
   while (low < high) {
     const uint32_t middle = (low + high) / 2;

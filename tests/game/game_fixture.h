@@ -12,6 +12,7 @@
 
 #include "app.h"
 #include "assets.h"
+#include "asteroids.h"
 #include "audio/csoundmgr.h"
 #include "audio/zyrmusicogg.h"
 #include "audio.h"
@@ -23,6 +24,7 @@
 #include "media_manifest.h"
 #include "options.h"
 #include "player.h"
+#include "powerups.h"
 #include "spawn.h"
 #include "support/fixed_clock.h"
 #include "tally.h"
@@ -91,6 +93,8 @@ class Game : public zyrtest::ShellTest {
     enemyBullets.clear();
     activeEnemies.clear();
     enemyTemplates.clear();
+    asteroids.clear();
+    Powerup = {};
   }
 
   void Run(std::function<bool()> step) {
@@ -197,10 +201,14 @@ class Game : public zyrtest::ShellTest {
 
   // Play-field helpers, also for the tests' free functions.
  public:
-  // An empty field whose wave never ends: no enemy, no bullet, and one entry due far ahead.
+  // An empty field whose wave never ends: no enemy, bullet, asteroid or power-up, and one entry
+  // due far ahead.
   static void QuietField() {
     clearEnemies();
     clearBullets();
+    clearAsteroids();
+    Spawn.asteroidCap = 0;
+    Powerup.deletePowerups();
     Spawn.queue.clear();
     Spawn.add(1e9f, 1, 0, 0, {-5000, -5000}, {0, 1});
   }

@@ -142,7 +142,9 @@ TEST_F(Game, UpdateKeepsTheShipOnScreenAndRunsShieldsAndBoost) {
       most = std::max(most, zyr::GetSpriteScaleX(Player.reflectorSprite));
       boostFrames += Player.boost;
     }
-    EXPECT_NEAR(std::remainder(zyr::GetSpriteAngle(Player.shieldSprite) - shieldAngle - 200 * 1.5f, 360.0f), 0, 0.5f);
+    // 120 degrees a second at the measured rate, which the loop's updates leave as it is.
+    EXPECT_NEAR(std::remainder(zyr::GetSpriteAngle(Player.shieldSprite) - shieldAngle - 200 * 120 / zyr::ScreenFPS(), 360.0f),
+                0, 0.5f);
     EXPECT_NEAR(least, 0.37f, 0.0015f);
     EXPECT_NEAR(most, 0.45f, 0.0015f);
     EXPECT_NEAR(boostFrames, 40, 1) << "0.5 s of boost";

@@ -1,5 +1,6 @@
-// The splash, main menu, options, play and wave tally screens drawn by OpenGL 2 under X
-// (xvfb-run): each is saved as a picture in the build folder and checked where its parts are placed.
+// The splash, main menu, options, play, wave tally, pause and game over screens drawn by OpenGL 2
+// under X (xvfb-run): each is saved as a picture in the build folder and checked where its parts
+// are placed.
 #include "game_fixture.h"
 #include "support/fresh_process.h"
 
@@ -138,6 +139,42 @@ class GameScreensOnOpenGL : public Game {
     EXPECT_EQ(state, 4);
   }
 
+  // A game at level 1 with asteroids drifting, paused; then its end, "GAME OVER!" fading.
+  void DrawPauseAndGameOver() {
+    int started = 0;
+    bool paused = false, over = false;
+    Run([&] {
+      if (state == 1 && !started) {
+        StartGame();
+        QuietField();
+        Spawn.asteroidCap = 3;
+        started = frames;
+      }
+      if (started && frames == started + 120) {
+        EXPECT_EQ(asteroids.size(), 3u);
+        pauseGame();
+      }
+      if (started && frames == started + 123) {
+        Grab("nebulox_pause.png");
+        EXPECT_GT(Count(380, 600, 700, 680, Bright), 30) << "the paused text";
+        for (float y : {800.0f, 950.0f, 1100.0f}) EXPECT_GT(Count(300, y - 20, 700, y + 20, Bright), 50) << "button at " << y;
+        EXPECT_LT(Count(300, 1200, 780, 1240, Bright), 30) << "the menu box's inside stays dark";
+        paused = true;
+        resumeGame();
+        gameOver();
+      }
+      if (paused && state == 9 && frames == started + 150) {
+        Grab("nebulox_gameover.png");
+        EXPECT_GT(Count(100, 900, 980, 1060, Bright), 200) << "the game over text";
+        over = true;
+        return false;
+      }
+      return frames < 3000;
+    });
+    EXPECT_TRUE(paused);
+    EXPECT_TRUE(over);
+  }
+
   uint32_t memblock = 0;
   int width = 0, height = 0;
 };
@@ -148,5 +185,7 @@ TEST_F(GameScreensOnOpenGL, SplashMenuAndOptionsDrawWherePlaced) {
 }
 
 TEST_F(GameScreensOnOpenGL, PlayAndTallyDrawWherePlaced) { ZYR_IN_FRESH_PROCESS(DrawPlay()); }
+
+TEST_F(GameScreensOnOpenGL, PauseAndGameOverDrawWherePlaced) { ZYR_IN_FRESH_PROCESS(DrawPauseAndGameOver()); }
 
 }  // namespace

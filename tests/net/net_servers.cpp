@@ -65,7 +65,7 @@ struct Running {
     recorder = std::make_unique<ChildProcess>(std::vector<std::string>{
         "/usr/bin/python3", ZYR_NET_TEST_FOLDER "/recording_server.py", "127.0.0.1", "80", ready});
     nginx = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"nginx", "-c", (servers.folder / "nginx.conf").string(), "-e", (servers.folder / "error.log").string()});
+        std::vector<std::string>{"/usr/sbin/nginx", "-c", (servers.folder / "nginx.conf").string(), "-e", (servers.folder / "error.log").string()});
     if (!WaitForListener("127.0.0.1", 80)) failure = "the recording server did not start";
     else if (!WaitForListener("127.0.0.1", 443) || !WaitForListener("127.0.0.2", 80)) failure = "nginx did not start";
   }

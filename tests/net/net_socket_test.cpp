@@ -2,6 +2,12 @@
 // plain system sockets as peers.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -171,26 +177,62 @@ TEST_F(NetSocketTest, APeersCloseEndsTheSocket) {
   zyr::DeleteSocket(id);
 }
 
-// Counts the connection attempts (SYN segments) to a loopback port while it lives.
+// Counts the connection attempts (SYN segments) to a loopback port while it lives. Refused
+// connects of its own to a marker port show that tcpdump has started and, before a count, that
+// it has written every earlier segment: the capture is in arrival order.
 class SynCounter {
  public:
   explicit SynCounter(int port)
-      : file_(std::filesystem::temp_directory_path() / ("zyr_syn_" + std::to_string(port) + ".pcap")),
+      : port_(port),
+        file_(std::filesystem::temp_directory_path() / ("zyr_syn_" + std::to_string(port) + ".pcap")),
         tcpdump_({"tcpdump", "-i", "lo", "-n", "-U", "-w", file_.string(),
-                  "tcp[tcpflags] & tcp-syn != 0 and tcp[tcpflags] & tcp-ack == 0 and dst port " + std::to_string(port)}) {
-    std::this_thread::sleep_for(1s);  // tcpdump is listening
+                  "tcp[tcpflags] & tcp-syn != 0 and tcp[tcpflags] & tcp-ack == 0 and (dst port " +
+                      std::to_string(port) + " or dst port " + std::to_string(MarkerPort()) + ")"}) {
+    if (!Mark()) ADD_FAILURE() << "tcpdump never saw the marker connect";
   }
   ~SynCounter() { std::filesystem::remove(file_); }
   int Count() const {
-    std::this_thread::sleep_for(300ms);
-    FILE* dump = popen(("tcpdump -n -r " + file_.string() + " 2>/dev/null | wc -l").c_str(), "r");
+    if (!Mark()) return -1;
+    return Captured(port_);
+  }
+
+ private:
+  int MarkerPort() const { return port_ + 1000; }
+
+  int Captured(int port) const {
+    const std::string command =
+        "tcpdump -n -r " + file_.string() + " dst port " + std::to_string(port) + " 2>/dev/null | wc -l";
+    FILE* dump = popen(command.c_str(), "r");
     int count = -1;
     if (dump && std::fscanf(dump, "%d", &count) != 1) count = -1;
     if (dump) pclose(dump);
     return count;
   }
 
- private:
+  // Connects to the marker port until the capture shows one more marker; false after 20 s.
+  bool Mark() const {
+    const int before = std::max(Captured(MarkerPort()), 0);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      SendMarker();
+      for (int poll = 0; poll < 10; ++poll) {
+        if (Captured(MarkerPort()) > before) return true;
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+    return false;
+  }
+
+  void SendMarker() const {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(MarkerPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);  // refused
+    close(s);
+  }
+
+  int port_;
   std::filesystem::path file_;
   zyrtest::ChildProcess tcpdump_;
 };

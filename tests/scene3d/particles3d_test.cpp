@@ -59,6 +59,7 @@ TEST_F(Particles3D, ANewEmitterEmitsAndMovesButDrawsZeroAreaQuads) {
   EXPECT_EQ(AliveSlots(emitter), (std::vector<uint32_t>{0, 1}));
   const c3DParticle& p = emitter.GetSlot(0);
   EXPECT_FLOAT_EQ(p.y, 2 + 0.25f * 10);  // the default direction (0, 10, 0) for the step
+  c3DParticleEmitter::quadsDrawn = 0;  // as the frame sets it before the emitters draw
   emitter.Draw();
   ASSERT_EQ(renderer->Draws().size(), 1u);
   EXPECT_EQ(renderer->Draws()[0].count, 12u);

@@ -1,8 +1,11 @@
 // Drawing a 2D skeleton: its slots' sprites in draw-index order with the sprites fixed to its
 // bones between them by z-order, and what deleting either side leaves behind.
+#include <algorithm>
 #include <map>
 
 #include "skeleton2d_fixture.h"
+#include "text/cfont.h"
+#include "text/ctext.h"
 
 namespace {
 
@@ -176,6 +179,86 @@ TEST_F(SpritesOnBones, OnScreenTestFollowsTheBone) {
     EXPECT_EQ(sprite.GetInScreen(), c.inScreen) << "bone scale " << c.scaleX;
   }
   sprite.SetBone(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zyr;
+
+class BoneNames : public spritetest::Sprites {
+ protected:
+  // Two 100-unit bones along x, the second at (300, 400).
+  void SetUp() override {
+    Sprites::SetUp();
+    skeletontest::Build(skeleton, {{"root", -1, 100, 100}, {"arm", 0, 200, 300}}, {});
+    for (uint32_t i = 0; i < 2; ++i) skeleton.GetBone(i)->m_fLength = 100;
+    skeleton.Update(0);
+  }
+  // What the engine's clean-up releases before the renderer goes.
+  void TearDown() override {
+    Skeleton2D::DeleteBoneNameText();
+    cText::ReleaseBuiltInImages();
+    cFont::DeleteDefaultFont();
+    Sprites::TearDown();
+  }
+
+  // The top-left of the glyphs of each name drawn by one DrawBoneNames.
+  std::vector<std::pair<float, float>> NameCorners() {
+    renderer->ClearRecords();
+    skeleton.DrawBoneNames();
+    std::vector<std::pair<float, float>> corners;
+    for (const zyrtest::RecordedDraw& draw : renderer->Draws()) {
+      const float* vertex = reinterpret_cast<const float*>(draw.vertexData.data());
+      float left = 1e9f, top = 1e9f;
+      for (size_t v = 0; v < draw.vertexData.size() / 36; ++v) {
+        left = std::min(left, vertex[v * 9]);
+        top = std::min(top, vertex[v * 9 + 1]);
+      }
+      corners.emplace_back(left, top);
+    }
+    return corners;
+  }
+
+  Skeleton2D skeleton;
+};
+
+// Each name is drawn at the middle of its bone, (L + 1) / 2 along it, converted by the view: its
+// glyphs start there within a pixel across and a glyph's ascent gap down. An invisible skeleton
+// names nothing.
+TEST_F(BoneNames, NamesSitAtTheMiddleOfTheirBonesInTheView) {
+  const float middles[2][2] = {{150.5f, 100}, {350.5f, 400}};
+  const auto corners = NameCorners();
+  ASSERT_EQ(corners.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(corners[i].first, middles[i][0], 1) << "bone " << i;
+    EXPECT_NEAR(corners[i].second, middles[i][1] + 5, 3) << "bone " << i;
+  }
+  zyr::SetViewOffset(-100, -200);
+  const auto moved = NameCorners();
+  zyr::SetViewOffset(0, 0);
+  ASSERT_EQ(moved.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(moved[i].first, corners[i].first + 100, 1) << "bone " << i;
+    EXPECT_NEAR(moved[i].second, corners[i].second + 200, 1) << "bone " << i;
+  }
+  skeleton.SetVisible(0);
+  EXPECT_TRUE(NameCorners().empty());
+}
+
+// The shared text and the font it made go with the engine's clean-up, leaving none of the
+// renderer's objects behind.
+TEST_F(BoneNames, TheSharedTextGoesBeforeTheRenderer) {
+  cText::ReleaseBuiltInImages();
+  cFont::DeleteDefaultFont();
+  const size_t before = renderer->LiveHandles();
+  skeleton.DrawBoneNames();
+  EXPECT_GT(renderer->LiveHandles(), before);
+  Skeleton2D::DeleteBoneNameText();
+  cText::ReleaseBuiltInImages();
+  cFont::DeleteDefaultFont();
+  EXPECT_EQ(renderer->LiveHandles(), before);
 }
 
 }  // namespace

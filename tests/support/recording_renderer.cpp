@@ -157,7 +157,7 @@ void RecordingRenderer::SetAntialiasMode(int mode) { Log("SetAntialiasMode", mod
 
 int RecordingRenderer::IsRenderPassActive() {
   Log("IsRenderPassActive");
-  return 0;
+  return renderPassActive_;
 }
 
 int RecordingRenderer::BindShaderConstants(void*, ZYRShader* shader, cArray<ZYRShaderConstantValue>* constants,

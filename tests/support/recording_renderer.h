@@ -72,6 +72,8 @@ class RecordingRenderer : public zyr::Renderer {
   // The next count shader-making calls are logged but answer null, as a renderer that cannot
   // build the shader does.
   void FailNextShaderBuilds(int count) { shaderFailures_ = count; }
+  // What IsRenderPassActive answers: whether something was drawn to the screen this frame.
+  void SetRenderPassActive(int active) { renderPassActive_ = active; }
 
   int GetIdentifier() override;
   const char* GetRendererName() override;
@@ -213,9 +215,11 @@ class RecordingRenderer : public zyr::Renderer {
 
   int identifier_;
   std::vector<std::string> calls_;
+  std::ostringstream line_;  // reused by Log: a new stream a call costs more than the call's work
   std::vector<RecordedDraw> draws_;
   std::vector<RecordedConstant> constants_;
   int shaderFailures_ = 0;
+  int renderPassActive_ = 0;
   std::map<const void*, std::string> names_;
   std::map<std::string, int> nameCounts_;
   Records<Image> images_;

@@ -63,12 +63,12 @@ inline std::ostream& operator<<(std::ostream& out, Hex hex) { return out << "0x"
 
 template <class... Args>
 void RecordingRenderer::Log(const char* operation, const Args&... args) {
-  std::ostringstream line;
-  line << operation << '(';
+  line_.str("");
+  line_ << operation << '(';
   [[maybe_unused]] const char* separator = "";
-  ((line << separator << args, separator = ", "), ...);
-  line << ')';
-  calls_.push_back(line.str());
+  ((line_ << separator << args, separator = ", "), ...);
+  line_ << ')';
+  calls_.push_back(line_.str());
 }
 
 // The record of a live handle; a handle that is not (deleted, or never this renderer's) is

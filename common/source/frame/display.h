@@ -62,6 +62,19 @@ struct DisplayState {
 
 const DisplayState& GetDisplayState();
 
+// The view's world-to-screen mapping along one axis (what WorldToScreenX and WorldToScreenY
+// compute), read once for many points.
+struct ViewAxis {
+  float centre, offset, zoom;
+  float operator()(float position) const { return (position - centre - offset) * zoom + centre; }
+};
+inline ViewAxis ViewAxisX(const DisplayState& d) {
+  return {d.zoomMode == 0 ? 0.0f : float(d.virtualWidth) / 2, d.viewOffsetX, d.viewZoom};
+}
+inline ViewAxis ViewAxisY(const DisplayState& d) {
+  return {d.zoomMode == 0 ? 0.0f : float(d.virtualHeight) / 2, d.viewOffsetY, d.viewZoom};
+}
+
 // The display and the 2D lines round to the nearest whole value, halves to even (the
 // processor's default rounding mode).
 inline float Nearest(float value) { return std::nearbyint(value); }

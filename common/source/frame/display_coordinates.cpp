@@ -30,11 +30,6 @@ float VirtualToDrawable(float position, int32_t virtualSide, float viewport, flo
   return position / float(virtualSide) * viewport + border;
 }
 
-float WorldToScreen(float position, float offset, float zoom, int32_t zoomMode, int32_t virtualSide) {
-  const float centre = zoomMode == 0 ? 0.0f : float(virtualSide) / 2;
-  return (position - centre - offset) * zoom + centre;
-}
-
 float ScreenToWorld(float position, float offset, float zoom, int32_t zoomMode, int32_t virtualSide) {
   const float centre = zoomMode == 0 ? 0.0f : float(virtualSide) / 2;
   return (position - centre) / zoom + centre + offset;
@@ -103,15 +98,9 @@ float DeviceToScreenRatioY() {
   return float(d.virtualHeight) / Nearest(d.viewportHeight);
 }
 
-float WorldToScreenX(float x) {
-  const DisplayState& d = GetDisplayState();
-  return WorldToScreen(x, d.viewOffsetX, d.viewZoom, d.zoomMode, d.virtualWidth);
-}
+float WorldToScreenX(float x) { return ViewAxisX(GetDisplayState())(x); }
 
-float WorldToScreenY(float y) {
-  const DisplayState& d = GetDisplayState();
-  return WorldToScreen(y, d.viewOffsetY, d.viewZoom, d.zoomMode, d.virtualHeight);
-}
+float WorldToScreenY(float y) { return ViewAxisY(GetDisplayState())(y); }
 
 float ScreenToWorldX(float x) {
   const DisplayState& d = GetDisplayState();

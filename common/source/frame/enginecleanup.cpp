@@ -13,11 +13,13 @@
 #include "physics2d/debugdraw.h"
 #include "physics2d/physicsworld2d.h"
 #include "network/networkcleanup.h"
+#include "skeleton2d/skeleton2d.h"
 #include "core/registries.h"
 #include "scene3d/ccamera.h"
 #include "scene3d/c3dparticleemitter.h"
 #include "scene3d/cpointlight.h"
 #include "scene3d/cskybox.h"
+#include "scene3d/shadowsettings.h"
 #include "linebatch.h"
 #include "rendererselect.h"
 #include "input/textinput.h"
@@ -52,6 +54,7 @@ void CleanUp() {
   DeleteAll(textRegistry);
   DeleteAll(fontRegistry);
   DeletePrintText();
+  Skeleton2D::DeleteBoneNameText();
   cText::ReleaseBuiltInImages();
   cFont::DeleteDefaultFont();
   cText::SetTrueTypeDefault(false);
@@ -59,8 +62,10 @@ void CleanUp() {
   DeleteAll3DParticleEmitters();
   cSkyBox::DeleteAll();
   DeleteAllObjects();  // before the shaders and the renderer their meshes use
+  DeleteShadowMaps();
   spriteMgr.ClearAll();
   DeletePhysicsWorld2D();
+  DeleteAllNetworks();
   DeleteAllNetworkSockets();
   GetDebugDraw().ReleaseRendererObjects();
   PlatformCleanUp();

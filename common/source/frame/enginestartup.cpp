@@ -11,6 +11,7 @@
 #include "text/printtext.h"
 #include "renderer.h"
 #include "scene3d/ccamera.h"
+#include "scene3d/scenereset.h"
 #include "shaderconstants.h"
 #include "input/textinput.h"
 #include "zyr.h"
@@ -81,9 +82,7 @@ void InitCommon() {
   CreateStartupCamera();
   if (display.deviceWidth > 0 && display.deviceHeight > 0)
     cCamera::UpdateAllAspectRatios(float(display.deviceWidth) / float(display.deviceHeight));
-  engineConstants.dLightDir.SetVector3(-0.3714f, -0.7428f, 0.5571f);
-  engineConstants.dLightColor.SetVector3(1.0f, 1.0f, 1.0f);
-  engineConstants.lightAmbient.SetVector3(0.3f, 0.3f, 0.3f);
+  ResetSceneSettings();
   InitPhysics2D();
   CreatePrintText();
   PlatformInitTextInput();

@@ -97,6 +97,7 @@ void Update3D(float timeStep) {
 void Render() {
   if (!GetRenderer()) return;
   cParticleEmitter::quadsDrawn = 0;
+  RenderShadowMap();
   Render2DBack();
   Render3D();
   Render2DFront();

@@ -27,6 +27,7 @@ class cFrameBuffer {
   int32_t GetWidth() const { return m_iWidth; }
   int32_t GetHeight() const { return m_iHeight; }
   void MarkAsShadowMap();
+  RendererFrameBuffer* GetRendererFrameBuffer() const { return m_pRendererFrameBuffer; }
 
   // Null binds the screen. Between the screen and an image, a renderer that stores images upside
   // down gets the 2D projection, "zyr_invert" and the cameras flipped.

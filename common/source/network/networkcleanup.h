@@ -6,5 +6,9 @@ namespace zyr {
 // Deletes every registered socket, socket listener, broadcast listener and UDP listener, and
 // empties their registries. Network messages stay.
 void DeleteAllNetworkSockets();
+// Every registered network, closed as CloseNetwork does (clean-up).
+void DeleteAllNetworks();
+// Every registered network message (the master reset's step).
+void DeleteAllNetworkMessages();
 
 }  // namespace zyr

@@ -8,6 +8,7 @@
 #include "core/zyrstring.h"
 #include "files/cfile.h"
 #include "network/netaddress.h"
+#include "network/netclock.h"
 #include "zyr.h"
 
 #include <winapi/winapi_kernel.h>
@@ -111,7 +112,7 @@ void ZYRSocket::Connected() {
 
 bool ZYRSocket::Connect(const char* ip, uint32_t port, uint32_t timeout) {
   if (!Begin(ip, port, timeout, false)) return false;
-  const float deadline = Timer() + float(timeout) / 1000.0f - 0.1f;
+  const float deadline = NetworkSeconds() + float(timeout) / 1000.0f - 0.1f;
   StartWatcher();
   bool connected = false;
   for (;;) {
@@ -125,7 +126,7 @@ bool ZYRSocket::Connect(const char* ip, uint32_t port, uint32_t timeout) {
       return false;
     }
     winapi::Sleep(100);
-    if (!(deadline > Timer())) break;
+    if (!(deadline > NetworkSeconds())) break;
   }
   StopWatcher();
   if (!connected) {
@@ -148,7 +149,7 @@ bool ZYRSocket::ConnectASync(const char* ip, uint32_t port, uint32_t timeout) {
 }
 
 uint32_t ZYRSocket::Run() {
-  const float deadline = Timer() + float(m_iTimeout) / 1000.0f - 0.1f;
+  const float deadline = NetworkSeconds() + float(m_iTimeout) / 1000.0f - 0.1f;
   bool connected = false;
   for (;;) {
     const int attempt = Attempt();
@@ -157,7 +158,7 @@ uint32_t ZYRSocket::Run() {
       break;
     }
     SleepSafe(100);
-    if (attempt < 0 || !(deadline > Timer()) || !m_bConnecting || IsStopRequested()) break;
+    if (attempt < 0 || !(deadline > NetworkSeconds()) || !m_bConnecting || IsStopRequested()) break;
   }
   StopWatcher();
   if (!connected) {
@@ -186,6 +187,11 @@ void ZYRSocket::ForceClose() {
   m_bConnecting = false;
   m_bEnded = true;
   DropSocket();
+}
+
+void ZYRSocket::SetReceiveTimeout(uint32_t milliseconds) {
+  const winapi::DWORD value = milliseconds;
+  winapi::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 bool ZYRSocket::Usable(const char* unconnected) const {
@@ -225,7 +231,16 @@ uint32_t ZYRSocket::GetBytesAvailable() {
     End();
     return 0;
   }
-  return waiting;
+  return waiting + (m_iRecvCount - m_iRecvPos);
+}
+
+bool ZYRSocket::CheckClosed() {
+  if (m_bEnded) return true;
+  if (!m_bConnected || m_iRecvPos < m_iRecvCount) return false;
+  char probe;
+  const int result = winapi::recv(m_socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (result == 0 || (result < 0 && winapi::WSAGetLastError() != winapi::WSAEWOULDBLOCK)) End();
+  return m_bEnded;
 }
 
 bool ZYRSocket::SendValue(const void* bytes, uint32_t count, const char* unconnected) {
@@ -290,11 +305,13 @@ bool ZYRSocket::SendFile(const char* path) {
     file.Close();
     return false;
   }
+  // Whole runs of pieces per send call, as SendData does: the stream is the same.
+  const std::unique_ptr<char[]> pieces(new char[kBufferSize * kPiecesPerSend]);
   uint32_t sent = 0;
   while (size > 0 && !file.IsEOF()) {
-    const int read = file.ReadData(m_sendBuffer, kBufferSize);
+    const int read = file.ReadData(pieces.get(), kBufferSize * kPiecesPerSend);
     if (read <= 0) break;
-    if (!SendAll(m_sendBuffer, uint32_t(read))) {
+    if (!SendAll(pieces.get(), uint32_t(read))) {
       ZYRString message;
       message.Format("Failed to send file data %s %d", path, winapi::WSAGetLastError());
       Warning(message.GetStr());
@@ -312,17 +329,31 @@ bool ZYRSocket::SendFile(const char* path) {
 uint8_t ZYRSocket::RecvChar() {
   if (!Usable("Tried to receive char on an unconnected socket")) return 0;
   char value = 0;
-  if (winapi::recv(m_socket, &value, 1, 0) <= 0) {
+  if (Receive(&value, 1) <= 0) {
     End();
     return 0;
   }
   return uint8_t(value);
 }
 
+int ZYRSocket::Receive(char* out, int count) {
+  if (m_iRecvPos == m_iRecvCount) {
+    if (count >= int(kBufferSize)) return winapi::recv(m_socket, out, count, 0);
+    const int result = winapi::recv(m_socket, m_recvBuffer, int(kBufferSize), 0);
+    if (result <= 0) return result;
+    m_iRecvPos = 0;
+    m_iRecvCount = uint32_t(result);
+  }
+  const uint32_t taken = std::min(uint32_t(count), m_iRecvCount - m_iRecvPos);
+  std::memcpy(out, m_recvBuffer + m_iRecvPos, taken);
+  m_iRecvPos += taken;
+  return int(taken);
+}
+
 bool ZYRSocket::RecvExact(void* bytes, uint32_t count) {
   char* out = static_cast<char*>(bytes);
   for (uint32_t received = 0; received < count;) {
-    const int result = winapi::recv(m_socket, out + received, int(count - received), 0);
+    const int result = Receive(out + received, int(count - received));
     if (result <= 0) {
       End();
       return false;
@@ -367,7 +398,7 @@ int32_t ZYRSocket::RecvString(ZYRString& out) {
   }
   const std::unique_ptr<char[]> buffer(new char[length]);
   uint32_t received = 0;
-  int result = winapi::recv(m_socket, buffer.get(), int(length), 0);
+  int result = Receive(buffer.get(), int(length));
   if (result == winapi::SOCKET_ERROR) {
     End();
     return -1;
@@ -375,7 +406,7 @@ int32_t ZYRSocket::RecvString(ZYRString& out) {
   while (result > 0) {
     received += uint32_t(result);
     if (received == length) break;
-    result = winapi::recv(m_socket, buffer.get() + received, int(length - received), 0);
+    result = Receive(buffer.get() + received, int(length - received));
   }
   if (result <= 0) End();
   // Appended whole: a character split between two pieces stays one character.
@@ -389,7 +420,7 @@ int32_t ZYRSocket::RecvData(void* data, int32_t size) {
     Error("Invalid network buffer passed to RecvData()");
     return 0;
   }
-  const int result = winapi::recv(m_socket, static_cast<char*>(data), size, 0);
+  const int result = Receive(static_cast<char*>(data), size);
   if (result <= 0) {
     Warning("Failed to get socket data");
     End();

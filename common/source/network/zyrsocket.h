@@ -47,9 +47,14 @@ class ZYRSocket : public ZYRThread {
   bool ConnectASync(const char* ip, uint32_t port, uint32_t timeout);
   void Close();
   void ForceClose();
+  // Each receive call waits at most this long; one that runs out ends the connection.
+  void SetReceiveTimeout(uint32_t milliseconds);
 
   bool Flush();
   uint32_t GetBytesAvailable();
+  // With nothing waiting: ends the connection when the peer has closed its side; returns whether
+  // it has ended. Never blocks.
+  bool CheckClosed();
 
   bool SendChar(uint8_t value);
   bool SendInt(int32_t value);
@@ -94,6 +99,9 @@ class ZYRSocket : public ZYRThread {
   bool SendAll(const char* bytes, uint32_t count);
   bool SendValue(const void* bytes, uint32_t count, const char* unconnected);
   bool RecvExact(void* bytes, uint32_t count);
+  // One receive as recv makes it, served first from what an earlier receive took in beyond its
+  // request: small values cost no call of their own.
+  int Receive(char* out, int count);
   void End() { m_bEnded = true; }
 
   std::atomic<winapi::SOCKET> m_socket{winapi::INVALID_SOCKET};
@@ -107,6 +115,9 @@ class ZYRSocket : public ZYRThread {
   std::atomic<float> m_fProgress{0};
   char m_sendBuffer[kBufferSize];
   uint32_t m_iSendCount = 0;
+  char m_recvBuffer[kBufferSize];
+  uint32_t m_iRecvPos = 0;
+  uint32_t m_iRecvCount = 0;
   ZYRSocketTimeout m_watcher;
 };
 

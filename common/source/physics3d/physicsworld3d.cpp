@@ -7,6 +7,8 @@
 
 #include "core/registries.h"
 #include "core/zyrstring.h"
+#include "physics3d/charactercontroller3d.h"
+#include "physics3d/joint3d.h"
 #include "physics3d/ray3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/staticplane3d.h"
@@ -82,8 +84,10 @@ void PhysicsWorld3D::BuildWorld() {
 }
 
 void PhysicsWorld3D::DestroyWorld() {
-  // Character controllers, joints and rag dolls are deleted here, in that order, before the
-  // rays, planes and bodies they may hold on to.
+  // Rag dolls are deleted here, after the joints, before the rays, planes and bodies they may
+  // hold on to.
+  DeleteItems(characterControllers3D);
+  DeleteItems(joints3D);
   DeleteItems(rays3D);
   DeleteItems(staticPlanes3D);
   DeleteItems(rigidBodies3D);

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include "core/registries.h"
+#include "physics3d/joint3d.h"
 #include "physics3d/objectgeometry3d.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/shapes3d.h"
@@ -11,7 +12,11 @@
 
 namespace zyr {
 
-RigidBody::~RigidBody() { DestroyRigidBody3D(body); }
+RigidBody::~RigidBody() {
+  // No joint may hold on to a freed body.
+  Delete3DPhysicsJointsOfBody(body);
+  DestroyRigidBody3D(body);
+}
 
 void ZYRMotionState::getWorldTransform(btTransform& transform) const {
   if (GetObjectExists(uint32_t(objectID)))

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "physics3d/charactercontroller3d.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/vector3d.h"
 #include "zyr.h"
@@ -29,7 +30,8 @@ void Step3DPhysicsWorld() {
   const float ms = world.TakeStepMilliseconds();
   // Motion states move the objects of moving bodies during the step.
   world.GetDynamicsWorld()->stepSimulation(ms / 1000, PhysicsWorld3D::kMaxSubSteps, PhysicsWorld3D::kFixedStep);
-  // Rag dolls that are awake, then character controllers, are updated here.
+  // Rag dolls that are awake are updated here, before the character controllers.
+  UpdateCharacterControllers3D(ms);
 }
 
 void Set3DPhysicsGravity(uint32_t vectorID) {

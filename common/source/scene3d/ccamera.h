@@ -102,7 +102,6 @@ class cCamera : public cNode {
 
 // The camera that 3D drawing uses; null before start-up and after clean-up.
 cCamera* GetCurrentCamera();
-void SetCurrentCamera(cCamera* camera);
 // Start-up: camera 1 at (0, 10, -20) looking at the origin, registered and made current.
 void CreateStartupCamera();
 // Clean-up: deletes every registered camera and forgets the current one.

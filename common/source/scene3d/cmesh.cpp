@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "renderer.h"
+#include "scene3d/cobject3d.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -149,9 +150,6 @@ void cMesh::SetVertexBufferCount(uint32_t count) {
 
 void cMesh::DeleteVertexBuffers() { SetVertexBufferCount(0); }
 
-bool cMesh::HasValidBones() const {
-  // The skeleton check joins this when 3D objects carry skeletons.
-  return (flags & kSkinned) && object;
-}
+bool cMesh::HasValidBones() const { return (flags & kSkinned) && object && object->skeleton; }
 
 }  // namespace zyr

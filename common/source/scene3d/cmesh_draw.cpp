@@ -9,6 +9,7 @@
 #include "scene3d/cobject3d.h"
 #include "scene3d/cpointlight.h"
 #include "scene3d/shadowsettings.h"
+#include "scene3d/skeleton3d.h"
 #include "shaderconstants.h"
 #include "zyr.h"
 #include "zyrshader.h"
@@ -55,6 +56,12 @@ void DrawAll(Renderer& renderer, const cMesh& source) {
 bool cMesh::IsInView() {
   cCamera* camera = GetCurrentCamera();
   if (!object || !camera) return false;
+  if (HasValidBones()) {
+    ZYRVector normals[6];
+    float distances[6];
+    for (uint32_t i = 0; i < 6; ++i) camera->GetFrustumPlane(i, normals[i], distances[i]);
+    return object->BonesInPlanes(normals, distances);
+  }
   // Each plane is carried into the object's space: the world point p = R (S l) + P is inside
   // when n . p + d >= 0, that is (S (R^-1 n)) . l + (n . P + d) >= 0.
   const ZYRVector& position = object->GetWorldPosition();
@@ -78,10 +85,20 @@ bool cMesh::IsInShadowView() {
   if (vertexCount < kShadowCullVertices) return true;
   ZYRMatrix4 shadowProj;
   std::copy_n(engineConstants.shadowProj.GetValues(), 16, shadowProj.mat);
+  const float zLow = GetClipSpace().depthZeroToOne ? 0.0f : -1.0f;
   ZYRMatrix4 matrix;
+  if (HasValidBones()) {
+    const Skeleton3D& skeleton = *object->skeleton;
+    for (uint32_t i = 0; i < skeleton.GetBoneCount(); ++i) {
+      Bone3D& bone = *skeleton.GetBone(i);
+      matrix.MakeWorld(bone.GetWorldRotation(), bone.GetWorldPosition(), bone.GetWorldScale());
+      matrix.Mult(shadowProj);
+      if (bone.box.InClipSpace(matrix, zLow, 1)) return true;
+    }
+    return false;
+  }
   matrix.MakeWorld(object->GetWorldRotation(), object->GetWorldPosition(), object->GetWorldScale());
   matrix.Mult(shadowProj);
-  const float zLow = GetClipSpace().depthZeroToOne ? 0.0f : -1.0f;
   return bounds.InClipSpace(matrix, zLow, 1);
 }
 
@@ -142,14 +159,14 @@ void cMesh::DrawShadow() {
   if (!(object->flags & cObject3D::kNoScreenCulling) && !IsInShadowView()) return;
 
   const bool alphaMask = (object->flags & cObject3D::kAlphaMask) != 0;
-  ZYRShader* shader = ZYRShader::GetShadowShader(0, alphaMask);
+  const uint32_t bones = HasValidBones() ? object->skeleton->GetBoneCount() : 0;
+  ZYRShader* shader = ZYRShader::GetShadowShader(bones, alphaMask);
   if (!shader) return;
   if (shader != shadowShader) {
     Source().FillVertexLayout(shadowLayout, shader);
     shadowShader = shader;
   }
-  const ZYRRenderState defaultState;
-  renderer->BindPipeline(nullptr, shadowShader, &defaultState, &shadowLayout, &shadowPipeline);
+  renderer->BindPipeline(nullptr, shadowShader, &shadowSettings.renderState, &shadowLayout, &shadowPipeline);
 
   auto& shadowConstants = const_cast<cArray<ZYRShaderConstantValue>&>(object->GetShadowShaderConstants());
   cImage* image = images.GetItem(0);

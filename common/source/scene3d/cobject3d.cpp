@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "scene3d/animation3d.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/collisiontree.h"
 #include "scene3d/face.h"
+#include "scene3d/skeleton3d.h"
 #include "shaderconstants.h"
 #include "tweens/tweeninstance.h"
 #include "zyr.h"
@@ -78,6 +80,24 @@ cObject3D::cObject3D(cObject3D* source, int mode)
     heightMapHeight = source->heightMapHeight;
     heightMapSizeZ = source->heightMapSizeZ;
   }
+  if (source->animationCount) {
+    animationCount = source->animationCount;
+    animations = new Animation3D*[animationCount];
+    for (uint32_t i = 0; i < animationCount; ++i) {
+      Animation3D* animation = source->animations[i];
+      if (meshMode == 1)
+        animation->AddReference();
+      else
+        animation = new Animation3D(*animation);
+      animations[i] = animation;
+    }
+  }
+  if (source->skeleton) {
+    skeleton = new Skeleton3D(*source->skeleton);
+    skeleton->AttachRootBones(this);
+    boneConstant1 = static_cast<ZYRShaderConstantArray*>(CloneOrNull(source->boneConstant1));
+    boneConstant2 = static_cast<ZYRShaderConstantArray*>(CloneOrNull(source->boneConstant2));
+  }
   JoinObjectList();
   if (meshMode == 1) {
     instanceSource = source;
@@ -100,6 +120,10 @@ cObject3D::~cObject3D() {
   delete collisionTree;
   delete[] heightMap;
   DeleteMeshes();
+  DeleteAnimations();
+  delete skeleton;
+  delete boneConstant1;
+  delete boneConstant2;
   delete worldConstant;
   delete normalConstant;
   delete fogColor1;
@@ -153,6 +177,7 @@ void cObject3D::AddMesh(cMesh* mesh, bool rebuild) {
 }
 
 void cObject3D::AddChildObjectID(uint32_t childID) {
+  if (cObject3D* child = GetObjectPtr(childID)) child->loadedBy = this;
   uint32_t* grown = new uint32_t[childObjectCount + 1];
   std::copy_n(childObjectIDs, childObjectCount, grown);
   grown[childObjectCount++] = childID;
@@ -167,8 +192,21 @@ void cObject3D::DeleteChildObjects() {
   childObjectIDs = nullptr;
   childObjectCount = 0;
   for (uint32_t i = 0; i < count; ++i)
-    if (ids[i]) DeleteObject(ids[i]);
+    if (IsOwnChild(ids[i])) DeleteObject(ids[i]);
   delete[] ids;
+}
+
+bool cObject3D::IsOwnChild(uint32_t childID) const {
+  // A child deleted on its own frees its ID for any later object; that one is not ours.
+  const cObject3D* child = childID ? GetObjectPtr(childID) : nullptr;
+  return child && child->loadedBy == this;
+}
+
+void cObject3D::DeleteAnimations() {
+  for (uint32_t i = 0; i < animationCount; ++i) animations[i]->Release();
+  delete[] animations;
+  animations = nullptr;
+  animationCount = 0;
 }
 
 void cObject3D::DeleteChildTree() {
@@ -177,10 +215,12 @@ void cObject3D::DeleteChildTree() {
   childObjectIDs = nullptr;
   childObjectCount = 0;
   for (uint32_t i = 0; i < count; ++i)
-    if (ids[i]) DeleteObjectTree(ids[i]);
+    if (IsOwnChild(ids[i])) DeleteObjectTree(ids[i]);
   delete[] ids;
   for (uint32_t i = 0; i < m_children.GetCount(); ++i) m_children.GetItem(i)->ClearParent();
   m_children.Clear();
+  if (skeleton)
+    for (uint32_t i = 0; i < skeleton->GetBoneCount(); ++i) skeleton->GetBone(i)->DetachChildren();
 }
 
 void cObject3D::CreateCollisionData() {

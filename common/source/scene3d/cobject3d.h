@@ -6,20 +6,27 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/carray.h"
 #include "core/cidregistry.h"
+#include "core/zyrstring.h"
 #include "renderstate.h"
 #include "scene3d/cnode.h"
 
+struct aiScene;
+
 namespace zyr {
 
+class Bone3D;
 class CollisionTree;
 class ZYRShader;
 class ZYRShaderConstantArray;
 class ZYRShaderConstantValue;
 class cImage;
 class cMesh;
+class Animation3D;
+class Skeleton3D;
 
 class cObject3D : public cNode {
  public:
@@ -60,6 +67,8 @@ class cObject3D : public cNode {
   static constexpr uint32_t kShadowListCapacity = 2;
   // The largest element index a named array constant may take.
   static constexpr uint32_t kMaxConstantIndex = 65534;
+  // Diffuse texture names kept from a model's materials.
+  static constexpr uint32_t kMaxTextureNames = 30;
 
   cObject3D();
   // mode 1 makes an instance that shares the source's vertex data; any other mode a full copy.
@@ -79,7 +88,23 @@ class cObject3D : public cNode {
   // every node fixed to this object.
   void DeleteChildObjects();
   void DeleteChildTree();
+  // Records the object under childID as this object's child: only it is deleted through the list.
   void AddChildObjectID(uint32_t childID);
+  // Whether the object under childID is one this object's load made.
+  bool IsOwnChild(uint32_t childID) const;
+
+  // Model files, skeleton and animations
+  // Dispatch by extension: ".obj" and ".zyo" to the engine's readers, the rest to Assimp, which
+  // with withChildren builds bones, child objects and animations from the node tree.
+  void LoadObject(const char* fileName, int withChildren, float height);
+  void LoadObj(const char* fileName, float height);
+  void LoadZyo(const char* fileName);
+  void SaveObject(const char* fileName);
+  void DeleteAnimations();
+  // Replaces the skeleton (null: none), with the bone constants sized to its bones.
+  void SetSkeleton(Skeleton3D* newSkeleton);
+  // The first animation whose name equals name ignoring case, or null.
+  Animation3D* FindAnimation(const char* animationName) const;
 
   // Collision data
   void CreateCollisionData();
@@ -156,6 +181,8 @@ class cObject3D : public cNode {
   // world space; IsInScreen asks it of the current camera's frustum.
   bool IsInPlanes(const ZYRVector normals[6], const float distances[6]);
   bool IsInScreen();
+  // The same test of the bones' boxes, for skinned meshes.
+  bool BonesInPlanes(const ZYRVector normals[6], const float distances[6]);
   void FixPivot();
   void Update(float seconds);
 
@@ -190,6 +217,16 @@ class cObject3D : public cNode {
   uint8_t transparency = kOpaque;
   uint8_t blendPair = 0x10;  // source factor in the high four bits, destination in the low four
   bool hasInstances = false;  // an instance was made from it or draws its vertex data
+  Skeleton3D* skeleton = nullptr;
+  ZYRShaderConstantArray* boneConstant1 = nullptr;  // exist only with a skeleton
+  ZYRShaderConstantArray* boneConstant2 = nullptr;
+  Animation3D** animations = nullptr;
+  uint32_t animationCount = 0;
+  ZYRString name;
+  uint32_t textureCount = 0;
+  ZYRString textureNames[kMaxTextureNames];
+  // The object whose child list recorded this one: only it deletes this object through its list.
+  const cObject3D* loadedBy = nullptr;
 
  private:
   void SetFlag(uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
@@ -203,6 +240,17 @@ class cObject3D : public cNode {
   float MeshBound(int axis, bool maximum) const;
   void SetFogConstants(bool present);
   void RefreshWorldConstant();
+  // Model files through Assimp (flat or with the node tree) and the skinning pass.
+  void LoadWithAssimp(const char* fileName, bool withChildren, float height);
+  void BuildHierarchy(const aiScene* scene);
+  // A registered, managed child object below bone for a node's rigid meshes; null, once
+  // reported, when no ID is free.
+  cObject3D* MakeChildObject(const char* nodeName, Bone3D* bone, std::vector<uint32_t>& children, bool& outOfIDs);
+  void UpdateBoneConstants();
+  // The bone constants created (bone count elements, zero) or deleted.
+  void SetBoneConstants(bool present);
+  // Rebuilds the bone boxes from every skinned mesh.
+  void RebuildBoneBounds();
 
   static cObject3D* s_pFirstObject;
 };

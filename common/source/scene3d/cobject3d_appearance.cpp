@@ -126,8 +126,9 @@ const cArray<ZYRShaderConstantValue>& cObject3D::GetShaderConstants() {
   }
   if (flags & kDrawListStale) {
     drawConstants.Clear();
-    for (ZYRShaderConstantValue* c : {worldConstant, normalConstant, fogColor1, fogColor2, diffuseConstant,
-                                      emissiveConstant})
+    for (ZYRShaderConstantValue* c : {worldConstant, normalConstant, static_cast<ZYRShaderConstantValue*>(boneConstant1),
+                                      static_cast<ZYRShaderConstantValue*>(boneConstant2), fogColor1, fogColor2,
+                                      diffuseConstant, emissiveConstant})
       if (c) drawConstants.Add(c);
     for (ZYRShaderConstantValue* c = namedConstants.GetFirst(); c; c = namedConstants.GetNext()) drawConstants.Add(c);
     flags &= ~kDrawListStale;
@@ -140,6 +141,8 @@ const cArray<ZYRShaderConstantValue>& cObject3D::GetShadowShaderConstants() {
   if (flags & kShadowListStale) {
     shadowConstants.Clear();
     shadowConstants.Add(worldConstant);
+    if (boneConstant1) shadowConstants.Add(boneConstant1);
+    if (boneConstant2) shadowConstants.Add(boneConstant2);
     flags &= ~kShadowListStale;
   }
   return shadowConstants;

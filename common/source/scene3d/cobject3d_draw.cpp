@@ -1,8 +1,10 @@
 // Drawing an object, the screen test, baking its transform into its vertices and the
 // per-frame update.
+#include "scene3d/animation3d.h"
 #include "scene3d/ccamera.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cobject3d.h"
+#include "scene3d/skeleton3d.h"
 #include "zyr.h"
 #include "zyrshader.h"
 
@@ -56,13 +58,12 @@ bool cObject3D::IsInScreen() {
   return IsInPlanes(normals, distances);
 }
 
-bool cObject3D::IsInPlanes(const ZYRVector normals[6], const float distances[6]) {
-  if (!meshCount) return false;
-  const ZYRQuaternion inverse = Conjugate(GetWorldRotation());
-  const ZYRVector& position = GetWorldPosition();
-  const ZYRVector& scale = GetWorldScale();
-  ZYRVector localNormals[6];
-  float localDistances[6];
+namespace {
+
+// The six planes carried into the space of a node with this world transform.
+void CarryPlanes(const ZYRVector normals[6], const float distances[6], const ZYRQuaternion& rotation,
+                 const ZYRVector& position, const ZYRVector& scale, ZYRVector localNormals[6], float localDistances[6]) {
+  const ZYRQuaternion inverse = Conjugate(rotation);
   for (int i = 0; i < 6; ++i) {
     ZYRVector n = normals[i];
     n.Mult(inverse);
@@ -74,12 +75,42 @@ bool cObject3D::IsInPlanes(const ZYRVector normals[6], const float distances[6])
     localNormals[i] = n;
     localDistances[i] = -(p.x * n.x + p.y * n.y + p.z * n.z);
   }
+}
+
+bool BoxInPlanes(const BoundingBox& box, const ZYRVector normals[6], const float distances[6]) {
+  for (int i = 0; i < 6; ++i)
+    if (!box.PlaneSide(normals[i], distances[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool cObject3D::IsInPlanes(const ZYRVector normals[6], const float distances[6]) {
+  if (!meshCount) return false;
+  ZYRVector localNormals[6];
+  float localDistances[6];
+  CarryPlanes(normals, distances, GetWorldRotation(), GetWorldPosition(), GetWorldScale(), localNormals,
+              localDistances);
+  bool skinned = false;
   for (uint32_t m = 0; m < meshCount; ++m) {
     const cMesh& mesh = *meshes[m];
-    if (mesh.HasValidBones()) continue;  // skinned meshes are judged by their bones' boxes
-    bool inside = true;
-    for (int i = 0; i < 6 && inside; ++i) inside = mesh.bounds.PlaneSide(localNormals[i], localDistances[i]);
-    if (inside) return true;
+    if (mesh.HasValidBones()) {
+      skinned = true;  // judged by its bones' boxes
+      continue;
+    }
+    if (BoxInPlanes(mesh.bounds, localNormals, localDistances)) return true;
+  }
+  return skinned && BonesInPlanes(normals, distances);
+}
+
+bool cObject3D::BonesInPlanes(const ZYRVector normals[6], const float distances[6]) {
+  ZYRVector localNormals[6];
+  float localDistances[6];
+  for (uint32_t i = 0; i < skeleton->GetBoneCount(); ++i) {
+    Bone3D& bone = *skeleton->GetBone(i);
+    CarryPlanes(normals, distances, bone.GetWorldRotation(), bone.GetWorldPosition(), bone.GetWorldScale(),
+                localNormals, localDistances);
+    if (BoxInPlanes(bone.box, localNormals, localDistances)) return true;
   }
   return false;
 }
@@ -91,6 +122,16 @@ void cObject3D::FixPivot() {
     meshes[i]->ScaleVertices(s.x, s.y, s.z, false);
     meshes[i]->RotateVertices(q.w, q.x, q.y, q.z, false);
     meshes[i]->TranslateVertices(p.x, p.y, p.z, true);
+  }
+  if (skeleton) {
+    skeleton->ApplyPivot(p, q);
+    for (uint32_t b = 0; b < skeleton->GetBoneCount(); ++b) {
+      const Bone3D& bone = *skeleton->GetBone(b);
+      if (bone.parentBone) continue;
+      for (uint32_t a = 0; a < animationCount; ++a)
+        if (AnimationTrack* track = animations[a]->FindTrack(bone.name.GetStr())) track->Transform(p, q);
+    }
+    RebuildBoneBounds();
   }
   ApplyTransformToChildren();
   SetNodePosition(0, 0, 0);
@@ -105,11 +146,19 @@ void cObject3D::SetScalePermanent(float x, float y, float z) {
     return;
   }
   for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->ScaleVertices(x, y, z, true);
+  for (uint32_t i = 0; i < animationCount; ++i) animations[i]->Scale(x, y, z);
+  if (skeleton) {
+    skeleton->Scale(x, y, z);
+    RebuildBoneBounds();
+  }
   CreateCollisionData();
 }
 
-// Physics bodies and skeletons drive objects through this step once they exist; a plain object
-// has nothing to advance.
-void cObject3D::Update(float) {}
+// Physics bodies drive objects through this step once they exist.
+void cObject3D::Update(float seconds) {
+  if (!skeleton) return;
+  skeleton->Update(seconds);
+  UpdateBoneConstants();
+}
 
 }  // namespace zyr

@@ -10,7 +10,8 @@ cCamera* g_pCurrentCamera = nullptr;
 
 cCamera* GetCurrentCamera() { return g_pCurrentCamera; }
 
-void SetCurrentCamera(cCamera* camera) { g_pCurrentCamera = camera; }
+// None given: camera 1 again, or none when camera 1 is not registered.
+void SetCurrentCamera(cCamera* camera) { g_pCurrentCamera = camera ? camera : cameraRegistry.GetItem(1); }
 
 void CreateStartupCamera() {
   if (cameraRegistry.GetItem(1)) return;

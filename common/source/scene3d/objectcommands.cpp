@@ -6,6 +6,7 @@
 
 #include "core/apperrors.h"
 #include "core/registries.h"
+#include "files/cmemblock.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/cobjectmgr.h"
@@ -205,6 +206,28 @@ void CreateObjectFromObjectMesh(uint32_t objID, uint32_t fromObjID, uint32_t mes
 uint32_t CreateObjectFromObjectMesh(uint32_t fromObjID, uint32_t meshIndex) {
   const uint32_t id = IssueObjectID("Failed to create object from mesh - No free IDs found");
   if (id) CreateObjectFromObjectMesh(id, fromObjID, meshIndex);
+  return id;
+}
+
+// A memblock the reader refuses still gives the object, with an empty mesh.
+void CreateObjectFromMeshMemblock(uint32_t objID, uint32_t memblockID) {
+  if (!IDAboveZero(objID) || !IDUnused(objID, kObjectPrefix, " from mesh memblock - object ID already exists")) return;
+  const cMemblock* memblock = memblockRegistry.GetItem(memblockID);
+  if (!memblock) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to create object %d from memblock %d, memblock does not exist",
+                  int(objID), int(memblockID));
+    return;
+  }
+  MakeObject(objID, [&](cObject3D& o) {
+    cMesh* mesh = new cMesh(&o);
+    mesh->SetFromMemblock(memblock->GetSize(), memblock->GetData());
+    o.SetMeshes(1, &mesh);
+  });
+}
+
+uint32_t CreateObjectFromMeshMemblock(uint32_t memblockID) {
+  const uint32_t id = IssueObjectID("Failed to create object mesh from memblock - No free IDs found");
+  if (id) CreateObjectFromMeshMemblock(id, memblockID);
   return id;
 }
 

@@ -3,6 +3,7 @@
 #include "core/registries.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/objectlookup.h"
+#include "scene3d/skeleton3d.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -127,11 +128,25 @@ void FixObjectToObject(uint32_t objID, uint32_t toObjID) {
                 int(objID), int(toObjID));
 }
 
-// Objects have no bones until skeletons come: every target is reported as having none.
-void FixObjectToBone(uint32_t objID, uint32_t toObjID, uint32_t) {
-  if (!FixedObject(objID) || !FixTarget(toObjID)) return;
-  ReportMessage("Error", __FILE__, __LINE__, "Failed to fix to bone of object %d - object does not have any bones",
-                int(toObjID));
+void FixObjectToBone(uint32_t objID, uint32_t toObjID, uint32_t boneIndex) {
+  cObject3D* object = FixedObject(objID);
+  cObject3D* target = object ? FixTarget(toObjID) : nullptr;
+  if (!target) return;
+  if (!target->skeleton) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to fix to bone of object %d - object does not have any bones",
+                  int(toObjID));
+    return;
+  }
+  Bone3D* bone = target->skeleton->GetBone(boneIndex - 1);
+  if (!boneIndex || !bone) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to fix to bone %d of object %d - bone index is out of range",
+                  int(boneIndex), int(toObjID));
+    return;
+  }
+  if (bone->AddChild(object)) return;
+  ReportMessage("Error", __FILE__, __LINE__,
+                "Failed to fix object %d to object %d - an object cannot be fixed to itself or its descendants",
+                int(objID), int(toObjID));
 }
 
 float GetObjectX(uint32_t objID) {

@@ -1,17 +1,14 @@
 #include "scene3d/sundirection.h"
 
+#include "scene3d/cpointlight.h"
+
 namespace zyr {
-namespace {
 
-ZYRVector sunDirection(-0.3714f, -0.7428f, 0.5571f);
-
-}  // namespace
-
-const ZYRVector& GetSunLightDirection() { return sunDirection; }
+const ZYRVector& GetSunLightDirection() { return sunLight.direction; }
 
 void SetSunLightDirection(float x, float y, float z) {
-  sunDirection = ZYRVector(x, y, z);
-  sunDirection.Normalize();
+  sunLight.direction = ZYRVector(x, y, z);
+  sunLight.direction.Normalize();
 }
 
 }  // namespace zyr

@@ -1,5 +1,5 @@
-// The engine-wide sun's direction, the way its light travels, kept normalised. The sky box turns
-// its sun disc by it.
+// The engine-wide sun's direction, the way its light travels, kept normalised (the sun's record in
+// cpointlight.h). The sky box turns its sun disc by it; SetSunDirection also writes its constant.
 #pragma once
 
 #include "core/zyrvector.h"

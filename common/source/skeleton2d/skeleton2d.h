@@ -265,6 +265,11 @@ class Skeleton2D {
   // Debugging: every bone as a dark grey triangle from its origin to its tip with a lighter one
   // inside it.
   void DrawBones();
+  // Debugging: every bone's name at the middle of the bone, through one text that all skeletons
+  // share, made on first use and deleted by DeleteBoneNameText.
+  void DrawBoneNames();
+  // The engine's clean-up: the shared text holds the renderer's images, so it goes before them.
+  static void DeleteBoneNameText();
   const Skeleton2DFixedSprite* GetFirstFixedSprite() const { return m_pFixedSprites; }
 
   int GetIsAnimating() const { return (m_iFlags & kPlaying) ? 1 : 0; }

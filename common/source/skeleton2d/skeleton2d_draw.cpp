@@ -1,6 +1,8 @@
+#include "frame/display.h"
 #include "renderer.h"
 #include "skeleton2d/skeleton2d.h"
 #include "sprites/csprite.h"
+#include "text/ctext.h"
 #include "zyr.h"
 #include "zyrshader.h"
 
@@ -111,6 +113,35 @@ void Skeleton2D::DrawBones() {
   renderer->BindPipeline(nullptr, shader, &m_boneRenderState, &m_boneLayout, &m_pBonePipeline);
   renderer->BindShaderConstants(nullptr, shader, nullptr, nullptr, nullptr, &m_pBoneBinding);
   renderer->DrawVertices(nullptr, m_pBoneVertices, int32_t(m_iNumBones * 6));
+}
+
+namespace {
+
+cText* boneNameText = nullptr;
+
+}  // namespace
+
+void Skeleton2D::DrawBoneNames() {
+  if (!(m_iFlags & kVisible)) return;
+  if (!boneNameText) {
+    boneNameText = new cText(30);
+    boneNameText->SetFont(nullptr);
+    boneNameText->SetSize(float(GetDisplayState().deviceHeight) / 60);
+    boneNameText->FixToScreen(true);  // placed by the converted positions below
+  }
+  for (uint32_t i = 0; i < m_iNumBones; ++i) {
+    const Bone2D& bone = m_pBones[i];
+    const float half = (bone.m_fLength + 1) / 2;
+    boneNameText->SetString(bone.m_sName.GetStr());
+    boneNameText->SetPosition(WorldToScreenX(bone.m_fWorldX + bone.m_fA * half),
+                              WorldToScreenY(bone.m_fWorldY + bone.m_fC * half));
+    boneNameText->Draw();
+  }
+}
+
+void Skeleton2D::DeleteBoneNameText() {
+  delete boneNameText;
+  boneNameText = nullptr;
 }
 
 // The draw list's entries for skeletons.

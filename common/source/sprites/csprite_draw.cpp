@@ -75,9 +75,11 @@ void cSprite::WriteCorners(float* out, uint32_t stride) const {
     }
   }
   if (m_iFlags & kSpriteInWorld) {
+    const DisplayState& display = GetDisplayState();
+    const ViewAxis toX = ViewAxisX(display), toY = ViewAxisY(display);
     for (int i = 0; i < 4; ++i) {
-      x[i] = WorldToScreenX(x[i]);
-      y[i] = WorldToScreenY(y[i]);
+      x[i] = toX(x[i]);
+      y[i] = toY(y[i]);
     }
   }
   if (m_iFlags & kSpriteSnap) {
@@ -149,8 +151,10 @@ bool cSprite::GetInScreen() const {
   }
   float left = x + r, right = x - r, top = y + r, bottom = y - r;
   if (m_iFlags & kSpriteInWorld) {
-    left = WorldToScreenX(left), right = WorldToScreenX(right);
-    top = WorldToScreenY(top), bottom = WorldToScreenY(bottom);
+    const DisplayState& display = GetDisplayState();
+    const ViewAxis toX = ViewAxisX(display), toY = ViewAxisY(display);
+    left = toX(left), right = toX(right);
+    top = toY(top), bottom = toY(bottom);
   }
   return !(left < GetScreenBoundsLeft() || right > GetScreenBoundsRight() || top < GetScreenBoundsTop() ||
            bottom > GetScreenBoundsBottom());

@@ -20,6 +20,18 @@ namespace {
 
 cSprite* borderFill = nullptr;
 
+// The entry blocks: slots are taken in order, freed ones are reused first (linked through their
+// first word), and every block goes when the last entry does.
+constexpr size_t kEntriesPerBlock = 1024;
+struct EntryBlock {
+  EntryBlock* next;
+  alignas(cSpriteMgrEntry) unsigned char slots[kEntriesPerBlock][sizeof(cSpriteMgrEntry)];
+};
+EntryBlock* entryBlocks = nullptr;
+size_t entrySlotsUsed = kEntriesPerBlock;  // in the newest block
+void* freeEntries = nullptr;
+size_t liveEntries = 0;
+
 int DepthOf(const cSpriteMgrEntry& entry) {
   switch (entry.type) {
     case cSpriteMgrEntry::kSprite: return static_cast<cSprite*>(entry.item)->GetDepth();
@@ -57,6 +69,32 @@ uint32_t StateKey(uint32_t flags) {
 }
 
 }  // namespace
+
+void* cSpriteMgrEntry::operator new(size_t) {
+  ++liveEntries;
+  if (void* slot = freeEntries) {
+    freeEntries = *static_cast<void**>(slot);
+    return slot;
+  }
+  if (entrySlotsUsed == kEntriesPerBlock) {
+    entryBlocks = new EntryBlock{entryBlocks, {}};
+    entrySlotsUsed = 0;
+  }
+  return entryBlocks->slots[entrySlotsUsed++];
+}
+
+void cSpriteMgrEntry::operator delete(void* entry) {
+  if (!entry) return;
+  *static_cast<void**>(entry) = freeEntries;
+  freeEntries = entry;
+  if (--liveEntries) return;
+  while (EntryBlock* block = entryBlocks) {
+    entryBlocks = block->next;
+    delete block;
+  }
+  entrySlotsUsed = kEntriesPerBlock;
+  freeEntries = nullptr;
+}
 
 cSpriteMgrEx::~cSpriteMgrEx() { ClearAll(); }
 
@@ -177,15 +215,22 @@ void cSpriteMgrEx::UpdateAll(float seconds) {
   }
 }
 
-// Grows to half as much again when too small; shrinks after more than 100 passes that used less
-// than half.
-void cSpriteMgrEx::ReserveSort(int count) {
-  if (count * 2 < m_iSortCapacity) ++m_iSortUnderUse;
-  if (count <= m_iSortCapacity && m_iSortUnderUse <= 100) return;
+// The walk that fills the sort array grows it as it goes; afterwards the capacity follows the
+// rule: half as much again as the pass needed when the walk outgrew it, or after more than 100
+// passes that used less than half of it.
+void cSpriteMgrEx::FitSort(int count, int capacityBefore) {
+  if (count * 2 < capacityBefore) ++m_iSortUnderUse;
+  if (count <= capacityBefore && m_iSortUnderUse <= 100) return;
   m_iSortUnderUse = 0;
-  m_iSortCapacity = count + count / 2;
+  ResizeSort(count + count / 2, count);
+}
+
+void cSpriteMgrEx::ResizeSort(int capacity, int kept) {
+  SortItem* items = new SortItem[size_t(capacity)];
+  std::copy(m_pSort, m_pSort + kept, items);
   delete[] m_pSort;
-  m_pSort = new SortItem[size_t(m_iSortCapacity)];
+  m_pSort = items;
+  m_iSortCapacity = capacity;
 }
 
 void cSpriteMgrEx::ReserveQuads(int count) {
@@ -226,27 +271,33 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   if (!GetRenderer()) return;
   if (mode != 1) m_iQuadsBatched = m_iBatchesDrawn = m_iEntriesDrawn = 0;
 
-  int entries = 0, sprites = 0;
+  // One walk over the list tests each entry once and fills the sort array.
+  const int capacityBefore = m_iSortCapacity;
+  int count = 0, sprites = 0;
+  cSpriteMgrEntry* ahead = m_pHead;
+  for (int i = 0; ahead && i < kPrefetchItem; ++i) ahead = ahead->next;
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
-    if (!Drawn(*entry, DepthOf(*entry), depthLimit, mode)) continue;
-    ++entries;
-    if (entry->type == cSpriteMgrEntry::kSprite) ++sprites;
-  }
-  if (!entries) return;
-  ReserveSort(entries);
-  ReserveQuads(sprites);
-
-  int count = 0;
-  for (cSpriteMgrEntry* entry = m_pHead; entry && count < entries; entry = entry->next) {
+    if (ahead) {  // the items lie scattered: fetch the one a few entries on while this is tested
+      __builtin_prefetch(ahead->item);
+      ahead = ahead->next;
+    }
     const int depth = DepthOf(*entry);
     if (!Drawn(*entry, depth, depthLimit, mode)) continue;
+    if (count == m_iSortCapacity) ResizeSort(std::max(16, count * 2), count);
     m_pSort[count++] = {uint32_t(depth) ^ 0x80000000u, 0, entry};
+    if (entry->type == cSpriteMgrEntry::kSprite) ++sprites;
   }
+  if (!count) return;
+  FitSort(count, capacityBefore);
+  ReserveQuads(sprites);
   m_iEntriesDrawn += count;
   SortByKey(m_pSort, uint32_t(count));
 
   int quads = 0;
   for (int i = count - 1; i >= 0; --i) {
+    // The items lie scattered in memory: fetch the entries and then their items ahead of the walk.
+    if (i >= kPrefetchEntry) __builtin_prefetch(m_pSort[i - kPrefetchEntry].entry);
+    if (i >= kPrefetchItem) __builtin_prefetch(m_pSort[i - kPrefetchItem].entry->item);
     const cSpriteMgrEntry& entry = *m_pSort[i].entry;
     if (entry.type != cSpriteMgrEntry::kSprite) {
       if (quads) Flush(quads), quads = 0;

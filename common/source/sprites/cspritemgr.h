@@ -5,6 +5,7 @@
 // draw. The list owns its entries, never the items. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/csparsearray.h"
@@ -41,6 +42,10 @@ struct cSpriteMgrEntry {
   void* item = nullptr;
   cSpriteMgrEntry* prev = nullptr;
   cSpriteMgrEntry* next = nullptr;
+
+  // Entries are made side by side in blocks, so that a walk over the list reads memory in order.
+  static void* operator new(size_t size);
+  static void operator delete(void* entry);
 };
 
 class cSpriteMgrEx {
@@ -48,6 +53,9 @@ class cSpriteMgrEx {
   // A batch starts anew before a quad that would pass this many.
   static constexpr int kMaxBatchQuads = 12000;
   static constexpr int kMaxQuadCapacity = 15000;
+  // How many entries ahead the walks fetch entries and their items.
+  static constexpr int kPrefetchEntry = 16;
+  static constexpr int kPrefetchItem = 8;
 
   cSpriteMgrEx() = default;
   ~cSpriteMgrEx();
@@ -97,7 +105,8 @@ class cSpriteMgrEx {
   void Remove(uint32_t type, void* item);
   void Unlink(cSpriteMgrEntry* entry);
   void FreeArrays();
-  void ReserveSort(int count);
+  void FitSort(int count, int capacityBefore);
+  void ResizeSort(int capacity, int kept);
   void ReserveQuads(int count);
   void Flush(int quads);
 

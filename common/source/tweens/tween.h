@@ -176,7 +176,7 @@ class TweenObject final : public Tween, public TweenRecords<9, 4> {
   enum Record { kX, kY, kZ, kAngleX, kAngleY, kAngleZ, kScaleX, kScaleY, kScaleZ, kRed, kGreen, kBlue, kAlpha };
   using Tween::Tween;
   int GetType() const override { return kKind; }
-  void Update(float, void*, int32_t) override {}
+  void Update(float time, void* target, int32_t subIndex) override;
 };
 
 class TweenCamera final : public Tween, public TweenRecords<7, 0> {
@@ -185,7 +185,7 @@ class TweenCamera final : public Tween, public TweenRecords<7, 0> {
   enum Record { kX, kY, kZ, kAngleX, kAngleY, kAngleZ, kFOV };
   using Tween::Tween;
   int GetType() const override { return kKind; }
-  void Update(float, void*, int32_t) override {}
+  void Update(float time, void* target, int32_t subIndex) override;
 };
 
 template <class T>

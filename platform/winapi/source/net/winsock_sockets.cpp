@@ -2,10 +2,12 @@
 // running on it, so closesocket from another thread can wake them (shutdown) and leave the
 // close of the descriptor to the last of them: a descriptor number the system hands out again
 // is never reached through an old SOCKET.
+#include <cstring>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -215,6 +217,14 @@ int closesocket(SOCKET s) {
 int setsockopt(SOCKET s, int level, int option, const char* value, int length) {
   SocketUse use(s);
   if (!use) return SOCKET_ERROR;
+  // Time-outs are a DWORD of milliseconds here and a timeval in the system.
+  if (level == SOL_SOCKET && (option == SO_RCVTIMEO || option == SO_SNDTIMEO)) {
+    if (!value || length < int(sizeof(DWORD))) return Fail(WSAEFAULT);
+    DWORD milliseconds;
+    std::memcpy(&milliseconds, value, sizeof milliseconds);
+    const timeval time{time_t(milliseconds / 1000), suseconds_t(milliseconds % 1000) * 1000};
+    return ::setsockopt(use.fd(), level, option, &time, sizeof time) == 0 ? 0 : FailWithErrno();
+  }
   return ::setsockopt(use.fd(), level, option, value, socklen_t(length)) == 0 ? 0 : FailWithErrno();
 }
 

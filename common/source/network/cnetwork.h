@@ -1,0 +1,172 @@
+// cNetwork: one multiplayer game seen from one program, run on its own thread. The host listens,
+// announces itself on the LAN and relays everything between its clients, taking part itself as
+// client 1; a client finds the host by name or address and exchanges user messages and shared
+// variables through it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "core/cidregistry.h"
+#include "core/zyrstring.h"
+#include "core/zyrthread.h"
+
+#include <winapi/winapi_kernel.h>
+
+namespace zyr {
+
+class Broadcaster;
+class BroadcastListener;
+class cNetworkClient;
+class cNetworkListener;
+class cNetworkMessage;
+class ZYRSocket;
+
+class cNetwork : public ZYRThread {
+ public:
+  static constexpr uint32_t kAnnouncePort = 45631;
+  static constexpr uint32_t kAnnouncePortIPv6 = 45632;
+  static constexpr uint32_t kConnectTimeout = 3000;
+  static constexpr uint32_t kMaxAddressChars = 39;
+  // Caps on what a peer may announce; beyond them the connection ends.
+  static constexpr uint32_t kMaxVariables = 1024;
+  static constexpr uint32_t kMaxNameBytes = 1024;
+  static constexpr uint32_t kMaxClientsListed = 4096;
+  // A new connection must send its name within this time; each read of a value that has begun
+  // to arrive waits at most kReadTimeout ms. Either way the connection is dropped.
+  static constexpr float kNameWait = 5.0f;
+  static constexpr uint32_t kReadTimeout = 2000;
+
+  cNetwork();
+  ~cNetwork() override;
+
+  void HostNetwork(const char* networkName, const char* clientName, int port, int portv6);
+  void JoinNetwork(const char* networkName, const char* clientName);
+  // The address has at most kMaxAddressChars characters (the command checks).
+  void JoinNetwork(const char* ip, uint32_t port, const char* clientName);
+  void StopAcceptingClients();
+  void AcceptClients();
+  int GetServerIP(ZYRString& out);
+  void Stop() override;
+  void Reset();
+  // A client in its ticks sends the leaving code from its own thread and ends; then the stop.
+  void Close();
+
+  void SendMessage(uint32_t toClient, cNetworkMessage* message);
+  cNetworkMessage* GetMessage();
+  void SetLatency(uint32_t milliseconds);
+
+  uint32_t GetMyClientID() const { return m_iOwnClientID.load(); }
+  bool IsHost() const { return m_bHost; }
+
+  // Client records; each takes the client-list lock.
+  uint32_t GetFirstClient();
+  uint32_t GetNextClient();
+  uint32_t GetNumClients();
+  int GetClientName(uint32_t client, ZYRString& out);
+  int GetClientIP(uint32_t client, ZYRString& out);
+  float GetClientPing(uint32_t client);
+  uint32_t GetClientDisconnected(uint32_t client);
+  int32_t GetClientUserData(uint32_t client, uint32_t index);
+  void SetClientUserData(uint32_t client, uint32_t index, int32_t value);
+  float GetClientFloat(uint32_t client, const char* name);
+  int32_t GetClientInt(uint32_t client, const char* name);
+  void SetLocalFloat(const char* name, float value, int32_t mode);
+  void SetLocalInt(const char* name, int32_t value, int32_t mode);
+  void KickClient(uint32_t client);
+  void DeleteClient(uint32_t client);
+
+  // The own record, as a host (client 1) or a client (0 until the handshake); the thread is not
+  // started. Hosting and joining begin with it.
+  void PrepareRecords(bool host, const char* clientName);
+  // The protocol's steps, public for the fuzz targets that drive one side over a socket pair.
+  void CheckMessagesServer();
+  void SendChangesServer();
+  void CheckDisconnects();
+  void CheckMessagesClient();
+  // The client side of the handshake on the server connection.
+  void HandshakeClient();
+  // Adopts a connected socket as the server connection (a client) or as a new client (a host).
+  void AdoptServerConnection(ZYRSocket* connection);
+  void AdoptClientConnection(ZYRSocket* connection, const char* name);
+
+ protected:
+  uint32_t Run() override;
+
+ private:
+  struct Pending {
+    ZYRSocket* connection;
+    float since;
+  };
+
+  void StartHosting(int family);
+  void DeleteObjects();
+  void FreeQueues();
+  void CloseIteration(const char* warning);
+
+  // Joining and the handshake.
+  void ConnectClient();
+  bool Discover(uint32_t& port, char* ip);
+  void NewClient(ZYRSocket* connection);
+  void TakeNewConnections(cNetworkListener* listener);
+  void AppendRecord(cNetworkClient* record, ZYRSocket* connection);
+  bool ReadVariableList(ZYRSocket* from, cNetworkClient* into, bool typeFirst);
+  bool ReadChanges(ZYRSocket* from, cNetworkClient* into);
+
+  // Ticks.
+  void UpdateServer();
+  bool UpdateClient();
+  void SendChangesClient();
+  void RemoveDeleted();
+  void ReadUserMessage(ZYRSocket* from, uint32_t fromClient, uint32_t toClient, bool atHost);
+  void SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIndex);
+  void MarkOthersDisconnected();
+
+  cNetworkClient* Find(uint32_t client) const;
+  int32_t IndexOf(uint32_t client) const;
+  void LockClients() { winapi::EnterCriticalSection(&m_clientLock); }
+  void UnlockClients() { winapi::LeaveCriticalSection(&m_clientLock); }
+
+  ZYRString m_sNetworkName;
+  ZYRString m_sClientName;
+  char m_szServerIP[kMaxAddressChars + 1] = {};
+  uint32_t m_iJoinPort = 0;
+  int m_iPort = 0;
+  int m_iPortV6 = 0;
+  Broadcaster* m_pAnnouncer = nullptr;
+  Broadcaster* m_pAnnouncerV6 = nullptr;
+  cNetworkListener* m_pListener = nullptr;
+  cNetworkListener* m_pListenerV6 = nullptr;
+  ZYRSocket** m_pConnections = nullptr;
+  BroadcastListener* m_pDiscovery = nullptr;
+  BroadcastListener* m_pDiscoveryV6 = nullptr;
+  ZYRSocket* m_pServer = nullptr;
+  bool m_bKeepAliveAnswered = true;
+  cNetworkClient** m_pClients = nullptr;
+  uint32_t m_iNumClients = 0;
+  uint32_t m_iCapacity = 0;
+  bool m_bHost = false;
+  winapi::CRITICAL_SECTION m_clientLock{};
+  int32_t m_iNextClientID = 1;
+  std::atomic<uint32_t> m_iOwnClientID{0};
+  // The client iteration walks a snapshot of the IDs, so no lock is held between commands.
+  std::vector<uint32_t> m_iteration;
+  int32_t m_iIterIndex = -1;
+  cIdRegistry<cNetworkClient> m_clientTable{32};
+  std::atomic<uint32_t> m_iLatency{15};
+  float m_fLastKeepAlive = 0;
+  winapi::CRITICAL_SECTION m_socketLock{};
+  winapi::CRITICAL_SECTION m_queueLock{};
+  cNetworkMessage* m_pOutHead = nullptr;
+  cNetworkMessage* m_pOutTail = nullptr;
+  cNetworkMessage* m_pInHead = nullptr;
+  cNetworkMessage* m_pInTail = nullptr;
+  // Accepted connections whose name has not yet arrived (host only).
+  std::vector<Pending> m_pending;
+  // Set by the client thread while it runs its ticks; Close asks it to leave.
+  std::atomic<bool> m_bTicking{false};
+  std::atomic<bool> m_bLeaving{false};
+};
+
+}  // namespace zyr

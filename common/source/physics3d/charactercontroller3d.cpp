@@ -1,0 +1,186 @@
+// The character controller: its own step over Bullet's step functions, the stand test, crouching
+// and standing, and moving its object after each world step.
+#include "physics3d/charactercontroller3d.h"
+
+#include "core/registries.h"
+#include "physics3d/objectgeometry3d.h"
+#include "physics3d/physicsworld3d.h"
+#include "scene3d/cobject3d.h"
+#include "zyr.h"
+
+namespace zyr {
+namespace {
+
+// Closest hit of a sweep that is not the controller itself and faces against up.
+class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+ public:
+  NotMeSweepCallback(const btCollisionObject* me, const btVector3& up)
+      : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), me(me), up(up) {}
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    if (result.m_hitCollisionObject == me || !result.m_hitCollisionObject->hasContactResponse()) return 1;
+    const btVector3 normal = normalInWorldSpace
+                                 ? result.m_hitNormalLocal
+                                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    if (up.dot(normal) < 0) return 1;  // minimum slope dot 0
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+
+ private:
+  const btCollisionObject* me;
+  btVector3 up;
+};
+
+// The object turned by the transform's rotation after its creation rotation, at origin × s.
+void SetObjectFromTransformRotated3D(uint32_t objectID, const btTransform& transform, const btQuaternion& rotation,
+                                     float scale) {
+  const btQuaternion q = transform.getRotation() * rotation;
+  const btVector3 p = transform.getOrigin() * scale;
+  SetObjectPosition(objectID, p.x(), p.y(), p.z());
+  SetObjectRotationQuat(objectID, q.w(), q.x(), q.y(), q.z());
+}
+
+}  // namespace
+
+CharacterController::CharacterController(const Setup& setup)
+    : btKinematicCharacterController(setup.ghost, setup.standingShape, 2.0f / setup.scale, btVector3(0, 1, 0)),
+      BaseItem(setup.objectID),
+      standingObject(setup.standingObject),
+      crouchingObject(setup.crouchingObject),
+      creationRotation(setup.creationRotation),
+      orientation(btMatrix3x3::getIdentity()),
+      crouchScale(setup.crouchScale),
+      standingShape(setup.standingShape),
+      crouchingShape(setup.crouchingShape),
+      offset(setup.offset),
+      moveSpeed(1 / setup.scale),
+      scale(setup.scale) {
+  m_halfHeight = GetObjectCollisionSize3D(uint32_t(standingObject)).y() * 0.5f / scale;
+}
+
+CharacterController::~CharacterController() {
+  DeleteObject(uint32_t(standingObject));
+  DeleteObject(uint32_t(crouchingObject));
+  btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
+  m_ghostObject->getOverlappingPairCache()->cleanProxyFromPairs(m_ghostObject->getBroadphaseHandle(),
+                                                                world->getDispatcher());
+  reset(world);
+  world->removeCollisionObject(m_ghostObject);
+  delete m_ghostObject;
+  delete standingShape;
+  delete crouchingShape;
+  world->removeAction(this);
+}
+
+void CharacterController::setWalkDirection(const btVector3& direction) {
+  btKinematicCharacterController::setWalkDirection(orientation * (direction * moveSpeed));
+}
+
+void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
+  if (!m_useWalkDirection && m_velocityTimeInterval <= 0) return;
+  m_wasOnGround = onGround();
+  m_verticalVelocity -= m_gravity * dt;
+  if (m_verticalVelocity > 0 && m_verticalVelocity > m_jumpSpeed) m_verticalVelocity = m_jumpSpeed;
+  if (m_verticalVelocity < 0 && btFabs(m_verticalVelocity) > btFabs(m_fallSpeed))
+    m_verticalVelocity = -btFabs(m_fallSpeed);
+  m_verticalOffset = m_verticalVelocity * dt;
+
+  btTransform transform = m_ghostObject->getWorldTransform();
+  stepUp(world);
+  if (m_useWalkDirection) {
+    stepForwardAndStrafe(world, m_walkDirection);
+  } else {
+    const btScalar movingTime = dt < m_velocityTimeInterval ? dt : m_velocityTimeInterval;
+    m_velocityTimeInterval -= dt;
+    stepForwardAndStrafe(world, m_walkDirection * movingTime);
+  }
+  stepDown(world, dt);
+  transform.setOrigin(m_currentPosition);
+  m_ghostObject->setWorldTransform(transform);
+
+  // A pending stand-up happens once there is room.
+  if (!standTestPassed && CanStand()) ChangePosture(false);
+}
+
+bool CharacterController::CanStand() {
+  const float hs = static_cast<btCapsuleShape*>(standingShape)->getHalfHeight();
+  const float hc = static_cast<btCapsuleShape*>(crouchingShape)->getHalfHeight();
+  btTransform from, to;
+  from.setIdentity();
+  to.setIdentity();
+  from.setOrigin(m_currentPosition);
+  to.setOrigin(m_currentPosition + btVector3(0, 2 * (hs - hc), 0));
+  NotMeSweepCallback callback(m_ghostObject, -m_up);
+  callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
+  callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
+  // The whole world is swept: the ghost object's own sweep sees only what overlaps its crouched
+  // box, and would miss a ceiling just above the head.
+  btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
+  world->convexSweepTest(m_convexShape, from, to, callback, world->getDispatchInfo().m_allowedCcdPenetration);
+  standTestPassed = callback.m_closestHitFraction >= 1;
+  return standTestPassed;
+}
+
+void CharacterController::ShowCapsules() {
+  SetCapsuleObjectVisible3D(uint32_t(crouchingObject), debug && crouching);
+  SetCapsuleObjectVisible3D(uint32_t(standingObject), debug && !crouching);
+}
+
+void CharacterController::ChangePosture(bool crouch) {
+  m_convexShape = crouch ? crouchingShape : standingShape;
+  m_ghostObject->setCollisionShape(m_convexShape);
+  const bool moves = onGround() && crouch != crouching;
+  crouching = crouch;
+  ShowCapsules();
+  if (moves) {
+    const float drop = m_halfHeight - m_halfHeight * crouchScale;
+    btTransform transform;
+    transform.setIdentity();
+    transform.setOrigin(m_currentPosition + btVector3(0, crouch ? -drop : drop, 0));
+    m_ghostObject->setWorldTransform(transform);
+    m_currentPosition = transform.getOrigin();
+  }
+}
+
+void CharacterController::Crouch() { ChangePosture(true); }
+
+void CharacterController::Stand() {
+  if (CanStand()) ChangePosture(false);
+}
+
+void CharacterController::Update(float stepMilliseconds) {
+  if (stepMilliseconds == 0) return;
+  setVelocityForTimeInterval(m_walkDirection, stepMilliseconds / 1000);
+  const btTransform& ghost = m_ghostObject->getWorldTransform();
+  SetObjectFromTransform3D(uint32_t(standingObject), ghost, scale);
+  SetObjectFromTransform3D(uint32_t(crouchingObject), ghost, scale);
+  btTransform transform = ghost;
+  transform.setOrigin(ghost.getOrigin() - (crouching ? offset * crouchScale : offset) / scale);
+  SetObjectFromTransformRotated3D(uint32_t(GetID()), transform, creationRotation, scale);
+}
+
+void CharacterController::SetPosition(const btVector3& position) {
+  m_ghostObject->getWorldTransform().setOrigin(position);
+}
+
+void CharacterController::SetOrientation(const btMatrix3x3& value) {
+  orientation = value;
+  m_ghostObject->getWorldTransform().setBasis(value);
+}
+
+void SetCapsuleObjectVisible3D(uint32_t objectID, bool visible) {
+  if (cObject3D* object = object3DRegistry.GetItem(objectID)) object->SetVisible(visible);
+}
+
+CharacterController* Find3DPhysicsCharacterController(uint32_t objectID, const char* message) {
+  CharacterController* controller = characterControllers3D.GetItem(objectID);
+  if (!controller) Error(message);
+  return controller;
+}
+
+void UpdateCharacterControllers3D(float stepMilliseconds) {
+  for (CharacterController* c = characterControllers3D.GetFirst(); c; c = characterControllers3D.GetNext())
+    c->Update(stepMilliseconds);
+}
+
+}  // namespace zyr

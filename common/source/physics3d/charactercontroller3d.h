@@ -1,0 +1,87 @@
+// Character controllers: Bullet's kinematic controller with a standing and a crouching capsule,
+// a turn for the walking direction and the 3D object it moves. Registered in
+// characterControllers3D under the object's ID.
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+
+#include "physics3d/baseitem.h"
+
+namespace zyr {
+
+class alignas(16) CharacterController : public btKinematicCharacterController, public BaseItem {
+ public:
+  BT_DECLARE_ALIGNED_ALLOCATOR();
+
+  struct Setup {
+    int32_t objectID;
+    int32_t standingObject, crouchingObject;
+    btPairCachingGhostObject* ghost;
+    btConvexShape* standingShape;
+    btConvexShape* crouchingShape;
+    float crouchScale;
+    btVector3 offset;  // object units
+    btQuaternion creationRotation;
+    float scale;
+  };
+
+  explicit CharacterController(const Setup& setup);
+  // Deletes the capsule objects, the ghost object and the shapes, and leaves the world.
+  ~CharacterController() override;
+
+  // The direction times the move speed, turned by the orientation.
+  void setWalkDirection(const btVector3& direction) override;
+  void playerStep(btCollisionWorld* world, btScalar dt) override;
+
+  // True when there is room above to stand up; the result is kept.
+  bool CanStand();
+  void Crouch();
+  void Stand();
+  // After a world step: the walk direction becomes a velocity for the step's time, and the
+  // capsules and the object follow the ghost object.
+  void Update(float stepMilliseconds);
+
+  void SetPosition(const btVector3& position);
+  void SetOrientation(const btMatrix3x3& orientation);
+  void SetMoveSpeed(float speed) { moveSpeed = speed; }
+  void SetDebug(bool value) { debug = value; }
+
+  void SetGravity(float value) { m_gravity = value; }
+  float GetGravity() const { return m_gravity; }
+  void SetFallSpeedValue(float value) { m_fallSpeed = value; }
+  bool IsCrouching() const { return crouching; }
+  btPairCachingGhostObject* GetGhost() const { return m_ghostObject; }
+  const btVector3& GetWalkDirection() const { return m_walkDirection; }
+  float GetMoveSpeed() const { return moveSpeed; }
+
+ private:
+  // Shape and height change of the posture; the position moves only on the ground.
+  void ChangePosture(bool crouch);
+  void ShowCapsules();
+
+  int32_t standingObject;
+  int32_t crouchingObject;
+  btQuaternion creationRotation;
+  btMatrix3x3 orientation;
+  float crouchScale;
+  bool crouching = false;
+  bool debug = false;
+  btConvexShape* standingShape;
+  btConvexShape* crouchingShape;
+  bool standTestPassed = true;
+  btVector3 offset;
+  float moveSpeed;
+  float scale;
+};
+
+// False, after "<command>: object does not have a controller. ", when the object has none.
+CharacterController* Find3DPhysicsCharacterController(uint32_t objectID, const char* message);
+void SetCapsuleObjectVisible3D(uint32_t objectID, bool visible);
+// Updates every controller after a world step.
+void UpdateCharacterControllers3D(float stepMilliseconds);
+
+}  // namespace zyr

@@ -1,0 +1,21 @@
+// Model files through the object loader: the first byte chooses the extension (and so the
+// reader) and whether the node tree is built; the rest is the file. The loaded object is
+// animated for a few frames, so that bones, tracks and the skinning pass see the file's data.
+#include "fuzz_engine.h"
+#include "scene3d/cobject3d.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  zyrfuzz::Engine();
+  if (size < 1 || size > 1 << 20) return 0;
+  static const char* const kNames[] = {"input.obj", "input.gltf", "input.glb", "input.dae", "input.x", "input.zyo"};
+  const char* name = kNames[(data[0] & 0x7f) % 6];
+  const bool withChildren = (data[0] & 0x80) != 0;
+  zyrfuzz::WriteInput(name, data + 1, size - 1);
+  const uint32_t id = withChildren ? zyr::LoadObjectWithChildren(name) : zyr::LoadObject(name);
+  if (zyr::GetObjectNumAnimations(id) > 0) {
+    zyr::PlayObjectAnimation(id, "", 0, -1, 1, 0.1f);
+    for (int frame = 0; frame < 4; ++frame) zyr::GetObjectPtr(id)->Update(0.25f);
+  }
+  zyr::DeleteObjectWithChildren(id);
+  return 0;
+}

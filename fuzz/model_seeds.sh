@@ -1,0 +1,19 @@
+#!/bin/bash
+# Seeds for fuzz_model: one choice byte (extension index, plus 128 for the node tree), then the
+# file: small OBJ, glTF (text with its buffer inside, and binary), Collada and DirectX models of
+# the Assimp test models, each once flat and once with the node tree.
+set -e
+cd "$1"
+models=/usr/share/assimp/models
+seed() {  # index, model file, seed name
+  [ -f "$2" ] && [ "$(stat -c %s "$2")" -le 65536 ] || return 0
+  { printf "\\$(printf '%03o' "$1")"; cat "$2"; } > "$3_flat"
+  { printf "\\$(printf '%03o' $(($1 + 128)))"; cat "$2"; } > "$3_tree"
+}
+seed 0 $models/OBJ/box.obj box_obj
+seed 1 $models/glTF2/BoxTextured-glTF-Embedded/BoxTextured.gltf box_gltf
+seed 1 $models/glTF2/simple_skin/simple_skin.gltf skin_gltf
+seed 2 $models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb box_glb
+seed 3 $models/Collada/box_nested_animation.dae nested_dae
+seed 3 $models/Collada/cube_triangulate.dae cube_dae
+seed 4 $models/X/anim_test.x anim_x

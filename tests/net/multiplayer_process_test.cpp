@@ -1,0 +1,148 @@
+// Multiplayer networks across processes: a host and two clients, each a small engine program
+// driven line by line, inside the test network.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "net_announcements.h"
+#include "support/net_namespace.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPort = 47300;
+
+// The engine program with its standard input and output as pipes; killed when the object goes.
+class Program {
+ public:
+  Program() {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      execl(ZYR_MULTIPLAYER_PROGRAM, ZYR_MULTIPLAYER_PROGRAM, nullptr);
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~Program() {
+    if (to_) fclose(to_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (from_) fclose(from_);
+  }
+  // One command and its answer line.
+  std::string operator()(const std::string& command) {
+    fprintf(to_, "%s\n", command.c_str());
+    fflush(to_);
+    char line[4096] = {};
+    if (!fgets(line, sizeof line, from_)) return "<ended>";
+    std::string answer = line;
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' ')) answer.pop_back();
+    return answer;
+  }
+  // Repeats the command until it answers expected, for up to limit.
+  bool Until(const std::string& command, const std::string& expected, std::chrono::milliseconds limit = 5s) {
+    for (auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(20ms))
+      if ((*this)(command) == expected) return true;
+    return false;
+  }
+  int Pid() const { return pid_; }
+
+ private:
+  int pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+class MultiplayerProcessTest : public zyrtest::NetTest {
+ protected:
+  void SetUp() override {
+    zyrtest::NetTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(zyrtest::InTestNetwork());
+    zyrtest::ReadyForAnnouncements();
+  }
+};
+
+TEST_F(MultiplayerProcessTest, AHostAndTwoClientsPlayOneGame) {
+  Program decoy, host, first, second;
+  ASSERT_NE(decoy("host Game wrong " + std::to_string(kPort + 1)), "0");
+  ASSERT_NE(host("host game host " + std::to_string(kPort)), "0");
+  host("seti lives 3 0");
+  host("setf shot 5 1");
+
+  // By name: "Game" is another network. By address: the same host.
+  first("joinname game first");
+  ASSERT_EQ(first("joined"), "2");
+  EXPECT_TRUE(first.Until("clients", "2:first 1:host"));
+  EXPECT_EQ(first("geti 1 lives"), "3");
+  EXPECT_EQ(first("getf 1 shot"), "5");
+  EXPECT_EQ(first("getf 1 shot"), "0");  // mode 1 reads once
+  EXPECT_EQ(decoy("num"), "1");
+  first("seti score 7 0");
+
+  second("joinaddr 127.0.0.1 " + std::to_string(kPort) + " second");
+  ASSERT_EQ(second("joined"), "3");
+  EXPECT_TRUE(second.Until("clients", "3:second 1:host 2:first"));
+  EXPECT_TRUE(second.Until("geti 2 score", "7"));
+  EXPECT_TRUE(first.Until("clients", "2:first 1:host 3:second"));
+
+  // User messages, routed through the host.
+  first("send 0 everyone");
+  second("send 2 direct");
+  host("send 3 private");
+  EXPECT_EQ(host("messages 1"), "2:everyone");
+  EXPECT_EQ(first("messages 1"), "3:direct");
+  const std::string atSecond = second("messages 2");
+  EXPECT_TRUE(atSecond == "2:everyone 1:private" || atSecond == "1:private 2:everyone") << atSecond;
+  EXPECT_EQ(first("messages 0"), "");
+
+  // Kick the first; after it is gone, delete it.
+  host("kick 2");
+  EXPECT_TRUE(first.Until("active", "0"));
+  EXPECT_TRUE(second.Until("disconnected 2", "1"));
+  host("delete 2");
+  EXPECT_TRUE(host.Until("num", "2"));
+
+  // Closing the host ends the client, which marks the others disconnected.
+  host("close");
+  EXPECT_TRUE(second.Until("active", "0"));
+  EXPECT_EQ(second("disconnected 1"), "1");
+}
+
+// Slow: the host's ping time-out is 20 s.
+TEST_F(MultiplayerProcessTest, SlowAStoppedClientIsDroppedAfterThePingTimeOut) {
+  Program host, stopped, other;
+  ASSERT_NE(host("host game host " + std::to_string(kPort)), "0");
+  stopped("joinaddr 127.0.0.1 " + std::to_string(kPort) + " stopped");
+  ASSERT_EQ(stopped("joined"), "2");
+  other("joinaddr 127.0.0.1 " + std::to_string(kPort) + " other");
+  ASSERT_EQ(other("joined"), "3");
+  kill(stopped.Pid(), SIGSTOP);
+  const auto start = Clock::now();
+  EXPECT_TRUE(host.Until("disconnected 2", "1", 30s));
+  EXPECT_GT(Clock::now() - start, 17s);
+  EXPECT_TRUE(other.Until("disconnected 2", "1"));
+  kill(stopped.Pid(), SIGCONT);
+}
+
+}  // namespace
