@@ -11,7 +11,7 @@ namespace zyr {
 class ZYRString;
 class cSprite;
 
-// =====================================================================
+// ============================================================================
 // Error and warning reporting
 // ============================================================================
 
@@ -2869,7 +2869,7 @@ void Get3DPhysicsRayCastNormalVector(uint32_t rayID, uint32_t outVec3);
 // loaded by the full file name from the write or the read folder. 1 when written or replaced.
 int SaveObjectShape(uint32_t objID, const char* fileName);
 int LoadObjectShape(uint32_t objID, const char* fileName);
-=======
+
 // Joints between the bodies of two objects, at a position vector and turned from their axis
 // (hinge Z, others X) towards a rotation vector (not (0, 0, 0)). Results are joint IDs, 0 on
 // failure. Deleting or replacing a body deletes the joints that hold it.
