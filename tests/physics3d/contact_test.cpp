@@ -138,7 +138,9 @@ TEST_F(Contacts, PairTestCountsPointsWithinTheThresholdOnObjectA) {
   for (const auto& c : cases) {
     Body(b)->getWorldTransform().setOrigin(btVector3(1 + c.gap, 0, 0));
     EXPECT_EQ(zyr::GetObjects3DPhysicsContactPositionVector(a, b, v), c.result) << c.gap;
-    if (c.result) EXPECT_NEAR(zyr::GetVector3X(v), 20, 1e-3) << c.gap;  // on the surface of a
+    if (c.result) {
+      EXPECT_NEAR(zyr::GetVector3X(v), 20, 1e-3) << c.gap;  // on the surface of a
+    }
   }
   EXPECT_EQ(TakeMessages(), "");
   const uint32_t bare = zyr::CreateObjectBox(10, 10, 10);

@@ -73,6 +73,40 @@ TEST_F(Rays, AFloorHalfwayAndAPlaneThatIsNoObject) {
   EXPECT_EQ(TakeMessages(), "");
 }
 
+// Static bodies are triangle meshes: a ray from above meets their top, whose normal points out,
+// in both modes (the all-hits cast keeps Bullet's unflipped normal).
+TEST_F(Rays, ClosestHitsMeetTheTopOfStaticMeshes) {
+  const struct {
+    const char* name;
+    uint32_t (*make)();
+  } kinds[] = {{"box", [] { return zyr::CreateObjectBox(400, 20, 400); }},
+               {"cylinder", [] { return zyr::CreateObjectCylinder(20, 400, 32); }},
+               {"sphere", [] { return zyr::CreateObjectSphere(20, 16, 32); }}};
+  for (const auto& kind : kinds) {
+    zyr::Create3DPhysicsWorld();
+    const uint32_t floor = kind.make();
+    zyr::SetObjectPosition(floor, 0, -10, 0);
+    zyr::Create3DPhysicsStaticBody(floor);
+    const uint32_t ray = zyr::Create3DPhysicsRay(), normal = zyr::CreateVector3();
+    const Segment down = MakeSegment(0.5f, 10, 0.3f, 0.5f, -10, 0.3f);
+    zyr::RayCast3DPhysics(ray, down.from, down.to, 0);
+    ASSERT_EQ(zyr::Get3DPhysicsRayCastNumHits(ray), 1) << kind.name;
+    EXPECT_NEAR(zyr::Get3DPhysicsRayCastFraction(ray), 0.5f, 0.005f) << kind.name;
+    EXPECT_EQ(zyr::Get3DPhysicsRayCastClosestObjectHit(ray), int32_t(floor)) << kind.name;
+    zyr::Get3DPhysicsRayCastNormalVector(ray, normal);
+    EXPECT_GT(zyr::GetVector3Y(normal), 0.99f) << kind.name;
+    zyr::RayCast3DPhysics(ray, down.from, down.to, 1);
+    ASSERT_GE(zyr::Get3DPhysicsRayCastNumHits(ray), 1) << kind.name;
+    EXPECT_NEAR(zyr::Get3DPhysicsRayCastContactPosition(ray, 0, normal) ? zyr::GetVector3Y(normal) : 99, 0, 0.1f)
+        << kind.name;
+    zyr::Get3DPhysicsRayCastNormalVector(ray, normal);
+    EXPECT_GT(zyr::GetVector3Y(normal), 0.99f) << kind.name;
+    zyr::Delete3DPhysicsWorld();
+    zyr::DeleteObject(floor);
+  }
+  EXPECT_EQ(TakeMessages(), "");
+}
+
 TEST_F(Rays, WithoutHitsPositionsAreMinusScaleAndTheNormalIsNotWritten) {
   zyr::Create3DPhysicsWorld();
   const uint32_t ray = zyr::Create3DPhysicsRay();

@@ -1,7 +1,6 @@
 // Shape files: a body's collision shape in Bullet's own serialized form, saved in the write
-// folder and loaded from the write or the read folder by the engine's path rules.
-#include <BulletWorldImporter/btBulletWorldImporter.h>
-
+// folder and loaded from the write or the read folder by the engine's path rules. The reading
+// is in shapefilereader3d.cpp.
 #include <cstring>
 #include <vector>
 
@@ -23,38 +22,7 @@ bool IsRefusedShapePath(const char* name) {
          std::strstr(name, "..\\");
 }
 
-constexpr size_t kHeaderBytes = 12;  // "BULLETf-v" and three version digits
-constexpr size_t kChunkHeaderBytes = 24;  // code, length, old pointer, struct index, count
-
-// Bullet's loader trusts the file's type description (its "DNA1" chunk) and crashes on a
-// damaged one. The engine only reads files written by this Bullet build, whose description is
-// the build's own: the chunks must lie within the bytes and the description match it exactly.
-bool IsShapeFileOfThisBullet(const char* bytes, size_t size) {
-  if (size < kHeaderBytes || std::memcmp(bytes, "BULLETf-v", 9) != 0) return false;
-  size_t at = kHeaderBytes;
-  while (size - at >= kChunkHeaderBytes) {
-    int32_t length;
-    std::memcpy(&length, bytes + at + 4, sizeof length);
-    if (length < 0 || size_t(length) > size - at - kChunkHeaderBytes) return false;
-    if (std::memcmp(bytes + at, "DNA1", 4) == 0)
-      return length == sBulletDNAlen64 && std::memcmp(bytes + at + kChunkHeaderBytes, sBulletDNAstr64, size_t(length)) == 0;
-    at += kChunkHeaderBytes + size_t(length);
-  }
-  return false;
-}
-
 }  // namespace
-
-btCollisionShape* ReadShapeFile3D(const char* bytes, size_t size, bool& loadFailed) {
-  btBulletWorldImporter importer(nullptr);
-  importer.setVerboseMode(0);
-  loadFailed = !IsShapeFileOfThisBullet(bytes, size) || !importer.loadFileFromMemory(const_cast<char*>(bytes), int(size));
-  if (loadFailed || importer.getNumCollisionShapes() < 1) {
-    importer.deleteAllData();
-    return nullptr;
-  }
-  return importer.getCollisionShapeByIndex(0);
-}
 
 int SaveObjectShape(uint32_t objID, const char* fileName) {
   constexpr const char* kCommand = "SaveObjectShape";

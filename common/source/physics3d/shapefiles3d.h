@@ -8,7 +8,9 @@
 namespace zyr {
 
 // The file's first collision shape, owned by the caller (delete it with DeleteCollisionShape3D),
-// or null when the bytes are not a Bullet file or hold no shape; loadFailed tells the two apart.
+// or null. loadFailed is set when the bytes are not a Bullet file of this build, or when their
+// shape is damaged or of a type not read (box, sphere, capsule, cone, cylinder, convex hull,
+// compound and triangle mesh are read); a sound file without a shape leaves it clear.
 btCollisionShape* ReadShapeFile3D(const char* bytes, size_t size, bool& loadFailed);
 
 }  // namespace zyr

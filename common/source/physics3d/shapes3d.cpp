@@ -37,8 +37,10 @@ btBvhTriangleMeshShape* CreateObjectTriangleMeshShape3D(uint32_t objectID) {
   const btAlignedObjectArray<btVector3> vertices =
       BuildObjectTriangleList3D(objectID, GetCurrent3DPhysicsWorld()->GetScale());
   if (vertices.size() == 0) return nullptr;
+  // The object's faces are clockwise seen from outside; Bullet's front faces (the side its ray
+  // back-face filter and internal-edge contacts take as outside) are counter-clockwise.
   auto* mesh = new btTriangleMesh(true, true);
-  for (int i = 0; i + 2 < vertices.size(); i += 3) mesh->addTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+  for (int i = 0; i + 2 < vertices.size(); i += 3) mesh->addTriangle(vertices[i], vertices[i + 2], vertices[i + 1]);
   return new btBvhTriangleMeshShape(mesh, true, true);
 }
 
