@@ -1,7 +1,6 @@
 // The ray commands: making rays, casting them and reading their hits. Points come from vectors in
 // object units (÷ s); the sphere radius is physics units.
 #include "core/registries.h"
-#include "core/zyrstring.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/ray3d.h"
 #include "physics3d/vector3d.h"
@@ -18,15 +17,23 @@ Ray* FindRay(uint32_t rayID, const char* rayMessage) {
   return rays3D.GetItem(rayID);
 }
 
+// A cast command's messages for a missing ray and a missing vector.
+struct CastMessages {
+  const char* ray;
+  const char* vector;
+};
+constexpr CastMessages kRayCast{"RayCast3DPhysics: Ray ID is not valid", "RayCast3DPhysics: Vector ID not valid"};
+constexpr CastMessages kRayCastObject{"RayCast3DPhysicsObject: Ray ID is not valid",
+                                      "RayCast3DPhysicsObject: Vector ID not valid"};
+constexpr CastMessages kSphereCast{"SphereCast3DPhysics: Ray ID is not valid", "SphereCast3DPhysics: Vector ID not valid"};
+constexpr CastMessages kSphereCastObject{"SphereCast3DPhysicsObject: Ray ID is not valid",
+                                         "SphereCast3DPhysicsObject: Vector ID not valid"};
+
 // The ray after the world, ray and both vector checks, with the segment in physics units.
-Ray* FindRayAndSegment(uint32_t rayID, uint32_t fromVec, uint32_t toVec, const char* command, btVector3& from,
+Ray* FindRayAndSegment(uint32_t rayID, uint32_t fromVec, uint32_t toVec, const CastMessages& messages, btVector3& from,
                        btVector3& to) {
-  ZYRString message;
-  message.Format("%s: Ray ID is not valid", command);
-  Ray* ray = FindRay(rayID, message.GetStr());
-  if (!ray) return nullptr;
-  message.Format("%s: Vector ID not valid", command);
-  if (!Check3DPhysicsVectorID(fromVec, message.GetStr()) || !Check3DPhysicsVectorID(toVec, message.GetStr()))
+  Ray* ray = FindRay(rayID, messages.ray);
+  if (!ray || !Check3DPhysicsVectorID(fromVec, messages.vector) || !Check3DPhysicsVectorID(toVec, messages.vector))
     return nullptr;
   from = GetVector3Value(fromVec) / Scale();
   to = GetVector3Value(toVec) / Scale();
@@ -73,13 +80,13 @@ int Ray3DPhysicsExist(uint32_t rayID) {
 
 void RayCast3DPhysics(uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, int allHits) {
   btVector3 from, to;
-  if (Ray* ray = FindRayAndSegment(rayID, fromVec3, toVec3, "RayCast3DPhysics", from, to))
+  if (Ray* ray = FindRayAndSegment(rayID, fromVec3, toVec3, kRayCast, from, to))
     ray->CastRay(from, to, allHits != 0);
 }
 
 int RayCast3DPhysicsObject(uint32_t objID, uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, int allHits) {
   btVector3 from, to;
-  Ray* ray = FindRayAndSegment(rayID, fromVec3, toVec3, "RayCast3DPhysicsObject", from, to);
+  Ray* ray = FindRayAndSegment(rayID, fromVec3, toVec3, kRayCastObject, from, to);
   if (!ray) return 0;
   ray->CastRay(from, to, allHits != 0);
   return RayHitsObject(ray, objID, allHits != 0) ? 1 : 0;
@@ -87,13 +94,13 @@ int RayCast3DPhysicsObject(uint32_t objID, uint32_t rayID, uint32_t fromVec3, ui
 
 void SphereCast3DPhysics(uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, float radius) {
   btVector3 from, to;
-  if (Ray* ray = FindRayAndSegment(rayID, fromVec3, toVec3, "SphereCast3DPhysics", from, to))
+  if (Ray* ray = FindRayAndSegment(rayID, fromVec3, toVec3, kSphereCast, from, to))
     ray->CastSphere(radius, from, to);
 }
 
 int SphereCast3DPhysicsObject(uint32_t objID, uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, float radius) {
   btVector3 from, to;
-  Ray* ray = FindRayAndSegment(rayID, fromVec3, toVec3, "SphereCast3DPhysicsObject", from, to);
+  Ray* ray = FindRayAndSegment(rayID, fromVec3, toVec3, kSphereCastObject, from, to);
   if (!ray) return 0;
   ray->CastSphere(radius, from, to);
   return RayHitsObject(ray, objID, false) ? 1 : 0;
