@@ -62,6 +62,8 @@ bool IsFinite(const btVector3& v) { return IsFinite(v.x()) && IsFinite(v.y()) &&
 bool IsFinite(const btTransform& t) {
   return IsFinite(t.getOrigin()) && IsFinite(t.getBasis()[0]) && IsFinite(t.getBasis()[1]) && IsFinite(t.getBasis()[2]);
 }
+void PointFromData(btVector3& point, const btVector3FloatData& data) { point.deSerializeFloat(data); }
+void PointFromData(btVector3& point, const btVector3DoubleData& data) { point.deSerializeDouble(data); }
 bool IsScaling(const btVector3& s) { return IsFinite(s) && s.x() != 0 && s.y() != 0 && s.z() != 0; }
 
 class ShapeFileReader {
@@ -97,8 +99,11 @@ class ShapeFileReader {
     budget -= work;
     return work >= 0 && budget >= 0;
   }
+  // count points from the float or the double chunk a shape names.
   bool ReadPoints(const btVector3FloatData* floats, const btVector3DoubleData* doubles, int count,
                   btAlignedObjectArray<btVector3>& points) const;
+  template <class Data>
+  bool ReadPointArray(const Chunk& chunk, btAlignedObjectArray<btVector3>& points) const;
   template <class Index>
   bool AddTriangles(btTriangleMesh& mesh, const void* pointer, const char* structName, int triangles,
                     int vertices, int base) const;
@@ -216,21 +221,18 @@ btCollisionShape* ShapeFileReader::BuildConvex(const Chunk& chunk, int shapeType
 bool ShapeFileReader::ReadPoints(const btVector3FloatData* floats, const btVector3DoubleData* doubles, int count,
                                  btAlignedObjectArray<btVector3>& points) const {
   points.resize(count);
-  if (const Chunk* chunk = Resolve<btVector3FloatData>(floats, "btVector3FloatData", count)) {
-    btVector3FloatData point;
-    for (int i = 0; i < count; ++i) {
-      Read(*chunk, i, point);
-      points[i].deSerializeFloat(point);
-      if (!IsFinite(points[i])) return false;
-    }
-    return true;
-  }
+  if (const Chunk* chunk = Resolve<btVector3FloatData>(floats, "btVector3FloatData", count))
+    return ReadPointArray<btVector3FloatData>(*chunk, points);
   const Chunk* chunk = Resolve<btVector3DoubleData>(doubles, "btVector3DoubleData", count);
-  if (!chunk) return false;
-  btVector3DoubleData point;
-  for (int i = 0; i < count; ++i) {
-    Read(*chunk, i, point);
-    points[i].deSerializeDouble(point);
+  return chunk && ReadPointArray<btVector3DoubleData>(*chunk, points);
+}
+
+template <class Data>
+bool ShapeFileReader::ReadPointArray(const Chunk& chunk, btAlignedObjectArray<btVector3>& points) const {
+  Data point;
+  for (int i = 0; i < points.size(); ++i) {
+    Read(chunk, i, point);
+    PointFromData(points[i], point);
     if (!IsFinite(points[i])) return false;
   }
   return true;

@@ -64,13 +64,7 @@ int LoadObjectShape(uint32_t objID, const char* fileName) {
   if (loadFailed) Report3DPhysicsError(kCommand, "ERROR: Unable To Load File ");
   // A file without a shape leaves the body as it is.
   if (!shape) return 0;
-  btCollisionShape* old = body->getCollisionShape();
-  body->setCollisionShape(shape);
-  if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
-    btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
-    world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
-  }
-  DeleteCollisionShape3D(old);
+  ReplaceBodyShape3D(body, shape);
   return 1;
 }
 

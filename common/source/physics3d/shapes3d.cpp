@@ -59,6 +59,16 @@ btConvexHullShape* CreateObjectConvexHull3D(uint32_t objectID, bool reduce) {
   return hull;
 }
 
+void ReplaceBodyShape3D(btRigidBody* body, btCollisionShape* shape) {
+  btCollisionShape* old = body->getCollisionShape();
+  body->setCollisionShape(shape);
+  if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
+    btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
+    world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
+  }
+  DeleteCollisionShape3D(old);
+}
+
 void DeleteCollisionShape3D(btCollisionShape* shape) {
   if (!shape) return;
   if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
