@@ -67,73 +67,66 @@ struct Scene {
   static btDiscreteDynamicsWorld* World() { return zyr::GetCurrentDynamicsWorld3D(); }
 };
 
-void BM_EngineClosestRays(benchmark::State& state) {
-  Scene scene;
-  const std::vector<Segment> segments = MakeSegments(kRays);
-  const uint32_t ray = zyr::Create3DPhysicsRay(), from = zyr::CreateVector3(), to = zyr::CreateVector3();
+// Runs cast over the segments in every iteration and reports the hits it counted.
+template <class Cast>
+void RunCasts(benchmark::State& state, const std::vector<Segment>& segments, Cast cast) {
   int64_t hits = 0;
   for (auto _ : state) {
     hits = 0;
-    for (const Segment& s : segments) {
-      zyr::SetVector3(from, s.from.x(), s.from.y(), s.from.z());
-      zyr::SetVector3(to, s.to.x(), s.to.y(), s.to.z());
-      zyr::RayCast3DPhysics(ray, from, to, 0);
-      hits += zyr::Get3DPhysicsRayCastNumHits(ray);
-    }
+    for (const Segment& s : segments) hits += cast(s);
   }
   state.counters["hits"] = double(hits);
+}
+
+// Casts through one ray item, the segment set in two vectors each time: cast takes the three IDs.
+template <class Cast>
+void RunEngineCasts(benchmark::State& state, int count, Cast cast) {
+  Scene scene;
+  const uint32_t ray = zyr::Create3DPhysicsRay(), from = zyr::CreateVector3(), to = zyr::CreateVector3();
+  RunCasts(state, MakeSegments(count), [&](const Segment& s) {
+    zyr::SetVector3(from, s.from.x(), s.from.y(), s.from.z());
+    zyr::SetVector3(to, s.to.x(), s.to.y(), s.to.z());
+    cast(ray, from, to);
+    return zyr::Get3DPhysicsRayCastNumHits(ray);
+  });
+}
+
+// The same segments in physics units, cast by Bullet's own tests.
+template <class Cast>
+void RunBulletCasts(benchmark::State& state, int count, Cast cast) {
+  Scene scene;
+  std::vector<Segment> segments = MakeSegments(count);
+  for (Segment& s : segments) s = {s.from / kScale, s.to / kScale};
+  RunCasts(state, segments, cast);
+}
+
+void BM_EngineClosestRays(benchmark::State& state) {
+  RunEngineCasts(state, kRays, [](uint32_t ray, uint32_t from, uint32_t to) { zyr::RayCast3DPhysics(ray, from, to, 0); });
 }
 
 void BM_BulletClosestRays(benchmark::State& state) {
-  Scene scene;
-  std::vector<Segment> segments = MakeSegments(kRays);
-  for (Segment& s : segments) s = {s.from / kScale, s.to / kScale};
-  int64_t hits = 0;
-  for (auto _ : state) {
-    hits = 0;
-    for (const Segment& s : segments) {
-      btCollisionWorld::ClosestRayResultCallback callback(s.from, s.to);
-      callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-      Scene::World()->rayTest(s.from, s.to, callback);
-      hits += callback.hasHit();
-    }
-  }
-  state.counters["hits"] = double(hits);
+  RunBulletCasts(state, kRays, [](const Segment& s) {
+    btCollisionWorld::ClosestRayResultCallback callback(s.from, s.to);
+    callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    Scene::World()->rayTest(s.from, s.to, callback);
+    return callback.hasHit();
+  });
 }
 
 void BM_EngineSphereCasts(benchmark::State& state) {
-  Scene scene;
-  const std::vector<Segment> segments = MakeSegments(kSphereCasts);
-  const uint32_t ray = zyr::Create3DPhysicsRay(), from = zyr::CreateVector3(), to = zyr::CreateVector3();
-  int64_t hits = 0;
-  for (auto _ : state) {
-    hits = 0;
-    for (const Segment& s : segments) {
-      zyr::SetVector3(from, s.from.x(), s.from.y(), s.from.z());
-      zyr::SetVector3(to, s.to.x(), s.to.y(), s.to.z());
-      zyr::SphereCast3DPhysics(ray, from, to, kSphereRadius);
-      hits += zyr::Get3DPhysicsRayCastNumHits(ray);
-    }
-  }
-  state.counters["hits"] = double(hits);
+  RunEngineCasts(state, kSphereCasts, [](uint32_t ray, uint32_t from, uint32_t to) {
+    zyr::SphereCast3DPhysics(ray, from, to, kSphereRadius);
+  });
 }
 
 void BM_BulletSphereCasts(benchmark::State& state) {
-  Scene scene;
-  std::vector<Segment> segments = MakeSegments(kSphereCasts);
-  for (Segment& s : segments) s = {s.from / kScale, s.to / kScale};
   const btSphereShape sphere(kSphereRadius);
-  int64_t hits = 0;
-  for (auto _ : state) {
-    hits = 0;
-    for (const Segment& s : segments) {
-      btCollisionWorld::ClosestConvexResultCallback callback(s.from, s.to);
-      Scene::World()->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), s.from),
-                                      btTransform(btQuaternion::getIdentity(), s.to), callback, 0);
-      hits += callback.hasHit();
-    }
-  }
-  state.counters["hits"] = double(hits);
+  RunBulletCasts(state, kSphereCasts, [&](const Segment& s) {
+    btCollisionWorld::ClosestConvexResultCallback callback(s.from, s.to);
+    Scene::World()->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), s.from),
+                                    btTransform(btQuaternion::getIdentity(), s.to), callback, 0);
+    return callback.hasHit();
+  });
 }
 
 BENCHMARK(BM_EngineClosestRays)->Unit(benchmark::kMillisecond);

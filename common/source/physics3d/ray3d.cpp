@@ -13,18 +13,13 @@ namespace zyr {
 namespace {
 
 struct NearerHit {
-  bool operator()(const RayHit* a, const RayHit* b) const { return a->fraction < b->fraction; }
+  bool operator()(const RayHit& a, const RayHit& b) const { return a.fraction < b.fraction; }
 };
 
 }  // namespace
 
 void Ray::AddHit(const btVector3& normal, const btCollisionObject* object, float hitFraction) {
-  hits.push_back(new RayHit{normal, object, hitFraction});
-}
-
-void Ray::ClearHits() {
-  for (int i = 0; i < hits.size(); ++i) delete hits[i];
-  hits.clear();
+  hits.push_back(RayHit{normal, object, hitFraction});
 }
 
 void Ray::CastRay(const btVector3& rayFrom, const btVector3& rayTo, bool allHits) {
@@ -69,18 +64,18 @@ void Ray::CastSphere(float radius, const btVector3& rayFrom, const btVector3& ra
 
 int32_t Ray::GetObjectHit(int index) const {
   if (index < 0 || index >= hits.size()) return -1;
-  return GetBodyObjectID3D(hits[index]->object);
+  return GetBodyObjectID3D(hits[index].object);
 }
 
 bool Ray::GetContactPosition(int index, btVector3& position) const {
   if (index < 0 || index >= hits.size()) return false;
-  position = from + (to - from) * hits[index]->fraction;
+  position = from + (to - from) * hits[index].fraction;
   return true;
 }
 
 bool Ray::GetNormal(btVector3& normal) const {
   if (hits.size() == 0) return false;
-  normal = hits[0]->normal;
+  normal = hits[0].normal;
   return true;
 }
 

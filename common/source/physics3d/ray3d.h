@@ -23,13 +23,12 @@ class alignas(16) Ray : public BaseItem {
   BT_DECLARE_ALIGNED_ALLOCATOR();
 
   explicit Ray(int32_t id) : BaseItem(id) {}
-  ~Ray() override { ClearHits(); }
 
   // The closest hit, or every hit sorted nearest first.
   void CastRay(const btVector3& from, const btVector3& to, bool allHits);
   // The closest hit of a sphere of the radius swept from from to to.
   void CastSphere(float radius, const btVector3& from, const btVector3& to);
-  void ClearHits();
+  void ClearHits() { hits.resize(0); }
 
   int GetNumHits() const { return hits.size(); }
   float GetFraction() const { return fraction; }
@@ -47,7 +46,7 @@ class alignas(16) Ray : public BaseItem {
 
   btVector3 from{0, 0, 0};
   btVector3 to{0, 0, 0};
-  btAlignedObjectArray<RayHit*> hits;
+  btAlignedObjectArray<RayHit> hits;  // reused from cast to cast
   float fraction = 0;
 };
 
