@@ -20,7 +20,7 @@ namespace zyr {
 namespace {
 
 constexpr size_t kHeaderBytes = 12;  // "BULLETf-v" (float, 8-byte pointers, little endian) and the version
-constexpr int kMaxCompoundDepth = 32;
+constexpr int kMaxCompoundDepth = 32;  // a compound naming itself as a child ends here
 
 // A chunk header as a 64-bit Bullet writes it.
 struct ChunkHeader {
@@ -34,7 +34,6 @@ static_assert(sizeof(ChunkHeader) == 24);
 
 struct Chunk {
   const char* data;
-  int32_t code;
   int32_t length;
   int32_t structIndex;
 };
@@ -131,7 +130,7 @@ bool ShapeFileReader::Parse(const char* bytes, size_t size) {
     const void* pointer = reinterpret_cast<const void*>(uintptr_t(header.oldPointer));
     if (pointer && !chunkAt.find(btHashPtr(pointer))) chunkAt.insert(btHashPtr(pointer), chunks.size());
     if (header.code == BT_SHAPE_CODE && firstShape < 0) firstShape = chunks.size();
-    chunks.push_back(Chunk{bytes + at, header.code, header.length, header.structIndex});
+    chunks.push_back(Chunk{bytes + at, header.length, header.structIndex});
     at += size_t(header.length);
   }
   return false;
