@@ -9,6 +9,7 @@
 namespace zyr {
 
 struct TweenWalk;
+
 int32_t Round(float value);  // zyr.h: nearest, halves to even
 
 enum TweenKind : int { kTweenSprite = 1, kTweenText, kTweenChar, kTweenObject, kTweenCamera, kTweenCustom };

@@ -1,6 +1,5 @@
 #include "tweens/tweeninstance.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "core/registries.h"

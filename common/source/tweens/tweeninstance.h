@@ -92,6 +92,7 @@ class TweenInstance {
     if (time > duration) time = duration;
     return true;
   }
+  // IsFinished with the duration of its tween at hand.
   bool IsFinished(float duration) const { return !(flags & kPaused) && time >= duration; }
 
   template <class Match>
