@@ -225,6 +225,16 @@ TEST_F(Tweens, ADurationOfZeroOrBelowAppliesTheEndAndFinishes) {
     EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 0) << duration;
     EXPECT_EQ(zyr::GetTweenSpritePlaying(tween, sprite), 0) << duration;
 
+    // One still in its delay waits it out, then applies the end values.
+    zyr::SetSpriteColorAlpha(sprite, 200);
+    zyr::PlayTweenSprite(tween, sprite, 0.5f);
+    zyr::UpdateAllTweens(0.25f);
+    EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 200) << duration;
+    EXPECT_EQ(zyr::GetTweenSpritePlaying(tween, sprite), 1) << duration;
+    zyr::UpdateAllTweens(0.5f);
+    EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 0) << duration;
+    EXPECT_EQ(zyr::GetTweenSpritePlaying(tween, sprite), 0) << duration;
+
     // A chain item of it applies the end values too.
     zyr::SetSpriteColorAlpha(sprite, 77);
     const uint32_t chain = zyr::CreateTweenChain();

@@ -92,8 +92,9 @@ class TweenInstance {
     if (time > duration) time = duration;
     return true;
   }
-  // IsFinished with the duration of its tween at hand.
-  bool IsFinished(float duration) const { return !(flags & kPaused) && time >= duration; }
+  // IsFinished with the duration of its tween at hand. One still waiting out its delay has
+  // applied nothing yet, whatever the duration.
+  bool IsFinished(float duration) const { return !(flags & kPaused) && delay <= 0 && time >= duration; }
 
   template <class Match>
   static void DeleteWhere(Match match);
