@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "images/cimage.h"
-#include "renderer.h"
 #include "sprites/cspritemgr.h"
 #include "sprites/spritevertex.h"
 #include "zyr.h"
@@ -29,14 +28,6 @@ cParticleEmitter::cParticleEmitter() : m_pSlots(new cParticle[kStartSlots]) {
 cParticleEmitter::~cParticleEmitter() {
   SetSpriteManager(nullptr);
   delete[] m_pSlots;
-  delete[] m_pVertices;
-  delete[] m_pIndices16;
-  delete[] m_pIndices32;
-  if (Renderer* renderer = GetRenderer()) {
-    if (m_pVertexObject) renderer->DeleteVertices(m_pVertexObject);
-    if (m_pPipeline) renderer->DeletePipeline(m_pPipeline);
-    if (m_pBinding) renderer->DeleteShaderConstants(m_pBinding);
-  }
 }
 
 void cParticleEmitter::SetAngle(float degrees) {

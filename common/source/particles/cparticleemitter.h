@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/csparsearray.h"
+#include "particles/particlebatch.h"
 #include "particles/particlekeys.h"
 #include "renderstate.h"
 #include "vertexlayout.h"
@@ -16,9 +17,6 @@ namespace zyr {
 class cImage;
 class cSpriteMgrEx;
 class ZYRShader;
-struct RendererBinding;
-struct RendererPipeline;
-struct RendererVertices;
 
 enum cParticleFlag : uint32_t {
   kParticlesInterpolateColor = 0x1,
@@ -127,7 +125,6 @@ class cParticleEmitter {
   void Age(cParticle& p, float t) const;
   void ApplyTransparency(int mode);
   void DropImage();
-  void GrowVertices();
 
   uint32_t m_iID = 0;
   float m_fX = 0, m_fY = 0;
@@ -154,17 +151,11 @@ class cParticleEmitter {
   cParticleKeys<cParticleForce> m_forces;
   cParticleKeys<cParticleColorKey> m_colorKeys;
   cParticleKeys<cParticleScaleKey> m_scaleKeys;
-  RendererVertices* m_pVertexObject = nullptr;
-  RendererPipeline* m_pPipeline = nullptr;
-  RendererBinding* m_pBinding = nullptr;
+  cParticleBatch m_batch;
   ZYRRenderState m_renderState;
   ZYRVertexLayout m_layout;
   ZYRShader* m_pShader = nullptr;
   cSparseArray<cImage> m_images{1};
-  uint32_t m_iVertexCapacity = 0;
-  float* m_pVertices = nullptr;
-  uint16_t* m_pIndices16 = nullptr;
-  uint32_t* m_pIndices32 = nullptr;
   cSpriteMgrEx* m_pManager = nullptr;
 };
 

@@ -11,32 +11,6 @@
 
 namespace zyr {
 
-void cParticleEmitter::GrowVertices() {
-  Renderer* renderer = GetRenderer();
-  delete[] m_pVertices;
-  m_pVertices = new float[size_t(m_iSlotCount) * 4 * kSpriteVertexFloats];
-  renderer->CreateVertices(kSpriteVertexBytes, &m_pVertexObject);
-  const uint32_t count = m_iSlotCount * 6;
-  const bool wide = 4 * m_iSlotCount >= 65540;
-  SetFlag(kParticlesIndices32, wide);
-  delete[] m_pIndices16;
-  delete[] m_pIndices32;
-  m_pIndices16 = nullptr;
-  m_pIndices32 = nullptr;
-  if (wide)
-    m_pIndices32 = new uint32_t[count];
-  else
-    m_pIndices16 = new uint16_t[count];
-  if (wide) {
-    FillQuadIndices(m_pIndices32, m_iSlotCount);
-    renderer->SetIndicesInt(m_pVertexObject, m_pIndices32, count);
-  } else {
-    FillQuadIndices(m_pIndices16, m_iSlotCount);
-    renderer->SetIndices(m_pVertexObject, m_pIndices16, count);
-  }
-  m_iVertexCapacity = m_iSlotCount;
-}
-
 namespace {
 
 struct QuadFrame {
@@ -83,7 +57,7 @@ void cParticleEmitter::Draw() {
   Renderer* renderer = GetRenderer();
   if (!renderer) return;
   if (m_iImageID && imageRegistry.GetItem(m_iImageID) != m_pImage) DropImage();
-  if (m_iVertexCapacity < m_iSlotCount) GrowVertices();
+  if (m_batch.capacity < m_iSlotCount) SetFlag(kParticlesIndices32, m_batch.Grow(m_iSlotCount));
 
   QuadFrame frame{};
   frame.fixed = (m_iFlags & kParticlesFixed) != 0;
@@ -97,20 +71,11 @@ void cParticleEmitter::Draw() {
     frame.v2 = m_pImage->GetV2();
   frame.z = m_fZ;
 
-  // Newest first: from the slot before the next slot down to 0, then from the last slot down.
-  uint32_t quads = 0;
-  for (uint32_t n = 0, i = m_iNextSlot; n < m_iSlotCount; ++n) {
-    i = i ? i - 1 : m_iSlotCount - 1;
-    const cParticle& p = m_pSlots[i];
-    if (p.alive && WriteQuad(p, frame, m_pVertices + size_t(quads) * 4 * kSpriteVertexFloats)) ++quads;
-  }
+  const auto write = [&frame](const cParticle& p, float* out) { return WriteQuad(p, frame, out); };
+  const uint32_t quads = m_batch.WriteNewestFirst(m_pSlots, m_iSlotCount, m_iNextSlot, write);
   if (!quads) return;
   quadsDrawn += quads;
-  m_images.SetItem(0, m_pImage ? m_pImage->GetRoot() : nullptr);  // a sub-image samples its atlas
-  renderer->BindPipeline(nullptr, m_pShader, &m_renderState, &m_layout, &m_pPipeline);
-  renderer->BindShaderConstants(nullptr, m_pShader, nullptr, nullptr, m_pImage ? &m_images : nullptr, &m_pBinding);
-  renderer->SetVertices(m_pVertexObject, m_pVertices, quads * 4);
-  renderer->DrawVertices(nullptr, m_pVertexObject, int32_t(quads * 6));
+  m_batch.Draw(quads, m_pShader, m_renderState, m_layout, m_pImage, m_images);
 }
 
 }  // namespace zyr

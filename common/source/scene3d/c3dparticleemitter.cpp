@@ -5,7 +5,6 @@
 
 #include "core/registries.h"
 #include "images/cimage.h"
-#include "renderer.h"
 #include "sprites/spritevertex.h"
 #include "zyr.h"
 #include "zyrshader.h"
@@ -21,14 +20,6 @@ c3DParticleEmitter::c3DParticleEmitter() : particles(new c3DParticle[kStartSlots
 
 c3DParticleEmitter::~c3DParticleEmitter() {
   delete[] particles;
-  delete[] vertices;
-  delete[] indices16;
-  delete[] indices32;
-  if (Renderer* renderer = GetRenderer()) {
-    if (vertexObject) renderer->DeleteVertices(vertexObject);
-    if (pipeline) renderer->DeletePipeline(pipeline);
-    if (binding) renderer->DeleteShaderConstants(binding);
-  }
 }
 
 void c3DParticleEmitter::SetStartZone(float x1, float y1, float z1, float x2, float y2, float z2) {

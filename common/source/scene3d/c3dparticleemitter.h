@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/csparsearray.h"
+#include "particles/particlebatch.h"
 #include "particles/particlekeys.h"
 #include "renderstate.h"
 #include "vertexlayout.h"
@@ -16,9 +17,6 @@ namespace zyr {
 
 class cImage;
 class ZYRShader;
-struct RendererBinding;
-struct RendererPipeline;
-struct RendererVertices;
 
 struct c3DParticle {
   float x = 0, y = 0, z = 0;
@@ -121,7 +119,6 @@ class c3DParticleEmitter {
   void Age(c3DParticle& p, float seconds) const;
   void ApplyTransparency(int mode);
   void UseShader(ZYRShader* newShader);
-  void GrowVertices();
 
   uint32_t id = 0;
   float position[3] = {0, 0, 0};
@@ -146,17 +143,11 @@ class c3DParticleEmitter {
   cParticleKeys<c3DParticleForce> forces;
   cParticleKeys<cParticleColorKey> colorKeys;
   cParticleKeys<cParticleScaleKey> scaleKeys;
-  RendererVertices* vertexObject = nullptr;
-  RendererPipeline* pipeline = nullptr;
-  RendererBinding* binding = nullptr;
+  cParticleBatch batch;
   ZYRRenderState renderState;
   ZYRVertexLayout vertexLayout;
   ZYRShader* shader = nullptr;
   cSparseArray<cImage> images{1};
-  uint32_t vertexCapacity = 0;
-  float* vertices = nullptr;
-  uint16_t* indices16 = nullptr;
-  uint32_t* indices32 = nullptr;
 };
 
 // Clean-up: deletes every registered 3D emitter and empties the registry.

@@ -11,30 +11,6 @@
 
 namespace zyr {
 
-void c3DParticleEmitter::GrowVertices() {
-  Renderer* renderer = GetRenderer();
-  delete[] vertices;
-  vertices = new float[size_t(slotCount) * 4 * kSpriteVertexFloats];
-  renderer->CreateVertices(kSpriteVertexBytes, &vertexObject);
-  const uint32_t count = slotCount * 6;
-  const bool wide = 4 * slotCount >= 65540;
-  SetFlag(kIndices32, wide);
-  delete[] indices16;
-  delete[] indices32;
-  indices16 = nullptr;
-  indices32 = nullptr;
-  if (wide) {
-    indices32 = new uint32_t[count];
-    FillQuadIndices(indices32, slotCount);
-    renderer->SetIndicesInt(vertexObject, indices32, count);
-  } else {
-    indices16 = new uint16_t[count];
-    FillQuadIndices(indices16, slotCount);
-    renderer->SetIndices(vertexObject, indices16, count);
-  }
-  vertexCapacity = slotCount;
-}
-
 namespace {
 
 struct Billboard {
@@ -78,7 +54,7 @@ void c3DParticleEmitter::Draw() {
   cCamera* camera = GetCurrentCamera();
   if (!renderer || !camera) return;
   if (imageId && imageRegistry.GetItem(imageId) != image) SetImage(nullptr);
-  if (vertexCapacity < slotCount) GrowVertices();
+  if (batch.capacity < slotCount) SetFlag(kIndices32, batch.Grow(slotCount));
 
   Billboard b;
   const ZYRQuaternion& turn = camera->GetWorldRotation();
@@ -91,20 +67,11 @@ void c3DParticleEmitter::Draw() {
   if (image) b.u1 = image->GetU1(), b.v1 = image->GetV1(), b.u2 = image->GetU2(), b.v2 = image->GetV2();
   b.halfSize = 0.5f * size;
 
-  // Newest first: from the slot before the next slot down to 0, then from the last slot down.
-  uint32_t quads = 0;
-  for (uint32_t n = 0, i = nextSlot; n < slotCount; ++n) {
-    i = i ? i - 1 : slotCount - 1;
-    const c3DParticle& p = particles[i];
-    if (p.alive && WriteQuad(p, b, vertices + size_t(quads) * 4 * kSpriteVertexFloats)) ++quads;
-  }
+  const auto write = [&b](const c3DParticle& p, float* out) { return WriteQuad(p, b, out); };
+  const uint32_t quads = batch.WriteNewestFirst(particles, slotCount, nextSlot, write);
   if (!quads) return;
   quadsDrawn += quads;
-  images.SetItem(0, image ? image->GetRoot() : nullptr);  // a sub-image samples its atlas
-  renderer->BindPipeline(nullptr, shader, &renderState, &vertexLayout, &pipeline);
-  renderer->BindShaderConstants(nullptr, shader, nullptr, nullptr, image ? &images : nullptr, &binding);
-  renderer->SetVertices(vertexObject, vertices, quads * 4);
-  renderer->DrawVertices(nullptr, vertexObject, int32_t(quads * 6));
+  batch.Draw(quads, shader, renderState, vertexLayout, image, images);
 }
 
 }  // namespace zyr
