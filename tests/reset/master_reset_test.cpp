@@ -99,7 +99,10 @@ void BuildScene() {
   zyr::SetObjectPosition(box2, 3, 0, 0);
   zyr::Create3DPhysicsDynamicBody(box1);
   zyr::Create3DPhysicsDynamicBody(box2);
-  zyr::Create3DPhysicsHingeJoint(box1, box2, zyr::CreateVector3(1.5f, 0, 0), zyr::CreateVector3(0, 1, 0), 1);
+  const uint32_t at = zyr::CreateVector3(1.5f, 0, 0), axis = zyr::CreateVector3(0, 1, 0);
+  zyr::Create3DPhysicsHingeJoint(box1, box2, at, axis, 1);
+  zyr::DeleteVector3(at);  // vectors are the program's own: the reset leaves them alone
+  zyr::DeleteVector3(axis);
   zyr::Step3DPhysicsWorld();
   zyr::CreatePointLight(1, 0, 0, 0, 10, 255, 255, 255);
   zyr::Create3DParticles(0, 0, 0);
