@@ -2864,4 +2864,35 @@ void Stand3DPhysicsCharacterController(uint32_t objID);
 void Debug3DPhysicsCharacterController(uint32_t objID, int debug);
 void Debug3DPhysicsWorld();
 
+// Rag dolls: a skinned object's skeleton driven by capsule bodies between its bones. Built on the
+// current rag doll: create it, add bones (capsules between two skeleton bones, numbered from 1 as
+// GetObjectBoneName takes them), join them, assign every skeleton bone to a capsule, set damping
+// and sleeping, and finalise. From then on every world step moves the assigned bones until the
+// rag doll is deleted. The others name a rag doll by its object's ID. A capsule's body goes only
+// with its rag doll: the body commands refuse it.
+void Create3DPhysicsRagDoll(uint32_t objID, float totalMass);
+// The new rag-doll bone's index from 0; -1 on failure.
+int Add3DPhysicsRagDollBone(int startBone, int endBone, float diameter, int collisionGroup, int collisionMask);
+// Limits in degrees, counted from the angle between the two bones.
+void Add3DPhysicsRagDollHingeJoint(int boneA, int boneB, int objectBone, uint32_t jointRotationVec3, float minLimit,
+                                   float maxLimit);
+// Limits vector: twist span, swing span 2, swing span 1, in degrees.
+void Add3DPhysicsRagDollTwistJoint(int boneA, int boneB, int objectBone, uint32_t jointRotationVec3,
+                                   uint32_t limitsVec3);
+void AssignTo3DPhysicsRagollBoneObjectBone(int ragDollBone, int objectBone);
+void Set3DPhysicsRagdollDamping(float linear, float angular);
+void Set3DPhysicsRagdollDeactivationTime(float time);
+void Set3DPhysicsRagdollSleepingThresholds(float linear, float angular);
+// Spreads the total mass over the bones by diameter squared times length.
+void Finalize3DPhysicsRagDoll();
+void Delete3DPhysicsRagdoll(uint32_t objID);
+int Get3DPhysicsRagdollExist(uint32_t objID);
+// The rag doll's object ID for its own object or one of its capsule objects; -1 when none.
+int Get3DPhysicsRagdollFromBoneObject(uint32_t objID);
+int Is3dPhysicsRagdollStatic(uint32_t objID);
+void Set3DphysicsRagdollStatic(uint32_t objID, int isStatic);
+// Non-zero keeps the bones awake for good; 0 lets them sleep.
+void Set3DPhysicsRagdollDeactivation(uint32_t objID, int mode);
+void Set3DPhysicsRagdollBonesVisible(uint32_t objID, int visible);
+
 }  // namespace zyr

@@ -9,8 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "core/registries.h"
 #include "net_announcements.h"
 #include "net_reports.h"
+#include "network/cnetwork.h"
 #include "support/net_namespace.h"
 #include "tcp_peer.h"
 #include "zyr.h"
@@ -275,6 +277,29 @@ TEST_F(MultiplayerTest, KickingDeletingAndLeaving) {
   EXPECT_EQ(zyr::GetNetworkClientUserData(host, 1, 4), 44);
   EXPECT_EQ(log.All(), (std::vector<std::string>{"Can only get a maximum of 5 user values from a client",
                                                  "Can only store a maximum of 5 user values in a client"}));
+}
+
+TEST_F(MultiplayerTest, TheActiveCountLeavesOutDisconnectedClients) {
+  Host();
+  zyr::cNetwork* atHost = zyr::networkRegistry.GetItem(host);
+  first = Join("first");
+  second = Join("second");
+  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 3; }));
+  EXPECT_EQ(atHost->GetNumActiveClients(), 3u);
+  zyr::CloseNetwork(second);
+  second = 0;
+  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkClientDisconnected(host, 3) == 1; }));
+  EXPECT_EQ(atHost->GetNumClients(), 3u);
+  EXPECT_EQ(atHost->GetNumActiveClients(), 2u);
+  // A network whose thread has ended counts nothing.
+  zyr::cNetwork* atFirst = zyr::networkRegistry.GetItem(first);
+  zyr::CloseNetwork(host);
+  host = 0;
+  ASSERT_TRUE(WaitFor([&] { return zyr::IsNetworkActive(first) == 0; }));
+  EXPECT_EQ(atFirst->GetNumActiveClients(), 0u);
+  log.Clear();
+  atFirst->Update();
+  EXPECT_EQ(log.All(), std::vector<std::string>{"Function cNetwork::Update() not complete"});
 }
 
 TEST_F(MultiplayerTest, ClosingTheHostEndsEveryClient) {

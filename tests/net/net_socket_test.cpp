@@ -109,6 +109,36 @@ TEST_F(NetSocketTest, LargeDataGoesStraightOutInWholePiecesAndTheRestWaits) {
   zyr::DeleteSocket(id);
 }
 
+TEST_F(NetSocketTest, AGrownBufferKeepsWhatBothSidesHoldAndWaitsUntilItIsFull) {
+  TcpPeer peer(46013);
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46013, 3000);
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_EQ(WaitConnected(id), 1);
+  zyr::ZYRSocket* socket = zyr::GetSocketPtr(id);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(zyr::SendSocketInteger(id, i), 1);
+  const int32_t incoming[2] = {7, 8};
+  peer.Send(std::string(reinterpret_cast<const char*>(incoming), sizeof incoming));
+  ASSERT_EQ(WaitAvailable(id, 8), 8u);
+  EXPECT_EQ(zyr::GetSocketInteger(id), 7);  // the 8 waits in the receive buffer
+
+  socket->SetBufferSize(1u << 16);
+  for (int i = 3; i < 353; ++i) ASSERT_EQ(zyr::SendSocketInteger(id, i), 1);
+  EXPECT_EQ(peer.Read().size(), 0u);
+  EXPECT_EQ(socket->GetSendCount(), 1412u);
+  EXPECT_TRUE(socket->Flush());
+  const std::string sent = peer.Read();
+  ASSERT_EQ(sent.size(), 1412u);
+  for (int i = 0; i < 353; ++i) {
+    int32_t value;
+    std::memcpy(&value, sent.data() + 4 * i, 4);
+    ASSERT_EQ(value, i);
+  }
+  EXPECT_TRUE(socket->HasBytes(4));
+  EXPECT_EQ(zyr::GetSocketInteger(id), 8);
+  EXPECT_FALSE(socket->HasBytes(1));
+  zyr::DeleteSocket(id);
+}
+
 TEST_F(NetSocketTest, TypedReadsWaitForTheirWholeValue) {
   TcpPeer peer(46004);
   const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46004, 3000);

@@ -12,6 +12,16 @@
 #include "zyr.h"
 
 namespace zyr {
+namespace {
+
+// Every connection of a network: bounded reads, and buffers that gather a tick's traffic into few
+// send and recv calls.
+void PrepareConnection(ZYRSocket* connection) {
+  connection->SetReceiveTimeout(cNetwork::kReadTimeout);
+  connection->SetBufferSize(cNetwork::kConnectionBuffer);
+}
+
+}  // namespace
 
 cNetwork::cNetwork() {
   winapi::InitializeCriticalSectionAndSpinCount(&m_clientLock, 4000);
@@ -211,6 +221,8 @@ void cNetwork::SetLatency(uint32_t milliseconds) {
   m_iLatency = milliseconds < 1 ? 1 : milliseconds > 1000 ? 1000 : milliseconds;
 }
 
+void cNetwork::Update() { Warning("Function cNetwork::Update() not complete"); }
+
 uint32_t cNetwork::Run() {
   if (m_bHost) {
     while (!IsStopRequested()) {
@@ -316,7 +328,7 @@ void cNetwork::ConnectClient() {
     winapi::LeaveCriticalSection(&m_socketLock);
     return;
   }
-  server->SetReceiveTimeout(kReadTimeout);
+  PrepareConnection(server);
   HandshakeClient();
 }
 
@@ -394,7 +406,7 @@ void cNetwork::AppendRecord(cNetworkClient* record, ZYRSocket* connection) {
 void cNetwork::TakeNewConnections(cNetworkListener* listener) {
   if (!listener) return;
   while (ZYRSocket* connection = listener->GetNewConnection()) {
-    connection->SetReceiveTimeout(kReadTimeout);
+    PrepareConnection(connection);
     winapi::EnterCriticalSection(&m_socketLock);
     m_pending.push_back({connection, NetworkSeconds()});
     winapi::LeaveCriticalSection(&m_socketLock);

@@ -37,6 +37,9 @@ class cNetwork : public ZYRThread {
   // to arrive waits at most kReadTimeout ms. Either way the connection is dropped.
   static constexpr float kNameWait = 5.0f;
   static constexpr uint32_t kReadTimeout = 2000;
+  // The send and receive buffers of every connection: up to this much of a tick's traffic goes
+  // out in one send call.
+  static constexpr uint32_t kConnectionBuffer = 1u << 16;
 
   cNetwork();
   ~cNetwork() override;
@@ -56,6 +59,8 @@ class cNetwork : public ZYRThread {
   void SendMessage(uint32_t toClient, cNetworkMessage* message);
   cNetworkMessage* GetMessage();
   void SetLatency(uint32_t milliseconds);
+  // Never finished: the thread runs the ticks. Reports so.
+  void Update();
 
   uint32_t GetMyClientID() const { return m_iOwnClientID.load(); }
   bool IsHost() const { return m_bHost; }
@@ -64,6 +69,8 @@ class cNetwork : public ZYRThread {
   uint32_t GetFirstClient();
   uint32_t GetNextClient();
   uint32_t GetNumClients();
+  // As GetNumClients, leaving out the disconnected records.
+  uint32_t GetNumActiveClients();
   int GetClientName(uint32_t client, ZYRString& out);
   int GetClientIP(uint32_t client, ZYRString& out);
   float GetClientPing(uint32_t client);

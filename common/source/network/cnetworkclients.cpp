@@ -41,6 +41,15 @@ uint32_t cNetwork::GetNumClients() {
   return count;
 }
 
+uint32_t cNetwork::GetNumActiveClients() {
+  LockClients();
+  uint32_t count = 0;
+  if (GetNumClients() != 0)
+    for (uint32_t i = 0; i < m_iNumClients; ++i) count += m_pClients[i]->m_bDisconnected ? 0 : 1;
+  UnlockClients();
+  return count;
+}
+
 int cNetwork::GetClientName(uint32_t client, ZYRString& out) {
   LockClients();
   const cNetworkClient* record = Find(client);

@@ -209,7 +209,7 @@ void cNetwork::CheckMessagesServer() {
     ZYRSocket* from = m_pConnections[i];
     cNetworkClient* sender = m_pClients[i];
     if (from && from->GetBytesAvailable() == 0) from->CheckClosed();
-    while (from && !IsStopRequested() && from->GetBytesAvailable() >= 4) {
+    while (from && !IsStopRequested() && from->HasBytes(4)) {
       const uint32_t code = from->RecvUInt();
       if (from->HasEnded()) break;
       if (code == 0) {
@@ -349,7 +349,7 @@ void cNetwork::CheckMessagesClient() {
   ZYRSocket* server = m_pServer;
   ZYRString name;
   if (server->GetBytesAvailable() == 0) server->CheckClosed();
-  while (!IsStopRequested() && server->GetBytesAvailable() >= 4) {
+  while (!IsStopRequested() && server->HasBytes(4)) {
     const uint32_t code = server->RecvUInt();
     if (server->HasEnded()) {
       Warning("Server disconnected whilst trying to check shared variables");

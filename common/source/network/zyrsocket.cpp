@@ -194,6 +194,19 @@ void ZYRSocket::SetReceiveTimeout(uint32_t milliseconds) {
   winapi::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+void ZYRSocket::SetBufferSize(uint32_t bytes) {
+  if (bytes <= m_iBufferSize) return;
+  std::unique_ptr<char[]> send(new char[bytes]);
+  std::unique_ptr<char[]> receive(new char[bytes]);
+  std::memcpy(send.get(), m_sendBuffer.get(), m_iSendCount);
+  std::memcpy(receive.get(), m_recvBuffer.get() + m_iRecvPos, m_iRecvCount - m_iRecvPos);
+  m_iRecvCount -= m_iRecvPos;
+  m_iRecvPos = 0;
+  m_sendBuffer = std::move(send);
+  m_recvBuffer = std::move(receive);
+  m_iBufferSize = bytes;
+}
+
 bool ZYRSocket::Usable(const char* unconnected) const {
   if (m_bEnded) return false;
   if (!m_bConnected) {
@@ -218,7 +231,7 @@ bool ZYRSocket::SendAll(const char* bytes, uint32_t count) {
 bool ZYRSocket::Flush() {
   if (!Usable("Tried to flush data on an unconnected socket")) return false;
   if (m_iSendCount == 0) return true;
-  if (!SendAll(m_sendBuffer, m_iSendCount)) return false;
+  if (!SendAll(m_sendBuffer.get(), m_iSendCount)) return false;
   m_iSendCount = 0;
   return true;
 }
@@ -234,6 +247,11 @@ uint32_t ZYRSocket::GetBytesAvailable() {
   return waiting + (m_iRecvCount - m_iRecvPos);
 }
 
+bool ZYRSocket::HasBytes(uint32_t count) {
+  if (!m_bEnded && m_iRecvCount - m_iRecvPos >= count) return true;
+  return GetBytesAvailable() >= count;
+}
+
 bool ZYRSocket::CheckClosed() {
   if (m_bEnded) return true;
   if (!m_bConnected || m_iRecvPos < m_iRecvCount) return false;
@@ -245,8 +263,8 @@ bool ZYRSocket::CheckClosed() {
 
 bool ZYRSocket::SendValue(const void* bytes, uint32_t count, const char* unconnected) {
   if (!Usable(unconnected)) return false;
-  if (m_iSendCount + count > kBufferSize && !Flush()) return false;
-  std::memcpy(m_sendBuffer + m_iSendCount, bytes, count);
+  if (m_iSendCount + count > m_iBufferSize && !Flush()) return false;
+  std::memcpy(m_sendBuffer.get() + m_iSendCount, bytes, count);
   m_iSendCount += count;
   return true;
 }
@@ -269,26 +287,26 @@ bool ZYRSocket::SendData(const void* data, int32_t count) {
   if (!Usable("Tried to send data on an unconnected socket")) return false;
   const char* bytes = static_cast<const char*>(data);
   const uint32_t total = uint32_t(count);
-  if (m_iSendCount + total <= kBufferSize) {
-    std::memcpy(m_sendBuffer + m_iSendCount, bytes, total);
+  if (m_iSendCount + total <= m_iBufferSize) {
+    std::memcpy(m_sendBuffer.get() + m_iSendCount, bytes, total);
     m_iSendCount += total;
     return true;
   }
-  const uint32_t fill = kBufferSize - m_iSendCount;
-  std::memcpy(m_sendBuffer + m_iSendCount, bytes, fill);
-  m_iSendCount = kBufferSize;
+  const uint32_t fill = m_iBufferSize - m_iSendCount;
+  std::memcpy(m_sendBuffer.get() + m_iSendCount, bytes, fill);
+  m_iSendCount = m_iBufferSize;
   if (!Flush()) return false;
   // Whole 1,400-byte pieces go straight from the caller's memory, many to a send call: the
   // stream is the same, and the system's per-call and per-segment costs are paid less often.
   uint32_t position = fill;
-  while (total - position >= kBufferSize) {
+  while (total - position >= m_iBufferSize) {
     const uint32_t pieces = std::min((total - position) / kBufferSize, kPiecesPerSend);
     if (!SendAll(bytes + position, pieces * kBufferSize)) return false;
     position += pieces * kBufferSize;
     m_fProgress = std::min(100.0f, float(uint64_t(position) * 100 / total));
   }
   m_iSendCount = total - position;
-  std::memcpy(m_sendBuffer, bytes + position, m_iSendCount);
+  std::memcpy(m_sendBuffer.get(), bytes + position, m_iSendCount);
   return true;
 }
 
@@ -338,14 +356,14 @@ uint8_t ZYRSocket::RecvChar() {
 
 int ZYRSocket::Receive(char* out, int count) {
   if (m_iRecvPos == m_iRecvCount) {
-    if (count >= int(kBufferSize)) return winapi::recv(m_socket, out, count, 0);
-    const int result = winapi::recv(m_socket, m_recvBuffer, int(kBufferSize), 0);
+    if (count >= int(m_iBufferSize)) return winapi::recv(m_socket, out, count, 0);
+    const int result = winapi::recv(m_socket, m_recvBuffer.get(), int(m_iBufferSize), 0);
     if (result <= 0) return result;
     m_iRecvPos = 0;
     m_iRecvCount = uint32_t(result);
   }
   const uint32_t taken = std::min(uint32_t(count), m_iRecvCount - m_iRecvPos);
-  std::memcpy(out, m_recvBuffer + m_iRecvPos, taken);
+  std::memcpy(out, m_recvBuffer.get() + m_iRecvPos, taken);
   m_iRecvPos += taken;
   return int(taken);
 }

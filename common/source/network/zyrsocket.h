@@ -1,10 +1,11 @@
-// ZYRSocket: the engine's TCP connection, with a 1,400-byte send buffer and a stream of typed
-// values (little-endian, strings as a 32-bit length and the bytes). ZYRSocketTimeout: the watcher
+// ZYRSocket: the engine's TCP connection, with a 1,400-byte send buffer (larger for a multiplayer
+// connection) and a stream of typed values (little-endian, strings as a 32-bit length and the bytes). ZYRSocketTimeout: the watcher
 // that ends a connect that outlasts its time-out.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "core/zyrthread.h"
 
@@ -49,9 +50,15 @@ class ZYRSocket : public ZYRThread {
   void ForceClose();
   // Each receive call waits at most this long; one that runs out ends the connection.
   void SetReceiveTimeout(uint32_t milliseconds);
+  // Grows the send and receive buffers to this many bytes, keeping what they hold: fewer, larger
+  // send and recv calls carry the same stream.
+  void SetBufferSize(uint32_t bytes);
 
   bool Flush();
   uint32_t GetBytesAvailable();
+  // Whether count bytes can be read without waiting; asks the system only when the receive
+  // buffer holds fewer.
+  bool HasBytes(uint32_t count);
   // With nothing waiting: ends the connection when the peer has closed its side; returns whether
   // it has ended. Never blocks.
   bool CheckClosed();
@@ -113,9 +120,10 @@ class ZYRSocket : public ZYRThread {
   std::atomic<bool> m_bASync{false};
   uint32_t m_iTimeout = 3000;
   std::atomic<float> m_fProgress{0};
-  char m_sendBuffer[kBufferSize];
+  uint32_t m_iBufferSize = kBufferSize;
+  std::unique_ptr<char[]> m_sendBuffer{new char[kBufferSize]};
   uint32_t m_iSendCount = 0;
-  char m_recvBuffer[kBufferSize];
+  std::unique_ptr<char[]> m_recvBuffer{new char[kBufferSize]};
   uint32_t m_iRecvPos = 0;
   uint32_t m_iRecvCount = 0;
   ZYRSocketTimeout m_watcher;

@@ -2,6 +2,7 @@
 #include "core/registries.h"
 #include "physics3d/objectgeometry3d.h"
 #include "physics3d/physicsworld3d.h"
+#include "physics3d/ragdoll3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/shapes3d.h"
 #include "zyr.h"
@@ -32,14 +33,16 @@ btRigidBody* CreateBoxBody(uint32_t objectID, float mass) {
 
 void Create3DPhysicsDynamicBody(uint32_t objID) {
   constexpr const char* kCommand = "Create3DPhysicsDynamicBody";
-  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand)) return;
+  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand) || !Check3DPhysicsBodyNotRagDoll(objID, kCommand))
+    return;
   DeleteRegisteredBody(objID);
   RegisterBody(objID, CreateBoxBody(objID, kDynamicMass), kCommand);
 }
 
 void Create3DPhysicsKinematicBody(uint32_t objID) {
   constexpr const char* kCommand = "Create3DPhysicsKinematicBody";
-  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand)) return;
+  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand) || !Check3DPhysicsBodyNotRagDoll(objID, kCommand))
+    return;
   DeleteRegisteredBody(objID);
   btRigidBody* body = CreateBoxBody(objID, 0);
   body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -49,7 +52,8 @@ void Create3DPhysicsKinematicBody(uint32_t objID) {
 
 void Create3DPhysicsStaticBody(uint32_t objID) {
   constexpr const char* kCommand = "Create3DPhysicsStaticBody";
-  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand)) return;
+  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand) || !Check3DPhysicsBodyNotRagDoll(objID, kCommand))
+    return;
   // Refused before the old body goes: an object without faces keeps what it has.
   btBvhTriangleMeshShape* shape = CreateObjectTriangleMeshShape3D(objID);
   if (!shape) {
@@ -63,7 +67,7 @@ void Create3DPhysicsStaticBody(uint32_t objID) {
 }
 
 void Delete3DPhysicsBody(uint32_t objID) {
-  if (!Check3DPhysicsWorld()) return;
+  if (!Check3DPhysicsWorld() || !Check3DPhysicsBodyNotRagDoll(objID, "Delete3DPhysicsBody")) return;
   // A body whose object was deleted under it is removed too.
   if (rigidBodies3D.GetItem(objID) || Check3DObjectID(objID, "Delete3DPhysicsBody")) DeleteRegisteredBody(objID);
 }

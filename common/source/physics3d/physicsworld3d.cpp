@@ -9,6 +9,7 @@
 #include "core/zyrstring.h"
 #include "physics3d/charactercontroller3d.h"
 #include "physics3d/joint3d.h"
+#include "physics3d/ragdoll3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/staticplane3d.h"
 #include "zyr.h"
@@ -87,6 +88,7 @@ void PhysicsWorld3D::DestroyWorld() {
   // the planes and bodies they may hold on to.
   DeleteItems(characterControllers3D);
   DeleteItems(joints3D);
+  DeleteAll3DPhysicsRagDolls();
   DeleteItems(staticPlanes3D);
   DeleteItems(rigidBodies3D);
   delete dynamicsWorld;

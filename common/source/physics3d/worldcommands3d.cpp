@@ -4,6 +4,7 @@
 
 #include "physics3d/charactercontroller3d.h"
 #include "physics3d/physicsworld3d.h"
+#include "physics3d/ragdoll3d.h"
 #include "physics3d/vector3d.h"
 #include "zyr.h"
 
@@ -30,7 +31,7 @@ void Step3DPhysicsWorld() {
   const float ms = world.TakeStepMilliseconds();
   // Motion states move the objects of moving bodies during the step.
   world.GetDynamicsWorld()->stepSimulation(ms / 1000, PhysicsWorld3D::kMaxSubSteps, PhysicsWorld3D::kFixedStep);
-  // Rag dolls that are awake are updated here, before the character controllers.
+  UpdateRagDolls3D();
   UpdateCharacterControllers3D(ms);
 }
 
