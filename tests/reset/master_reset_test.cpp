@@ -17,6 +17,8 @@
 #include "physics2d/physicssettings.h"
 #include "physics2d/physicsworld2d.h"
 #include "physics2d/physicswalls.h"
+#include "scene3d/cobject3d.h"
+#include "scene3d/skeleton3d.h"
 #include "text/ctext.h"
 #include "text/printtext.h"
 #include "zyr.h"
@@ -57,6 +59,21 @@ class MasterReset : public zyrtest::ShellTest {
 
   winapi::HWND window = nullptr;
 };
+
+// A box with a two-bone skeleton, as a model loader makes it, for a rag doll.
+uint32_t SkinnedBox() {
+  const uint32_t id = zyr::CreateObjectBox(1, 1, 1);
+  zyr::Bone3D* bones[2] = {new zyr::Bone3D, new zyr::Bone3D};
+  bones[0]->name.SetStr("top");
+  bones[0]->SetNodePosition(0, 2, 0);
+  bones[1]->name.SetStr("bottom");
+  auto* skeleton = new zyr::Skeleton3D;
+  skeleton->SetBones(bones, 2);
+  zyr::cObject3D* object = zyr::GetObjectPtr(id);
+  skeleton->AttachRootBones(object);
+  object->SetSkeleton(skeleton);
+  return id;
+}
 
 // Something in every registry the reset empties, threads of the 2D world running, and every
 // setting the reset restores moved away from its start value.
@@ -103,6 +120,11 @@ void BuildScene() {
   zyr::Create3DPhysicsHingeJoint(box1, box2, at, axis, 1);
   zyr::DeleteVector3(at);  // vectors are the program's own: the reset leaves them alone
   zyr::DeleteVector3(axis);
+  zyr::Create3DPhysicsRagDoll(SkinnedBox(), 10);
+  zyr::Add3DPhysicsRagDollBone(1, 2, 0.5f, 1, -1);
+  zyr::AssignTo3DPhysicsRagollBoneObjectBone(0, 1);
+  zyr::AssignTo3DPhysicsRagollBoneObjectBone(0, 2);
+  zyr::Finalize3DPhysicsRagDoll();
   zyr::Step3DPhysicsWorld();
   zyr::CreatePointLight(1, 0, 0, 0, 10, 255, 255, 255);
   zyr::Create3DParticles(0, 0, 0);
@@ -152,6 +174,7 @@ std::map<std::string, uint32_t> RegistryCounts() {
       {"3D objects", zyr::object3DRegistry.GetItemCount()},
       {"3D bodies", zyr::rigidBodies3D.GetItemCount()},
       {"3D joints", zyr::joints3D.GetItemCount()},
+      {"rag dolls", zyr::ragDolls3D.GetItemCount()},
       {"cameras", zyr::cameraRegistry.GetItemCount()},
       {"shaders", zyr::shaderRegistry.GetItemCount()},
       {"3D particles", zyr::particleEmitter3DRegistry.GetItemCount()},
