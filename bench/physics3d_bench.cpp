@@ -33,6 +33,16 @@ void Step(btDiscreteDynamicsWorld* world) {
   for (int i = 0; i < kSteps; ++i) world->stepSimulation(1.0f / 60, 1, 1.0f / 60);
 }
 
+// Dynamic bodies whose centre ended below the floor's top: 0 when every box landed on it.
+int CountFallen(const btDiscreteDynamicsWorld* world) {
+  int fallen = 0;
+  for (int i = 0; i < world->getNumCollisionObjects(); ++i) {
+    const btCollisionObject* object = world->getCollisionObjectArray()[i];
+    fallen += !object->isStaticObject() && object->getWorldTransform().getOrigin().y() < 0;
+  }
+  return fallen;
+}
+
 void BM_EngineWorld(benchmark::State& state) {
   zyrtest::InstalledRecordingRenderer renderer;
   for (auto _ : state) {
@@ -50,6 +60,7 @@ void BM_EngineWorld(benchmark::State& state) {
     state.ResumeTiming();
     Step(zyr::GetCurrentDynamicsWorld3D());
     state.PauseTiming();
+    state.counters["fallen"] = double(CountFallen(zyr::GetCurrentDynamicsWorld3D()));
     zyr::Delete3DPhysicsWorld();
     zyr::DeleteAllObjects();
     state.ResumeTiming();
@@ -114,6 +125,7 @@ void BM_PlainBulletWorld(benchmark::State& state) {
     state.ResumeTiming();
     Step(&plain->world);
     state.PauseTiming();
+    state.counters["fallen"] = double(CountFallen(&plain->world));
     plain.reset();
     state.ResumeTiming();
   }

@@ -2531,6 +2531,35 @@ int GetObjectInScreen(uint32_t objID);
 // The ground height of a height-map object at world x, z; 0 for other objects and off the grid.
 float GetObjectHeightMapHeight(uint32_t objID, float x, float z);
 
+// Casts of a straight move from (x1, y1, z1) to (x2, y2, z2) against the collision geometry of
+// one object (1 on a hit, else 0) or, with ID 0, of every object (the ID of the object hit
+// closest, else 0). Objects with collision off are never hit; visibility does not matter. Rays
+// also hit the boxes of an animated object's bones. The slide goes on along the surfaces it
+// meets, up to three contacts, and answers for its first contact.
+uint32_t ObjectRayCast(uint32_t objID, float x1, float y1, float z1, float x2, float y2, float z2);
+uint32_t ObjectSphereCast(uint32_t objID, float x1, float y1, float z1, float x2, float y2, float z2, float radius);
+uint32_t ObjectSphereSlide(uint32_t objID, float x1, float y1, float z1, float x2, float y2, float z2,
+                           float radius);
+// What the last cast left, by hit index from 0: after a ray or sphere cast hit, index 0; after a
+// slide, index 0 the last contact with the resting position as its slide point, and 1 up to the
+// hit count the contacts in the order met. The hit point is pushed just off the surface; the
+// bounce is the move reflected there. An index outside 0 to 3 reads 0.
+int GetObjectRayCastNumHits();
+float GetObjectRayCastX(int index);
+float GetObjectRayCastY(int index);
+float GetObjectRayCastZ(int index);
+float GetObjectRayCastNormalX(int index);
+float GetObjectRayCastNormalY(int index);
+float GetObjectRayCastNormalZ(int index);
+float GetObjectRayCastBounceX(int index);
+float GetObjectRayCastBounceY(int index);
+float GetObjectRayCastBounceZ(int index);
+float GetObjectRayCastSlideX(int index);
+float GetObjectRayCastSlideY(int index);
+float GetObjectRayCastSlideZ(int index);
+float GetObjectRayCastDistance(int index);
+uint32_t GetObjectRayCastHitID(int index);
+
 // ============================================================================
 // 3D scene: camera, screen and world, lights, fog, shadows, sky box, 3D particles
 // ============================================================================
@@ -2789,6 +2818,91 @@ uint32_t Create3DPhysicsStaticPlane(float normalX, float normalY, float normalZ,
 void Delete3DPhysicsStaticPlane(uint32_t planeID);
 void Set3DPhysicsStaticPlanePosition(uint32_t planeID, float x, float y, float z);
 void Set3DPhysicsStaticPlaneRotation(uint32_t planeID, float angleX, float angleY, float angleZ);
+
+// Body properties. Velocities are object units per second along the direction (normalised; a
+// zero direction stops the body), the linear sleeping threshold object units per second; mass,
+// friction, damping (clamped to 0..1), the angular threshold and the deactivation time (seconds)
+// are Bullet's own, the maximum linear velocity physics units per second. Mass 0 makes a body
+// static. Group and mask read back as given; collisions use their low 16 bits.
+void SetObject3DPhysicsLinearVelocity(uint32_t objID, float dirX, float dirY, float dirZ, float speed);
+void SetObject3DPhysicsLinearVelocity(uint32_t objID, uint32_t vectorID, float speed);
+void SetObject3DPhysicsAngularVelocity(uint32_t objID, float angX, float angY, float angZ, float speed);
+void SetObject3DPhysicsAngularVelocity(uint32_t objID, uint32_t vectorID, float speed);
+void SetObject3DPhysicsMass(uint32_t objID, float mass);
+void SetObject3DPhysicsFriction(uint32_t objID, float friction);
+void SetObject3DPhysicsRollingFriction(uint32_t objID, float friction);
+void SetObject3DPhysicsRestitution(uint32_t objID, float restitution);
+void SetObject3DPhysicsDamping(uint32_t objID, float linearDamp, float angularDamp);
+void SetObject3DPhysicsSleepingThreshold(uint32_t objID, float angular, float linear);
+void SetObject3DPhysicsDeactivationTime(uint32_t objID, float time);
+// Dynamic bodies only; 0 keeps the body awake.
+void SetObject3DPhysicsCanSleep(uint32_t objID, int canSleep);
+// 0 none, 1 anisotropic friction, 2 anisotropic rolling friction, along the shape's axis.
+void SetObject3DPhysicsAnisotropicFriction(uint32_t objID, int type);
+void SetObject3DPhysicsMaxLinearVelocity(uint32_t objID, float maxLinVelocity);
+void SetObject3DPhysicsGroupAndMask(uint32_t objID, int group, int mask);
+float GetObject3DPhysicsLinearVelocityX(uint32_t objID);
+float GetObject3DPhysicsLinearVelocityY(uint32_t objID);
+float GetObject3DPhysicsLinearVelocityZ(uint32_t objID);
+float GetObject3DPhysicsAngularVelocityX(uint32_t objID);
+float GetObject3DPhysicsAngularVelocityY(uint32_t objID);
+float GetObject3DPhysicsAngularVelocityZ(uint32_t objID);
+// +infinity for a static or kinematic body.
+float GetObject3DPhysicsMass(uint32_t objID);
+float GetObject3DPhysicsFriction(uint32_t objID);
+float GetObject3DPhysicsRollingFriction(uint32_t objID);
+float GetObject3DPhysicsRestitution(uint32_t objID);
+float GetObject3DPhysicsLinearDamp(uint32_t objID);
+float GetObject3DPhysicsAngularDamp(uint32_t objID);
+float GetObject3DPhysicsLinearSleepingThreshold(uint32_t objID);
+float GetObject3DPhysicsAngularSleepingThreshold(uint32_t objID);
+float GetObject3DPhysicsMaxLinearVelocity(uint32_t objID);
+// 0 until the group and mask are set.
+int GetObject3DPhysicsGroup(uint32_t objID);
+int GetObject3DPhysicsMask(uint32_t objID);
+
+// Contacts. The first-contact command lists the body's contact points that the latest collision
+// pass created (1 when there is one) and makes the first current; next makes the following one
+// current (the last stays). The coordinates are physics units, the vector object units; object B
+// is -1 for a static plane or without a current report. The list stays until the next
+// first-contact call.
+int GetObject3DPhysicsFirstContact(uint32_t objID);
+int GetObject3DPhysicsNextContact();
+float GetObject3DPhysicsContactX();
+float GetObject3DPhysicsContactY();
+float GetObject3DPhysicsContactZ();
+int GetObject3DPhysicsContactVector(uint32_t outPosVec3);
+int GetObject3DPhysicsContactObjectB();
+// Tests the two bodies where they stand: 1 with a contact point on object A (within 0.05 physics
+// units) written to the vector.
+int GetObjects3DPhysicsContactPositionVector(uint32_t objA, uint32_t objB, uint32_t outPosVec3);
+
+// Rays keep the hits of their last cast: the closest one, or all of them nearest first. Points
+// are vectors in object units; the sphere radius is physics units. Hits name the object, -1 for a
+// static plane or an index outside the hits (float indices are truncated). The fraction is the
+// closest hit's (1 after an all-hits cast); a contact position is the segment's point at its hit
+// (the sphere's centre for a sphere cast), (-s, -s, -s) and result 0 without that hit. The
+// object forms cast and tell whether the object is hit (in all-hits mode, any hit).
+uint32_t Create3DPhysicsRay();
+void Delete3DPhysicsRay(uint32_t rayID);
+int Ray3DPhysicsExist(uint32_t rayID);
+void RayCast3DPhysics(uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, int allHits);
+int RayCast3DPhysicsObject(uint32_t objID, uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, int allHits);
+void SphereCast3DPhysics(uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, float radius);
+int SphereCast3DPhysicsObject(uint32_t objID, uint32_t rayID, uint32_t fromVec3, uint32_t toVec3, float radius);
+int Get3DPhysicsRayCastNumHits(uint32_t rayID);
+int Get3DPhysicsRayCastClosestObjectHit(uint32_t rayID);
+int Get3DPhysicsRayCastObjectHit(uint32_t rayID, float index);
+float Get3DPhysicsRayCastFraction(uint32_t rayID);
+int Get3DPhysicsRayCastClosestContactPosition(uint32_t rayID, uint32_t outVec3);
+int Get3DPhysicsRayCastContactPosition(uint32_t rayID, float index, uint32_t outVec3);
+// Writes nothing without hits.
+void Get3DPhysicsRayCastNormalVector(uint32_t rayID, uint32_t outVec3);
+
+// Shape files in Bullet's format, in physics units: saved as "<name>.bcs" in the write folder,
+// loaded by the full file name from the write or the read folder. 1 when written or replaced.
+int SaveObjectShape(uint32_t objID, const char* fileName);
+int LoadObjectShape(uint32_t objID, const char* fileName);
 
 // Joints between the bodies of two objects, at a position vector and turned from their axis
 // (hinge Z, others X) towards a rotation vector (not (0, 0, 0)). Results are joint IDs, 0 on

@@ -3,8 +3,10 @@
 // taken out of a tree outlives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -172,6 +174,39 @@ TEST_F(JsonReader, NumbersKeepAFloatAndForIntegerTextsAnInt) {
     EXPECT_EQ(number->m_fValue, c.value);
     EXPECT_EQ(number->m_iValue, c.intValue);
     EXPECT_EQ(number->m_iIsInt, c.isInt);
+  }
+}
+
+// Plain decimals take a shorter road than other number forms; both must give atof and atoi.
+TEST_F(JsonReader, RandomDecimalsGiveAtofAndAtoi) {
+  std::mt19937 random(69);
+  std::string text = "[";
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 20000; ++i) {
+    std::string number = random() % 2 ? "-" : "";
+    const int digits = 1 + int(random() % 18);
+    const int point = int(random() % (digits + 2)) - 1;  // -1 or at the end: none
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) number += '.';
+      number += char('0' + random() % 10);
+    }
+    numbers.push_back(number);
+    text += (i ? ",\n" : "") + number;
+  }
+  const Tree tree = Parse(text + "]");
+  auto* array = As<JSONArray>(tree.get());
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(array->m_iNumElements, numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const std::string& number = numbers[i];
+    auto* value = As<JSONNumber>(array->GetElement(int(i)));
+    ASSERT_NE(value, nullptr);
+    const bool integer = number.find('.') == std::string::npos;
+    const long long whole = integer ? std::strtoll(number.c_str(), nullptr, 10) : 0;
+    EXPECT_EQ(value->m_fValue, float(std::strtod(number.c_str(), nullptr))) << number;
+    EXPECT_EQ(value->m_iValue, int(std::clamp<long long>(whole, INT_MIN, INT_MAX))) << number;
+    EXPECT_EQ(value->m_iIsInt, integer ? 1u : 0u) << number;
+    if (HasFailure()) return;
   }
 }
 
@@ -425,6 +460,18 @@ TEST_F(JsonReader, ASubtreeTakenOutLivesOnAfterTheRootIsDeleted) {
   ASSERT_NE(object, nullptr);
   EXPECT_STREQ(As<JSONString>(object->GetElement("name"))->m_sValue.GetStr(), "kept");
   EXPECT_EQ(As<JSONNumber>(As<JSONArray>(object->GetElement("keys"))->GetElement(1))->m_fValue, 2.5f);
+}
+
+// Elements made outside a parse take memory of their own, and a tree frees them with its own.
+TEST_F(JsonReader, AnElementMadeOutsideAParseJoinsATree) {
+  Tree tree = Parse("[1, 2]");
+  ASSERT_NE(tree, nullptr);
+  auto* array = As<JSONArray>(tree.get());
+  delete std::exchange(array->m_pElements[0], new JSONString);
+  As<JSONString>(array->GetElement(0))->m_sValue.SetStr("made");
+  const Tree alone(new JSONBool);
+  EXPECT_EQ(alone->GetType(), JSONElement::kBool);
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(0))->m_sValue), "made");
 }
 
 TEST(JsonTypeNames, NameEachTypeCode) {

@@ -126,6 +126,10 @@ void BuildScene() {
   zyr::AssignTo3DPhysicsRagollBoneObjectBone(0, 2);
   zyr::Finalize3DPhysicsRagDoll();
   zyr::Step3DPhysicsWorld();
+  const uint32_t from = zyr::CreateVector3(0, 10, 0), to = zyr::CreateVector3(0, -10, 0);
+  zyr::RayCast3DPhysics(zyr::Create3DPhysicsRay(), from, to, 1);
+  zyr::DeleteVector3(from);
+  zyr::DeleteVector3(to);
   zyr::CreatePointLight(1, 0, 0, 0, 10, 255, 255, 255);
   zyr::Create3DParticles(0, 0, 0);
   zyr::SetFogMode(1);
@@ -175,6 +179,7 @@ std::map<std::string, uint32_t> RegistryCounts() {
       {"3D bodies", zyr::rigidBodies3D.GetItemCount()},
       {"3D joints", zyr::joints3D.GetItemCount()},
       {"rag dolls", zyr::ragDolls3D.GetItemCount()},
+      {"3D rays", zyr::rays3D.GetItemCount()},
       {"cameras", zyr::cameraRegistry.GetItemCount()},
       {"shaders", zyr::shaderRegistry.GetItemCount()},
       {"3D particles", zyr::particleEmitter3DRegistry.GetItemCount()},

@@ -16,9 +16,8 @@ namespace scene3dtest {
 
 using Triangle = std::array<zyr::ZYRVector, 3>;
 
-// The collision faces of a size x size height map of rolling hills with noise, 100 units across
-// and up to 20 high.
-inline std::vector<Triangle> HeightMapTriangles(uint32_t size, uint32_t seed) {
+// The (size + 1) x (size + 1) samples of rolling hills with noise.
+inline std::vector<uint16_t> HeightSamples(uint32_t size, uint32_t seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> noise(-800, 800);
   std::vector<uint16_t> heights(size_t(size + 1) * (size + 1));
@@ -28,6 +27,13 @@ inline std::vector<Triangle> HeightMapTriangles(uint32_t size, uint32_t seed) {
       heights[size_t(i) * (size + 1) + j] = uint16_t(hills + float(noise(random)));
     }
   }
+  return heights;
+}
+
+// The collision faces of a size x size height map of those hills, 100 units across and up to
+// 20 high.
+inline std::vector<Triangle> HeightMapTriangles(uint32_t size, uint32_t seed) {
+  const std::vector<uint16_t> heights = HeightSamples(size, seed);
   zyr::cMesh mesh(nullptr);
   mesh.CreateHeightMapChunk(heights.data(), size, size, 0, size, 0, size, 100, 20, 100);
   std::vector<Triangle> triangles;
@@ -41,10 +47,11 @@ inline std::vector<Triangle> HeightMapTriangles(uint32_t size, uint32_t seed) {
   return triangles;
 }
 
-// count triangles of sides up to 2 scattered over the height map's box.
-inline std::vector<Triangle> RandomTriangles(uint32_t count, uint32_t seed) {
+// count triangles of sides up to 2 scattered over a box from the origin, by default the
+// height map's.
+inline std::vector<Triangle> RandomTriangles(uint32_t count, uint32_t seed, float across = 100, float high = 30) {
   std::mt19937 random(seed);
-  std::uniform_real_distribution<float> place(0, 100), height(0, 30), size(-1, 1);
+  std::uniform_real_distribution<float> place(0, across), height(0, high), size(-1, 1);
   std::vector<Triangle> triangles;
   while (triangles.size() < count) {
     const zyr::ZYRVector c(place(random), height(random), place(random));

@@ -2,6 +2,7 @@
 // on one target, the single-instance commands, what each kind hands its target, and durations of
 // 0 or below.
 #include <cmath>
+#include <utility>
 
 #include "sprites/csprite.h"
 #include "tweens_fixture.h"
@@ -88,6 +89,40 @@ TEST_F(Tweens, TwoInstancesOnOneSpriteTheOlderAppliedLast) {
   zyr::StopTweenSprite(tween, sprite);
   EXPECT_EQ(RunningCount(), 0);
   EXPECT_EQ(zyr::GetTweenSpritePlaying(tween, sprite), 0);
+}
+
+// Instances of different tweens in turn: each run of one tween is stepped in list order, and the
+// survivors keep their order when the ones between them finish.
+TEST_F(Tweens, RunsOfDifferentTweensKeepTheOrderOfApplyingAndOfTheSurvivors) {
+  const uint32_t sprite = Sprite();
+  const uint32_t slow = FadeOut(1);
+  const uint32_t fast = FadeOut(0.5f);
+  const auto newest = [](uint32_t position) {
+    const zyr::TweenInstance* instance = zyr::TweenInstance::GetNewest(position);
+    return std::make_pair(instance->tween, instance->time);
+  };
+  zyr::PlayTweenSprite(slow, sprite, 0);
+  zyr::UpdateAllTweens(0.25f);
+  zyr::PlayTweenSprite(fast, sprite, 0);
+  zyr::PlayTweenSprite(fast, sprite, 0);
+  zyr::PlayTweenSprite(slow, sprite, 0);  // newest first: slow, fast, fast, slow
+
+  zyr::UpdateAllTweens(0.25f);  // the oldest, at 0.5, is applied last
+  EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 128);
+  EXPECT_EQ(RunningCount(), 4);
+
+  zyr::UpdateAllTweens(0.25f);  // both fast ones end between the slow ones
+  EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 64);
+  ASSERT_EQ(RunningCount(), 2);
+  EXPECT_EQ(newest(0), std::make_pair(zyr::tweenRegistry.GetItem(slow), 0.5f));
+  EXPECT_EQ(newest(1), std::make_pair(zyr::tweenRegistry.GetItem(slow), 0.75f));
+
+  zyr::PlayTweenSprite(fast, sprite, 0);
+  zyr::UpdateAllTweens(0.25f);  // the oldest ends, last
+  EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 0);
+  ASSERT_EQ(RunningCount(), 2);
+  EXPECT_EQ(newest(0), std::make_pair(zyr::tweenRegistry.GetItem(fast), 0.25f));
+  EXPECT_EQ(newest(1), std::make_pair(zyr::tweenRegistry.GetItem(slow), 0.75f));
 }
 
 TEST_F(Tweens, UpdateCommandsStepTheNewestAndFreeEveryInstanceWhenItEnds) {
@@ -187,6 +222,16 @@ TEST_F(Tweens, ADurationOfZeroOrBelowAppliesTheEndAndFinishes) {
     zyr::SetTweenDuration(tween, duration);
     EXPECT_EQ(TakeReports(), "");
     zyr::UpdateAllTweens(0.25f);
+    EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 0) << duration;
+    EXPECT_EQ(zyr::GetTweenSpritePlaying(tween, sprite), 0) << duration;
+
+    // One still in its delay waits it out, then applies the end values.
+    zyr::SetSpriteColorAlpha(sprite, 200);
+    zyr::PlayTweenSprite(tween, sprite, 0.5f);
+    zyr::UpdateAllTweens(0.25f);
+    EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 200) << duration;
+    EXPECT_EQ(zyr::GetTweenSpritePlaying(tween, sprite), 1) << duration;
+    zyr::UpdateAllTweens(0.5f);
     EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), 0) << duration;
     EXPECT_EQ(zyr::GetTweenSpritePlaying(tween, sprite), 0) << duration;
 

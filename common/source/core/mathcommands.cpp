@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/degrees.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -12,7 +13,6 @@ namespace {
 constexpr float kPi = 3.1415927f;
 
 // Multiply first, then divide: other orders round differently.
-float ToRadians(float degrees) { return degrees * kPi / 180.0f; }
 float ToDegrees(float radians) { return radians * 180.0f / kPi; }
 
 // A whole value to int32; NaN, infinities and anything outside the 32-bit range give INT32_MIN
@@ -24,9 +24,9 @@ int32_t WholeToInt(float whole) {
 
 }  // namespace
 
-float Sin(float angle) { return std::sin(ToRadians(angle)); }
-float Cos(float angle) { return std::cos(ToRadians(angle)); }
-float Tan(float angle) { return std::tan(ToRadians(angle)); }
+float Sin(float angle) { return std::sin(DegreesToRadians(angle)); }
+float Cos(float angle) { return std::cos(DegreesToRadians(angle)); }
+float Tan(float angle) { return std::tan(DegreesToRadians(angle)); }
 float SinRad(float angle) { return std::sin(angle); }
 float CosRad(float angle) { return std::cos(angle); }
 float TanRad(float angle) { return std::tan(angle); }

@@ -1,15 +1,56 @@
-// The JSON arena: each piece is preceded by a word naming its arena, or null for the heap.
+// The JSON arena. Memory comes in blocks aligned to their standard size, each starting with a
+// header that names its arena (null for a piece taken outside a parse, which has a block of its
+// own), so a piece finds its arena from its address alone and carries no word of its own.
 #include "files/jsonarena.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace zyr {
 
+namespace {
+
+// The C library cuts an aligned block from twice its size; that stays below the size it maps
+// afresh from the system, so blocks come from the heap without a system call each.
+constexpr size_t kBlockBytes = 32 * 1024;
+constexpr std::align_val_t kBlockAlignment{kBlockBytes};
+
+struct Block {
+  JSONArena* arena;
+  Block* next;
+};
+static_assert(sizeof(Block) % 8 == 0, "pieces stay 8-byte aligned");
+
+// The piece of a block starts right after its header, within its first kBlockBytes.
+Block* NewBlock(JSONArena* arena, size_t bytes, Block* next) {
+  auto* block = static_cast<Block*>(::operator new(bytes, kBlockAlignment));
+  block->arena = arena;
+  block->next = next;
+  return block;
+}
+
+void FreeBlock(Block* block) { ::operator delete(block, kBlockAlignment); }
+
+Block* BlockOf(void* piece) {
+  return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(piece) & ~uintptr_t(kBlockBytes - 1));
+}
+
+}  // namespace
+
 class JSONArena {
  public:
   void* Take(size_t bytes) {
-    if (size_t(m_pEnd - m_pNext) < bytes) AddBlock(bytes);
+    if (bytes > kBlockBytes - sizeof(Block)) {
+      // An oversized piece gets a block of its own; the current block stays current.
+      m_pBlocks = NewBlock(this, sizeof(Block) + bytes, m_pBlocks);
+      ++m_iPieces;
+      return m_pBlocks + 1;
+    }
+    if (size_t(m_pEnd - m_pNext) < bytes) {
+      m_pBlocks = NewBlock(this, kBlockBytes, m_pBlocks);
+      m_pNext = reinterpret_cast<char*>(m_pBlocks + 1);
+      m_pEnd = reinterpret_cast<char*>(m_pBlocks) + kBlockBytes;
+    }
     void* piece = m_pNext;
     m_pNext += bytes;
     ++m_iPieces;
@@ -23,44 +64,22 @@ class JSONArena {
     if (--m_iPieces) return;
     for (Block* block = m_pBlocks; block;) {
       Block* next = block->next;
-      ::operator delete(block);
+      FreeBlock(block);
       block = next;
     }
     delete this;
   }
 
  private:
-  struct Block {
-    Block* next;
-  };
-  static constexpr size_t kFirstBlockBytes = 4 * 1024;
-  static constexpr size_t kLargestBlockBytes = 64 * 1024;
-
-  // Blocks double up to the largest size, so that a small parse stays small. They stay below the
-  // size the C library maps afresh from the system, so a large parse reuses the freed heap instead
-  // of faulting in new pages each time.
-  void AddBlock(size_t bytes) {
-    m_iNextBlockBytes = m_iNextBlockBytes ? std::min(2 * m_iNextBlockBytes, kLargestBlockBytes) : kFirstBlockBytes;
-    const size_t size = std::max(m_iNextBlockBytes, bytes + sizeof(Block));
-    auto* block = static_cast<Block*>(::operator new(size));
-    block->next = m_pBlocks;
-    m_pBlocks = block;
-    m_pNext = reinterpret_cast<char*>(block + 1);
-    m_pEnd = reinterpret_cast<char*>(block) + size;
-  }
-
   Block* m_pBlocks = nullptr;
   char* m_pNext = nullptr;
   char* m_pEnd = nullptr;
-  size_t m_iNextBlockBytes = 0;
   size_t m_iPieces = 0;
 };
 
 namespace {
 
 thread_local JSONArena* t_pArena = nullptr;
-
-constexpr size_t kHeaderBytes = 8;
 
 }  // namespace
 
@@ -75,19 +94,17 @@ JSONArenaScope::~JSONArenaScope() {
 }
 
 void* TakeJSONMemory(size_t bytes) {
-  bytes = kHeaderBytes + (bytes + 7) / 8 * 8;
-  auto* header = static_cast<JSONArena**>(t_pArena ? t_pArena->Take(bytes) : ::operator new(bytes));
-  *header = t_pArena;
-  return reinterpret_cast<char*>(header) + kHeaderBytes;
+  bytes = (bytes + 7) / 8 * 8;
+  return t_pArena ? t_pArena->Take(bytes) : NewBlock(nullptr, sizeof(Block) + bytes, nullptr) + 1;
 }
 
 void FreeJSONMemory(void* memory) {
   if (!memory) return;
-  auto* header = reinterpret_cast<JSONArena**>(static_cast<char*>(memory) - kHeaderBytes);
-  if (*header)
-    (*header)->Release();
+  Block* block = BlockOf(memory);
+  if (block->arena)
+    block->arena->Release();
   else
-    ::operator delete(header);
+    FreeBlock(block);
 }
 
 }  // namespace zyr

@@ -84,6 +84,38 @@ int TextToInt(const char* first, const char* last) {
   return value;
 }
 
+// The common form of a number: an optional minus, 1 to 15 digits with at most one point between
+// them (at most 9 digits without one, which fit an int), and then the number's end. The digits
+// make a whole number below 2^53 and the point a division by a power of ten up to 10^14, both
+// exact in a double, so the one rounding of the division gives the correctly rounded value, as
+// from_chars does. Returns the end, or null for any other form.
+const char* ReadShortDecimal(const char* p, double& value, bool& integer) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+  const bool negative = *p == '-';
+  p += negative;
+  uint64_t digits = 0;
+  int count = 0;
+  const char* point = nullptr;
+  for (;; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      digits = digits * 10 + uint64_t(*p - '0');
+      ++count;
+    } else if (*p == '.' && !point && count) {
+      point = p;
+    } else {
+      break;
+    }
+  }
+  integer = !point;
+  const bool digitAfterPoint = !point || point + 1 != p;
+  if (count == 0 || count > (integer ? 9 : 15) || !digitAfterPoint) return nullptr;
+  if (ClassifyNumberChar(*p) != NumberChar::kEnd) return nullptr;
+  value = double(int64_t(digits)) / kPowers[point ? p - point - 1 : 0];
+  if (negative) value = -value;
+  return p;
+}
+
 // Elements or pairs linked through their next pointers in reading order. Whatever is still
 // linked when the chain goes is deleted, so a failed read leaves nothing behind, also when the
 // error function throws.
@@ -186,9 +218,10 @@ std::unique_ptr<JSONElement> Reader::ReadObject(int depth) {
 std::unique_ptr<JSONKeyPair> Reader::ReadPair(int depth) {
   auto pair = std::make_unique<JSONKeyPair>();
   if (!ReadText(pair->m_sName)) return nullptr;
-  const char* colon = std::strchr(m_p, ':');
-  if (!colon) return Fail(kEndOfPair);
-  m_p = colon + 1;
+  for (; *m_p != ':'; ++m_p) {
+    if (!*m_p) return Fail(kEndOfPair);
+  }
+  ++m_p;
   SkipSpace();
   pair->m_pElement = ReadValue(depth, kPairValue).release();
   if (!pair->m_pElement || !SkipToSeparator('}', kEndOfPair)) return nullptr;
@@ -228,8 +261,20 @@ std::unique_ptr<JSONElement> Reader::ReadWord(const char* misspelt) {
 }
 
 std::unique_ptr<JSONElement> Reader::ReadNumber() {
+  double value = 0;
+  bool integer = false;
+  if (const char* end = ReadShortDecimal(m_p, value, integer)) {
+    m_p = end;
+    auto number = std::make_unique<JSONNumber>();
+    number->m_fValue = float(value);
+    if (integer) {
+      number->m_iValue = int(value);
+      number->m_iIsInt = 1;
+    }
+    return number;
+  }
   const char* start = m_p;
-  bool integer = true;
+  integer = true;
   for (;; ++m_p) {
     const NumberChar kind = ClassifyNumberChar(*m_p);
     if (kind == NumberChar::kEnd) break;

@@ -10,6 +10,7 @@
 #include "physics3d/charactercontroller3d.h"
 #include "physics3d/joint3d.h"
 #include "physics3d/ragdoll3d.h"
+#include "physics3d/ray3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/staticplane3d.h"
 #include "zyr.h"
@@ -84,11 +85,12 @@ void PhysicsWorld3D::BuildWorld() {
 }
 
 void PhysicsWorld3D::DestroyWorld() {
-  // Character controllers, joints, rag dolls and rays are deleted here, in that order, before
-  // the planes and bodies they may hold on to.
+  // Rag dolls are deleted here, after the joints, before the rays, planes and bodies they may
+  // hold on to.
   DeleteItems(characterControllers3D);
   DeleteItems(joints3D);
   DeleteAll3DPhysicsRagDolls();
+  DeleteItems(rays3D);
   DeleteItems(staticPlanes3D);
   DeleteItems(rigidBodies3D);
   delete dynamicsWorld;

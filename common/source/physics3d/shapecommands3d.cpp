@@ -15,23 +15,10 @@ namespace {
 
 float Scale() { return GetCurrent3DPhysicsWorld()->GetScale(); }
 
-// The body's old shape goes; the new one takes its place. The body's pairs are dropped so that
-// the next step chooses their collision algorithms for the new shape: an algorithm kept from
-// the old one would read the new shape as the old kind.
-void ReplaceShape(btRigidBody* body, btCollisionShape* shape) {
-  btCollisionShape* old = body->getCollisionShape();
-  body->setCollisionShape(shape);
-  if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
-    btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
-    world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
-  }
-  DeleteCollisionShape3D(old);
-}
-
 // Runs make on the object's body when the preamble passes, and sets the shape it returns.
 template <class Make>
 void SetShape(uint32_t objID, const char* command, Make make) {
-  if (btRigidBody* body = Find3DPhysicsBodyForCommand(objID, command)) ReplaceShape(body, make());
+  if (btRigidBody* body = Find3DPhysicsBodyForCommand(objID, command)) ReplaceBodyShape3D(body, make());
 }
 
 // The vector forms read the vector before the object checks.
@@ -150,7 +137,7 @@ void SetObjectShapeConvexHull(uint32_t objID) {
     Report3DPhysicsError(kCommand, kNoFaces);
     return;
   }
-  ReplaceShape(body, hull);
+  ReplaceBodyShape3D(body, hull);
 }
 
 void SetObjectShapeStaticPolygon(uint32_t objID) {
@@ -162,7 +149,7 @@ void SetObjectShapeStaticPolygon(uint32_t objID) {
     Report3DPhysicsError(kCommand, kNoFaces);
     return;
   }
-  ReplaceShape(body, mesh);
+  ReplaceBodyShape3D(body, mesh);
   SetBodyMass3D(body, 0);
   MakeBodyStaticMesh3D(body);
 }

@@ -37,8 +37,10 @@ btBvhTriangleMeshShape* CreateObjectTriangleMeshShape3D(uint32_t objectID) {
   const btAlignedObjectArray<btVector3> vertices =
       BuildObjectTriangleList3D(objectID, GetCurrent3DPhysicsWorld()->GetScale());
   if (vertices.size() == 0) return nullptr;
+  // The object's faces are clockwise seen from outside; Bullet's front faces (the side its ray
+  // back-face filter and internal-edge contacts take as outside) are counter-clockwise.
   auto* mesh = new btTriangleMesh(true, true);
-  for (int i = 0; i + 2 < vertices.size(); i += 3) mesh->addTriangle(vertices[i], vertices[i + 1], vertices[i + 2]);
+  for (int i = 0; i + 2 < vertices.size(); i += 3) mesh->addTriangle(vertices[i], vertices[i + 2], vertices[i + 1]);
   return new btBvhTriangleMeshShape(mesh, true, true);
 }
 
@@ -55,6 +57,16 @@ btConvexHullShape* CreateObjectConvexHull3D(uint32_t objectID, bool reduce) {
   hull = new btConvexHullShape(&reduced.getVertexPointer()->x(), reduced.numVertices(), sizeof(btVector3));
   hull->setMargin(0);
   return hull;
+}
+
+void ReplaceBodyShape3D(btRigidBody* body, btCollisionShape* shape) {
+  btCollisionShape* old = body->getCollisionShape();
+  body->setCollisionShape(shape);
+  if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
+    btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
+    world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
+  }
+  DeleteCollisionShape3D(old);
 }
 
 void DeleteCollisionShape3D(btCollisionShape* shape) {

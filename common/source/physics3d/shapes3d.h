@@ -18,6 +18,10 @@ btBvhTriangleMeshShape* CreateObjectTriangleMeshShape3D(uint32_t objectID);
 // The convex hull of the object's collision triangles, reduced with Bullet's shape hull when
 // asked; null when it has none.
 btConvexHullShape* CreateObjectConvexHull3D(uint32_t objectID, bool reduce);
+// The body's old shape is deleted and the new one takes its place. The body's pairs are dropped
+// so that the next step chooses their collision algorithms for the new shape: an algorithm kept
+// from the old one would read the new shape as the old kind.
+void ReplaceBodyShape3D(btRigidBody* body, btCollisionShape* shape);
 // Deletes a shape with what it owns: a triangle mesh's mesh and edge info, a compound's children.
 void DeleteCollisionShape3D(btCollisionShape* shape);
 

@@ -19,6 +19,7 @@ struct aiScene;
 namespace zyr {
 
 class Bone3D;
+class CollisionResults;
 class CollisionTree;
 class ZYRShader;
 class ZYRShaderConstantArray;
@@ -111,6 +112,29 @@ class cObject3D : public cNode {
   void UpdateCollisionData() { CreateCollisionData(); }
   void SetCollisionMode(int mode);
 
+  // Casts of a straight move in world space (move = end - start, direction its unit vector)
+  // against the bones' boxes (rays only) and the collision tree, an instance's through its
+  // source. Hits go to results in world space with this object's ID. 1 on a hit, else 0; with
+  // collision off, never a hit.
+  int RayCast(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, CollisionResults& results);
+  int RayCast(float x1, float y1, float z1, float x2, float y2, float z2, CollisionResults& results);
+  int SphereCast(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, float radius,
+                 CollisionResults& results);
+  int SphereCast(float x1, float y1, float z1, float x2, float y2, float z2, float radius, CollisionResults& results);
+  // Up to three contacts of a sphere that slides along this object's surfaces; 1 when the first
+  // cast hit. A store of fewer than 4 slots is remade with 4.
+  int SphereSlide(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, float radius,
+                  CollisionResults& results);
+  int SphereSlide(float x1, float y1, float z1, float x2, float y2, float z2, float radius,
+                  CollisionResults& results);
+  // Starts loading what a cast reads first: the node transform and the fields kept together
+  // for the casts.
+  void PrefetchForCast() const {
+    __builtin_prefetch(&m_localPosition);
+    __builtin_prefetch(&m_pParent);
+    __builtin_prefetch(&instanceSource);
+  }
+
   // Named shader constants
   ZYRShaderConstantValue* GetOrAddShaderConstant(const char* name);
   void SetShaderConstantByName(const char* name, float x, float y, float z, float w);
@@ -202,11 +226,13 @@ class cObject3D : public cNode {
   cIdRegistry<ZYRShaderConstantValue> namedConstants{kNamedConstantBuckets};
   cArray<ZYRShaderConstantValue> drawConstants{kDrawListCapacity};
   cArray<ZYRShaderConstantValue> shadowConstants{kShadowListCapacity};
+  // The fields an object cast reads of every object, kept on one cache line.
   cObject3D* instanceSource = nullptr;
   uint32_t flags = kNewObjectFlags;
+  CollisionTree* collisionTree = nullptr;
+  Skeleton3D* skeleton = nullptr;
   float color[4] = {1, 1, 1, 1};
   float emissive[3] = {0, 0, 0};
-  CollisionTree* collisionTree = nullptr;
   uint16_t* heightMap = nullptr;
   int32_t heightMapColumns = 0;
   int32_t heightMapRows = 0;
@@ -217,7 +243,6 @@ class cObject3D : public cNode {
   uint8_t transparency = kOpaque;
   uint8_t blendPair = 0x10;  // source factor in the high four bits, destination in the low four
   bool hasInstances = false;  // an instance was made from it or draws its vertex data
-  Skeleton3D* skeleton = nullptr;
   ZYRShaderConstantArray* boneConstant1 = nullptr;  // exist only with a skeleton
   ZYRShaderConstantArray* boneConstant2 = nullptr;
   Animation3D** animations = nullptr;
@@ -230,6 +255,13 @@ class cObject3D : public cNode {
 
  private:
   void SetFlag(uint32_t flag, bool on) { flags = on ? flags | flag : flags & ~flag; }
+  // The tree the casts test: the instance source's for an instance.
+  const CollisionTree* CastTree() const { return instanceSource ? instanceSource->collisionTree : collisionTree; }
+  bool RayCastBones(const ZYRVector& start, const ZYRVector& move, CollisionResults& results);
+  // Start and move turned into the object's rotated (not scaled) frame, or false when the move
+  // passes farther than reach from the object's world position.
+  bool CastIntoObject(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, float reach,
+                      ZYRVector& localStart, ZYRVector& localMove);
   void JoinObjectList();
   // Gives the meshes the one shape made by build and rebuilds the collision data.
   template <class Build>

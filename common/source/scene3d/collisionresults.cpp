@@ -109,6 +109,13 @@ void CollisionResults::CopySlot(int from, int to) {
   slots_[to] = slots_[from];
 }
 
+void CollisionResults::EndSlide(int slot, const ZYRVector& position) {
+  if (slot < 1 || slot >= GetCapacity()) return;
+  slots_[slot].slide = position;
+  slots_[0] = slots_[slot];
+  count_ = slot;
+}
+
 const CollisionSlot& CollisionResults::GetSlot(int index) const {
   static const CollisionSlot none;
   if (index < 0 || index >= GetCapacity()) return none;

@@ -36,7 +36,11 @@ class CollisionResults {
   // Scaled mode: hits arrive in the unscaled local frame of an object of this scale, and the
   // query started at localStart in that frame.
   void SetScale(float sx, float sy, float sz, const ZYRVector& localStart);
-  void ClearScale() { scaled_ = false; }
+  // Clears the new-hit mark and scaled mode, before a query in a new local space.
+  void ClearMarks() {
+    pending_ = false;
+    scaled_ = false;
+  }
 
   bool CheckDistance(float distance) const;
   bool CheckDistanceSquared(float squaredDistance) const;
@@ -49,6 +53,9 @@ class CollisionResults {
 
   void GetHit(ZYRVector& position, ZYRVector& normal, ZYRVector& slide) const;
   void CopySlot(int from, int to);
+  // Ends a sphere slide after contact number slot: that slot's slide point becomes the final
+  // position, the slot is copied to slot 0 and the hit count is slot.
+  void EndSlide(int slot, const ZYRVector& position);
   // The slot at index, or a zero slot for an index outside 0..capacity - 1.
   const CollisionSlot& GetSlot(int index) const;
 

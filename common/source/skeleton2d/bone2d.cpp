@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "core/degrees.h"
 #include "skeleton2d/skeleton2d.h"
 #include "zyr.h"
 
@@ -77,7 +80,9 @@ void Bone2D::UpdateWorld(int flipH, int flipV) {
     m_fWorldScaleX = m_fScaleX;
     m_fWorldScaleY = m_fScaleY;
   }
-  const float c = Cos(m_fWorldAngle), s = Sin(m_fWorldAngle);
+  // Cos and Sin of the world angle, in one computation.
+  const float radians = DegreesToRadians(m_fWorldAngle);
+  const float c = std::cos(radians), s = std::sin(radians);
   m_fA = m_fWorldScaleX * c;
   m_fB = -m_fWorldScaleY * s;
   m_fC = m_fWorldScaleX * s;

@@ -8,6 +8,8 @@
 
 namespace zyr {
 
+struct TweenWalk;
+
 int32_t Round(float value);  // zyr.h: nearest, halves to even
 
 enum TweenKind : int { kTweenSprite = 1, kTweenText, kTweenChar, kTweenObject, kTweenCamera, kTweenCustom };
@@ -43,6 +45,9 @@ class Tween {
   // Applies the tween at the time (seconds) to the target; nothing for a null target, except
   // for the custom kind, which has none.
   virtual void Update(float time, void* target, int32_t subIndex) = 0;
+  // Steps and applies the run of this tween's instances where the walk over the running list
+  // stands (TweenInstance::UpdateRun).
+  virtual void UpdateRun(TweenWalk& walk, float delta);
 
   float GetDuration() const { return m_fDuration; }
   // Stored as given; a duration of 0 or below counts as always at its end.
@@ -148,6 +153,7 @@ class TweenSprite final : public Tween, public TweenRecords<7, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
+  void UpdateRun(TweenWalk& walk, float delta) override;
 };
 
 class TweenText final : public Tween, public TweenRecords<6, 4> {
@@ -157,6 +163,7 @@ class TweenText final : public Tween, public TweenRecords<6, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
+  void UpdateRun(TweenWalk& walk, float delta) override;
 };
 
 class TweenChar final : public Tween, public TweenRecords<3, 4> {
@@ -166,6 +173,7 @@ class TweenChar final : public Tween, public TweenRecords<3, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
+  void UpdateRun(TweenWalk& walk, float delta) override;
 };
 
 // Applying object and camera tweens belongs to the 3D scene; until it exists they hold their
@@ -201,6 +209,7 @@ class TweenCustom final : public Tween {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
+  void UpdateRun(TweenWalk& walk, float delta) override;
 
   void SetFloat(int record, float begin, float end, int32_t interpolation) {
     m_floats[record].record = {begin, end, interpolation};

@@ -3,6 +3,7 @@
 #include "sprites/csprite.h"
 #include "text/ctext.h"
 #include "tweens/tween.h"
+#include "tweens/tweeninstance.h"
 
 namespace zyr {
 
@@ -147,6 +148,23 @@ void TweenCustom::Update(float time, void*, int32_t) {
     const TweenProperty<int32_t>& p = value.record;
     if (IsEasing(p.interpolation)) value.current = Round(Interpolate(p.interpolation, float(p.begin), float(p.end), t));
   }
+}
+
+// The runs of running instances, with each kind's Update called directly.
+void TweenSprite::UpdateRun(TweenWalk& walk, float delta) {
+  TweenInstance::UpdateRun(*this, walk, delta);
+}
+
+void TweenText::UpdateRun(TweenWalk& walk, float delta) {
+  TweenInstance::UpdateRun(*this, walk, delta);
+}
+
+void TweenChar::UpdateRun(TweenWalk& walk, float delta) {
+  TweenInstance::UpdateRun(*this, walk, delta);
+}
+
+void TweenCustom::UpdateRun(TweenWalk& walk, float delta) {
+  TweenInstance::UpdateRun(*this, walk, delta);
 }
 
 }  // namespace zyr

@@ -1,6 +1,5 @@
 #include "tweens/tweeninstance.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "core/registries.h"
@@ -11,20 +10,11 @@ namespace zyr {
 
 std::vector<TweenInstance> TweenInstance::s_running;
 
+// The 3D kinds, whose every update writes a whole transform, keep one virtual call per instance.
+void Tween::UpdateRun(TweenWalk& walk, float delta) { TweenInstance::UpdateRun(*this, walk, delta); }
+
 void TweenInstance::Update(float delta) {
-  if (flags & kPaused) return;
-  if (delay > 0) {
-    const float waited = delay;
-    delay -= delta;
-    if (delay > 0) return;
-    delay = 0;
-    delta -= waited;
-  }
-  const float duration = tween->GetDuration();
-  time += delta;
-  if (time < 0) time = 0;
-  if (time > duration) time = duration;
-  tween->Update(time, target, subIndex);
+  if (Advance(delta, tween->GetDuration())) tween->Update(time, target, subIndex);
 }
 
 void TweenInstance::UpdateInChain(float timeSinceStart) const {
@@ -35,7 +25,7 @@ void TweenInstance::UpdateInChain(float timeSinceStart) const {
 }
 
 // A paused instance is never finished, so a shortened duration ends it only once resumed.
-bool TweenInstance::IsFinished() const { return !(flags & kPaused) && time >= tween->GetDuration(); }
+bool TweenInstance::IsFinished() const { return IsFinished(tween->GetDuration()); }
 
 void TweenInstance::Play(Tween* tween, void* target, int32_t subIndex, float delay) {
   TweenInstance& instance = s_running.emplace_back();
@@ -82,19 +72,14 @@ void TweenInstance::DeleteTarget(const void* target) {
 
 void TweenInstance::ClearAll() { std::vector<TweenInstance>().swap(s_running); }
 
-// Newest first: from the end of the array towards its start. Survivors are packed towards the
-// end as the walk goes, then moved down in one block, keeping their order.
+// Newest first: from the end of the array towards its start, a run of one tween's instances at a
+// time. Survivors are packed towards the end as the walk goes, then moved down in one block,
+// keeping their order.
 void TweenInstance::UpdateAll(float delta) {
-  const size_t size = s_running.size();
-  size_t kept = size;  // survivors occupy kept..size
-  for (size_t i = size; i-- > 0;) {
-    TweenInstance& instance = s_running[i];
-    instance.Update(delta);
-    if (instance.IsFinished()) continue;
-    if (--kept != i) s_running[kept] = instance;
-  }
-  if (kept) std::copy(s_running.begin() + std::ptrdiff_t(kept), s_running.end(), s_running.begin());
-  s_running.resize(size - kept);
+  TweenInstance* const first = s_running.data();
+  TweenWalk walk = {first, first + s_running.size(), first + s_running.size()};
+  while (walk.last != first) walk.last[-1].tween->UpdateRun(walk, delta);
+  s_running.erase(s_running.begin(), s_running.begin() + (walk.kept - first));
 }
 
 }  // namespace zyr

@@ -10,6 +10,15 @@
 namespace zyr {
 
 class Tween;
+class TweenInstance;
+
+// Where UpdateAll's walk over the running list stands: the instances first..last are still to be
+// stepped, and the survivors of those stepped are packed at kept..end.
+struct TweenWalk {
+  TweenInstance* first;
+  TweenInstance* last;
+  TweenInstance* kept;
+};
 
 class TweenInstance {
  public:
@@ -26,6 +35,23 @@ class TweenInstance {
 
   // One step of a running instance; a paused one stays as it is.
   void Update(float delta);
+  // Steps the run of instances of one tween that ends where the walk stands, newest first, and
+  // packs those that do not finish next to the survivors. Each kind's Tween::UpdateRun
+  // instantiates it with its own final class: flattened, the kind's Update and its record walk
+  // become one loop, instead of a call through the virtual table per instance.
+  template <class Kind>
+  [[gnu::flatten]] static void UpdateRun(Kind& tween, TweenWalk& walk, float delta) {
+    const float duration = tween.GetDuration();
+    TweenInstance* last = walk.last;
+    TweenInstance* kept = walk.kept;
+    while (last != walk.first && last[-1].tween == &tween) {
+      TweenInstance& instance = *--last;
+      if (instance.Advance(delta, duration)) tween.Update(instance.time, instance.target, instance.subIndex);
+      if (!instance.IsFinished(duration) && --kept != &instance) *kept = instance;
+    }
+    walk.last = last;
+    walk.kept = kept;
+  }
   // Applies a chain item at the time since its start time; nothing before its delay is over.
   void UpdateInChain(float timeSinceStart) const;
   // The time has reached the duration: the end values are applied and the instance may go.
@@ -50,6 +76,26 @@ class TweenInstance {
   static void UpdateAll(float delta);
 
  private:
+  // Moves the time on by delta, kept within 0..duration; false while paused or still waiting out
+  // the delay, when there is nothing to apply.
+  bool Advance(float delta, float duration) {
+    if (flags & kPaused) return false;
+    if (delay > 0) {
+      const float waited = delay;
+      delay -= delta;
+      if (delay > 0) return false;
+      delay = 0;
+      delta -= waited;
+    }
+    time += delta;
+    if (time < 0) time = 0;
+    if (time > duration) time = duration;
+    return true;
+  }
+  // IsFinished with the duration of its tween at hand. One still waiting out its delay has
+  // applied nothing yet, whatever the duration.
+  bool IsFinished(float duration) const { return !(flags & kPaused) && delay <= 0 && time >= duration; }
+
   template <class Match>
   static void DeleteWhere(Match match);
 
