@@ -59,6 +59,11 @@ void CreateWritePath();
 // Closes the open files and folder listings, releases the platform services, and deletes every
 // shader and the renderer. A later start-up begins afresh.
 void CleanUp();
+// Back to the state of a fresh start without closing the window or the renderer: everything
+// that commands created is deleted and every setting returns to its start value. The window
+// (but for its title), the clock, the last error and the callbacks, the company and app names
+// and the engine's own objects stay.
+void MasterReset();
 // The app name becomes one more level of the write folder ("/", "\", "." and ":" become "_"),
 // and the current folder becomes "media" inside it.
 void SetAppName(const char* name);

@@ -1,6 +1,7 @@
 // Sprites on OpenGL 2 under X (xvfb-run), read back from the screen: overlapping sprites show the
-// front one's colour, a scissored sprite is clipped, an image is sampled, and the screen clear
-// fills the area inside the borders in the clear colour.
+// front one's colour, a scissored sprite is clipped, an image is sampled, the screen clear
+// fills the area inside the borders in the clear colour, and after the master reset a frame is
+// black.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -132,6 +133,29 @@ TEST_F(SpritesOnOpenGL, TheClearFillsInsideTheBordersInTheClearColour) {
   EXPECT_EQ(Pixel(20, 100), (Colour{0, 0, 255}));
   EXPECT_EQ(Pixel(100, 100), (Colour{255, 0, 0}));
   EXPECT_EQ(Pixel(180, 100), (Colour{0, 0, 255}));
+}
+
+// Every frame element of a scene goes: the next frame is the black clear colour alone.
+TEST_F(SpritesOnOpenGL, AfterAMasterResetTheNextFrameIsEmptyAndBlack) {
+  zyr::SetClearColor(200, 40, 40);
+  const uint32_t sprite = zyr::CreateSprite(zyr::CreateImageColor(40, 200, 40, 255));
+  zyr::SetSpriteSize(sprite, 200, 200);
+  zyr::CreateText("text");
+  zyr::CreateObjectBox(5, 5, 5);
+  zyr::CreatePointLight(1, 0, 5, 0, 50, 255, 255, 255);
+  zyr::SetFogMode(1);
+  zyr::SetSkyBoxVisible(1);
+  zyr::Print("print");
+  zyr::SetSyncRate(0, 0);
+  zyr::Sync();
+  Draw();  // the frame again, read back before a swap
+  EXPECT_EQ(Pixel(100, 100), (Colour{40, 200, 40}));
+
+  zyr::MasterReset();
+  zyr::Sync();
+  Draw();
+  for (const auto& [x, y] : {std::pair{100, 100}, std::pair{0, 0}, std::pair{199, 199}, std::pair{2, 2}})
+    EXPECT_EQ(Pixel(x, y), (Colour{0, 0, 0})) << x << ", " << y;
 }
 
 }  // namespace

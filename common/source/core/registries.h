@@ -88,4 +88,12 @@ extern cIdRegistry<RigidBody> rigidBodies3D;
 extern cIdRegistry<StaticPlane> staticPlanes3D;
 extern cIdRegistry<Vector> vectors3D;
 
+// Deletes every registered object, then empties the registry (its issued IDs start again
+// above 100000). For the kinds whose destructors do all the rest.
+template <class T>
+void DeleteAllRegistered(cIdRegistry<T>& registry) {
+  for (T* item = registry.GetFirst(); item; item = registry.GetNext()) delete item;
+  registry.ClearAll();
+}
+
 }  // namespace zyr

@@ -69,4 +69,7 @@ class cFile {
   int m_iMode = kRead;
 };
 
+// Closes every open file and empties the file registry (clean-up and master reset).
+void CloseAllFiles();
+
 }  // namespace zyr

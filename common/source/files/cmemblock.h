@@ -53,4 +53,7 @@ class cMemblock {
   uint32_t m_iColorCache = kNoCache;
 };
 
+// Deletes every memblock and empties the memblock registry (master reset).
+void DeleteAllMemblocks();
+
 }  // namespace zyr

@@ -43,6 +43,8 @@ uint32_t OpenRawFolder(const char* path) {
 
 void CloseRawFolder(uint32_t id) { delete folderRegistry.RemoveItem(id); }
 
+void CloseAllRawFolders() { DeleteAllRegistered(folderRegistry); }
+
 int GetRawFolderNumFiles(uint32_t id) {
   cRawFolder* folder = FindFolder(id);
   return folder ? int(folder->GetNumFiles()) : 0;

@@ -25,4 +25,7 @@ class cRawFolder {
   std::vector<ZYRString> m_Files;
 };
 
+// Closes every folder listing and empties the folder registry (clean-up and master reset).
+void CloseAllRawFolders();
+
 }  // namespace zyr

@@ -57,4 +57,7 @@ class ZipExtracter : public ZYRThread {
   std::atomic<float> m_fProgress{0};
 };
 
+// Finishes and closes every archive open for writing and empties the zip registry (master reset).
+void CloseAllZips();
+
 }  // namespace zyr

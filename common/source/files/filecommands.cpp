@@ -89,6 +89,8 @@ void CloseFile(uint32_t id) {
   delete fileRegistry.RemoveItem(id);
 }
 
+void CloseAllFiles() { DeleteAllRegistered(fileRegistry); }
+
 int IsFileAtEnd(uint32_t id) {
   cFile* file = FindFile(id);
   return file ? file->IsEOF() : 1;

@@ -56,6 +56,8 @@ void CreateMemblock(uint32_t id, uint32_t size) {
 
 void DeleteMemblock(uint32_t id) { delete memblockRegistry.RemoveItem(id); }
 
+void DeleteAllMemblocks() { DeleteAllRegistered(memblockRegistry); }
+
 int GetMemblockExists(uint32_t id) { return memblockRegistry.GetItem(id) ? 1 : 0; }
 
 uint8_t* GetMemblockPtr(uint32_t id) {

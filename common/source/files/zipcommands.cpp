@@ -60,6 +60,8 @@ void CloseZip(uint32_t zipID) {
   delete zipWriterRegistry.RemoveItem(zipID);
 }
 
+void CloseAllZips() { DeleteAllRegistered(zipWriterRegistry); }
+
 int ExtractZip(const char* zipPath, const char* targetFolder, const char* password) {
   return PlatformExtractZip(zipPath, targetFolder, password, nullptr, nullptr) ? 1 : 0;
 }

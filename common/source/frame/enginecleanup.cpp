@@ -28,31 +28,18 @@
 #include "zyrshader.h"
 
 namespace zyr {
-namespace {
-
-template <class T>
-void DeleteAll(cIdRegistry<T>& registry) {
-  for (T* item = registry.GetFirst(); item; item = registry.GetNext()) delete item;
-  registry.ClearAll();
-}
-
-}  // namespace
 
 void CleanUp() {
   DeleteAllTweens();
   DeleteAllCameras();
   DeleteAllPointLights();
-  DeleteAll(fileRegistry);
-  DeleteAll(folderRegistry);
-  for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
-    spriteMgr.RemoveEditBox(box);
-    delete box;
-  }
-  editBoxRegistry.ClearAll();
+  CloseAllFiles();
+  CloseAllRawFolders();
+  DeleteAllEditBoxes();
   DeleteTextInput();
   DeleteVirtualControls();  // their labels are texts
-  DeleteAll(textRegistry);
-  DeleteAll(fontRegistry);
+  DeleteAllText();
+  DeleteAllFonts();
   DeletePrintText();
   Skeleton2D::DeleteBoneNameText();
   cText::ReleaseBuiltInImages();

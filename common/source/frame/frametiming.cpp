@@ -76,6 +76,17 @@ void SetSyncRate(float framesPerSecond, int mode) {
 
 bool IsVSyncOn() { return timing.syncMode == 2; }
 
+void ResetFramePacing() {
+  timing.syncMode = 0;
+  timing.framePeriod = 1.0f / 60;
+}
+
+void ZeroFrameStatistics() {
+  frameStatistics.updateTime = 0;
+  frameStatistics.drawing2DTime = 0;
+  frameStatistics.presentTime = 0;
+}
+
 float UpdateStep(float timeStep) { return timeStep != 0 ? timeStep : timing.frameTime; }
 
 float GetUpdateTime() { return frameStatistics.updateTime; }

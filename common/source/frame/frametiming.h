@@ -45,6 +45,10 @@ void SetExternalPresent(bool external, HostSwapFunction swap, void* argument);
 
 // True after SetVSync with a positive interval, until the next SetVSync or SetSyncRate.
 bool IsVSyncOn();
+// The master reset: sync mode 0 with a frame period of 1/60 s, the renderer's vsync left as it
+// is; and the update, 2D drawing and present times zeroed (the 3D drawing time stays).
+void ResetFramePacing();
+void ZeroFrameStatistics();
 
 // Engine start-up, on a clock just restarted: the first frame is measured and paced from now.
 void StartFrameTiming();

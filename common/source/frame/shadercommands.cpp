@@ -1,4 +1,6 @@
 // The shader commands: loading shaders under IDs, deleting them and setting their constants.
+#include "frame/shadercommands.h"
+
 #include <cstdarg>
 #include <memory>
 
@@ -141,6 +143,12 @@ uint32_t LoadSpriteShader(const char* pixelFile) {
 
 void DeleteShader(uint32_t shaderID) {
   if (ZYRShader* shader = shaderRegistry.RemoveItem(shaderID)) shader->DeleteWhenUnused();
+}
+
+void DeleteAllCommandShaders() {
+  for (ZYRShader* shader = shaderRegistry.GetFirst(); shader; shader = shaderRegistry.GetNext())
+    shader->DeleteWhenUnused();
+  shaderRegistry.ClearAll();
 }
 
 int GetShaderExists(uint32_t shaderID) { return shaderRegistry.GetItem(shaderID) ? 1 : 0; }

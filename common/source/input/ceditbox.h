@@ -149,4 +149,8 @@ void UpdateEditBoxes();
 // A press at a world point, by the mouse or a touch: true when a box took it.
 bool EditBoxPress(float x, float y, bool touch);
 
+// Deletes every edit box, taking it out of the draw list, and empties the edit-box registry
+// (clean-up and master reset).
+void DeleteAllEditBoxes();
+
 }  // namespace zyr

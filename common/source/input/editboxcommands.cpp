@@ -52,6 +52,14 @@ void DeleteEditBox(uint32_t id) {
   delete box;
 }
 
+void DeleteAllEditBoxes() {
+  for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext()) {
+    spriteMgr.RemoveEditBox(box);
+    delete box;
+  }
+  editBoxRegistry.ClearAll();
+}
+
 uint32_t GetCurrentEditBox() {
   for (cEditBox* box = editBoxRegistry.GetFirst(); box; box = editBoxRegistry.GetNext())
     if (box->HasFocus()) return box->GetID();

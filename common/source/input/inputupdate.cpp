@@ -8,6 +8,7 @@
 #include "input/cvirtualcontrols.h"
 #include "input/input.h"
 #include "input/sensors.h"
+#include "input/textinput.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -131,6 +132,7 @@ void ResetInput() {
   keyState.lastKey = 0;
   ResetMice();
   cTouch::ClearAll();
+  ResetTextInput();
   DeleteVirtualControls();
   arrowStick = {};
   wasdStick = {};

@@ -166,8 +166,15 @@ void DeleteTextInput() {
   delete input.shown;
   input.background = input.frame = input.field = input.cursorSprite = nullptr;
   input.shown = nullptr;
+  ResetTextInput();
+}
+
+void ResetTextInput() {
+  PlatformStopTextInput();
   input.active = input.activeLastFrame = input.cancelled = false;
   input.text.SetStr("");
+  input.cursor = 0;
+  charBuffer.ClearTemp();
   lastChar = previousChar = 0;
 }
 

@@ -11,6 +11,8 @@ namespace zyr {
 void PlatformInitTextInput();
 // Clean-up: the box goes with the renderer.
 void DeleteTextInput();
+// Text input stopped and its text, cursor and the typed characters dropped; the box stays.
+void ResetTextInput();
 void PlatformStartTextInput(const char* initialText);
 void PlatformUpdateTextInput();
 void PlatformDrawTextInput();

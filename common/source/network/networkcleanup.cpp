@@ -7,21 +7,12 @@
 #include "network/zyrsocket.h"
 
 namespace zyr {
-namespace {
-
-template <class T>
-void DeleteAll(cIdRegistry<T>& registry) {
-  for (T* item = registry.GetFirst(); item; item = registry.GetNext()) delete item;
-  registry.ClearAll();
-}
-
-}  // namespace
 
 void DeleteAllNetworkSockets() {
-  DeleteAll(socketRegistry);
-  DeleteAll(socketListenerRegistry);
-  DeleteAll(broadcastListenerRegistry);
-  DeleteAll(udpListenerRegistry);
+  DeleteAllRegistered(broadcastListenerRegistry);
+  DeleteAllRegistered(socketRegistry);
+  DeleteAllRegistered(socketListenerRegistry);
+  DeleteAllRegistered(udpListenerRegistry);
 }
 
 }  // namespace zyr

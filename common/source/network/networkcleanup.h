@@ -3,7 +3,7 @@
 
 namespace zyr {
 
-// Deletes every registered socket, socket listener, broadcast listener and UDP listener, and
+// Deletes every registered broadcast listener, socket, socket listener and UDP listener, and
 // empties their registries. Network messages stay.
 void DeleteAllNetworkSockets();
 // Every registered network, closed as CloseNetwork does (clean-up).

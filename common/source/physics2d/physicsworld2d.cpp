@@ -1,7 +1,6 @@
 #include "physics2d/physicsworld2d.h"
 
 #include "box2d/box2d.h"
-#include "physics2d/cphysicsforce.h"
 #include "physics2d/debugdraw.h"
 #include "physics2d/joints2d.h"
 #include "physics2d/mydestructionlistener.h"
@@ -44,14 +43,12 @@ void InitPhysics2D() {
   GetDebugDraw().SetShader(ZYRShader::g_pDefaultColor);
 }
 
-void Reset2DPhysicsSettingsSteppingWallsAndForces() {
+void Reset2DPhysicsSettingsAndWalls() {
   GetPhysicsSettings() = PhysicsSettings{};
-  CreatePhysicsWorld2D();
   SetPhysicsWallBottom(1);
+  SetPhysicsWallTop(1);
   SetPhysicsWallLeft(1);
   SetPhysicsWallRight(1);
-  SetPhysicsWallTop(1);
-  DeleteAllPhysicsForces();
 }
 
 }  // namespace zyr

@@ -22,8 +22,9 @@ void InitPhysics2D();
 // The frame's update: the step unless the program stepped this frame, then the flag cleared.
 void UpdatePhysics2D(float seconds);
 
-// Master reset: the settings back to their start-up values, a new world with the four walls
-// fitted to the area, no forces (then Reset2DContactsCollisionsAndRayCasts of the queries).
-void Reset2DPhysicsSettingsSteppingWallsAndForces();
+// Master reset, once CreatePhysicsWorld2D has made the new world: the settings back to their
+// start-up values (the stepped flag and the physics time included), then the four walls on,
+// fitted to the area.
+void Reset2DPhysicsSettingsAndWalls();
 
 }  // namespace zyr

@@ -1,5 +1,6 @@
 #include "scene3d/scenereset.h"
 
+#include "frame/display.h"
 #include "scene3d/ccamera.h"
 #include "scene3d/cpointlight.h"
 #include "scene3d/fogsettings.h"
@@ -13,11 +14,13 @@ void ResetSceneSettings() {
   ResetShadows();
 }
 
-void ResetScene() {
-  DeleteAllPointLights();
-  ResetSceneSettings();
-  ResetSkyBox();
+void ResetCameras() {
+  DeleteAllCameras();
   CreateStartupCamera();
+  const DisplayState& display = GetDisplayState();
+  if (display.deviceWidth > 0 && display.deviceHeight > 0)
+    cCamera::UpdateAllAspectRatios(float(display.deviceWidth) / float(display.deviceHeight));
+  WriteShadowParams();
 }
 
 }  // namespace zyr

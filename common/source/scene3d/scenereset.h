@@ -9,8 +9,8 @@ namespace zyr {
 void ResetSceneSettings();
 // The sky box, when there is one, to its defaults and hidden.
 void ResetSkyBox();
-// The master reset's steps: every point light deleted, the settings and the sky box reset, and
-// camera 1 registered again and made current.
-void ResetScene();
+// Every camera deleted, then camera 1 made again as at start-up (with the device's aspect) and
+// current, and the shadow parameters rewritten for it.
+void ResetCameras();
 
 }  // namespace zyr

@@ -156,4 +156,8 @@ class cFont {
 // The installed font whose name (its file name's base name) matches: its file's path.
 bool PlatformGetSystemFontPath(const char* fontName, ZYRString& path);
 
+// Deletes every registered font and empties the font registry; the default font stays. Texts
+// that use a font go first (clean-up and master reset).
+void DeleteAllFonts();
+
 }  // namespace zyr

@@ -111,6 +111,8 @@ void DeleteFont(uint32_t id) {
   if (cFont* font = fontRegistry.RemoveItem(id)) delete font;
 }
 
+void DeleteAllFonts() { DeleteAllRegistered(fontRegistry); }
+
 int GetFontExists(uint32_t id) { return fontRegistry.GetItem(id) ? 1 : 0; }
 
 int GetSystemFontExists(const char* name) { return cFont::GetSystemFontExists(name) ? 1 : 0; }

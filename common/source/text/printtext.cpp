@@ -90,6 +90,18 @@ void PrintTextDisplayChanged(bool resolution) {
   if (resolution && !printSizeSet) printText->SetSize(DefaultPrintSize());
 }
 
+void RestorePrintFontImages() {
+  if (!printText) return;
+  printText->SetFontImage(engineFontImage);
+  printText->SetExtendedFontImage(engineExtendedFontImage);
+}
+
+void ResetPrintBufferAndColor() {
+  printBuffer.ClearTemp();
+  printSizeSet = false;
+  if (printText) printText->SetColor(255, 255, 255, 255);
+}
+
 void Print(const ZYRString& text) {
   if (text.GetNumBytes()) printBuffer.Append(text);
   printBuffer.AppendUTF8("\n");

@@ -18,5 +18,10 @@ cImage* GetEngineExtendedFontImage();
 void DrawPrintText();
 // The display code: a new virtual resolution (true) or display aspect (false).
 void PrintTextDisplayChanged(bool resolution);
+// The master reset's steps: the engine's font images on the print text again (a font set by a
+// command is dropped); then, later, the collected text emptied, the print-size flag cleared and
+// the colour white.
+void RestorePrintFontImages();
+void ResetPrintBufferAndColor();
 
 }  // namespace zyr
