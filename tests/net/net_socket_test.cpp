@@ -147,7 +147,7 @@ TEST_F(NetSocketTest, TypedReadsWaitForTheirWholeValue) {
   peer.Send(std::string("\x2A\x00\x00", 3));
   ASSERT_EQ(WaitAvailable(id, 3), 3u);
   EXPECT_EQ(zyr::GetSocketInteger(id), 0);
-  EXPECT_EQ(zyr::GetSocketString(id), std::string()) ;
+  EXPECT_EQ(Take(zyr::GetSocketString(id)), "");
   EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 3u);
   peer.Send(std::string("\x00\xFF", 2));
   ASSERT_EQ(WaitAvailable(id, 5), 5u);
@@ -321,7 +321,8 @@ TEST_F(NetSocketTest, MisuseIsReported) {
   ASSERT_EQ(WaitConnected(7), 1);
   zyr::ZYRSocket unconnected;
   EXPECT_FALSE(unconnected.SendInt(1));
-  EXPECT_EQ(unconnected.RecvString(*new zyr::ZYRString()), -1);
+  zyr::ZYRString text;
+  EXPECT_EQ(unconnected.RecvString(text), -1);
   EXPECT_FALSE(zyr::GetSocketPtr(7)->Connect("127.0.0.1", 46012, 100));
   EXPECT_EQ(zyr::GetSocketConnected(7), 1);
   zyr::DeleteSocket(7);
