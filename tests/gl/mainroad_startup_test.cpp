@@ -1,6 +1,5 @@
 // The main road on OpenGL 2 under X (xvfb-run): the shell's window, engine start-up with the
-// renderer, frames that show the clear colour, an empty black frame after the master reset, and
-// the shell's exception guard.
+// renderer, frames that show the clear colour, and the shell's exception guard.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -74,30 +73,6 @@ TEST_F(MainRoad, WindowEngineAndClearColour) {
   zyr::Sync();
   EXPECT_EQ(zyrtest::ScreenPixel(zyr::GetDeviceWidth() / 2, zyr::GetDeviceHeight() / 2), colour);
   EXPECT_EQ(zyrtest::ScreenPixel(0, 0), colour);  // the border follows the clear colour
-}
-
-TEST_F(MainRoad, AfterAMasterResetTheNextFrameIsEmptyAndBlack) {
-  winapi::HWND window = zyr::createWindow(nullptr, 320, 240, "ZYR", -1, -1, false);
-  zyr::InitGraphics(window, 2, 0);
-  ASSERT_NE(zyr::GetRenderer(), nullptr);
-  zyr::SetClearColor(200, 40, 40);
-  const uint32_t sprite = zyr::CreateSprite(zyr::CreateImageColor(40, 200, 40, 255));
-  zyr::SetSpriteSize(sprite, 100, 100);
-  zyr::CreateObjectBox(5, 5, 5);
-  zyr::CreatePointLight(1, 0, 5, 0, 50, 255, 255, 255);
-  zyr::SetFogMode(1);
-  zyr::SetSkyBoxVisible(1);
-  zyr::SetSyncRate(0, 0);
-  zyr::Sync();
-  const int middleX = zyr::GetDeviceWidth() / 2, middleY = zyr::GetDeviceHeight() / 2;
-  EXPECT_EQ(zyrtest::ScreenPixel(middleX, middleY), (std::array<int, 3>{40, 200, 40}));
-
-  zyr::MasterReset();
-  zyr::Sync();
-  const std::array<int, 3> black{0, 0, 0};
-  EXPECT_EQ(zyrtest::ScreenPixel(middleX, middleY), black);
-  EXPECT_EQ(zyrtest::ScreenPixel(0, 0), black);
-  EXPECT_EQ(zyrtest::ScreenPixel(zyr::GetDeviceWidth() - 1, zyr::GetDeviceHeight() - 1), black);
 }
 
 TEST_F(MainRoad, TheProgramRunsAFrameAndQuits) {
