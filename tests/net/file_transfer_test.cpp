@@ -160,7 +160,9 @@ TEST_F(FileTransferTest, TheBroadcasterServesEachReceiverWithASender) {
   EXPECT_EQ(got["files"], nlohmann::json::parse(R"([["f0.txt", "zero"], ["f2.txt", "two"]])"));
   const auto end = Clock::now() + 3s;
   while (broadcaster.GetCompletedTransfers() < 1 && Clock::now() < end) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(broadcaster.GetCompletedTransfers(), 1);
+  // The listener probe's own connection, closed at once, may also have had its sender finish.
+  EXPECT_GE(broadcaster.GetCompletedTransfers(), 1);
+  EXPECT_LE(broadcaster.GetCompletedTransfers(), 2);
   EXPECT_EQ(log.All(), (std::vector<std::string>{"Failed to start file broadcaster, no files have been added",
                                                  "Added too many files to file broadcaster",
                                                  "Cannot add file to file broadcaster once it has started"}));
