@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+// A refresh reads the world values that its parent's refresh stored moments before. GCC's block
+// vectoriser pairs neighbouring floats into 8-byte loads, and a load that straddles two of those
+// stores cannot take its value from them: it waits until they reach the cache, once a node along
+// a chain. Loads of single floats are always served by the stores.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SCALAR_LOADS __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define SCALAR_LOADS
+#endif
+
 namespace zyr {
 
 namespace {
@@ -194,7 +204,7 @@ float cNode::GetLargestWorldScale() {
   return std::max(s.x, std::max(s.y, s.z));
 }
 
-void cNode::RefreshWorldTransform() {
+SCALAR_LOADS void cNode::RefreshWorldTransform() {
   m_iNodeFlags &= ~uint32_t(kTransformStale);
   if ((m_iNodeFlags & kAllOverridden) == kAllOverridden) return;
   if (m_pParent) {
