@@ -1,16 +1,69 @@
 #include "scene3d/cnode.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zyr {
 
 namespace {
 
-// rotate(q, s * v)
-ZYRVector RotateScaled(const ZYRQuaternion& q, const ZYRVector& s, const ZYRVector& v) {
-  ZYRVector r(s.x * v.x, s.y * v.y, s.z * v.z);
-  r.Mult(q);
+// Four floats in one register: a vector in lanes x, y, z (lane 3 unused) or a quaternion in lanes
+// w, x, y, z. The refresh composes whole parts at once rather than float by float.
+using Float4 = float __attribute__((vector_size(16)));
+using Float2 = float __attribute__((vector_size(8)));
+
+// Loads as wide as the stores of a ZYRVector (8 + 4 bytes) and of a ZYRQuaternion (16 bytes): a
+// child's refresh then takes its parent's values straight from the stores the parent's refresh
+// has just made, instead of waiting for them to reach the cache.
+Float4 Load(const ZYRVector& v) {
+  Float2 xy;
+  std::memcpy(&xy, &v.x, sizeof xy);
+  return __builtin_shufflevector(xy, Float2{v.z, 0}, 0, 1, 2, 3);
+}
+Float4 Load(const ZYRQuaternion& q) {
+  Float4 r;
+  std::memcpy(&r, &q.w, sizeof r);
   return r;
+}
+
+Float4 Cross(Float4 a, Float4 b) {
+  const Float4 ayzx = __builtin_shufflevector(a, a, 1, 2, 0, 3), azxy = __builtin_shufflevector(a, a, 2, 0, 1, 3);
+  const Float4 byzx = __builtin_shufflevector(b, b, 1, 2, 0, 3), bzxy = __builtin_shufflevector(b, b, 2, 0, 1, 3);
+  return ayzx * bzxy - azxy * byzx;
+}
+
+// rotate(q, v) = v + w t + u x t with u the vector part of q and t = 2 u x v, the steps of
+// ZYRVector::Mult.
+Float4 Rotate(Float4 q, Float4 v) {
+  const Float4 u = __builtin_shufflevector(q, q, 1, 2, 3, 0);
+  const Float4 w = __builtin_shufflevector(q, q, 0, 0, 0, 0);
+  const Float4 t = Cross(u, v) * 2.0f;
+  return v + t * w + Cross(u, t);
+}
+
+// a ∘ b. Each lane sums its terms in the order Hamilton() does, so the results agree to the bit.
+Float4 Product(Float4 a, Float4 b) {
+  const Float4 bx = __builtin_shufflevector(b, b, 1, 0, 3, 2) * Float4{-1, 1, -1, 1};
+  const Float4 by = __builtin_shufflevector(b, b, 2, 3, 0, 1) * Float4{-1, 1, 1, -1};
+  const Float4 bz = __builtin_shufflevector(b, b, 3, 2, 1, 0) * Float4{-1, -1, 1, 1};
+  return a[0] * b + a[1] * bx + a[2] * by + a[3] * bz;
+}
+
+struct Transform {
+  ZYRVector position;
+  ZYRQuaternion rotation;
+  ZYRVector scale;
+};
+
+// A transform relative to a frame, turned into one relative to the frame's parent: frame position
+// + rotate(frame rotation, frame scale * position), frame rotation ∘ rotation, frame scale * scale.
+Transform Compose(const ZYRVector& framePosition, const ZYRQuaternion& frameRotation, const ZYRVector& frameScale,
+                  const ZYRVector& position, const ZYRQuaternion& rotation, const ZYRVector& scale) {
+  const Float4 q = Load(frameRotation), s = Load(frameScale);
+  const Float4 p = Load(framePosition) + Rotate(q, s * Load(position));
+  const Float4 r = Product(q, Load(rotation));
+  const Float4 k = s * Load(scale);
+  return {ZYRVector(p[0], p[1], p[2]), ZYRQuaternion(r[0], r[1], r[2], r[3]), ZYRVector(k[0], k[1], k[2])};
 }
 
 ZYRQuaternion AxisTurn(float ax, float ay, float az, float angle) {
@@ -196,33 +249,28 @@ float cNode::GetLargestWorldScale() {
 
 void cNode::RefreshWorldTransform() {
   m_iNodeFlags &= ~uint32_t(kTransformStale);
-  if ((m_iNodeFlags & kAllOverridden) == kAllOverridden) return;
+  const uint32_t overridden = m_iNodeFlags & kAllOverridden;
+  if (overridden == kAllOverridden) return;
+  Transform world{m_localPosition, m_localRotation, m_localScale};
   if (m_pParent) {
     cNode& p = *m_pParent;
     p.UpdateWorldTransform();
-    if (!(m_iNodeFlags & kPositionOverridden)) {
-      const ZYRVector d = RotateScaled(p.m_worldRotation, p.m_worldScale, m_localPosition);
-      m_worldPosition = ZYRVector(p.m_worldPosition.x + d.x, p.m_worldPosition.y + d.y, p.m_worldPosition.z + d.z);
-    }
-    if (!(m_iNodeFlags & kRotationOverridden)) m_worldRotation = Hamilton(p.m_worldRotation, m_localRotation);
-    if (!(m_iNodeFlags & kScaleOverridden))
-      m_worldScale = ZYRVector(p.m_worldScale.x * m_localScale.x, p.m_worldScale.y * m_localScale.y,
-                               p.m_worldScale.z * m_localScale.z);
-  } else {
-    if (!(m_iNodeFlags & kPositionOverridden)) m_worldPosition = m_localPosition;
-    if (!(m_iNodeFlags & kRotationOverridden)) m_worldRotation = m_localRotation;
-    if (!(m_iNodeFlags & kScaleOverridden)) m_worldScale = m_localScale;
+    world = Compose(p.m_worldPosition, p.m_worldRotation, p.m_worldScale, m_localPosition, m_localRotation,
+                    m_localScale);
   }
+  if (!(overridden & kPositionOverridden)) m_worldPosition = world.position;
+  if (!(overridden & kRotationOverridden)) m_worldRotation = world.rotation;
+  if (!(overridden & kScaleOverridden)) m_worldScale = world.scale;
 }
 
 void cNode::ApplyTransformToChildren() {
   for (uint32_t i = 0; i < m_children.GetCount(); ++i) {
     cNode& c = *m_children.GetItem(i);
-    const ZYRVector d = RotateScaled(m_localRotation, m_localScale, c.m_localPosition);
-    c.m_localPosition = ZYRVector(d.x + m_localPosition.x, d.y + m_localPosition.y, d.z + m_localPosition.z);
-    c.m_localRotation = Hamilton(m_localRotation, c.m_localRotation);
-    c.m_localScale = ZYRVector(c.m_localScale.x * m_localScale.x, c.m_localScale.y * m_localScale.y,
-                               c.m_localScale.z * m_localScale.z);
+    const Transform t = Compose(m_localPosition, m_localRotation, m_localScale, c.m_localPosition,
+                                c.m_localRotation, c.m_localScale);
+    c.m_localPosition = t.position;
+    c.m_localRotation = t.rotation;
+    c.m_localScale = t.scale;
     c.MarkTransformChanged();
   }
 }
