@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "skeleton2d/skeleton2d.h"
+#include "skeleton2d/updateprefetch2d.h"
 #include "sprites/csprite.h"
 #include "zyr.h"
 
@@ -48,8 +49,8 @@ void Skeleton2D::Update(float seconds) {
       m_slots.GetItem(i)->UpdateTween(m_fPreviousTime, m_fCurrentTime, blend);
   } else {
     if (m_iFlags & kPlaying) AdvanceTime(seconds);
-    for (uint32_t i = 0; i < m_iNumBones; ++i) m_pBones[i].Update(m_fCurrentTime);
-    for (uint32_t i = 0; i < m_slots.GetCount(); ++i) m_slots.GetItem(i)->Update(m_fCurrentTime);
+    UpdatePrefetched(m_iNumBones, [this](uint32_t i) { return &m_pBones[i]; }, m_fCurrentTime);
+    UpdatePrefetched(m_slots.GetCount(), [this](uint32_t i) { return m_slots.GetItem(i); }, m_fCurrentTime);
   }
 
   for (uint32_t i = 0; i < m_iNumBones; ++i) m_pBones[i].m_iFlags &= ~Bone2D::kWorldDone;
