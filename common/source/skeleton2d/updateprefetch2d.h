@@ -17,17 +17,17 @@ namespace updateprefetch2d {
 
 // Every helper is inlined always: a function that does nothing but prefetch counts as free of
 // effects to the compiler, which drops the calls.
-#define ZYR_PREFETCH_INLINE [[gnu::always_inline]] inline
 
+// The key-frame pointer at the remembered index.
 template <class K>
-ZYR_PREFETCH_INLINE void Pointers(const Anim2DKeyFrameList<K>& list, uint32_t index) {
+[[gnu::always_inline]] inline void Pointers(const Anim2DKeyFrameList<K>& list, uint32_t index) {
   if (index < list.m_iCount) __builtin_prefetch(list.m_pFrames + index);
 }
 
 // The key frame at the remembered index and the one after it, which a search from there and the
 // interpolation read.
 template <class K>
-ZYR_PREFETCH_INLINE void KeyFrames(const Anim2DKeyFrameList<K>& list, uint32_t index) {
+[[gnu::always_inline]] inline void KeyFrames(const Anim2DKeyFrameList<K>& list, uint32_t index) {
   const uint32_t n = list.m_iCount;
   if (index >= n) return;
   __builtin_prefetch(list.m_pFrames[index]);
@@ -36,7 +36,7 @@ ZYR_PREFETCH_INLINE void KeyFrames(const Anim2DKeyFrameList<K>& list, uint32_t i
 
 // Step 0: the item's own lines that name its set and its remembered indices. Step 1: the set.
 // Step 2: the key-frame pointers at the remembered indices. Step 3: the key frames.
-ZYR_PREFETCH_INLINE void Step(const Bone2D& bone, uint32_t step) {
+[[gnu::always_inline]] inline void Step(const Bone2D& bone, uint32_t step) {
   if (step == 0) {
     __builtin_prefetch(&bone.m_pCurrAnim);
     __builtin_prefetch(&bone.m_iCurrFrameIndex[Bone2D::kParent]);
@@ -61,7 +61,7 @@ ZYR_PREFETCH_INLINE void Step(const Bone2D& bone, uint32_t step) {
   }
 }
 
-ZYR_PREFETCH_INLINE void Step(const Slot2D& slot, uint32_t step) {
+[[gnu::always_inline]] inline void Step(const Slot2D& slot, uint32_t step) {
   if (step == 0) {
     __builtin_prefetch(&slot.m_pCurrAnim);
     __builtin_prefetch(&slot.m_iCurrFrameIndex[Slot2D::kListCount - 1]);
@@ -98,8 +98,6 @@ ZYR_PREFETCH_INLINE void Step(const Slot2D& slot, uint32_t step) {
     KeyFrames(set->m_offsets, index[Slot2D::kOffset]);
   }
 }
-
-#undef ZYR_PREFETCH_INLINE
 
 }  // namespace updateprefetch2d
 
