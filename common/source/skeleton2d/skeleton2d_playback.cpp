@@ -31,8 +31,11 @@ float WrapTime(float time, float duration) {
 }  // namespace
 
 void Skeleton2D::Update(float seconds) {
+  // One pass over the bones: roots that follow the skeleton take its place, and every world
+  // transform is marked as not yet computed (nothing before the world pass reads the mark).
   for (uint32_t i = 0; i < m_iNumBones; ++i) {
     Bone2D& bone = m_pBones[i];
+    bone.m_iFlags &= ~Bone2D::kWorldDone;
     if (!(bone.m_iFlags & Bone2D::kFollowsSkeleton)) continue;
     bone.m_fSetupX = m_fX;
     bone.m_fSetupY = m_fY;
@@ -53,7 +56,6 @@ void Skeleton2D::Update(float seconds) {
     UpdatePrefetched(m_slots.GetCount(), [this](uint32_t i) { return m_slots.GetItem(i); }, m_fCurrentTime);
   }
 
-  for (uint32_t i = 0; i < m_iNumBones; ++i) m_pBones[i].m_iFlags &= ~Bone2D::kWorldDone;
   const int flipH = (m_iFlags & kFlipH) ? 1 : 0, flipV = (m_iFlags & kFlipV) ? 1 : 0;
   for (uint32_t i = 0; i < m_iNumBones; ++i) m_pBones[i].UpdateWorld(flipH, flipV);
   for (uint32_t i = 0; i < m_sprites.GetCount(); ++i) m_sprites.GetItem(i)->Update(seconds);
