@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "skeleton2d/skeleton2d.h"
 #include "sprites/csprite.h"
@@ -18,84 +19,70 @@ namespace updateprefetch2d {
 // Every helper is inlined always: a function that does nothing but prefetch counts as free of
 // effects to the compiler, which drops the calls.
 
-// The key-frame pointer at the remembered index.
+// Steps 2 and 3 for one list: the key-frame pointer at the remembered index, then the key frame
+// there and the one after it, which a search from there and the interpolation read.
 template <class K>
-[[gnu::always_inline]] inline void Pointers(const Anim2DKeyFrameList<K>& list, uint32_t index) {
-  if (index < list.m_iCount) __builtin_prefetch(list.m_pFrames + index);
-}
-
-// The key frame at the remembered index and the one after it, which a search from there and the
-// interpolation read.
-template <class K>
-[[gnu::always_inline]] inline void KeyFrames(const Anim2DKeyFrameList<K>& list, uint32_t index) {
+[[gnu::always_inline]] inline void ListStep(const Anim2DKeyFrameList<K>& list, uint32_t index, uint32_t step) {
   const uint32_t n = list.m_iCount;
   if (index >= n) return;
+  if (step == 2) {
+    __builtin_prefetch(list.m_pFrames + index);
+    return;
+  }
   __builtin_prefetch(list.m_pFrames[index]);
   if (index + 1 < n) __builtin_prefetch(list.m_pFrames[index + 1]);
 }
 
-// Step 0: the item's own lines that name its set and its remembered indices. Step 1: the set.
-// Step 2: the key-frame pointers at the remembered indices. Step 3: the key frames.
-[[gnu::always_inline]] inline void Step(const Bone2D& bone, uint32_t step) {
-  if (step == 0) {
-    __builtin_prefetch(&bone.m_pCurrAnim);
-    __builtin_prefetch(&bone.m_iCurrFrameIndex[Bone2D::kParent]);
-    return;
-  }
-  const Anim2DBone* set = bone.m_pCurrAnim;
-  if (!set) return;
-  const uint32_t* index = bone.m_iCurrFrameIndex;
-  if (step == 1) {
-    __builtin_prefetch(&set->m_rotations);
-    __builtin_prefetch(&set->m_parents);
-  } else if (step == 2) {
-    Pointers(set->m_rotations, index[Bone2D::kRotation]);
-    Pointers(set->m_positions, index[Bone2D::kPosition]);
-    Pointers(set->m_scales, index[Bone2D::kScale]);
-    Pointers(set->m_parents, index[Bone2D::kParent]);
-  } else {
-    KeyFrames(set->m_rotations, index[Bone2D::kRotation]);
-    KeyFrames(set->m_positions, index[Bone2D::kPosition]);
-    KeyFrames(set->m_scales, index[Bone2D::kScale]);
-    KeyFrames(set->m_parents, index[Bone2D::kParent]);
-  }
+// Every line of an object.
+template <class T>
+[[gnu::always_inline]] inline void Object(const T* object) {
+  const char* bytes = reinterpret_cast<const char*>(object);
+  for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
+  __builtin_prefetch(bytes + sizeof(T) - 1);
 }
 
-[[gnu::always_inline]] inline void Step(const Slot2D& slot, uint32_t step) {
+// Steps 2 and 3 for every list of a set.
+[[gnu::always_inline]] inline void Lists(const Anim2DBone& set, const uint32_t* index, uint32_t step) {
+  ListStep(set.m_rotations, index[Bone2D::kRotation], step);
+  ListStep(set.m_positions, index[Bone2D::kPosition], step);
+  ListStep(set.m_scales, index[Bone2D::kScale], step);
+  ListStep(set.m_parents, index[Bone2D::kParent], step);
+}
+
+[[gnu::always_inline]] inline void Lists(const Anim2DSlot& set, const uint32_t* index, uint32_t step) {
+  ListStep(set.m_colors, index[Slot2D::kColor], step);
+  ListStep(set.m_attachments, index[Slot2D::kAttachment], step);
+  ListStep(set.m_bones, index[Slot2D::kBone], step);
+  ListStep(set.m_drawOrders, index[Slot2D::kDrawOrder], step);
+  ListStep(set.m_rotations, index[Slot2D::kRotation], step);
+  ListStep(set.m_positions, index[Slot2D::kPosition], step);
+  ListStep(set.m_scales, index[Slot2D::kScale], step);
+  ListStep(set.m_offsets, index[Slot2D::kOffset], step);
+}
+
+// A slot also places its sprite: the one shown last, which it most likely shows again, all of
+// it, as placing it reads fields throughout.
+[[gnu::always_inline]] inline void Sprite(const Bone2D&) {}
+[[gnu::always_inline]] inline void Sprite(const Slot2D& slot) {
+  if (slot.m_pSprite) Object(slot.m_pSprite);
+}
+
+// Step 0: the lines of a bone or slot that name its set and hold its remembered indices.
+// Step 1: the set (and a slot's sprite). Step 2: the key-frame pointers at the remembered
+// indices. Step 3: the key frames.
+template <class Item>
+[[gnu::always_inline]] inline void Step(const Item& item, uint32_t step) {
   if (step == 0) {
-    __builtin_prefetch(&slot.m_pCurrAnim);
-    __builtin_prefetch(&slot.m_iCurrFrameIndex[Slot2D::kListCount - 1]);
+    __builtin_prefetch(&item.m_pCurrAnim);
+    __builtin_prefetch(std::end(item.m_iCurrFrameIndex) - 1);
     return;
   }
-  const Anim2DSlot* set = slot.m_pCurrAnim;
-  if (!set) return;
-  const uint32_t* index = slot.m_iCurrFrameIndex;
+  if (!item.m_pCurrAnim) return;
   if (step == 1) {
-    __builtin_prefetch(&set->m_colors);
-    __builtin_prefetch(&set->m_drawOrders);
-    __builtin_prefetch(&set->m_offsets);
-    // The sprite shown last, which the slot most likely shows again: all of it, as placing it
-    // reads fields throughout.
-    if (const char* sprite = reinterpret_cast<const char*>(slot.m_pSprite))
-      for (size_t at = 0; at < sizeof(cSprite); at += 64) __builtin_prefetch(sprite + at);
-  } else if (step == 2) {
-    Pointers(set->m_colors, index[Slot2D::kColor]);
-    Pointers(set->m_attachments, index[Slot2D::kAttachment]);
-    Pointers(set->m_bones, index[Slot2D::kBone]);
-    Pointers(set->m_drawOrders, index[Slot2D::kDrawOrder]);
-    Pointers(set->m_rotations, index[Slot2D::kRotation]);
-    Pointers(set->m_positions, index[Slot2D::kPosition]);
-    Pointers(set->m_scales, index[Slot2D::kScale]);
-    Pointers(set->m_offsets, index[Slot2D::kOffset]);
+    Object(item.m_pCurrAnim);
+    Sprite(item);
   } else {
-    KeyFrames(set->m_colors, index[Slot2D::kColor]);
-    KeyFrames(set->m_attachments, index[Slot2D::kAttachment]);
-    KeyFrames(set->m_bones, index[Slot2D::kBone]);
-    KeyFrames(set->m_drawOrders, index[Slot2D::kDrawOrder]);
-    KeyFrames(set->m_rotations, index[Slot2D::kRotation]);
-    KeyFrames(set->m_positions, index[Slot2D::kPosition]);
-    KeyFrames(set->m_scales, index[Slot2D::kScale]);
-    KeyFrames(set->m_offsets, index[Slot2D::kOffset]);
+    Lists(*item.m_pCurrAnim, item.m_iCurrFrameIndex, step);
   }
 }
 
