@@ -70,36 +70,35 @@ template <class T>
 // Step 0: the lines of a bone or slot that name its set and hold its remembered indices.
 // Step 1: the set (and a slot's sprite). Step 2: the key-frame pointers at the remembered
 // indices. Step 3: the key frames.
-template <class Item>
-[[gnu::always_inline]] inline void Step(const Item& item, uint32_t step) {
-  if (step == 0) {
+template <uint32_t kStep, class Item>
+[[gnu::always_inline]] inline void Step(const Item& item) {
+  if constexpr (kStep == 0) {
     __builtin_prefetch(&item.m_pCurrAnim);
     __builtin_prefetch(std::end(item.m_iCurrFrameIndex) - 1);
-    return;
-  }
-  if (!item.m_pCurrAnim) return;
-  if (step == 1) {
-    Object(item.m_pCurrAnim);
-    Sprite(item);
-  } else {
-    Lists(*item.m_pCurrAnim, item.m_iCurrFrameIndex, step);
+  } else if (item.m_pCurrAnim) {
+    if constexpr (kStep == 1) {
+      Object(item.m_pCurrAnim);
+      Sprite(item);
+    } else {
+      Lists(*item.m_pCurrAnim, item.m_iCurrFrameIndex, kStep);
+    }
   }
 }
 
 }  // namespace updateprefetch2d
 
 // Updates items 0 .. count - 1 (item(i) gives a Bone2D* or Slot2D*) at the time, in order. Step s
-// of the prefetching serves the item s * kDistance places behind the loop's position, the update
-// the one kSteps * kDistance behind it.
+// of the prefetching serves the item (4 - s) * kDistance places ahead of the update.
 template <class Item>
 void UpdatePrefetched(uint32_t count, Item item, float time) {
-  constexpr uint32_t kDistance = 2, kSteps = 4;
-  for (uint32_t at = 0; at < count + kSteps * kDistance; ++at) {
-    for (uint32_t step = 0; step < kSteps; ++step) {
-      const uint32_t i = at - step * kDistance;
-      if (at >= step * kDistance && i < count) updateprefetch2d::Step(*item(i), step);
-    }
-    if (at >= kSteps * kDistance) item(at - kSteps * kDistance)->Update(time);
+  constexpr uint32_t kDistance = 2, kLead = 4 * kDistance;
+  // Indices below 0 wrap round to far above count, so each test also keeps the start out.
+  for (uint32_t at = 0; at < count + kLead; ++at) {
+    if (at < count) updateprefetch2d::Step<0>(*item(at));
+    if (at - kDistance < count) updateprefetch2d::Step<1>(*item(at - kDistance));
+    if (at - 2 * kDistance < count) updateprefetch2d::Step<2>(*item(at - 2 * kDistance));
+    if (at - 3 * kDistance < count) updateprefetch2d::Step<3>(*item(at - 3 * kDistance));
+    if (at - kLead < count) item(at - kLead)->Update(time);
   }
 }
 
