@@ -134,7 +134,8 @@ TEST_F(Skeleton2DPlayback, EveryBoneOfAChainIsPosed) {
     Build(chain, bones, {reach});
     chain.PlayAnimation("reach", 0.25f, 0, 0);
     chain.Update(0.25f);
-    for (int i = 0; i < count; ++i) EXPECT_FLOAT_EQ(chain.GetBone(uint32_t(i))->m_fX, float(i + 1)) << count << " " << i;
+    for (int i = 0; i < count; ++i)
+      EXPECT_FLOAT_EQ(chain.GetBone(uint32_t(i))->m_fX, float(i + 1)) << count << " bones, bone " << i;
     EXPECT_FLOAT_EQ(chain.GetBone(uint32_t(count - 1))->m_fWorldX, float(count * (count + 1) / 2)) << count;
   }
 }
