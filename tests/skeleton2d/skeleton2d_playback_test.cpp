@@ -1,5 +1,6 @@
 // Playing 2D skeleton animations: tweens from the pose shown, loops, backwards play, starts past
-// the end, bones left out of the animation, and the reports of unknown animations.
+// the end, bones left out of the animation, every bone of long and short chains, and the reports
+// of unknown animations.
 #include "skeleton2d_fixture.h"
 
 namespace {
@@ -118,6 +119,25 @@ TEST_F(Skeleton2DPlayback, BoneOutOfTheAnimationHoldsItsSetupPose) {
   held.PlayAnimation("wave", 0.5f, 0, 0);
   EXPECT_FLOAT_EQ(held.GetBone(0)->m_fWorldX, 10);
   EXPECT_FLOAT_EQ(held.GetBone(1)->m_fWorldX, 10 + 5 + 20);
+}
+
+// Every bone is posed, in skeletons shorter and longer than the update's prefetching runs ahead.
+TEST_F(Skeleton2DPlayback, EveryBoneOfAChainIsPosed) {
+  for (int count : {1, 7, 8, 9, 20}) {
+    std::vector<skeletontest::BoneSpec> bones(size_t(count), {"bone"});
+    skeletontest::AnimationSpec reach{"reach", 1, {}};
+    for (int i = 0; i < count; ++i) {
+      bones[size_t(i)].parent = i - 1;
+      reach.tracks.push_back({i, {{0, 0}, {1, float(2 * (i + 1))}}, {}});
+    }
+    Skeleton2D chain;
+    Build(chain, bones, {reach});
+    chain.PlayAnimation("reach", 0.25f, 0, 0);
+    chain.Update(0.25f);
+    for (int i = 0; i < count; ++i)
+      EXPECT_FLOAT_EQ(chain.GetBone(uint32_t(i))->m_fX, float(i + 1)) << count << " bones, bone " << i;
+    EXPECT_FLOAT_EQ(chain.GetBone(uint32_t(count - 1))->m_fWorldX, float(count * (count + 1) / 2)) << count;
+  }
 }
 
 TEST_F(Skeleton2DPlayback, UnknownAnimationsAreReportedAndChangeNothing) {

@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "skeleton2d/skeleton2d.h"
+#include "skeleton2d/updateprefetch2d.h"
 #include "sprites/csprite.h"
 #include "zyr.h"
 
@@ -30,8 +31,11 @@ float WrapTime(float time, float duration) {
 }  // namespace
 
 void Skeleton2D::Update(float seconds) {
+  // One pass over the bones: roots that follow the skeleton take its place, and every world
+  // transform is marked as not yet computed (nothing before the world pass reads the mark).
   for (uint32_t i = 0; i < m_iNumBones; ++i) {
     Bone2D& bone = m_pBones[i];
+    bone.m_iFlags &= ~Bone2D::kWorldDone;
     if (!(bone.m_iFlags & Bone2D::kFollowsSkeleton)) continue;
     bone.m_fSetupX = m_fX;
     bone.m_fSetupY = m_fY;
@@ -48,11 +52,10 @@ void Skeleton2D::Update(float seconds) {
       m_slots.GetItem(i)->UpdateTween(m_fPreviousTime, m_fCurrentTime, blend);
   } else {
     if (m_iFlags & kPlaying) AdvanceTime(seconds);
-    for (uint32_t i = 0; i < m_iNumBones; ++i) m_pBones[i].Update(m_fCurrentTime);
-    for (uint32_t i = 0; i < m_slots.GetCount(); ++i) m_slots.GetItem(i)->Update(m_fCurrentTime);
+    UpdatePrefetched(m_iNumBones, [this](uint32_t i) { return &m_pBones[i]; }, m_fCurrentTime);
+    UpdatePrefetched(m_slots.GetCount(), [this](uint32_t i) { return m_slots.GetItem(i); }, m_fCurrentTime);
   }
 
-  for (uint32_t i = 0; i < m_iNumBones; ++i) m_pBones[i].m_iFlags &= ~Bone2D::kWorldDone;
   const int flipH = (m_iFlags & kFlipH) ? 1 : 0, flipV = (m_iFlags & kFlipV) ? 1 : 0;
   for (uint32_t i = 0; i < m_iNumBones; ++i) m_pBones[i].UpdateWorld(flipH, flipV);
   for (uint32_t i = 0; i < m_sprites.GetCount(); ++i) m_sprites.GetItem(i)->Update(seconds);
