@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace zyr {
 
@@ -26,6 +27,10 @@ enum TweenInterpolation : int {
   kTweenBounce,
   kTweenOvershoot,
 };
+
+// Hands the value of one record to a target: float records as they are, int records rounded
+// by the setter. The sub-index is the character index of a char tween.
+using TweenSetter = void (*)(void* target, int32_t subIndex, float value);
 
 template <class T>
 struct TweenProperty {
@@ -86,6 +91,31 @@ class Tween {
         return begin;  // callers pass only codes that are on
     }
   }
+  // Calls f with the easing code 0 to 8 as a compile-time constant (std::integral_constant), so
+  // that a loop applying one curve to many values is built for that curve alone.
+  template <class F>
+  static void WithCurve(int32_t code, F f) {
+    switch (code) {
+      case kTweenLinear:
+        return f(std::integral_constant<int32_t, kTweenLinear>());
+      case kTweenSmooth1:
+        return f(std::integral_constant<int32_t, kTweenSmooth1>());
+      case kTweenSmooth2:
+        return f(std::integral_constant<int32_t, kTweenSmooth2>());
+      case kTweenEaseIn1:
+        return f(std::integral_constant<int32_t, kTweenEaseIn1>());
+      case kTweenEaseIn2:
+        return f(std::integral_constant<int32_t, kTweenEaseIn2>());
+      case kTweenEaseOut1:
+        return f(std::integral_constant<int32_t, kTweenEaseOut1>());
+      case kTweenEaseOut2:
+        return f(std::integral_constant<int32_t, kTweenEaseOut2>());
+      case kTweenBounce:
+        return f(std::integral_constant<int32_t, kTweenBounce>());
+      case kTweenOvershoot:
+        return f(std::integral_constant<int32_t, kTweenOvershoot>());
+    }
+  }
   static float InterpolateLinear(float begin, float end, float t) { return begin + (end - begin) * t; }
   static float InterpolateSmooth1(float begin, float end, float t);
   static float InterpolateSmooth2(float begin, float end, float t);
@@ -99,6 +129,21 @@ class Tween {
  private:
   float m_fDuration;
 };
+
+// A record that is on, ready to apply: int records hold their ends as floats, which is how
+// their curve takes them.
+struct TweenStep {
+  TweenSetter set;
+  float begin;
+  float end;
+  int32_t interpolation;
+};
+
+// Applies the steps in their order to the target at the normalised time t.
+inline void ApplySteps(const TweenStep* steps, int count, float t, void* target, int32_t subIndex) {
+  for (const TweenStep* step = steps; step != steps + count; ++step)
+    step->set(target, subIndex, Tween::Interpolate(step->interpolation, step->begin, step->end, t));
+}
 
 // The records of one kind: Floats float records, then Ints int records, numbered in that order.
 // A bit per record that is on keeps the per-frame walk to the records in use.
@@ -117,6 +162,23 @@ class TweenRecords {
   }
   const TweenProperty<float>& GetFloat(int record) const { return m_floats[record]; }
   const TweenProperty<int32_t>& GetInt(int record) const { return m_ints[record - Floats]; }
+
+  // The records that are on, in record order, each with its setter from the kind's table (one
+  // per record); returns their count.
+  int GetSteps(const TweenSetter (&setters)[Floats + Ints], TweenStep (&steps)[Floats + Ints]) const {
+    int count = 0;
+    for (uint32_t on = m_iOn; on; on &= on - 1) {
+      const int record = std::countr_zero(on);
+      if (record < Floats) {
+        const TweenProperty<float>& p = m_floats[record];
+        steps[count++] = {setters[record], p.begin, p.end, p.interpolation};
+      } else {
+        const TweenProperty<int32_t>& p = m_ints[record - Floats];
+        steps[count++] = {setters[record], float(p.begin), float(p.end), p.interpolation};
+      }
+    }
+    return count;
+  }
 
  protected:
   // Hands every record that is on, in record order, to setFloat (record, value) or
@@ -221,6 +283,9 @@ class TweenCustom final : public Tween {
   int32_t GetInt(int record) const { return m_ints[record - kInteger1].current; }
 
  private:
+  // Sets the current values at the normalised time t.
+  void Apply(float t);
+
   TweenCustomValue<float> m_floats[4];
   TweenCustomValue<int32_t> m_ints[4];
 };

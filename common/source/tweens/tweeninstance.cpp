@@ -11,7 +11,11 @@ namespace zyr {
 std::vector<TweenInstance> TweenInstance::s_running;
 
 // The 3D kinds, whose every update writes a whole transform, keep one virtual call per instance.
-void Tween::UpdateRun(TweenWalk& walk, float delta) { TweenInstance::UpdateRun(*this, walk, delta); }
+void Tween::UpdateRun(TweenWalk& walk, float delta) {
+  TweenInstance::UpdateRun(*this, walk, delta, [this](const TweenInstance& instance, float) {
+    Update(instance.time, instance.target, instance.subIndex);
+  });
+}
 
 void TweenInstance::Update(float delta) {
   if (Advance(delta, tween->GetDuration())) tween->Update(time, target, subIndex);

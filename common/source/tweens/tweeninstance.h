@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tweens/tween.h"
+
 namespace zyr {
 
 class Tween;
@@ -36,18 +38,25 @@ class TweenInstance {
   // One step of a running instance; a paused one stays as it is.
   void Update(float delta);
   // Steps the run of instances of one tween that ends where the walk stands, newest first, and
-  // packs those that do not finish next to the survivors. Each kind's Tween::UpdateRun
-  // instantiates it with its own final class: flattened, the kind's Update and its record walk
-  // become one loop, instead of a call through the virtual table per instance.
-  template <class Kind>
-  [[gnu::flatten]] static void UpdateRun(Kind& tween, TweenWalk& walk, float delta) {
+  // packs those that do not finish next to the survivors. apply (instance, t) applies the tween
+  // to the instance's target at the normalised time t; each kind's Tween::UpdateRun passes its
+  // own, inlined into this loop, with all that holds for the whole run worked out before it.
+  template <class Apply>
+  static void UpdateRun(const Tween& tween, TweenWalk& walk, float delta, Apply apply) {
     const float duration = tween.GetDuration();
+    const bool timed = duration > 0;  // otherwise always at its end
+    TweenInstance* const first = walk.first;
     TweenInstance* last = walk.last;
     TweenInstance* kept = walk.kept;
-    while (last != walk.first && last[-1].tween == &tween) {
+    while (last != first && last[-1].tween == &tween) {
       TweenInstance& instance = *--last;
-      if (instance.Advance(delta, duration)) tween.Update(instance.time, instance.target, instance.subIndex);
-      if (!instance.IsFinished(duration) && --kept != &instance) *kept = instance;
+      if (instance.Advance(delta, duration)) {
+        // The time is within 0..duration now, as the normalised time takes it.
+        apply(instance, timed ? instance.time / duration : 1.0f);
+        // Not paused and not waiting: finished at the end, unless the delay is not a number.
+        if (instance.time >= duration && instance.delay <= 0) continue;
+      }
+      if (--kept != &instance) *kept = instance;
     }
     walk.last = last;
     walk.kept = kept;
