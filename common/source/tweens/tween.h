@@ -52,7 +52,7 @@ class Tween {
   virtual void Update(float time, void* target, int32_t subIndex) = 0;
   // Steps and applies the run of this tween's instances where the walk over the running list
   // stands (TweenInstance::UpdateRun).
-  virtual void UpdateRun(TweenWalk& walk, float delta);
+  virtual void UpdateRun(TweenWalk& walk);
 
   float GetDuration() const { return m_fDuration; }
   // Stored as given; a duration of 0 or below counts as always at its end.
@@ -215,7 +215,7 @@ class TweenSprite final : public Tween, public TweenRecords<7, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
-  void UpdateRun(TweenWalk& walk, float delta) override;
+  void UpdateRun(TweenWalk& walk) override;
 };
 
 class TweenText final : public Tween, public TweenRecords<6, 4> {
@@ -225,7 +225,7 @@ class TweenText final : public Tween, public TweenRecords<6, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
-  void UpdateRun(TweenWalk& walk, float delta) override;
+  void UpdateRun(TweenWalk& walk) override;
 };
 
 class TweenChar final : public Tween, public TweenRecords<3, 4> {
@@ -235,7 +235,7 @@ class TweenChar final : public Tween, public TweenRecords<3, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
-  void UpdateRun(TweenWalk& walk, float delta) override;
+  void UpdateRun(TweenWalk& walk) override;
 };
 
 // Applying object and camera tweens belongs to the 3D scene; until it exists they hold their
@@ -271,7 +271,7 @@ class TweenCustom final : public Tween {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
-  void UpdateRun(TweenWalk& walk, float delta) override;
+  void UpdateRun(TweenWalk& walk) override;
 
   void SetFloat(int record, float begin, float end, int32_t interpolation) {
     m_floats[record].record = {begin, end, interpolation};

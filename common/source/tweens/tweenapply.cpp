@@ -62,22 +62,25 @@ void ApplyRecords(const Kind& tween, const TweenSetter (&setters)[Records], floa
   ApplySteps(steps, count, tween.NormalisedTime(time), target, subIndex);
 }
 
-// The records that are on are looked up once for the whole run. A tween of one record, the
-// common case, has a loop of its own for its curve, which holds the record in registers.
+// The records that are on are looked up once for the whole run. A tween of one record and a
+// duration above 0, the common case, has a loop of its own for its curve, which holds the record
+// in registers; a running time is within 0..duration, so the normalised time is a division. A
+// running instance of these kinds always has its target.
 template <class Kind, size_t Records>
-void StepRecords(const Kind& tween, const TweenSetter (&setters)[Records], TweenWalk& walk, float delta) {
+void StepRecords(const Kind& tween, const TweenSetter (&setters)[Records], TweenWalk& walk) {
   TweenStep steps[Records];
   const int count = tween.GetSteps(setters, steps);
-  if (count == 1) {
+  if (count == 1 && tween.GetDuration() > 0) {
     const TweenStep step = steps[0];
     Tween::WithCurve(step.interpolation, [&](auto curve) {
-      TweenInstance::UpdateRun(tween, walk, delta, [step, curve](const TweenInstance& instance, float t) {
-        if (instance.target) step.set(instance.target, instance.subIndex, Tween::Interpolate(curve, step.begin, step.end, t));
+      TweenInstance::UpdateRun(tween, walk, [&tween, step, curve](const TweenInstance& instance) {
+        const float t = instance.time / tween.GetDuration();
+        step.set(instance.target, instance.subIndex, Tween::Interpolate(curve, step.begin, step.end, t));
       });
     });
   } else {
-    TweenInstance::UpdateRun(tween, walk, delta, [&steps, count](const TweenInstance& instance, float t) {
-      if (instance.target) ApplySteps(steps, count, t, instance.target, instance.subIndex);
+    TweenInstance::UpdateRun(tween, walk, [&tween, &steps, count](const TweenInstance& instance) {
+      ApplySteps(steps, count, tween.NormalisedTime(instance.time), instance.target, instance.subIndex);
     });
   }
 }
@@ -88,24 +91,24 @@ void TweenSprite::Update(float time, void* target, int32_t subIndex) {
   ApplyRecords(*this, kSpriteSetters, time, target, subIndex);
 }
 
-void TweenSprite::UpdateRun(TweenWalk& walk, float delta) { StepRecords(*this, kSpriteSetters, walk, delta); }
+void TweenSprite::UpdateRun(TweenWalk& walk) { StepRecords(*this, kSpriteSetters, walk); }
 
 void TweenText::Update(float time, void* target, int32_t subIndex) {
   ApplyRecords(*this, kTextSetters, time, target, subIndex);
 }
 
-void TweenText::UpdateRun(TweenWalk& walk, float delta) { StepRecords(*this, kTextSetters, walk, delta); }
+void TweenText::UpdateRun(TweenWalk& walk) { StepRecords(*this, kTextSetters, walk); }
 
 void TweenChar::Update(float time, void* target, int32_t subIndex) {
   ApplyRecords(*this, kCharSetters, time, target, subIndex);
 }
 
-void TweenChar::UpdateRun(TweenWalk& walk, float delta) { StepRecords(*this, kCharSetters, walk, delta); }
+void TweenChar::UpdateRun(TweenWalk& walk) { StepRecords(*this, kCharSetters, walk); }
 
 void TweenCustom::Update(float time, void*, int32_t) { Apply(NormalisedTime(time)); }
 
-void TweenCustom::UpdateRun(TweenWalk& walk, float delta) {
-  TweenInstance::UpdateRun(*this, walk, delta, [this](const TweenInstance&, float t) { Apply(t); });
+void TweenCustom::UpdateRun(TweenWalk& walk) {
+  TweenInstance::UpdateRun(*this, walk, [this](const TweenInstance& instance) { Apply(NormalisedTime(instance.time)); });
 }
 
 void TweenCustom::Apply(float t) {

@@ -15,11 +15,12 @@ class Tween;
 class TweenInstance;
 
 // Where UpdateAll's walk over the running list stands: the instances first..last are still to be
-// stepped, and the survivors of those stepped are packed at kept..end.
+// stepped by delta seconds, and the survivors of those stepped are packed at kept..end.
 struct TweenWalk {
   TweenInstance* first;
   TweenInstance* last;
   TweenInstance* kept;
+  float delta;
 };
 
 class TweenInstance {
@@ -31,30 +32,29 @@ class TweenInstance {
   float time = 0;                 // seconds since the start, kept within 0..duration
   float startTime = 0;            // chain items: where the item's slot opens on the chain's timeline
   float delay = 0;                // seconds still to wait before the time advances
-  void* target = nullptr;         // not owned; null for a custom tween or a chain item whose target went
+  void* target = nullptr;         // not owned; null only for a custom tween or a chain item whose target went
   int32_t subIndex = -1;          // the character index of a char tween
   uint32_t flags = 0;
 
   // One step of a running instance; a paused one stays as it is.
   void Update(float delta);
   // Steps the run of instances of one tween that ends where the walk stands, newest first, and
-  // packs those that do not finish next to the survivors. apply (instance, t) applies the tween
-  // to the instance's target at the normalised time t; each kind's Tween::UpdateRun passes its
-  // own, inlined into this loop, with all that holds for the whole run worked out before it.
+  // packs those that do not finish next to the survivors. apply (instance) applies the tween at
+  // the instance's time to its target; each kind's Tween::UpdateRun passes its own, inlined into
+  // this loop, with all that holds for the whole run worked out before it. The step and the
+  // duration are read where they are used: from memory they cost nothing to keep across the
+  // setter calls.
   template <class Apply>
-  static void UpdateRun(const Tween& tween, TweenWalk& walk, float delta, Apply apply) {
-    const float duration = tween.GetDuration();
-    const bool timed = duration > 0;  // otherwise always at its end
+  static void UpdateRun(const Tween& tween, TweenWalk& walk, Apply apply) {
     TweenInstance* const first = walk.first;
     TweenInstance* last = walk.last;
     TweenInstance* kept = walk.kept;
     while (last != first && last[-1].tween == &tween) {
       TweenInstance& instance = *--last;
-      if (instance.Advance(delta, duration)) {
-        // The time is within 0..duration now, as the normalised time takes it.
-        apply(instance, timed ? instance.time / duration : 1.0f);
+      if (instance.Advance(walk.delta, tween.GetDuration())) {
+        apply(instance);
         // Not paused and not waiting: finished at the end, unless the delay is not a number.
-        if (instance.time >= duration && instance.delay <= 0) continue;
+        if (instance.time >= tween.GetDuration() && instance.delay <= 0) continue;
       }
       if (--kept != &instance) *kept = instance;
     }
@@ -89,7 +89,7 @@ class TweenInstance {
   // the delay, when there is nothing to apply.
   bool Advance(float delta, float duration) {
     if (flags & kPaused) return false;
-    if (delay > 0) {
+    if (delay > 0) [[unlikely]] {
       const float waited = delay;
       delay -= delta;
       if (delay > 0) return false;
