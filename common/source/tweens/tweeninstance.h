@@ -1,7 +1,8 @@
 // A tween running on a target: one record of the global running list (newest first, owned by the
-// list) or one item of a tween chain (owned by the chain, never in the list). The running list is
-// one contiguous array, oldest first in memory and walked from its end, so that the per-frame
-// walk streams through memory instead of chasing pointers.
+// list) or the instance of a tween chain's item (TweenChainItem, owned by the chain, never in the
+// list). The running list is one contiguous array of 32-byte records, oldest first in memory and
+// walked from its end, so that the per-frame walk streams through memory instead of chasing
+// pointers.
 #pragma once
 
 #include <cstdint>
@@ -27,13 +28,11 @@ class TweenInstance {
  public:
   static constexpr uint32_t kPaused = 0x1;
 
-  Tween* tween = nullptr;         // not owned
-  TweenInstance* next = nullptr;  // chain items only
-  float time = 0;                 // seconds since the start, kept within 0..duration
-  float startTime = 0;            // chain items: where the item's slot opens on the chain's timeline
-  float delay = 0;                // seconds still to wait before the time advances
-  void* target = nullptr;         // not owned; null only for a custom tween or a chain item whose target went
-  int32_t subIndex = -1;          // the character index of a char tween
+  Tween* tween = nullptr;  // not owned
+  void* target = nullptr;  // not owned; null only for a custom tween or a chain item whose target went
+  float time = 0;          // seconds since the start, kept within 0..duration
+  float delay = 0;         // seconds still to wait before the time advances
+  int32_t subIndex = -1;   // the character index of a char tween
   uint32_t flags = 0;
 
   // One step of a running instance; a paused one stays as it is.
@@ -110,5 +109,6 @@ class TweenInstance {
 
   static std::vector<TweenInstance> s_running;
 };
+static_assert(sizeof(TweenInstance) == 32, "two running instances a cache line");
 
 }  // namespace zyr
