@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 namespace zyr {
@@ -65,34 +66,27 @@ class Tween {
     return (time < 0 ? 0 : time > m_fDuration ? m_fDuration : time) / m_fDuration;
   }
 
-  static bool IsEasing(int32_t code) { return uint32_t(code) <= kTweenOvershoot; }
-  // begin + (end - begin) * f(t) for an easing code 0 to 8; inline for the per-frame walk.
-  static float Interpolate(int32_t code, float begin, float end, float t) {
-    switch (code) {
-      case kTweenLinear:
-        return InterpolateLinear(begin, end, t);
-      case kTweenSmooth1:
-        return InterpolateSmooth1(begin, end, t);
-      case kTweenSmooth2:
-        return InterpolateSmooth2(begin, end, t);
-      case kTweenEaseIn1:
-        return InterpolateEaseIn1(begin, end, t);
-      case kTweenEaseIn2:
-        return InterpolateEaseIn2(begin, end, t);
-      case kTweenEaseOut1:
-        return InterpolateEaseOut1(begin, end, t);
-      case kTweenEaseOut2:
-        return InterpolateEaseOut2(begin, end, t);
-      case kTweenBounce:
-        return InterpolateBounce(begin, end, t);
-      case kTweenOvershoot:
-        return InterpolateOvershoot(begin, end, t);
-      default:
-        return begin;  // callers pass only codes that are on
-    }
-  }
+  // begin + (end - begin) * f(t) along one easing curve.
+  using Curve = float (*)(float begin, float end, float t);
+  static float InterpolateLinear(float begin, float end, float t) { return begin + (end - begin) * t; }
+  static float InterpolateSmooth1(float begin, float end, float t);
+  static float InterpolateSmooth2(float begin, float end, float t);
+  static float InterpolateEaseIn1(float begin, float end, float t);
+  static float InterpolateEaseIn2(float begin, float end, float t);
+  static float InterpolateEaseOut1(float begin, float end, float t);
+  static float InterpolateEaseOut2(float begin, float end, float t);
+  static float InterpolateBounce(float begin, float end, float t);
+  static float InterpolateOvershoot(float begin, float end, float t);
+  // The curves by easing code.
+  static constexpr Curve kCurves[] = {
+      InterpolateLinear,  InterpolateSmooth1,  InterpolateSmooth2, InterpolateEaseIn1,   InterpolateEaseIn2,
+      InterpolateEaseOut1, InterpolateEaseOut2, InterpolateBounce,  InterpolateOvershoot,
+  };
+
+  static bool IsEasing(int32_t code) { return uint32_t(code) < std::size(kCurves); }
   // Calls f with the easing code 0 to 8 as a compile-time constant (std::integral_constant), so
-  // that a loop applying one curve to many values is built for that curve alone.
+  // that kCurves[code] is a direct call, inlined where it can be: a loop applying one curve to
+  // many values is built for that curve alone. Other codes call nothing.
   template <class F>
   static void WithCurve(int32_t code, F f) {
     switch (code) {
@@ -116,15 +110,13 @@ class Tween {
         return f(std::integral_constant<int32_t, kTweenOvershoot>());
     }
   }
-  static float InterpolateLinear(float begin, float end, float t) { return begin + (end - begin) * t; }
-  static float InterpolateSmooth1(float begin, float end, float t);
-  static float InterpolateSmooth2(float begin, float end, float t);
-  static float InterpolateEaseIn1(float begin, float end, float t);
-  static float InterpolateEaseIn2(float begin, float end, float t);
-  static float InterpolateEaseOut1(float begin, float end, float t);
-  static float InterpolateEaseOut2(float begin, float end, float t);
-  static float InterpolateBounce(float begin, float end, float t);
-  static float InterpolateOvershoot(float begin, float end, float t);
+  // The curve of an easing code 0 to 8; inline for the per-frame walk. A code that is off
+  // leaves begin, but callers pass only codes that are on.
+  static float Interpolate(int32_t code, float begin, float end, float t) {
+    float value = begin;
+    WithCurve(code, [&](auto curve) { value = kCurves[curve](begin, end, t); });
+    return value;
+  }
 
  private:
   float m_fDuration;

@@ -75,7 +75,7 @@ void StepRecords(const Kind& tween, const TweenSetter (&setters)[Records], Tween
     Tween::WithCurve(step.interpolation, [&](auto curve) {
       TweenInstance::UpdateRun(tween, walk, [&tween, step, curve](const TweenInstance& instance) {
         const float t = instance.time / tween.GetDuration();
-        step.set(instance.target, instance.subIndex, Tween::Interpolate(curve, step.begin, step.end, t));
+        step.set(instance.target, instance.subIndex, Tween::kCurves[curve](step.begin, step.end, t));
       });
     });
   } else {

@@ -12,7 +12,6 @@
 
 namespace zyr {
 
-class Tween;
 class TweenInstance;
 
 // Where UpdateAll's walk over the running list stands: the instances first..last are still to be
