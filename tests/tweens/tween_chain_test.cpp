@@ -13,7 +13,7 @@ using zyr::tweenChainRegistry;
 
 std::vector<float> StartTimes(uint32_t chain) {
   std::vector<float> starts;
-  for (const zyr::TweenInstance* item = tweenChainRegistry.GetItem(chain)->GetFirstItem(); item; item = item->next)
+  for (const zyr::TweenChainItem* item = tweenChainRegistry.GetItem(chain)->GetFirstItem(); item; item = item->next)
     starts.push_back(item->startTime);
   return starts;
 }

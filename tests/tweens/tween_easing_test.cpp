@@ -1,4 +1,7 @@
-// The nine easing curves: sample values, their ends, and codes outside 0..8 switching a record off.
+// The nine easing curves: sample values, their ends, running instances applying exactly what each
+// curve gives, and codes outside 0..8 switching a record off.
+#include <algorithm>
+
 #include "tweens_fixture.h"
 
 namespace {
@@ -31,6 +34,34 @@ TEST(TweenEasing, CurvesMatchTheirSamplesAndRunFromZeroToOne) {
     EXPECT_NEAR(Tween::Interpolate(c.code, 0, 1, 1), 1, 1e-6) << c.code;
     // Reversed and offset ranges run along the same curve.
     EXPECT_NEAR(Tween::Interpolate(c.code, 300, 100, 0.25f), 300 - 200 * c.at25, 1e-2) << c.code;
+  }
+}
+
+// One-record tweens step each curve in a loop of its own: the values must be the curve's to the
+// bit, float records as they are and int records rounded, up to the end that frees them.
+TEST_F(Tweens, RunningInstancesApplyExactlyWhatEachCurveGives) {
+  const uint32_t sprites[] = {Sprite(), Sprite()};
+  const uint32_t byHand = Sprite();
+  for (int code = 0; code < 9; ++code) {
+    const uint32_t x = zyr::CreateTweenSprite(3);
+    zyr::SetTweenSpriteX(x, 10, 300, code);
+    const uint32_t alpha = zyr::CreateTweenSprite(3);
+    zyr::SetTweenSpriteAlpha(alpha, 255, 3, code);
+    for (uint32_t sprite : sprites) zyr::PlayTweenSprite(x, sprite, 0);
+    for (uint32_t sprite : sprites) zyr::PlayTweenSprite(alpha, sprite, 0);
+    float time = 0;
+    for (float delta : {0.3f, 0.7f, 2.5f}) {
+      zyr::UpdateAllTweens(delta);
+      time = std::min(time + delta, 3.0f);
+      const float t = time / 3;
+      zyr::SetSpriteX(byHand, Tween::Interpolate(code, 10, 300, t));
+      zyr::SetSpriteColorAlpha(byHand, zyr::Round(Tween::Interpolate(code, 255, 3, t)));
+      for (uint32_t sprite : sprites) {
+        EXPECT_EQ(zyr::GetSpriteX(sprite), zyr::GetSpriteX(byHand)) << code << " at " << t;
+        EXPECT_EQ(zyr::GetSpriteColorAlpha(sprite), zyr::GetSpriteColorAlpha(byHand)) << code << " at " << t;
+      }
+    }
+    EXPECT_EQ(RunningCount(), 0) << code;
   }
 }
 

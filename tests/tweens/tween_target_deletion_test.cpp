@@ -35,7 +35,7 @@ TEST_F(Tweens, DestroyedTargetsLoseTheirInstancesAndChainItems) {
   textIDs_.erase(std::find(textIDs_.begin(), textIDs_.end(), text));
   EXPECT_EQ(RunningCount(), 1);
   EXPECT_EQ(zyr::TweenInstance::GetNewest(0)->target, zyr::spriteRegistry.GetItem(keep));
-  for (const zyr::TweenInstance* item = zyr::tweenChainRegistry.GetItem(chain)->GetFirstItem(); item; item = item->next)
+  for (const zyr::TweenChainItem* item = zyr::tweenChainRegistry.GetItem(chain)->GetFirstItem(); item; item = item->next)
     EXPECT_EQ(item->target, nullptr);
   EXPECT_FLOAT_EQ(zyr::GetTweenChainEndTime(chain), 4.5f);
 

@@ -5,6 +5,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 
 namespace zyr {
 
@@ -27,6 +29,10 @@ enum TweenInterpolation : int {
   kTweenOvershoot,
 };
 
+// Hands the value of one record to a target: float records as they are, int records rounded
+// by the setter. The sub-index is the character index of a char tween.
+using TweenSetter = void (*)(void* target, int32_t subIndex, float value);
+
 template <class T>
 struct TweenProperty {
   T begin = 0;
@@ -47,7 +53,7 @@ class Tween {
   virtual void Update(float time, void* target, int32_t subIndex) = 0;
   // Steps and applies the run of this tween's instances where the walk over the running list
   // stands (TweenInstance::UpdateRun).
-  virtual void UpdateRun(TweenWalk& walk, float delta);
+  virtual void UpdateRun(TweenWalk& walk);
 
   float GetDuration() const { return m_fDuration; }
   // Stored as given; a duration of 0 or below counts as always at its end.
@@ -60,32 +66,8 @@ class Tween {
     return (time < 0 ? 0 : time > m_fDuration ? m_fDuration : time) / m_fDuration;
   }
 
-  static bool IsEasing(int32_t code) { return uint32_t(code) <= kTweenOvershoot; }
-  // begin + (end - begin) * f(t) for an easing code 0 to 8; inline for the per-frame walk.
-  static float Interpolate(int32_t code, float begin, float end, float t) {
-    switch (code) {
-      case kTweenLinear:
-        return InterpolateLinear(begin, end, t);
-      case kTweenSmooth1:
-        return InterpolateSmooth1(begin, end, t);
-      case kTweenSmooth2:
-        return InterpolateSmooth2(begin, end, t);
-      case kTweenEaseIn1:
-        return InterpolateEaseIn1(begin, end, t);
-      case kTweenEaseIn2:
-        return InterpolateEaseIn2(begin, end, t);
-      case kTweenEaseOut1:
-        return InterpolateEaseOut1(begin, end, t);
-      case kTweenEaseOut2:
-        return InterpolateEaseOut2(begin, end, t);
-      case kTweenBounce:
-        return InterpolateBounce(begin, end, t);
-      case kTweenOvershoot:
-        return InterpolateOvershoot(begin, end, t);
-      default:
-        return begin;  // callers pass only codes that are on
-    }
-  }
+  // begin + (end - begin) * f(t) along one easing curve.
+  using Curve = float (*)(float begin, float end, float t);
   static float InterpolateLinear(float begin, float end, float t) { return begin + (end - begin) * t; }
   static float InterpolateSmooth1(float begin, float end, float t);
   static float InterpolateSmooth2(float begin, float end, float t);
@@ -95,10 +77,65 @@ class Tween {
   static float InterpolateEaseOut2(float begin, float end, float t);
   static float InterpolateBounce(float begin, float end, float t);
   static float InterpolateOvershoot(float begin, float end, float t);
+  // The curves by easing code.
+  static constexpr Curve kCurves[] = {
+      InterpolateLinear,  InterpolateSmooth1,  InterpolateSmooth2, InterpolateEaseIn1,   InterpolateEaseIn2,
+      InterpolateEaseOut1, InterpolateEaseOut2, InterpolateBounce,  InterpolateOvershoot,
+  };
+
+  static bool IsEasing(int32_t code) { return uint32_t(code) < std::size(kCurves); }
+  // Calls f with the easing code 0 to 8 as a compile-time constant (std::integral_constant), so
+  // that kCurves[code] is a direct call, inlined where it can be: a loop applying one curve to
+  // many values is built for that curve alone. Other codes call nothing.
+  template <class F>
+  static void WithCurve(int32_t code, F f) {
+    switch (code) {
+      case kTweenLinear:
+        return f(std::integral_constant<int32_t, kTweenLinear>());
+      case kTweenSmooth1:
+        return f(std::integral_constant<int32_t, kTweenSmooth1>());
+      case kTweenSmooth2:
+        return f(std::integral_constant<int32_t, kTweenSmooth2>());
+      case kTweenEaseIn1:
+        return f(std::integral_constant<int32_t, kTweenEaseIn1>());
+      case kTweenEaseIn2:
+        return f(std::integral_constant<int32_t, kTweenEaseIn2>());
+      case kTweenEaseOut1:
+        return f(std::integral_constant<int32_t, kTweenEaseOut1>());
+      case kTweenEaseOut2:
+        return f(std::integral_constant<int32_t, kTweenEaseOut2>());
+      case kTweenBounce:
+        return f(std::integral_constant<int32_t, kTweenBounce>());
+      case kTweenOvershoot:
+        return f(std::integral_constant<int32_t, kTweenOvershoot>());
+    }
+  }
+  // The curve of an easing code 0 to 8; inline for the per-frame walk. A code that is off
+  // leaves begin, but callers pass only codes that are on.
+  static float Interpolate(int32_t code, float begin, float end, float t) {
+    float value = begin;
+    WithCurve(code, [&](auto curve) { value = kCurves[curve](begin, end, t); });
+    return value;
+  }
 
  private:
   float m_fDuration;
 };
+
+// A record that is on, ready to apply: int records hold their ends as floats, which is how
+// their curve takes them.
+struct TweenStep {
+  TweenSetter set;
+  float begin;
+  float end;
+  int32_t interpolation;
+};
+
+// Applies the steps in their order to the target at the normalised time t.
+inline void ApplySteps(const TweenStep* steps, int count, float t, void* target, int32_t subIndex) {
+  for (const TweenStep* step = steps; step != steps + count; ++step)
+    step->set(target, subIndex, Tween::Interpolate(step->interpolation, step->begin, step->end, t));
+}
 
 // The records of one kind: Floats float records, then Ints int records, numbered in that order.
 // A bit per record that is on keeps the per-frame walk to the records in use.
@@ -117,6 +154,23 @@ class TweenRecords {
   }
   const TweenProperty<float>& GetFloat(int record) const { return m_floats[record]; }
   const TweenProperty<int32_t>& GetInt(int record) const { return m_ints[record - Floats]; }
+
+  // The records that are on, in record order, each with its setter from the kind's table (one
+  // per record); returns their count.
+  int GetSteps(const TweenSetter (&setters)[Floats + Ints], TweenStep (&steps)[Floats + Ints]) const {
+    int count = 0;
+    for (uint32_t on = m_iOn; on; on &= on - 1) {
+      const int record = std::countr_zero(on);
+      if (record < Floats) {
+        const TweenProperty<float>& p = m_floats[record];
+        steps[count++] = {setters[record], p.begin, p.end, p.interpolation};
+      } else {
+        const TweenProperty<int32_t>& p = m_ints[record - Floats];
+        steps[count++] = {setters[record], float(p.begin), float(p.end), p.interpolation};
+      }
+    }
+    return count;
+  }
 
  protected:
   // Hands every record that is on, in record order, to setFloat (record, value) or
@@ -153,7 +207,7 @@ class TweenSprite final : public Tween, public TweenRecords<7, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
-  void UpdateRun(TweenWalk& walk, float delta) override;
+  void UpdateRun(TweenWalk& walk) override;
 };
 
 class TweenText final : public Tween, public TweenRecords<6, 4> {
@@ -163,7 +217,7 @@ class TweenText final : public Tween, public TweenRecords<6, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
-  void UpdateRun(TweenWalk& walk, float delta) override;
+  void UpdateRun(TweenWalk& walk) override;
 };
 
 class TweenChar final : public Tween, public TweenRecords<3, 4> {
@@ -173,7 +227,7 @@ class TweenChar final : public Tween, public TweenRecords<3, 4> {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
-  void UpdateRun(TweenWalk& walk, float delta) override;
+  void UpdateRun(TweenWalk& walk) override;
 };
 
 // Applying object and camera tweens belongs to the 3D scene; until it exists they hold their
@@ -209,7 +263,7 @@ class TweenCustom final : public Tween {
   using Tween::Tween;
   int GetType() const override { return kKind; }
   void Update(float time, void* target, int32_t subIndex) override;
-  void UpdateRun(TweenWalk& walk, float delta) override;
+  void UpdateRun(TweenWalk& walk) override;
 
   void SetFloat(int record, float begin, float end, int32_t interpolation) {
     m_floats[record].record = {begin, end, interpolation};
@@ -221,6 +275,9 @@ class TweenCustom final : public Tween {
   int32_t GetInt(int record) const { return m_ints[record - kInteger1].current; }
 
  private:
+  // Sets the current values at the normalised time t.
+  void Apply(float t);
+
   TweenCustomValue<float> m_floats[4];
   TweenCustomValue<int32_t> m_ints[4];
 };

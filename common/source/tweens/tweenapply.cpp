@@ -1,145 +1,117 @@
-// How sprite, text, character and custom tweens hand their values to their targets. The present
-// values a setter needs besides the tweened one are read at the moment of each call.
+// How sprite, text, character and custom tweens hand their values to their targets: one setter
+// per record, in record order. The present values a setter needs besides the tweened one are
+// read at the moment of each call.
+#include <cstddef>
+
 #include "sprites/csprite.h"
 #include "text/ctext.h"
 #include "tweens/tween.h"
 #include "tweens/tweeninstance.h"
 
 namespace zyr {
+namespace {
 
-void TweenSprite::Update(float time, void* target, int32_t) {
-  if (!target) return;
-  cSprite* sprite = static_cast<cSprite*>(target);
-  Evaluate(
-      NormalisedTime(time),
-      [sprite](int record, float value) {
-        switch (record) {
-          case kX:
-            sprite->SetX(value);
-            break;
-          case kY:
-            sprite->SetY(value);
-            break;
-          case kXByOffset:
-            sprite->SetPositionByOffset(value, sprite->GetYByOffset());
-            break;
-          case kYByOffset:
-            sprite->SetPositionByOffset(sprite->GetXByOffset(), value);
-            break;
-          case kAngle:
-            sprite->SetAngle(value);
-            break;
-          case kSizeX:
-            sprite->SetSize(value, sprite->GetHeight(), true);
-            break;
-          case kSizeY:
-            sprite->SetSize(sprite->GetWidth(), value, true);
-            break;
-        }
-      },
-      [sprite](int record, int32_t value) {
-        switch (record) {
-          case kRed:
-            sprite->SetRed(uint32_t(value));
-            break;
-          case kGreen:
-            sprite->SetGreen(uint32_t(value));
-            break;
-          case kBlue:
-            sprite->SetBlue(uint32_t(value));
-            break;
-          case kAlpha:
-            sprite->SetAlpha(uint32_t(value));
-            break;
-        }
-      });
-}
-
-void TweenText::Update(float time, void* target, int32_t) {
-  if (!target) return;
-  cText* text = static_cast<cText*>(target);
-  Evaluate(
-      NormalisedTime(time),
-      [text](int record, float value) {
-        switch (record) {
-          case kX:
-            text->SetX(value);
-            break;
-          case kY:
-            text->SetY(value);
-            break;
-          case kAngle:
-            text->SetAngle(value);
-            break;
-          case kSize:
-            text->SetSize(value);
-            break;
-          case kSpacing:
-            text->SetSpacing(value);
-            break;
-          case kLineSpacing:
-            text->SetLineSpacing(value);
-            break;
-        }
-      },
-      [text](int record, int32_t value) {
-        switch (record) {
-          case kRed:
-            text->SetRed(uint32_t(value));
-            break;
-          case kGreen:
-            text->SetGreen(uint32_t(value));
-            break;
-          case kBlue:
-            text->SetBlue(uint32_t(value));
-            break;
-          case kAlpha:
-            text->SetAlpha(uint32_t(value));
-            break;
-        }
-      });
-}
-
+cSprite* Sprite(void* target) { return static_cast<cSprite*>(target); }
+cText* Text(void* target) { return static_cast<cText*>(target); }
 // A negative index reaches the text as a large unsigned one, which it ignores.
-void TweenChar::Update(float time, void* target, int32_t subIndex) {
+uint32_t Char(int32_t subIndex) { return uint32_t(subIndex); }
+uint32_t Channel(float value) { return uint32_t(Round(value)); }
+
+constexpr TweenSetter kSpriteSetters[] = {
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetX(value); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetY(value); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetPositionByOffset(value, Sprite(sprite)->GetYByOffset()); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetPositionByOffset(Sprite(sprite)->GetXByOffset(), value); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetAngle(value); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetSize(value, Sprite(sprite)->GetHeight(), true); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetSize(Sprite(sprite)->GetWidth(), value, true); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetRed(Channel(value)); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetGreen(Channel(value)); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetBlue(Channel(value)); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetAlpha(Channel(value)); },
+};
+
+constexpr TweenSetter kTextSetters[] = {
+    [](void* text, int32_t, float value) { Text(text)->SetX(value); },
+    [](void* text, int32_t, float value) { Text(text)->SetY(value); },
+    [](void* text, int32_t, float value) { Text(text)->SetAngle(value); },
+    [](void* text, int32_t, float value) { Text(text)->SetSize(value); },
+    [](void* text, int32_t, float value) { Text(text)->SetSpacing(value); },
+    [](void* text, int32_t, float value) { Text(text)->SetLineSpacing(value); },
+    [](void* text, int32_t, float value) { Text(text)->SetRed(Channel(value)); },
+    [](void* text, int32_t, float value) { Text(text)->SetGreen(Channel(value)); },
+    [](void* text, int32_t, float value) { Text(text)->SetBlue(Channel(value)); },
+    [](void* text, int32_t, float value) { Text(text)->SetAlpha(Channel(value)); },
+};
+
+constexpr TweenSetter kCharSetters[] = {
+    [](void* text, int32_t index, float value) { Text(text)->SetCharX(Char(index), value); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharY(Char(index), value); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharAngle(Char(index), value); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharRed(Char(index), Channel(value)); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharGreen(Char(index), Channel(value)); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharBlue(Char(index), Channel(value)); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharAlpha(Char(index), Channel(value)); },
+};
+
+template <class Kind, size_t Records>
+void ApplyRecords(const Kind& tween, const TweenSetter (&setters)[Records], float time, void* target, int32_t subIndex) {
   if (!target) return;
-  cText* text = static_cast<cText*>(target);
-  const uint32_t index = uint32_t(subIndex);
-  Evaluate(
-      NormalisedTime(time),
-      [text, index](int record, float value) {
-        switch (record) {
-          case kX:
-            text->SetCharX(index, value);
-            break;
-          case kY:
-            text->SetCharY(index, value);
-            break;
-          case kAngle:
-            text->SetCharAngle(index, value);
-            break;
-        }
-      },
-      [text, index](int record, int32_t value) {
-        switch (record) {
-          case kRed:
-            text->SetCharRed(index, uint32_t(value));
-            break;
-          case kGreen:
-            text->SetCharGreen(index, uint32_t(value));
-            break;
-          case kBlue:
-            text->SetCharBlue(index, uint32_t(value));
-            break;
-          case kAlpha:
-            text->SetCharAlpha(index, uint32_t(value));
-            break;
-        }
-      });
+  TweenStep steps[Records];
+  const int count = tween.GetSteps(setters, steps);
+  ApplySteps(steps, count, tween.NormalisedTime(time), target, subIndex);
 }
 
-void TweenCustom::Update(float time, void*, int32_t) {
-  const float t = NormalisedTime(time);
+// The records that are on are looked up once for the whole run. A tween of one record and a
+// duration above 0, the common case, has a loop of its own for its curve, which holds the record
+// in registers; a running time is within 0..duration, so the normalised time is a division. A
+// running instance of these kinds always has its target.
+template <class Kind, size_t Records>
+void StepRecords(const Kind& tween, const TweenSetter (&setters)[Records], TweenWalk& walk) {
+  TweenStep steps[Records];
+  const int count = tween.GetSteps(setters, steps);
+  if (count == 1 && tween.GetDuration() > 0) {
+    const TweenStep step = steps[0];
+    Tween::WithCurve(step.interpolation, [&](auto curve) {
+      TweenInstance::UpdateRun(tween, walk, [&tween, step, curve](const TweenInstance& instance) {
+        const float t = instance.time / tween.GetDuration();
+        step.set(instance.target, instance.subIndex, Tween::kCurves[curve](step.begin, step.end, t));
+      });
+    });
+  } else {
+    TweenInstance::UpdateRun(tween, walk, [&tween, &steps, count](const TweenInstance& instance) {
+      ApplySteps(steps, count, tween.NormalisedTime(instance.time), instance.target, instance.subIndex);
+    });
+  }
+}
+
+}  // namespace
+
+void TweenSprite::Update(float time, void* target, int32_t subIndex) {
+  ApplyRecords(*this, kSpriteSetters, time, target, subIndex);
+}
+
+void TweenSprite::UpdateRun(TweenWalk& walk) { StepRecords(*this, kSpriteSetters, walk); }
+
+void TweenText::Update(float time, void* target, int32_t subIndex) {
+  ApplyRecords(*this, kTextSetters, time, target, subIndex);
+}
+
+void TweenText::UpdateRun(TweenWalk& walk) { StepRecords(*this, kTextSetters, walk); }
+
+void TweenChar::Update(float time, void* target, int32_t subIndex) {
+  ApplyRecords(*this, kCharSetters, time, target, subIndex);
+}
+
+void TweenChar::UpdateRun(TweenWalk& walk) { StepRecords(*this, kCharSetters, walk); }
+
+void TweenCustom::Update(float time, void*, int32_t) { Apply(NormalisedTime(time)); }
+
+void TweenCustom::UpdateRun(TweenWalk& walk) {
+  TweenInstance::UpdateRun(*this, walk, [this](const TweenInstance& instance) { Apply(NormalisedTime(instance.time)); });
+}
+
+void TweenCustom::Apply(float t) {
   for (TweenCustomValue<float>& value : m_floats) {
     const TweenProperty<float>& p = value.record;
     if (IsEasing(p.interpolation)) value.current = Interpolate(p.interpolation, p.begin, p.end, t);
@@ -148,23 +120,6 @@ void TweenCustom::Update(float time, void*, int32_t) {
     const TweenProperty<int32_t>& p = value.record;
     if (IsEasing(p.interpolation)) value.current = Round(Interpolate(p.interpolation, float(p.begin), float(p.end), t));
   }
-}
-
-// The runs of running instances, with each kind's Update called directly.
-void TweenSprite::UpdateRun(TweenWalk& walk, float delta) {
-  TweenInstance::UpdateRun(*this, walk, delta);
-}
-
-void TweenText::UpdateRun(TweenWalk& walk, float delta) {
-  TweenInstance::UpdateRun(*this, walk, delta);
-}
-
-void TweenChar::UpdateRun(TweenWalk& walk, float delta) {
-  TweenInstance::UpdateRun(*this, walk, delta);
-}
-
-void TweenCustom::UpdateRun(TweenWalk& walk, float delta) {
-  TweenInstance::UpdateRun(*this, walk, delta);
 }
 
 }  // namespace zyr

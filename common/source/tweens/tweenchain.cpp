@@ -5,7 +5,7 @@
 namespace zyr {
 
 void TweenChain::Append(Tween* tween, void* target, int32_t subIndex, float delay) {
-  TweenInstance* item = new TweenInstance;
+  TweenChainItem* item = new TweenChainItem;
   item->tween = tween;
   item->target = target;
   item->subIndex = subIndex;
@@ -21,7 +21,7 @@ void TweenChain::Append(Tween* tween, void* target, int32_t subIndex, float dela
 
 void TweenChain::RecalculateTimes() {
   float time = 0;
-  for (TweenInstance* item = m_pFirst; item; item = item->next) {
+  for (TweenChainItem* item = m_pFirst; item; item = item->next) {
     item->startTime = time;
     time += item->delay + item->tween->GetSpan();
   }
@@ -29,7 +29,7 @@ void TweenChain::RecalculateTimes() {
 }
 
 void TweenChain::TweenDurationChanged(const Tween* tween) {
-  for (const TweenInstance* item = m_pFirst; item; item = item->next) {
+  for (const TweenChainItem* item = m_pFirst; item; item = item->next) {
     if (item->tween == tween) {
       RecalculateTimes();
       return;
@@ -40,8 +40,8 @@ void TweenChain::TweenDurationChanged(const Tween* tween) {
 void TweenChain::RemoveTween(const Tween* tween) {
   if (m_pCurrent && m_pCurrent->tween == tween) m_pCurrent = nullptr;
   m_pLast = nullptr;
-  for (TweenInstance** link = &m_pFirst; *link;) {
-    TweenInstance* item = *link;
+  for (TweenChainItem** link = &m_pFirst; *link;) {
+    TweenChainItem* item = *link;
     if (item->tween == tween) {
       *link = item->next;
       delete item;
@@ -54,13 +54,13 @@ void TweenChain::RemoveTween(const Tween* tween) {
 }
 
 void TweenChain::ClearTarget(const void* target) {
-  for (TweenInstance* item = m_pFirst; item; item = item->next)
+  for (TweenChainItem* item = m_pFirst; item; item = item->next)
     if (item->target == target) item->target = nullptr;
 }
 
 void TweenChain::Clear() {
   while (m_pFirst) {
-    TweenInstance* next = m_pFirst->next;
+    TweenChainItem* next = m_pFirst->next;
     delete m_pFirst;
     m_pFirst = next;
   }
@@ -69,7 +69,7 @@ void TweenChain::Clear() {
 }
 
 int TweenChain::IsCurrentItem(const Tween* tween, const void* target, int32_t subIndex) const {
-  const TweenInstance* item = m_pCurrent;
+  const TweenChainItem* item = m_pCurrent;
   return item && item->tween == tween && item->target == target && (subIndex < 0 || item->subIndex == subIndex);
 }
 
@@ -123,7 +123,7 @@ void TweenChain::Update(float delta) {
       return;
     }
   }
-  if (TweenInstance* current = m_pCurrent) {
+  if (TweenChainItem* current = m_pCurrent) {
     const float duration = current->tween->GetSpan();
     const float begins = current->startTime + current->delay;
     if (delta > 0 && m_fTime > begins + duration) current->UpdateInChain(current->delay + duration);

@@ -13,6 +13,13 @@ class cObject3D;
 class cSprite;
 class cText;
 
+// An item of a chain: the instance it runs, the next item, and where the item's slot opens on
+// the chain's timeline.
+struct TweenChainItem : TweenInstance {
+  TweenChainItem* next = nullptr;
+  float startTime = 0;
+};
+
 class TweenChain {
  public:
   static constexpr uint32_t kPlaying = 0x1;
@@ -50,15 +57,15 @@ class TweenChain {
   bool GetPaused() const { return (m_iFlags & kPaused) != 0; }
   float GetTime() const { return m_fTime; }
   float GetEndTime() const { return m_fEndTime; }
-  const TweenInstance* GetFirstItem() const { return m_pFirst; }
+  const TweenChainItem* GetFirstItem() const { return m_pFirst; }
 
  private:
   void Append(Tween* tween, void* target, int32_t subIndex, float delay);
   void Halt();
 
-  TweenInstance* m_pFirst = nullptr;
-  TweenInstance* m_pLast = nullptr;
-  TweenInstance* m_pCurrent = nullptr;
+  TweenChainItem* m_pFirst = nullptr;
+  TweenChainItem* m_pLast = nullptr;
+  TweenChainItem* m_pCurrent = nullptr;
   float m_fTime = 0;
   float m_fEndTime = 0;
   uint32_t m_iFlags = 0;

@@ -11,7 +11,11 @@ namespace zyr {
 std::vector<TweenInstance> TweenInstance::s_running;
 
 // The 3D kinds, whose every update writes a whole transform, keep one virtual call per instance.
-void Tween::UpdateRun(TweenWalk& walk, float delta) { TweenInstance::UpdateRun(*this, walk, delta); }
+void Tween::UpdateRun(TweenWalk& walk) {
+  TweenInstance::UpdateRun(*this, walk, [this](const TweenInstance& instance) {
+    Update(instance.time, instance.target, instance.subIndex);
+  });
+}
 
 void TweenInstance::Update(float delta) {
   if (Advance(delta, tween->GetDuration())) tween->Update(time, target, subIndex);
@@ -77,8 +81,8 @@ void TweenInstance::ClearAll() { std::vector<TweenInstance>().swap(s_running); }
 // keeping their order.
 void TweenInstance::UpdateAll(float delta) {
   TweenInstance* const first = s_running.data();
-  TweenWalk walk = {first, first + s_running.size(), first + s_running.size()};
-  while (walk.last != first) walk.last[-1].tween->UpdateRun(walk, delta);
+  TweenWalk walk = {first, first + s_running.size(), first + s_running.size(), delta};
+  while (walk.last != first) walk.last[-1].tween->UpdateRun(walk);
   s_running.erase(s_running.begin(), s_running.begin() + (walk.kept - first));
 }
 

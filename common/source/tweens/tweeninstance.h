@@ -1,53 +1,60 @@
 // A tween running on a target: one record of the global running list (newest first, owned by the
-// list) or one item of a tween chain (owned by the chain, never in the list). The running list is
-// one contiguous array, oldest first in memory and walked from its end, so that the per-frame
-// walk streams through memory instead of chasing pointers.
+// list) or the instance of a tween chain's item (TweenChainItem, owned by the chain, never in the
+// list). The running list is one contiguous array of 32-byte records, oldest first in memory and
+// walked from its end, so that the per-frame walk streams through memory instead of chasing
+// pointers.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "tweens/tween.h"
+
 namespace zyr {
 
-class Tween;
 class TweenInstance;
 
 // Where UpdateAll's walk over the running list stands: the instances first..last are still to be
-// stepped, and the survivors of those stepped are packed at kept..end.
+// stepped by delta seconds, and the survivors of those stepped are packed at kept..end.
 struct TweenWalk {
   TweenInstance* first;
   TweenInstance* last;
   TweenInstance* kept;
+  float delta;
 };
 
 class TweenInstance {
  public:
   static constexpr uint32_t kPaused = 0x1;
 
-  Tween* tween = nullptr;         // not owned
-  TweenInstance* next = nullptr;  // chain items only
-  float time = 0;                 // seconds since the start, kept within 0..duration
-  float startTime = 0;            // chain items: where the item's slot opens on the chain's timeline
-  float delay = 0;                // seconds still to wait before the time advances
-  void* target = nullptr;         // not owned; null for a custom tween or a chain item whose target went
-  int32_t subIndex = -1;          // the character index of a char tween
+  Tween* tween = nullptr;  // not owned
+  void* target = nullptr;  // not owned; null only for a custom tween or a chain item whose target went
+  float time = 0;          // seconds since the start, kept within 0..duration
+  float delay = 0;         // seconds still to wait before the time advances
+  int32_t subIndex = -1;   // the character index of a char tween
   uint32_t flags = 0;
 
   // One step of a running instance; a paused one stays as it is.
   void Update(float delta);
   // Steps the run of instances of one tween that ends where the walk stands, newest first, and
-  // packs those that do not finish next to the survivors. Each kind's Tween::UpdateRun
-  // instantiates it with its own final class: flattened, the kind's Update and its record walk
-  // become one loop, instead of a call through the virtual table per instance.
-  template <class Kind>
-  [[gnu::flatten]] static void UpdateRun(Kind& tween, TweenWalk& walk, float delta) {
-    const float duration = tween.GetDuration();
+  // packs those that do not finish next to the survivors. apply (instance) applies the tween at
+  // the instance's time to its target; each kind's Tween::UpdateRun passes its own, inlined into
+  // this loop, with all that holds for the whole run worked out before it. The step and the
+  // duration are read where they are used: from memory they cost nothing to keep across the
+  // setter calls.
+  template <class Apply>
+  static void UpdateRun(const Tween& tween, TweenWalk& walk, Apply apply) {
+    TweenInstance* const first = walk.first;
     TweenInstance* last = walk.last;
     TweenInstance* kept = walk.kept;
-    while (last != walk.first && last[-1].tween == &tween) {
+    while (last != first && last[-1].tween == &tween) {
       TweenInstance& instance = *--last;
-      if (instance.Advance(delta, duration)) tween.Update(instance.time, instance.target, instance.subIndex);
-      if (!instance.IsFinished(duration) && --kept != &instance) *kept = instance;
+      if (instance.Advance(walk.delta, tween.GetDuration())) {
+        apply(instance);
+        // Not paused and not waiting: finished at the end, unless the delay is not a number.
+        if (instance.time >= tween.GetDuration() && instance.delay <= 0) continue;
+      }
+      if (--kept != &instance) *kept = instance;
     }
     walk.last = last;
     walk.kept = kept;
@@ -80,7 +87,7 @@ class TweenInstance {
   // the delay, when there is nothing to apply.
   bool Advance(float delta, float duration) {
     if (flags & kPaused) return false;
-    if (delay > 0) {
+    if (delay > 0) [[unlikely]] {
       const float waited = delay;
       delay -= delta;
       if (delay > 0) return false;
@@ -101,5 +108,6 @@ class TweenInstance {
 
   static std::vector<TweenInstance> s_running;
 };
+static_assert(sizeof(TweenInstance) == 32, "two running instances a cache line");
 
 }  // namespace zyr
