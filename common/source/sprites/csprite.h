@@ -392,14 +392,14 @@ class alignas(64) cSprite {
   int m_iDepth = 10;
   float m_fX = 0, m_fY = 0;
   float m_fVisualRadius = 2;
-  float m_fZ = 0.001f;
   float m_fOffsetX = 0.5f, m_fOffsetY = 0.5f;
   float m_fWidth = 1, m_fHeight = 1;
-  float m_fAngle = 0;
   int m_iFrameCount = 0;
   Bone2D* m_pBone = nullptr;
   b2Body* m_phyBody = nullptr;
   b2Contact* m_pCollisionContact = nullptr;  // kept by the last collision test
+  float m_fZ = 0.001f;
+  float m_fAngle = 0;
   cImage* m_pImage = nullptr;
   ZYRShader* m_pShader = nullptr;
   float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;

@@ -222,7 +222,7 @@ void cSpriteMgrEx::UpdateAll(float seconds) {
   cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem);
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
     if (ahead) {
-      PrefetchLines(ahead->item, 2);
+      PrefetchLines(ahead->item, 1);
       ahead = ahead->next;
     }
     if (entry->type != cSpriteMgrEntry::kSprite) continue;
