@@ -75,6 +75,16 @@ inline ViewAxis ViewAxisY(const DisplayState& d) {
   return {d.zoomMode == 0 ? 0.0f : float(d.virtualHeight) / 2, d.viewOffsetY, d.viewZoom};
 }
 
+// The visible area in virtual units, borders included (what GetScreenBoundsLeft, Right, Top and
+// Bottom return), read once for many tests.
+struct ScreenBounds {
+  float left, right, top, bottom;
+};
+inline ScreenBounds ScreenBoundsOf(const DisplayState& d) {
+  return {-d.borderVirtualX, float(d.virtualWidth) + d.borderVirtualX, -d.borderVirtualY,
+          float(d.virtualHeight) + d.borderVirtualY};
+}
+
 // The display and the 2D lines round to the nearest whole value, halves to even (the
 // processor's default rounding mode).
 inline float Nearest(float value) { return std::nearbyint(value); }

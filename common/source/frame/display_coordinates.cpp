@@ -112,9 +112,9 @@ float ScreenToWorldY(float y) {
   return ScreenToWorld(y, d.viewOffsetY, d.viewZoom, d.zoomMode, d.virtualHeight);
 }
 
-float GetScreenBoundsLeft() { return -GetDisplayState().borderVirtualX; }
-float GetScreenBoundsRight() { return float(GetDisplayState().virtualWidth) + GetDisplayState().borderVirtualX; }
-float GetScreenBoundsTop() { return -GetDisplayState().borderVirtualY; }
-float GetScreenBoundsBottom() { return float(GetDisplayState().virtualHeight) + GetDisplayState().borderVirtualY; }
+float GetScreenBoundsLeft() { return ScreenBoundsOf(GetDisplayState()).left; }
+float GetScreenBoundsRight() { return ScreenBoundsOf(GetDisplayState()).right; }
+float GetScreenBoundsTop() { return ScreenBoundsOf(GetDisplayState()).top; }
+float GetScreenBoundsBottom() { return ScreenBoundsOf(GetDisplayState()).bottom; }
 
 }  // namespace zyr

@@ -60,7 +60,7 @@ struct cSpriteFrame {
   cImage* image = nullptr;  // not owned
 };
 
-class cSprite {
+class alignas(64) cSprite {
  public:
   static constexpr float kMinSize = 0.00001f;
   static constexpr uint32_t kMaxUserValues = 128;
@@ -386,46 +386,53 @@ class cSprite {
   void UpdateSpriteConstants();
   void SetSpriteConstants(ZYRShaderConstantValue* position, ZYRShaderConstantValue* size);
 
+  // What a frame reads of every sprite comes first, in three cache lines: the list walks, the
+  // update and the position setters read the first, the quad writer the first three.
+  uint32_t m_iFlags = 0x22163;
+  int m_iDepth = 10;
+  float m_fX = 0, m_fY = 0;
+  float m_fVisualRadius = 2;
+  float m_fOffsetX = 0.5f, m_fOffsetY = 0.5f;
+  float m_fWidth = 1, m_fHeight = 1;
+  int m_iFrameCount = 0;
+  Bone2D* m_pBone = nullptr;
+  b2Body* m_phyBody = nullptr;
+  b2Contact* m_pCollisionContact = nullptr;  // kept by the last collision test
+  float m_fZ = 0.001f;
+  float m_fAngle = 0;
+  cImage* m_pImage = nullptr;
+  ZYRShader* m_pShader = nullptr;
+  float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;
+  float m_fUVBorder = 0;
+  float m_fUVOffsetU = 0, m_fUVOffsetV = 0;
+  float m_fUVScaleU = 1, m_fUVScaleV = 1;
+  bool m_bCustomUV = false;
+  ZYRRenderState m_renderState;
+  int m_iCurrentFrame = 0;
+  cSparseArray<cImage> m_images{1};
+  cSpriteFrame* m_pFrames = nullptr;
+
   RendererPipeline* m_pPipeline = nullptr;
   RendererBinding* m_pBinding = nullptr;
-  ZYRRenderState m_renderState;
   ZYRVertexLayout m_layout;
   float* m_pVertices = nullptr;  // own vertices of a lone draw
-  cSparseArray<cImage> m_images{1};
   ZYRShaderConstantValue* m_pSpritePos = nullptr;
   ZYRShaderConstantValue* m_pSpriteSize = nullptr;
   cArray<ZYRShaderConstantValue>* m_pSpriteConstants = nullptr;  // the two above, for a lone draw
   uint32_t m_iSerial = 0;
   uint32_t m_iID = 0;
-  float m_fX = 0, m_fY = 0;
-  float m_fZ = 0.001f;
-  int m_iDepth = 10;
-  float m_fWidth = 1, m_fHeight = 1;
-  float m_fOffsetX = 0.5f, m_fOffsetY = 0.5f;
-  float m_fAngle = 0;
   float m_fOrigWidth = 1, m_fOrigHeight = 1;
-  uint32_t m_iFlags = 0x22163;
-  float m_fVisualRadius = 2;
-  cImage* m_pImage = nullptr;
   uint32_t m_iImageID = 0;
   cImage* m_pOwnImage = nullptr;  // loaded from a file by the sprite; shown while 0x400 is clear
   cFontImage* m_pFontImage = nullptr;
-  float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;
-  ZYRShader* m_pShader = nullptr;
   float m_fScissorX1 = 0, m_fScissorY1 = 0, m_fScissorX2 = 0, m_fScissorY2 = 0;
-  float m_fUVBorder = 0;
-  float m_fUVOffsetU = 0, m_fUVOffsetV = 0;
-  float m_fUVScaleU = 1, m_fUVScaleV = 1;
   bool m_bManaged = false;
-  bool m_bCustomUV = false;
   float m_fCornerUV[8] = {0, 0, 0, 1, 1, 0, 1, 1};
-  int m_iFrameCount = 0, m_iFrameCapacity = 0;
+  int m_iFrameCapacity = 0;
   int m_iFrameWidth = 0, m_iFrameHeight = 0;
-  int m_iCurrentFrame = 0;
   int m_iFirstFrame = 0, m_iLastFrame = 0;
   float m_fFrameTime = 0;
   float m_fFramePeriod = 0;
-  cSpriteFrame* m_pFrames = nullptr;
   int* m_pUserInts = nullptr;
   float* m_pUserFloats = nullptr;
   ZYRString* m_pUserStrings = nullptr;
@@ -435,11 +442,9 @@ class cSprite {
   uint8_t m_iCustomBlend = 0x10;
   int m_iTransparency = 0;
   ZYRString m_sName;
-  Bone2D* m_pBone = nullptr;
   Skeleton2D* m_pSkeleton = nullptr;
 
   // Shapes and the filter.
-  b2Body* m_phyBody = nullptr;
   b2Shape* m_phyShape = nullptr;
   b2Shape** m_phyAdditionalShapes = nullptr;
   int m_iNumAdditionalShapes = 0;
@@ -452,8 +457,7 @@ class cSprite {
   int m_iGroup = 0;
   uint16_t m_iCategoryBits = 1;
   uint16_t m_iCollideBits = 0xFFFF;
-  b2Contact* m_pCollisionContact = nullptr;  // kept by the last collision test
-  b2ContactEdge* m_pContactEdge = nullptr;   // the current contact of the contact iteration
+  b2ContactEdge* m_pContactEdge = nullptr;  // the current contact of the contact iteration
 
   static cSprite* s_pFirst;
   static cSprite* s_pLast;

@@ -150,14 +150,14 @@ bool cSprite::GetInScreen() const {
     y = bone->m_fC * m_fX + bone->m_fD * m_fY + bone->m_fWorldY;
   }
   float left = x + r, right = x - r, top = y + r, bottom = y - r;
+  const DisplayState& display = GetDisplayState();
   if (m_iFlags & kSpriteInWorld) {
-    const DisplayState& display = GetDisplayState();
     const ViewAxis toX = ViewAxisX(display), toY = ViewAxisY(display);
     left = toX(left), right = toX(right);
     top = toY(top), bottom = toY(bottom);
   }
-  return !(left < GetScreenBoundsLeft() || right > GetScreenBoundsRight() || top < GetScreenBoundsTop() ||
-           bottom > GetScreenBoundsBottom());
+  const ScreenBounds screen = ScreenBoundsOf(display);
+  return !(left < screen.left || right > screen.right || top < screen.top || bottom > screen.bottom);
 }
 
 void cSprite::GetScissorPixels(int& x, int& y, int& width, int& height) const {

@@ -52,6 +52,17 @@ void DrawOther(const cSpriteMgrEntry& entry) {
   }
 }
 
+// The walks run ahead of their work fetching the first cache lines of an item: a sprite keeps
+// there what the walks read (one line for the depth and on-screen test, three for its quad).
+void PrefetchLines(const void* item, int lines) {
+  for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(item) + 64 * i);
+}
+
+cSpriteMgrEntry* EntryAhead(cSpriteMgrEntry* entry, int steps) {
+  for (int i = 0; entry && i < steps; ++i) entry = entry->next;
+  return entry;
+}
+
 // An entry of the pass: in the depth range and, for a sprite, visible and on screen.
 bool Drawn(const cSpriteMgrEntry& entry, int depth, int depthLimit, int mode) {
   if ((mode == 1 && depth > depthLimit) || (mode == 2 && depth <= depthLimit)) return false;
@@ -208,7 +219,12 @@ void cSpriteMgrEx::ClearSprites() {
 
 void cSpriteMgrEx::UpdateAll(float seconds) {
   m_iSpriteCount = 0;
+  cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem);
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
+    if (ahead) {
+      PrefetchLines(ahead->item, 1);
+      ahead = ahead->next;
+    }
     if (entry->type != cSpriteMgrEntry::kSprite) continue;
     ++m_iSpriteCount;
     static_cast<cSprite*>(entry->item)->Update(seconds);
@@ -274,11 +290,10 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   // One walk over the list tests each entry once and fills the sort array.
   const int capacityBefore = m_iSortCapacity;
   int count = 0, sprites = 0;
-  cSpriteMgrEntry* ahead = m_pHead;
-  for (int i = 0; ahead && i < kPrefetchItem; ++i) ahead = ahead->next;
+  cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem);
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
-    if (ahead) {  // the items lie scattered: fetch the one a few entries on while this is tested
-      __builtin_prefetch(ahead->item);
+    if (ahead) {
+      PrefetchLines(ahead->item, 1);
       ahead = ahead->next;
     }
     const int depth = DepthOf(*entry);
@@ -297,7 +312,7 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   for (int i = count - 1; i >= 0; --i) {
     // The items lie scattered in memory: fetch the entries and then their items ahead of the walk.
     if (i >= kPrefetchEntry) __builtin_prefetch(m_pSort[i - kPrefetchEntry].entry);
-    if (i >= kPrefetchItem) __builtin_prefetch(m_pSort[i - kPrefetchItem].entry->item);
+    if (i >= kPrefetchItem) PrefetchLines(m_pSort[i - kPrefetchItem].entry->item, 3);
     const cSpriteMgrEntry& entry = *m_pSort[i].entry;
     if (entry.type != cSpriteMgrEntry::kSprite) {
       if (quads) Flush(quads), quads = 0;
