@@ -157,6 +157,36 @@ TEST_F(SkinnedModels, AMeshUsedByTwoNodesTakesTheLastNodesScaleNotTheirProduct) 
   EXPECT_FLOAT_EQ(Object(again)->GetMesh(0)->bounds.maxX, 3);
 }
 
+TEST_F(SkinnedModels, EveryBoneKeepsTheBoxOfItsOwnMesh) {
+  const std::string file = SkinnedGltf("two", {0, 5},
+                                       "[{\"children\":[1,2,3,4]},{\"name\":\"j0\"},{\"name\":\"j1\"},"
+                                       "{\"mesh\":0,\"skin\":0},{\"mesh\":1,\"skin\":1}]",
+                                       "[{\"joints\":[1],\"inverseBindMatrices\":4},{\"joints\":[2],\"inverseBindMatrices\":4}]");
+  const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
+  zyr::cObject3D& object = *Object(id);
+  ASSERT_EQ(object.GetNumMeshes(), 2u);
+  ASSERT_NE(object.skeleton, nullptr);
+  // Each joint holds its own triangle in its (identity) offset space; every other bone moves no
+  // vertex and has the zero box. Fixing the pivot where it is rebuilds the same boxes.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    for (uint32_t b = 0; b < object.skeleton->GetBoneCount(); ++b) {
+      const zyr::Bone3D& bone = *object.skeleton->GetBone(b);
+      SCOPED_TRACE(bone.name.GetStr());
+      const float x = bone.name.CompareTo("j0") == 0 ? 0 : bone.name.CompareTo("j1") == 0 ? 5 : -1;
+      const bool moves = x >= 0;
+      EXPECT_FLOAT_EQ(bone.box.minX, moves ? x : 0);
+      EXPECT_FLOAT_EQ(bone.box.maxX, moves ? x + 1 : 0);
+      EXPECT_FLOAT_EQ(bone.box.minY, 0);
+      EXPECT_FLOAT_EQ(bone.box.maxY, moves ? 1 : 0);
+      EXPECT_FLOAT_EQ(bone.box.minZ, 0);
+      EXPECT_FLOAT_EQ(bone.box.maxZ, 0);
+    }
+    zyr::FixObjectPivot(id);
+  }
+  EXPECT_EQ(TakeMessages(), "");
+}
+
 TEST_F(Objects, FortyTexturedMaterialsGiveThirtyNames) {
   const uint32_t id = zyr::LoadObject(RawFile("many.gltf", TexturedMaterials(40)).c_str());
   EXPECT_EQ(Object(id)->GetNumMeshes(), 40u);
