@@ -141,9 +141,11 @@ class SkinnedModels : public Objects {
 };
 
 TEST_F(SkinnedModels, AMeshUsedByTwoNodesTakesTheLastNodesScaleNotTheirProduct) {
+  // The second node names no skin: the importer would give a twice-skinned mesh its bones twice
+  // and lose the first ones.
   const std::string file = SkinnedGltf("shared", {0},
                                        "[{\"children\":[1,2,3]},{\"name\":\"joint\"},"
-                                       "{\"mesh\":0,\"skin\":0,\"scale\":[2,2,2]},{\"mesh\":0,\"skin\":0,\"scale\":[3,3,3]}]",
+                                       "{\"mesh\":0,\"skin\":0,\"scale\":[2,2,2]},{\"mesh\":0,\"scale\":[3,3,3]}]",
                                        "[{\"joints\":[1],\"inverseBindMatrices\":3}]");
   const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
   TakeMessages();  // the once-per-run warning about the scaled nodes
