@@ -74,7 +74,8 @@ clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD)
 
 # The fuzz targets of fuzz/, in the sanitizer build: fuzz-build builds them, fuzz runs each for
-# FUZZ_SECONDS on the seeds that its own script writes; corpora and crash inputs stay in the fuzz
+# FUZZ_SECONDS on the seeds that its own script writes (given the corpus and the fuzz build folder,
+# where seed writers built with the targets live); corpora and crash inputs stay in the fuzz
 # build folder. Paths are given whole because the engine keeps the working directory at its read
 # folder.
 FUZZ_BUILD   := $(SAN_BUILD)
@@ -89,7 +90,7 @@ fuzz: fuzz-build
 	@failed=; for target in fuzz/*_fuzz.cpp; do \
 	  name=$$(basename $$target _fuzz.cpp); corpus=$(FUZZ_OUT)/corpus/$$name; \
 	  echo "== fuzz_$$name"; mkdir -p $$corpus $(FUZZ_OUT)/crashes; \
-	  bash fuzz/$${name}_seeds.sh $$corpus || { \
+	  bash fuzz/$${name}_seeds.sh $$corpus $(FUZZ_OUT) || { \
 	    echo "fuzz/$${name}_seeds.sh failed: fuzz_$$name runs on what its corpus holds"; failed="$$failed $${name}_seeds.sh"; }; \
 	  $(FUZZ_OUT)/fuzz/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_OUT)/crashes/$$name- $$corpus || failed="$$failed fuzz_$$name"; \

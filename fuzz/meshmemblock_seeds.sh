@@ -1,8 +1,11 @@
 #!/bin/bash
 # Seeds for fuzz_meshmemblock: a byte choosing the mesh's shape before, then a mesh memblock:
 # a box-like quad of positions, normals and uvs with indices, a coloured unindexed triangle,
-# and a skinned triangle with bone indices and weights.
+# a skinned triangle with bone indices and weights, and every shape builder's mesh as the engine
+# writes it (by meshmemblock_seeds, built with the fuzz targets in the fuzz build folder).
+# Usage: meshmemblock_seeds.sh CORPUS FUZZ_BUILD
 set -e
+writer=$(realpath "${2:?usage: meshmemblock_seeds.sh CORPUS FUZZ_BUILD}")/fuzz/meshmemblock_seeds
 cd "$1"
 python3 - <<'PY'
 import struct
@@ -40,3 +43,4 @@ for name, block in (("quad", quad), ("coloured", coloured), ("skinned", skinned)
     for shape in range(4):
         open("%s_%d.bin" % (name, shape), "wb").write(bytes([shape]) + block)
 PY
+"$writer" .

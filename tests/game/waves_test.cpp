@@ -261,6 +261,7 @@ TEST_F(Game, IonCannonsSpinTheirWays) {
 
 TEST_F(Game, AnEmptyQueueAndFieldOpenTheTally) {
   bool cleared = false;
+  int tallyMusic = -1;  // while the engine still runs
   RunFromMenu([&] {
     if (!cleared) {
       StartGame();
@@ -269,11 +270,13 @@ TEST_F(Game, AnEmptyQueueAndFieldOpenTheTally) {
       cleared = true;
       return true;
     }
+    if (state == 4) tallyMusic = zyr::GetMusicPlayingOGG(Audio.tallyMusic);
     return state == 3 && frames < 1000;
   });
   EXPECT_EQ(state, 4);
   EXPECT_TRUE(WaveTally.started);
   EXPECT_FALSE(WaveTally.gameOverMode);
+  EXPECT_EQ(tallyMusic, 1);
 }
 
 }  // namespace

@@ -67,6 +67,31 @@ TEST_F(AdvertTest, OnlyWideImagesOfTheKnownTypesBecomeTheBanner) {
   }
 }
 
+// A download that fails before any response leaves no type behind from the transfer before it:
+// the shown banner and its copy stay, and nothing is decoded.
+TEST_F(AdvertTest, ADownloadWithoutAResponseKeepsTheShownBanner) {
+  Show(Reply("https://example.com/", Banner("w=640&amp;h=100")));
+  const zyr::cImage* before = zyr::advert.image;
+  const std::filesystem::path copy = folders.DataHome() / "ZYRApps/zyrtest/InneractiveAdvert.png";
+  const std::string shownCopy = zyrtest::TempFolder::Read(copy);
+  ASSERT_FALSE(shownCopy.empty());
+  const size_t warnings = Warnings().size();
+
+  zyr::cHTTPConnection& connection = *zyr::advert.connection;
+  ASSERT_TRUE(connection.Connect("127.0.0.3", 0, "", ""));  // nothing listens there
+  ASSERT_TRUE(connection.GetFile("/banner", zyr::kAdvertDownloadFile, nullptr));
+  zyr::advert.stage = zyr::kAdvertDownloading;
+  ASSERT_TRUE(Settle());
+  EXPECT_STREQ(connection.GetContentType(), "");
+  EXPECT_EQ(zyr::advert.stage, zyr::kAdvertIdle);
+  EXPECT_EQ(zyr::advert.image, before);
+  EXPECT_EQ(zyr::advert.sprite->GetImage(), before);
+  EXPECT_TRUE(zyrtest::TempFolder::Read(copy) == shownCopy) << "the shown banner's copy was replaced";
+  const std::vector<std::string> after = Warnings();
+  ASSERT_EQ(after.size(), warnings + 1);  // the failed send's own
+  EXPECT_EQ(after.back().rfind("Failed to send request", 0), 0u) << after.back();
+}
+
 // Alignment with offsets from the aligned edges, or a fixed position; resizing keeps the height
 // following the image, else width x 50 / 320.
 TEST_F(AdvertTest, PlacementAndSize) {

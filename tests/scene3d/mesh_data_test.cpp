@@ -160,16 +160,15 @@ TEST_F(MeshData, BoneBoxesHoldTheVerticesWeightedToTheBone) {
   struct Case {
     uint32_t bone;
     float minX, maxX;  // of the box with an offset of (10, 0, 0)
-    bool zero;
   };
-  for (const Case& c : {Case{0, 11, 11, false}, Case{1, 11, 12, false}, Case{2, 0, 0, true}}) {
+  // Bone 2 moves no vertex here: its box stays as it was, empty.
+  for (const Case& c : {Case{0, 11, 11}, Case{1, 11, 12}, Case{2, 1e9f, -1e9f}}) {
     SCOPED_TRACE(c.bone);
     zyr::BoundingBox box;
     box.MakeEmpty();
     mesh.ExtendBoneBounds(c.bone, ZYRVector(10, 0, 0), zyr::ZYRQuaternion(1, 0, 0, 0), box);
     EXPECT_EQ(box.minX, c.minX);
     EXPECT_EQ(box.maxX, c.maxX);
-    if (c.zero) EXPECT_EQ(box.maxY, 0);
   }
 }
 

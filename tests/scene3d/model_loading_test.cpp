@@ -4,8 +4,10 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/registries.h"
 #include "object_fixture.h"
@@ -91,6 +93,100 @@ std::string TexturedMaterials(int count) {
          "],\"buffers\":[{\"byteLength\":36,\"uri\":\"data:application/octet-stream;base64," + triangle +
          "\"}],\"bufferViews\":[{\"buffer\":0,\"byteLength\":36}],\"accessors\":[{\"bufferView\":0,"
          "\"componentType\":5126,\"count\":3,\"type\":\"VEC3\",\"min\":[0,0,0],\"max\":[1,1,0]}]}";
+}
+
+// A glTF file (with its buffer beside it) of one skinned triangle mesh per x offset, corners
+// (x, 0, 0), (x + 1, 0, 0) and (x, 1, 0), each vertex weighted wholly to joint 0 of its node's
+// skin. nodes and skins are JSON lists; a skin's inverse bind matrix is accessor offsets.size() + 2.
+class SkinnedModels : public Objects {
+ protected:
+  std::string SkinnedGltf(const std::string& name, const std::vector<float>& offsets, const std::string& nodes,
+                          const std::string& skins) {
+    std::vector<float> floats;
+    for (float x : offsets) floats.insert(floats.end(), {x, 0, 0, x + 1, 0, 0, x, 1, 0});
+    for (int v = 0; v < 3; ++v) floats.insert(floats.end(), {1, 0, 0, 0});
+    floats.insert(floats.end(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    std::string buffer(floats.size() * 4, '\0');
+    std::memcpy(buffer.data(), floats.data(), buffer.size());
+    const size_t positions = offsets.size() * 36, weightsAt = positions + 12;
+    buffer.insert(positions, 12, '\0');  // joint indices, four bytes a vertex
+    folder.Write(name + ".bin", buffer);
+
+    const std::string n = std::to_string(offsets.size());
+    std::string meshes, views, accessors;
+    for (size_t i = 0; i < offsets.size(); ++i) {
+      const std::string m = std::to_string(i), comma = i ? "," : "";
+      meshes += comma + "{\"primitives\":[{\"attributes\":{\"POSITION\":" + m + ",\"JOINTS_0\":" + n +
+                ",\"WEIGHTS_0\":" + std::to_string(offsets.size() + 1) + "}}]}";
+      views += "{\"buffer\":0,\"byteOffset\":" + std::to_string(i * 36) + ",\"byteLength\":36},";
+      accessors += "{\"bufferView\":" + m + ",\"componentType\":5126,\"count\":3,\"type\":\"VEC3\",\"min\":[" +
+                   std::to_string(offsets[i]) + ",0,0],\"max\":[" + std::to_string(offsets[i] + 1) + ",1,0]},";
+    }
+    const auto view = [](size_t offset, size_t length) {
+      return "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) + ",\"byteLength\":" + std::to_string(length) + "}";
+    };
+    const auto accessor = [&](size_t v, const char* component, const char* type, int count) {
+      return "{\"bufferView\":" + std::to_string(offsets.size() + v) + ",\"componentType\":" + component +
+             ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type + "\"}";
+    };
+    views += view(positions, 12) + "," + view(weightsAt, 48) + "," + view(weightsAt + 48, 64);
+    accessors += accessor(0, "5121", "VEC4", 3) + "," + accessor(1, "5126", "VEC4", 3) + "," +
+                 accessor(2, "5126", "MAT4", 1);
+    return RawFile(name + ".gltf",
+                   "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],\"nodes\":" + nodes +
+                       ",\"skins\":" + skins + ",\"meshes\":[" + meshes + "],\"buffers\":[{\"byteLength\":" +
+                       std::to_string(buffer.size()) + ",\"uri\":\"" + name + ".bin\"}],\"bufferViews\":[" + views +
+                       "],\"accessors\":[" + accessors + "]}");
+  }
+};
+
+TEST_F(SkinnedModels, AMeshUsedByTwoNodesTakesTheLastNodesScaleNotTheirProduct) {
+  // The second node names no skin: the importer would give a twice-skinned mesh its bones twice
+  // and lose the first ones.
+  const std::string file = SkinnedGltf("shared", {0},
+                                       "[{\"children\":[1,2,3]},{\"name\":\"joint\"},"
+                                       "{\"mesh\":0,\"skin\":0,\"scale\":[2,2,2]},{\"mesh\":0,\"scale\":[3,3,3]}]",
+                                       "[{\"joints\":[1],\"inverseBindMatrices\":3}]");
+  const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
+  TakeMessages();  // the once-per-run warning about the scaled nodes
+  ASSERT_EQ(Object(id)->GetNumMeshes(), 1u);
+  const zyr::cMesh& mesh = *Object(id)->GetMesh(0);
+  EXPECT_FLOAT_EQ(mesh.bounds.maxX, 3);  // scaled twice in place it would be 6
+  EXPECT_FLOAT_EQ(mesh.bounds.maxY, 3);
+  EXPECT_FLOAT_EQ(mesh.bounds.minX, 0);
+  // A second load starts again from the file.
+  const uint32_t again = zyr::LoadObjectWithChildren(file.c_str());
+  EXPECT_FLOAT_EQ(Object(again)->GetMesh(0)->bounds.maxX, 3);
+}
+
+TEST_F(SkinnedModels, EveryBoneKeepsTheBoxOfItsOwnMesh) {
+  const std::string file = SkinnedGltf("two", {0, 5},
+                                       "[{\"children\":[1,2,3,4]},{\"name\":\"j0\"},{\"name\":\"j1\"},"
+                                       "{\"mesh\":0,\"skin\":0},{\"mesh\":1,\"skin\":1}]",
+                                       "[{\"joints\":[1],\"inverseBindMatrices\":4},{\"joints\":[2],\"inverseBindMatrices\":4}]");
+  const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
+  zyr::cObject3D& object = *Object(id);
+  ASSERT_EQ(object.GetNumMeshes(), 2u);
+  ASSERT_NE(object.skeleton, nullptr);
+  // Each joint holds its own triangle in its (identity) offset space; every other bone moves no
+  // vertex and has the zero box. Fixing the pivot where it is rebuilds the same boxes.
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    for (uint32_t b = 0; b < object.skeleton->GetBoneCount(); ++b) {
+      const zyr::Bone3D& bone = *object.skeleton->GetBone(b);
+      SCOPED_TRACE(bone.name.GetStr());
+      const float x = bone.name.CompareTo("j0") == 0 ? 0 : bone.name.CompareTo("j1") == 0 ? 5 : -1;
+      const bool moves = x >= 0;
+      EXPECT_FLOAT_EQ(bone.box.minX, moves ? x : 0);
+      EXPECT_FLOAT_EQ(bone.box.maxX, moves ? x + 1 : 0);
+      EXPECT_FLOAT_EQ(bone.box.minY, 0);
+      EXPECT_FLOAT_EQ(bone.box.maxY, moves ? 1 : 0);
+      EXPECT_FLOAT_EQ(bone.box.minZ, 0);
+      EXPECT_FLOAT_EQ(bone.box.maxZ, 0);
+    }
+    zyr::FixObjectPivot(id);
+  }
+  EXPECT_EQ(TakeMessages(), "");
 }
 
 TEST_F(Objects, FortyTexturedMaterialsGiveThirtyNames) {

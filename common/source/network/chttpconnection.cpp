@@ -36,6 +36,7 @@ void cHTTPConnection::BeginTransfer(const char* serverFile, const char* postData
   FreeResponse();
   m_fProgress = 0;
   m_iStatusCode = 0;
+  m_szContentType[0] = 0;  // a transfer that gets no response has no type
   m_sServerFile.SetStr(serverFile);
   m_sPostData.SetStr(postData);
   m_sUploadFile.SetStr("");

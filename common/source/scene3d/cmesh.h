@@ -117,7 +117,7 @@ class cMesh {
   void RotateVertices(float w, float x, float y, float z, bool rebuild);
   void ScaleVertices(float x, float y, float z, bool rebuild);
   // Grows box by the vertices weighted more than 0.3 to the bone, in bone space (offset rotation
-  // then offset position); the zero box when none is.
+  // then offset position); with none the box stays as it was, another mesh's vertices in it.
   void ExtendBoneBounds(uint32_t boneIndex, const ZYRVector& offsetPosition, const ZYRQuaternion& offsetRotation,
                         BoundingBox& box) const;
 

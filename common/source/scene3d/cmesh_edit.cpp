@@ -110,10 +110,7 @@ void cMesh::ExtendBoneBounds(uint32_t boneIndex, const ZYRVector& offsetPosition
       any = true;
     }
   }
-  if (any)
-    box.Set(low[0], low[1], low[2], high[0], high[1], high[2]);
-  else
-    box.Set(0, 0, 0, 0, 0, 0);
+  if (any) box.Set(low[0], low[1], low[2], high[0], high[1], high[2]);
 }
 
 }  // namespace zyr

@@ -203,8 +203,8 @@ void cObject3D::BuildHierarchy(const aiScene* scene) {
     cMesh* mesh = new cMesh(this);
     mesh->SetFromAssimpMesh(scene->mMeshes[m], 1, 1, objID, boneIndex);
     AddMesh(mesh, false);
-    skeleton->AddMeshBounds(mesh);
   }
+  RebuildBoneBounds();
 
   if (!scene->mNumAnimations) return;
   animationCount = scene->mNumAnimations;

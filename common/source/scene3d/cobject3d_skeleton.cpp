@@ -65,6 +65,7 @@ void cObject3D::RebuildBoneBounds() {
   skeleton->ResetBounds();
   for (uint32_t i = 0; i < meshCount; ++i)
     if (meshes[i]->flags & cMesh::kSkinned) skeleton->AddMeshBounds(meshes[i]);
+  skeleton->ZeroEmptyBounds();
 }
 
 Animation3D* cObject3D::FindAnimation(const char* animationName) const {

@@ -148,4 +148,11 @@ void Skeleton3D::AddMeshBounds(const cMesh* mesh) {
     mesh->ExtendBoneBounds(i, bones[i]->offsetPosition, bones[i]->offsetRotation, bones[i]->box);
 }
 
+void Skeleton3D::ZeroEmptyBounds() {
+  for (uint32_t i = 0; i < boneCount; ++i) {
+    BoundingBox& box = bones[i]->box;
+    if (box.minX > box.maxX) box.Set(0, 0, 0, 0, 0, 0);
+  }
+}
+
 }  // namespace zyr

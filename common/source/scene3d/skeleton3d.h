@@ -81,6 +81,8 @@ class Skeleton3D {
   void ApplyPivot(const ZYRVector& p, const ZYRQuaternion& q);
   void ResetBounds();
   void AddMeshBounds(const cMesh* mesh);
+  // After every skinned mesh was added: a bone that moves no vertex gets the zero box.
+  void ZeroEmptyBounds();
 
   // Playback (times in the animation's file ticks)
   void PlayAnimation(Animation3D* animation, float start, float end, int loop, float tween);
