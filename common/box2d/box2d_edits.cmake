@@ -69,6 +69,27 @@ zyr_box2d_edit(include/box2d/b2_body.h "\tuint16 m_flags;\n"
   "\tuint16 m_flags;\n\tbool m_islandFlag;\n")
 zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_flags = 0;\n" "\tm_flags = 0;\n\tm_islandFlag = false;\n")
 
+# A body remembers where its fixtures were last synchronised, so that the world can skip bodies
+# that have not moved since. Proxies made, or moved by anything else, clear the mark.
+zyr_box2d_edit(include/box2d/b2_body.h "#include \"b2_shape.h\"\n"
+  "#include \"b2_shape.h\"\n#include \"dynamics/b2syncedpose.h\"\n")
+zyr_box2d_edit(include/box2d/b2_body.h "\tuint16 m_flags;\n\tbool m_islandFlag;\n"
+  "\tuint16 m_flags;\n\tbool m_islandFlag;\n\tbool m_fixturesSynced;\n\tb2SyncedPose m_syncedPose;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_flags = 0;\n\tm_islandFlag = false;\n"
+  "\tm_flags = 0;\n\tm_islandFlag = false;\n\tm_fixturesSynced = false;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\tfixture->CreateProxies(broadPhase, m_xf);\n"
+  "\t\tfixture->CreateProxies(broadPhase, m_xf);\n\t\tm_fixturesSynced = false;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\t\tf->CreateProxies(broadPhase, m_xf);\n"
+  "\t\t\tf->CreateProxies(broadPhase, m_xf);\n\t\t\tm_fixturesSynced = false;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t}\n"
+  "\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t}\n\tm_fixturesSynced = false;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\t\tf->Synchronize(broadPhase, xf1, m_xf);\n\t\t}\n"
+  "\t\t\tf->Synchronize(broadPhase, xf1, m_xf);\n\t\t\tfor (int32 i = 0; i < f->m_proxyCount; ++i)\n\t\t\t\tsynced = synced && f->m_proxies[i].aabb.IsValid();\n\t\t}\n\t\t// Bounds that are not finite numbers move their proxies every time.\n\t\tm_fixturesSynced = synced;\n\t\tm_syncedPose = {m_xf, m_sweep.localCenter, m_sweep.c0, m_sweep.a0};\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\txf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);\n\n"
+  "\t\txf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);\n\n\t\tbool synced = true;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t\t}\n\t}\n"
+  "\t\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t\t}\n\t\tm_fixturesSynced = false;\n\t}\n")
+
 # Setting mass data keeps the rotational inertia at 0.00001 or more.
 zyr_box2d_edit(src/dynamics/b2_body.cpp
   "m_I = massData->I - m_mass * b2Dot(massData->center, massData->center);\n\t\tb2Assert(m_I > 0.0f);"

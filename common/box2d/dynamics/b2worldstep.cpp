@@ -48,10 +48,14 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
   m_profile.step = stepTimer.GetMilliseconds();
 }
 
+// A body whose fixtures were last synchronised at the pose it still holds is skipped: moving its
+// proxies again would change nothing.
 void b2World::SynchronizeAndFindContacts() {
   b2Timer timer;
   for (b2Body* b = m_bodyList; b; b = b->m_next) {
-    if (b->m_type != b2_staticBody && b->IsAwake() && b->IsEnabled()) b->SynchronizeFixtures();
+    if (b->m_type == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+    if (b->m_fixturesSynced && !m_synchronizeAll && b2SamePose(b->m_syncedPose, b->m_xf, b->m_sweep)) continue;
+    b->SynchronizeFixtures();
   }
   m_contactManager.FindNewContacts();
   m_profile.broadphase = timer.GetMilliseconds();
