@@ -2,7 +2,7 @@
 // singly; Reset empties it once no worker is solving.
 #pragma once
 
-#include <winapi/winapi_kernel.h>
+#include <atomic>
 
 #include "common/b2allocator.h"
 
@@ -33,7 +33,11 @@ class b2TempAllocator : public b2Allocator {
 
  private:
   static Chunk* NewChunk(int32 capacity, Chunk* next);
+  void Lock();
+  void Unlock() { m_locked.store(false, std::memory_order_release); }
 
-  winapi::CRITICAL_SECTION m_lock;
+  // Held for a few instructions (a bump, now and then a new chunk), so a spinning lock: taking it
+  // uncontended is one atomic exchange, where a blocking lock costs two calls into the platform.
+  std::atomic<bool> m_locked = false;
   Chunk* m_chunks;
 };
