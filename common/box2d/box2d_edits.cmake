@@ -74,7 +74,10 @@ zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_flags = 0;\n" "\tm_flags = 0;\n\tm_
 zyr_box2d_edit(include/box2d/b2_body.h "#include \"b2_shape.h\"\n"
   "#include \"b2_shape.h\"\n#include \"dynamics/b2syncedpose.h\"\n")
 zyr_box2d_edit(include/box2d/b2_body.h "\tuint16 m_flags;\n\tbool m_islandFlag;\n"
-  "\tuint16 m_flags;\n\tbool m_islandFlag;\n\tbool m_fixturesSynced;\n\tb2SyncedPose m_syncedPose;\n")
+  "\tuint16 m_flags;\n\tbool m_islandFlag;\n\tbool m_fixturesSynced;\n\tb2Body* m_prev;\n\tb2Body* m_next;\n\tb2SyncedPose m_syncedPose;\n")
+# The step walks the body list several times, mostly past sleeping bodies: the link shares the
+# first cache line with the type and flags that each walk tests.
+zyr_box2d_edit(include/box2d/b2_body.h "\tb2World* m_world;\n\tb2Body* m_prev;\n\tb2Body* m_next;\n" "\tb2World* m_world;\n")
 zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_flags = 0;\n\tm_islandFlag = false;\n"
   "\tm_flags = 0;\n\tm_islandFlag = false;\n\tm_fixturesSynced = false;\n")
 zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\tfixture->CreateProxies(broadPhase, m_xf);\n"
