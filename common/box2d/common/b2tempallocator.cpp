@@ -1,5 +1,6 @@
 #include "common/b2tempallocator.h"
 
+#include <cstdint>
 #include <thread>
 
 #include "box2d/b2_math.h"
@@ -34,6 +35,14 @@ void* b2TempAllocator::Allocate(int32 size) {
   m_chunks->used += size;
   Unlock();
   return p;
+}
+
+void b2TempAllocator::StartCacheLine() {
+  Lock();
+  const auto next = reinterpret_cast<uintptr_t>(m_chunks->memory + m_chunks->used);
+  const int32 padding = int32(-next & (b2_cacheLineSize - 1));
+  m_chunks->used = b2Min(m_chunks->used + padding, m_chunks->capacity);
+  Unlock();
 }
 
 // Spins while the holder is likely running; after 4,000 looks it gives the processor away between

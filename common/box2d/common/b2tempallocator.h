@@ -9,6 +9,7 @@
 inline constexpr int32 b2_tempChunkSize = 1000000;
 // Every request is rounded up to this, so pointer and float arrays stay aligned.
 inline constexpr int32 b2_tempAlignment = 16;
+inline constexpr int32 b2_cacheLineSize = 64;
 
 class b2TempAllocator : public b2Allocator {
  public:
@@ -18,6 +19,9 @@ class b2TempAllocator : public b2Allocator {
   b2TempAllocator& operator=(const b2TempAllocator&) = delete;
 
   void* Allocate(int32 size) override;
+  // The next allocation starts on a cache line of its own, so that what one thread writes there
+  // shares no line with what another writes in the memory before it.
+  void StartCacheLine();
   void Free(void*) override {}
   // Frees every chunk but the oldest and empties that one. Only while no worker runs.
   void Reset();

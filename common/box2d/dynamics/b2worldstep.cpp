@@ -128,6 +128,8 @@ void b2World::Solve(const b2TimeStep& step) {
     }
 
     ++m_islandCount;
+    // Islands solved side by side on different workers share no cache line.
+    if (m_workers) m_tempAllocator.StartCacheLine();
     auto* island = new (m_tempAllocator.Allocate(sizeof(b2Island)))
         b2Island(bodyCount, islandContactCount, jointCount, &m_tempAllocator, m_contactManager.m_contactListener);
     for (int32 i = 0; i < bodyCount; ++i) island->m_bodies[i] = islandBodies[i];
