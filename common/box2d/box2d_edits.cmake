@@ -86,12 +86,34 @@ zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\t\tf->CreateProxies(broadPhase, m_xf
   "\t\t\tf->CreateProxies(broadPhase, m_xf);\n\t\t\tm_fixturesSynced = false;\n")
 zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t}\n"
   "\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t}\n\tm_fixturesSynced = false;\n")
-zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\t\tf->Synchronize(broadPhase, xf1, m_xf);\n\t\t}\n"
-  "\t\t\tf->Synchronize(broadPhase, xf1, m_xf);\n\t\t\tfor (int32 i = 0; i < f->m_proxyCount; ++i)\n\t\t\t\tsynced = synced && f->m_proxies[i].aabb.IsValid();\n\t\t}\n\t\t// Bounds that are not finite numbers move their proxies every time.\n\t\tm_fixturesSynced = synced;\n\t\tm_syncedPose = {m_xf, m_sweep.localCenter, m_sweep.c0, m_sweep.a0};\n")
-zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\txf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);\n\n"
-  "\t\txf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);\n\n\t\tbool synced = true;\n")
-zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t\t}\n\t}\n"
-  "\t\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t\t}\n\t\tm_fixturesSynced = false;\n\t}\n")
+zyr_box2d_edit_range(src/dynamics/b2_body.cpp "void b2Body::SynchronizeFixtures()\n{\n"
+  "\t\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t\t}\n\t}\n}\n"
+  "void b2Body::SynchronizeFixtures()
+{
+	b2BroadPhase* broadPhase = &m_world->m_contactManager.m_broadPhase;
+	if (!(m_flags & b2Body::e_awakeFlag))
+	{
+		for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
+			f->Synchronize(broadPhase, m_xf, m_xf);
+		m_fixturesSynced = false;
+		return;
+	}
+
+	b2Transform xf1;
+	xf1.q.Set(m_sweep.a0);
+	xf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);
+	// Bounds that are not finite numbers move their proxies every time.
+	bool finite = true;
+	for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
+	{
+		f->Synchronize(broadPhase, xf1, m_xf);
+		for (int32 i = 0; i < f->m_proxyCount; ++i)
+			finite = finite && f->m_proxies[i].aabb.IsValid();
+	}
+	m_fixturesSynced = finite;
+	m_syncedPose = {m_xf, m_sweep.localCenter, m_sweep.c0, m_sweep.a0};
+}
+")
 
 # Setting mass data keeps the rotational inertia at 0.00001 or more.
 zyr_box2d_edit(src/dynamics/b2_body.cpp
