@@ -78,6 +78,8 @@ zyr_box2d_edit(include/box2d/b2_body.h "\tuint16 m_flags;\n\tbool m_islandFlag;\
 # The step walks the body list several times, mostly past sleeping bodies: the link shares the
 # first cache line with the type and flags that each walk tests.
 zyr_box2d_edit(include/box2d/b2_body.h "\tb2World* m_world;\n\tb2Body* m_prev;\n\tb2Body* m_next;\n" "\tb2World* m_world;\n")
+zyr_box2d_edit(include/box2d/b2_body.h "\tvoid SetAwake(bool flag);\n"
+  "\tvoid SetAwake(bool flag);\n\n\t/// The shapes of the fixtures were changed in place: the next step moves their proxies even\n\t/// when the body stands where it stood.\n\tvoid ShapesChangedInPlace() { m_fixturesSynced = false; }\n")
 zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_flags = 0;\n\tm_islandFlag = false;\n"
   "\tm_flags = 0;\n\tm_islandFlag = false;\n\tm_fixturesSynced = false;\n")
 zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\tfixture->CreateProxies(broadPhase, m_xf);\n"
