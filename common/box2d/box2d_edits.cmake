@@ -69,6 +69,54 @@ zyr_box2d_edit(include/box2d/b2_body.h "\tuint16 m_flags;\n"
   "\tuint16 m_flags;\n\tbool m_islandFlag;\n")
 zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_flags = 0;\n" "\tm_flags = 0;\n\tm_islandFlag = false;\n")
 
+# A body remembers where its fixtures were last synchronised, so that the world can skip bodies
+# that have not moved since. Proxies made, or moved by anything else, clear the mark.
+zyr_box2d_edit(include/box2d/b2_body.h "#include \"b2_shape.h\"\n"
+  "#include \"b2_shape.h\"\n#include \"dynamics/b2syncedpose.h\"\n")
+zyr_box2d_edit(include/box2d/b2_body.h "\tuint16 m_flags;\n\tbool m_islandFlag;\n"
+  "\tuint16 m_flags;\n\tbool m_islandFlag;\n\tbool m_fixturesSynced;\n\tb2Body* m_prev;\n\tb2Body* m_next;\n\tb2SyncedPose m_syncedPose;\n")
+# The step walks the body list several times, mostly past sleeping bodies: the link shares the
+# first cache line with the type and flags that each walk tests.
+zyr_box2d_edit(include/box2d/b2_body.h "\tb2World* m_world;\n\tb2Body* m_prev;\n\tb2Body* m_next;\n" "\tb2World* m_world;\n")
+zyr_box2d_edit(include/box2d/b2_body.h "\tvoid SetAwake(bool flag);\n"
+  "\tvoid SetAwake(bool flag);\n\n\t/// The shapes of the fixtures were changed in place: the next step moves their proxies even\n\t/// when the body stands where it stood.\n\tvoid ShapesChangedInPlace() { m_fixturesSynced = false; }\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_flags = 0;\n\tm_islandFlag = false;\n"
+  "\tm_flags = 0;\n\tm_islandFlag = false;\n\tm_fixturesSynced = false;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\tfixture->CreateProxies(broadPhase, m_xf);\n"
+  "\t\tfixture->CreateProxies(broadPhase, m_xf);\n\t\tm_fixturesSynced = false;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\t\tf->CreateProxies(broadPhase, m_xf);\n"
+  "\t\t\tf->CreateProxies(broadPhase, m_xf);\n\t\t\tm_fixturesSynced = false;\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t}\n"
+  "\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t}\n\tm_fixturesSynced = false;\n")
+zyr_box2d_edit_range(src/dynamics/b2_body.cpp "void b2Body::SynchronizeFixtures()\n{\n"
+  "\t\t\tf->Synchronize(broadPhase, m_xf, m_xf);\n\t\t}\n\t}\n}\n"
+  "void b2Body::SynchronizeFixtures()
+{
+	b2BroadPhase* broadPhase = &m_world->m_contactManager.m_broadPhase;
+	if (!(m_flags & b2Body::e_awakeFlag))
+	{
+		for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
+			f->Synchronize(broadPhase, m_xf, m_xf);
+		m_fixturesSynced = false;
+		return;
+	}
+
+	b2Transform xf1;
+	xf1.q.Set(m_sweep.a0);
+	xf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);
+	// Bounds that are not finite numbers move their proxies every time.
+	bool finite = true;
+	for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
+	{
+		f->Synchronize(broadPhase, xf1, m_xf);
+		for (int32 i = 0; i < f->m_proxyCount; ++i)
+			finite = finite && f->m_proxies[i].aabb.IsValid();
+	}
+	m_fixturesSynced = finite;
+	m_syncedPose = {m_xf, m_sweep.localCenter, m_sweep.c0, m_sweep.a0};
+}
+")
+
 # Setting mass data keeps the rotational inertia at 0.00001 or more.
 zyr_box2d_edit(src/dynamics/b2_body.cpp
   "m_I = massData->I - m_mass * b2Dot(massData->center, massData->center);\n\t\tb2Assert(m_I > 0.0f);"

@@ -1,6 +1,6 @@
 // The 2D world's allocators and the islands' static-body table:
 // - the temporary allocator's chunks: exact chunks for big requests, Reset keeps the first;
-// - its requests are rounded to 16 bytes, so arrays stay aligned;
+// - its requests are rounded to 16 bytes, so arrays stay aligned; a cache line can be started;
 // - the stack allocator falls back to the heap beyond its buffer and frees back to it;
 // - the bisection lookup finds every entry and gives -1 for an absent body or an empty table.
 #include <gtest/gtest.h>
@@ -45,6 +45,12 @@ TEST(TempAllocator, RequestsAreRoundedToSixteenBytes) {
   EXPECT_EQ(b - a, 16);
   EXPECT_EQ(c - b, 16);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+  allocator.StartCacheLine();
+  allocator.StartCacheLine();  // at the start of a line already: nothing more skipped
+  auto* d = static_cast<char*>(allocator.Allocate(4));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(d) % 64, 0u);
+  EXPECT_GT(d, c);
+  EXPECT_LE(d - c, 64);
 }
 
 TEST(StackAllocator, RequestBeyondTheBufferComesFromTheHeap) {

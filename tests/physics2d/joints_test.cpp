@@ -206,6 +206,13 @@ TEST_F(Joints, SpringsFollowFrequencyAndRatioEachStep) {
   b2LinearStiffness(stiffness, damping, 4, 0.3f, BodyOf(a), BodyOf(b));
   EXPECT_FLOAT_EQ(static_cast<b2DistanceJoint*>(Joint(distance))->GetStiffness(), stiffness);
   EXPECT_FLOAT_EQ(static_cast<b2DistanceJoint*>(Joint(distance))->GetDamping(), damping);
+  const float before = static_cast<b2WheelJoint*>(Joint(line))->GetStiffness();
+  zyr::SetSpritePhysicsMass(b, 20);  // the same spring, a new mass
+  Steps(1);
+  b2LinearStiffness(stiffness, damping, 2, 0.7f, BodyOf(ground), BodyOf(b));
+  EXPECT_NE(stiffness, before);
+  EXPECT_EQ(static_cast<b2WheelJoint*>(Joint(line))->GetStiffness(), stiffness);
+  EXPECT_EQ(static_cast<b2WheelJoint*>(Joint(line))->GetDamping(), damping);
 }
 
 TEST_F(Joints, ReactionsAreOverTheLastFrameTimeInVirtualUnits) {

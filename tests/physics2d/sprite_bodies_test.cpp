@@ -244,4 +244,17 @@ TEST_F(SpriteBodies, ANewShapeReplacesItsFixtureWithTheSameSettings) {
   EXPECT_EQ(Fixtures(id)[0]->GetShape(), zyr::GetSpritePtr(id)->GetMainShape());
 }
 
+TEST_F(SpriteBodies, AShapeScaledInPlaceGetsNewBoundsAtTheNextStepThoughTheBodyStandsStill) {
+  const uint32_t id = Body(50, 50, 3);  // kinematic, at rest
+  Steps(3);
+  const b2Fixture* fixture = BodyOf(id)->GetFixtureList();
+  const float before = fixture->GetAABB(0).GetExtents().x;
+  zyr::SetSpriteScaleByOffset(id, 2, 2);
+  Steps(1);
+  b2AABB shape;
+  fixture->GetShape()->ComputeAABB(&shape, BodyOf(id)->GetTransform(), 0);
+  EXPECT_NEAR(shape.GetExtents().x, 2 * before - b2_polygonRadius, 1e-5f);  // twice the box, one skin
+  EXPECT_TRUE(fixture->GetAABB(0).Contains(shape));
+}
+
 }  // namespace

@@ -3,12 +3,16 @@
 // - a world without awake bodies steps without waiting for the workers;
 // - a ground shared by islands solved at once gives each joint its own island's index;
 // - destroying the world ends workers that wait for islands;
+// - the start and done signal: a broadcast wakes exactly the threads waiting, returns once all of
+//   them are awake, and a thread that waits again stays asleep until the next broadcast;
 // - bodies and joints are refused while the world is locked.
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "box2d/box2d.h"
+#include "dynamics/b2threadsignal.h"
 #include "support/physics2d_scenes.h"
 #include "zyr.h"
 
@@ -84,6 +88,46 @@ TEST(WorldWorkers, DestroyingTheWorldEndsWaitingWorkers) {
     }
     delete world;
   }
+}
+
+TEST(WorldWorkers, BroadcastWakesTheWaitingOnceAndReturnsWhenAllAreAwake) {
+  b2ThreadSignal signal;
+  signal.Lock();
+  signal.Broadcast();  // nobody waits: returns at once
+  signal.Unlock();
+
+  constexpr int kThreads = 4;
+  int waiting = 0;
+  int woken = 0;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      signal.Lock();
+      ++waiting;
+      signal.Wait();
+      ++woken;
+      signal.Wait();  // again: only the next broadcast ends this one
+      ++woken;
+      signal.Unlock();
+    });
+  }
+  // The lock is free only while every thread waits.
+  for (bool all = false; !all; std::this_thread::yield()) {
+    signal.Lock();
+    all = waiting == kThreads;
+    signal.Unlock();
+  }
+  signal.Lock();
+  signal.Broadcast();
+  EXPECT_EQ(woken, kThreads);
+  signal.Unlock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  signal.Lock();
+  EXPECT_EQ(woken, kThreads);
+  signal.Broadcast();
+  EXPECT_EQ(woken, 2 * kThreads);
+  signal.Unlock();
+  for (std::thread& thread : threads) thread.join();
 }
 
 class CreatingListener : public b2ContactListener {

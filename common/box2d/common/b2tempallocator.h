@@ -2,13 +2,14 @@
 // singly; Reset empties it once no worker is solving.
 #pragma once
 
-#include <winapi/winapi_kernel.h>
+#include <atomic>
 
 #include "common/b2allocator.h"
 
 inline constexpr int32 b2_tempChunkSize = 1000000;
 // Every request is rounded up to this, so pointer and float arrays stay aligned.
 inline constexpr int32 b2_tempAlignment = 16;
+inline constexpr int32 b2_cacheLineSize = 64;
 
 class b2TempAllocator : public b2Allocator {
  public:
@@ -18,6 +19,9 @@ class b2TempAllocator : public b2Allocator {
   b2TempAllocator& operator=(const b2TempAllocator&) = delete;
 
   void* Allocate(int32 size) override;
+  // The next allocation starts on a cache line of its own, so that what one thread writes there
+  // shares no line with what another writes in the memory before it.
+  void StartCacheLine();
   void Free(void*) override {}
   // Frees every chunk but the oldest and empties that one. Only while no worker runs.
   void Reset();
@@ -33,7 +37,11 @@ class b2TempAllocator : public b2Allocator {
 
  private:
   static Chunk* NewChunk(int32 capacity, Chunk* next);
+  void Lock();
+  void Unlock() { m_locked.store(false, std::memory_order_release); }
 
-  winapi::CRITICAL_SECTION m_lock;
+  // Held for a few instructions (a bump, now and then a new chunk), so a spinning lock: taking it
+  // uncontended is one atomic exchange, where a blocking lock costs two calls into the platform.
+  std::atomic<bool> m_locked = false;
   Chunk* m_chunks;
 };

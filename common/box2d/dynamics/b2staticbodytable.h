@@ -2,9 +2,10 @@
 // part of several islands solved at the same time, each with its own solver index for it.
 #pragma once
 
-#include "box2d/b2_time_step.h"
+#include <cstdint>
 
-class b2Body;
+#include "box2d/b2_body.h"
+#include "box2d/b2_time_step.h"
 
 struct b2StaticBodyEntry {
   const b2Body* body;
@@ -12,11 +13,29 @@ struct b2StaticBodyEntry {
 };
 
 // The solver index of body in the sorted table by bisection; -1 when absent.
-int32 b2FindStaticBody(const b2StaticBodyEntry* table, int32 count, const b2Body* body);
+inline int32 b2FindStaticBody(const b2StaticBodyEntry* table, int32 count, const b2Body* body) {
+  const auto key = reinterpret_cast<uintptr_t>(body);
+  int32 low = 0;
+  int32 high = count - 1;
+  while (high >= low) {
+    const int32 middle = (low + high) / 2;
+    const auto address = reinterpret_cast<uintptr_t>(table[middle].body);
+    if (address == key) return table[middle].index;
+    if (key < address) {
+      high = middle - 1;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return -1;
+}
 
 // A static body's index comes from the table when there is one; every other body's is its island
-// index.
-int32 b2SolverIndex(const b2Body* body, const b2StaticBodyEntry* table, int32 count);
+// index. Inline: the contact solver and the joints ask for every constraint.
+inline int32 b2SolverIndex(const b2Body* body, const b2StaticBodyEntry* table, int32 count) {
+  if (table && body->m_type == b2_staticBody) return b2FindStaticBody(table, count, body);
+  return body->m_islandIndex;
+}
 
 inline int32 b2SolverIndex(const b2Body* body, const b2SolverData& data) {
   return b2SolverIndex(body, data.staticBodies, data.staticBodyCount);

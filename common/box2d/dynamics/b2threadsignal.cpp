@@ -1,40 +1,25 @@
 #include "dynamics/b2threadsignal.h"
 
-using namespace winapi;
-
-b2ThreadSignal::b2ThreadSignal() {
-  m_wakeAll = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  m_releaseGate = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-  m_allWoken = CreateEventA(nullptr, TRUE, TRUE, nullptr);
-  InitializeCriticalSection(&m_lock);
-}
-
-b2ThreadSignal::~b2ThreadSignal() {
-  DeleteCriticalSection(&m_lock);
-  CloseHandle(m_allWoken);
-  CloseHandle(m_releaseGate);
-  CloseHandle(m_wakeAll);
-}
-
+// The caller's hold on the lock is lent to the condition variables and given back.
 void b2ThreadSignal::Wait() {
+  std::unique_lock lock(m_lock, std::adopt_lock);
+  const unsigned generation = m_generation;
   ++m_waiterCount;
-  LeaveCriticalSection(&m_lock);
-  WaitForSingleObject(m_wakeAll, INFINITE);
-  EnterCriticalSection(&m_lock);
-  if (--m_waiterCount == 0) SetEvent(m_allWoken);
-  LeaveCriticalSection(&m_lock);
-  WaitForSingleObject(m_releaseGate, INFINITE);
-  EnterCriticalSection(&m_lock);
+  m_wakeAll.wait(lock, [&] { return m_generation != generation; });
+  if (--m_toWake == 0) m_allWoken.notify_all();
+  lock.release();
 }
 
 void b2ThreadSignal::Broadcast() {
-  if (m_waiterCount == 0) return;
-  ResetEvent(m_allWoken);
-  ResetEvent(m_releaseGate);
-  SetEvent(m_wakeAll);
-  LeaveCriticalSection(&m_lock);
-  WaitForSingleObject(m_allWoken, INFINITE);
-  EnterCriticalSection(&m_lock);
-  ResetEvent(m_wakeAll);
-  SetEvent(m_releaseGate);
+  std::unique_lock lock(m_lock, std::adopt_lock);
+  // A broadcast still waiting for its sleepers ends first.
+  m_allWoken.wait(lock, [&] { return m_toWake == 0; });
+  if (m_waiterCount > 0) {
+    m_toWake = m_waiterCount;
+    m_waiterCount = 0;
+    ++m_generation;
+    m_wakeAll.notify_all();
+    m_allWoken.wait(lock, [&] { return m_toWake == 0; });
+  }
+  lock.release();
 }

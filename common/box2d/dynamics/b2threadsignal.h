@@ -1,28 +1,32 @@
 // A broadcast-only condition variable: Broadcast wakes exactly the threads that were waiting when
-// it began and returns once all of them are awake; a woken thread that comes back to wait is held
-// at the release gate until the broadcast has ended. Callers hold Lock() around Wait and Broadcast
-// and test their condition again after every Wait.
+// it began and returns once all of them are awake; a woken thread that comes back to wait is not
+// woken again by the same broadcast. Callers hold Lock() around Wait and Broadcast and test their
+// condition again after every Wait.
+//
+// Each broadcast opens a new generation: waiters of the old one leave, later waiters belong to the
+// next. A woken thread goes on at once, without waiting for the others to wake.
 #pragma once
 
-#include <winapi/winapi_kernel.h>
+#include <condition_variable>
+#include <mutex>
 
 class b2ThreadSignal {
  public:
-  b2ThreadSignal();
-  ~b2ThreadSignal();
+  b2ThreadSignal() = default;
   b2ThreadSignal(const b2ThreadSignal&) = delete;
   b2ThreadSignal& operator=(const b2ThreadSignal&) = delete;
 
-  void Lock() { winapi::EnterCriticalSection(&m_lock); }
-  void Unlock() { winapi::LeaveCriticalSection(&m_lock); }
+  void Lock() { m_lock.lock(); }
+  void Unlock() { m_lock.unlock(); }
 
   void Wait();
   void Broadcast();
 
  private:
-  winapi::HANDLE m_wakeAll;      // manual reset
-  winapi::HANDLE m_releaseGate;  // manual reset, open between broadcasts
-  winapi::HANDLE m_allWoken;     // manual reset
-  winapi::CRITICAL_SECTION m_lock;
-  int m_waiterCount = 0;
+  std::mutex m_lock;
+  std::condition_variable m_wakeAll;
+  std::condition_variable m_allWoken;
+  unsigned m_generation = 0;
+  int m_waiterCount = 0;  // waiting for the next broadcast
+  int m_toWake = 0;       // woken by the current broadcast, not yet awake
 };

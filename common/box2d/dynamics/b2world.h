@@ -88,6 +88,10 @@ class b2World {
   void SetAutoClearForces(bool flag);
   bool GetAutoClearForces() const { return (m_flags & e_clearForces) != 0; }
 
+  // For tests: synchronise every awake body's fixtures each time, also those of bodies that have
+  // not moved since their last synchronisation.
+  void SetSynchronizeAll(bool flag) { m_synchronizeAll = flag; }
+
   const b2ContactManager& GetContactManager() const { return m_contactManager; }
   const b2Profile& GetProfile() const { return m_profile; }
   const b2StackAllocator& GetStackAllocator() const { return m_stackAllocator; }
@@ -147,6 +151,7 @@ class b2World {
   bool m_continuousPhysics = true;
   bool m_subStepping = false;
   bool m_stepComplete = true;
+  bool m_synchronizeAll = false;
 
   b2Profile m_profile = {};
 };

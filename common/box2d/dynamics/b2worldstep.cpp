@@ -48,10 +48,14 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
   m_profile.step = stepTimer.GetMilliseconds();
 }
 
+// A body whose fixtures were last synchronised at the pose it still holds is skipped: moving its
+// proxies again would change nothing.
 void b2World::SynchronizeAndFindContacts() {
   b2Timer timer;
   for (b2Body* b = m_bodyList; b; b = b->m_next) {
-    if (b->m_type != b2_staticBody && b->IsAwake() && b->IsEnabled()) b->SynchronizeFixtures();
+    if (b->m_type == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+    if (b->m_fixturesSynced && !m_synchronizeAll && b2SamePose(b->m_syncedPose, b->m_xf, b->m_sweep)) continue;
+    b->SynchronizeFixtures();
   }
   m_contactManager.FindNewContacts();
   m_profile.broadphase = timer.GetMilliseconds();
@@ -124,6 +128,8 @@ void b2World::Solve(const b2TimeStep& step) {
     }
 
     ++m_islandCount;
+    // Islands solved side by side on different workers share no cache line.
+    if (m_workers) m_tempAllocator.StartCacheLine();
     auto* island = new (m_tempAllocator.Allocate(sizeof(b2Island)))
         b2Island(bodyCount, islandContactCount, jointCount, &m_tempAllocator, m_contactManager.m_contactListener);
     for (int32 i = 0; i < bodyCount; ++i) island->m_bodies[i] = islandBodies[i];

@@ -1,5 +1,6 @@
 #include "physics2d/joints2d.h"
 
+#include <bit>
 #include <initializer_list>
 
 #include "box2d/box2d.h"
@@ -10,11 +11,15 @@
 namespace zyr {
 namespace {
 
-// The spring of a soft joint, by joint ID.
+// The spring of a soft joint, by joint ID. The conversion to stiffness and damping also reads the
+// bodies' masses (or inertias), which it keeps: while those and the spring stay the same, the joint
+// already holds the result.
 struct JointSoftness {
   b2Joint* joint;
   float frequency;
   float dampingRatio;
+  bool applied;
+  uint32_t massBitsA, massBitsB;
 };
 cIdRegistry<JointSoftness> g_softness(1024);
 
@@ -67,11 +72,12 @@ void SetJointSoftness(b2Joint* joint, float frequency, float dampingRatio) {
   const uint32_t id = IdOf(joint);
   JointSoftness* softness = g_softness.GetItem(id);
   if (!softness) {
-    softness = new JointSoftness{joint, 0, 0};
+    softness = new JointSoftness{joint, 0, 0, false, 0, 0};
     g_softness.AddItem(softness, id);
   }
   softness->frequency = frequency;
   softness->dampingRatio = dampingRatio;
+  softness->applied = false;
 }
 
 void ApplyJointSoftness() {
@@ -79,25 +85,34 @@ void ApplyJointSoftness() {
     b2Joint* joint = s->joint;
     const b2Body* a = joint->GetBodyA();
     const b2Body* b = joint->GetBodyB();
+    const b2JointType type = joint->GetType();
+    const bool angular = type == e_weldJoint;
+    const uint32_t massBitsA = std::bit_cast<uint32_t>(angular ? a->GetInertia() : a->GetMass());
+    const uint32_t massBitsB = std::bit_cast<uint32_t>(angular ? b->GetInertia() : b->GetMass());
+    if (s->applied && massBitsA == s->massBitsA && massBitsB == s->massBitsB) continue;
+    s->applied = true;
+    s->massBitsA = massBitsA;
+    s->massBitsB = massBitsB;
     float stiffness = 0, damping = 0;
-    switch (joint->GetType()) {
+    if (angular) {
+      b2AngularStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
+    } else {
+      b2LinearStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
+    }
+    switch (type) {
       case e_distanceJoint:
-        b2LinearStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
         static_cast<b2DistanceJoint*>(joint)->SetStiffness(stiffness);
         static_cast<b2DistanceJoint*>(joint)->SetDamping(damping);
         break;
       case e_wheelJoint:
-        b2LinearStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
         static_cast<b2WheelJoint*>(joint)->SetStiffness(stiffness);
         static_cast<b2WheelJoint*>(joint)->SetDamping(damping);
         break;
       case e_weldJoint:
-        b2AngularStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
         static_cast<b2WeldJoint*>(joint)->SetStiffness(stiffness);
         static_cast<b2WeldJoint*>(joint)->SetDamping(damping);
         break;
       case e_mouseJoint:
-        b2LinearStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
         static_cast<b2MouseJoint*>(joint)->SetStiffness(stiffness);
         static_cast<b2MouseJoint*>(joint)->SetDamping(damping);
         break;

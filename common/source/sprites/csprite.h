@@ -188,6 +188,7 @@ class alignas(64) cSprite {
   void ShapesFollowImage();
   void ScaleShapes(float fx, float fy);
   void FlipShapes(bool flipX, bool flipY);
+  void ShapesChangedInPlace();
   void CloneShapesFrom(const cSprite& source);
   void DeleteShapes();
 

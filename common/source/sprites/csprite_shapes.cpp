@@ -401,7 +401,7 @@ void cSprite::ScaleShapes(float fx, float fy) {
     }
   }
   delete box;
-  if (m_phyBody) m_phyBody->SetAwake(true);
+  ShapesChangedInPlace();
   UpdatePhysicsRadius();
 }
 
@@ -432,7 +432,14 @@ void cSprite::FlipShapes(bool flipX, bool flipY) {
       default: break;
     }
   }
-  if (m_phyBody) m_phyBody->SetAwake(true);
+  ShapesChangedInPlace();
+}
+
+// The body's fixtures use the shapes: the next step gives their proxies the new bounds.
+void cSprite::ShapesChangedInPlace() {
+  if (!m_phyBody) return;
+  m_phyBody->ShapesChangedInPlace();
+  m_phyBody->SetAwake(true);
 }
 
 void cSprite::CloneShapesFrom(const cSprite& source) {
