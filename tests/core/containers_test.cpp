@@ -169,6 +169,7 @@ TEST(SortByKey, SortsUnsignedWithEqualKeysInInputOrder) {
       {{0xFFFFFFFF, 0, 0x80000000, 0xFFFFFFFF, 1}, {2, 5, 3, 1, 4}},
       {{7, 7, 7, 7}, {1, 2, 3, 4}},
       {{1, 2, 2, 0xFFFFFFFF}, {1, 2, 3, 4}},  // already ascending
+      {{1, 2, 3, 0}, {4, 1, 2, 3}},           // in order but for the last key
       // Depths -5, 10, 0 mapped by adding 0x80000000.
       {{0x80000000u - 5, 0x80000000u + 10, 0x80000000u}, {1, 3, 2}},
   };

@@ -31,16 +31,17 @@ int SortByKey(void* records, uint32_t count) {
   if (!records || !count) return 0;
   unsigned char* data = static_cast<unsigned char*>(records);
 
+  // Records already in order (a draw list whose depths did not change) are left as they are: the
+  // check stops at the first key out of order, so an unsorted list pays next to nothing for it.
+  uint32_t i = 1;
+  while (i < count && KeyAt(data + size_t(i - 1) * kRecordBytes) <= KeyAt(data + size_t(i) * kRecordBytes)) ++i;
+  if (i == count) return 1;
+
   uint32_t offsets[4][256] = {};
-  bool sorted = true;
-  uint32_t previous = KeyAt(data);
-  for (uint32_t i = 0; i < count; ++i) {
+  for (i = 0; i < count; ++i) {
     const uint32_t key = KeyAt(data + size_t(i) * kRecordBytes);
-    sorted = sorted && previous <= key;
-    previous = key;
     for (uint32_t pass = 0; pass < 4; ++pass) ++offsets[pass][(key >> (pass * 8)) & 0xFF];
   }
-  if (sorted) return 1;
 
   for (uint32_t pass = 0; pass < 4; ++pass) {
     uint32_t start = 0;

@@ -327,13 +327,6 @@ bool cSprite::IsBatchable() const {
          !(m_pShader && (m_pShader->m_iFlags & ZYRShader::kSpriteUniforms));
 }
 
-void cSprite::Update(float seconds) {
-  if (!(m_iFlags & kSpriteActive)) return;
-  if (m_pCollisionContact) m_pCollisionContact = nullptr;  // no store, and no dirty line, when clear
-  UpdateFromBody();
-  UpdateAnimation(seconds);
-}
-
 // Grows an array of user values so that index fits: to one and a half times its count, at least
 // 4 and at least index + 1, at most 128. Null with the error when index is beyond the limit.
 template <class T>

@@ -266,11 +266,17 @@ class alignas(64) cSprite {
   float GetPhysicsCOMX() const;
   float GetPhysicsCOMY() const;
   void CalculatePhysicsCOM();
-  // The sprite takes its position and angle from its body.
+  // The sprite takes its position and angle from its body, which it has.
   void UpdateFromBody();
 
-  // The frame: Update from the draw list while active.
-  void Update(float seconds);
+  // The frame: Update from the draw list while active. Inline, as most sprites have nothing to
+  // update: the test reads only the first cache line.
+  void Update(float seconds) {
+    if (!(m_iFlags & kSpriteActive)) return;
+    if (m_pCollisionContact) m_pCollisionContact = nullptr;  // no store, and no dirty line, when clear
+    if (m_phyBody) UpdateFromBody();
+    if (m_iFrameCount && (m_iFlags & kSpritePlaying)) UpdateAnimation(seconds);
+  }
 
   // User values, indices 0 to 127.
   void SetUserInt(uint32_t index, int value);

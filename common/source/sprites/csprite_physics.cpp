@@ -147,7 +147,6 @@ void cSprite::BodyFollowAngle() {
 }
 
 void cSprite::UpdateFromBody() {
-  if (!m_phyBody) return;
   const b2Vec2 position = m_phyBody->GetPosition();
   m_fX = ToVirtualX(position.x);
   m_fY = ToVirtualY(position.y);
