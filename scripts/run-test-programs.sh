@@ -8,7 +8,8 @@
 set -uo pipefail
 list=$1 jobs=$2 pass=$3
 shift 3
-cd "$(dirname "$list")"
+cd "$(dirname "$list")" && [[ -r ${list##*/} ]] || { echo "$pass: no list $list"; exit 1; }
+list=${list##*/}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
