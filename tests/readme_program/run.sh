@@ -29,10 +29,11 @@ if command -v ccache >/dev/null; then
 fi
 case $mode in
   subdirectory)
-    # The whole engine is compiled here: unoptimised, which builds four times as fast as
-    # RelWithDebInfo under the sanitizer and proves the same.
+    # The whole engine is compiled here, with no build type: unoptimised, without debug
+    # information and with asserts on, which builds four times as fast as RelWithDebInfo under
+    # the sanitizer and proves the same.
     ln -s "$engine_source" "$work/project/zyrforge"
-    configure+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=-fsanitize=undefined")
+    configure+=("-DCMAKE_CXX_FLAGS=-fsanitize=undefined")
     ;;
   package)
     cmake --install "$engine_build" --prefix "$work/prefix" >/dev/null
