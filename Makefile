@@ -46,26 +46,22 @@ san-configure: deps
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_SANITIZE=ON -DZYR_FUZZ=ON
 
 # The unit test programs once more, under the sanitizers, each run whole in one process and in a
-# shuffled order, so that tests which lean on each other's state show up. Every program runs; the
-# failed ones are named at the end. The seed is printed; SHUFFLE_SEED=<seed> repeats an order.
+# shuffled order, so that tests which lean on each other's state show up; as many programs at once
+# as there are jobs. Every program runs; the failed ones are named at the end. The seed is
+# printed; SHUFFLE_SEED=<seed> repeats an order.
 # Only what runs is built; the programs that need a display stay with `make test`.
 test-asan: san-configure
 	cmake --build $(SAN_BUILD) -j $(JOBS) --target unit_tests
 	@seed=$${SHUFFLE_SEED:-$$(( $$(date +%s) % 99999 + 1 ))}; echo "test-asan: shuffle seed $$seed"; \
-	cd $(SAN_BUILD)/tests && $(TEST_ENV) SEED=$$seed \
-	  sh -c 'failed=; while read t filter; do echo "== $$t $$filter"; \
-	    timeout 1200 ./$$t --gtest_brief=1 --gtest_shuffle --gtest_random_seed=$$SEED --gtest_filter="$${filter:-*}" \
-	      </dev/null || failed="$$failed $$t"; done < unit_tests.txt; \
-	    [ -z "$$failed" ] || { echo "test-asan: failed (seed $$SEED):$$failed"; exit 1; }'
+	$(TEST_ENV) scripts/run-test-programs.sh $(SAN_BUILD)/tests/unit_tests.txt $(JOBS) "test-asan (seed $$seed)" \
+	  --gtest_shuffle --gtest_random_seed=$$seed
 
 # The engine and the test programs that run threads (tsan_tests.txt), built with ThreadSanitizer
-# and each run whole.
+# and each run whole, as many at once as there are jobs.
 test-tsan: deps
 	CC=clang CXX=clang++ cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYR_TSAN=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
-	cd $(TSAN_BUILD)/tests && $(TEST_ENV) \
-	  sh -c 'failed=; for t in $$(cat tsan_tests.txt); do echo "== $$t"; timeout 1200 ./$$t --gtest_brief=1 || failed="$$failed $$t"; done; \
-	    [ -z "$$failed" ] || { echo "test-tsan: failed:$$failed"; exit 1; }'
+	$(TEST_ENV) scripts/run-test-programs.sh $(TSAN_BUILD)/tests/tsan_tests.txt $(JOBS) test-tsan
 
 bench: build
 	@$(ON_DISPLAY) sh -c 'for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done'

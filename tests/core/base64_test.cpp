@@ -2,6 +2,7 @@
 // - the standard test vectors, from text and from the same bytes spelled in hex;
 // - every symbol of the alphabet and bytes 0x80-0xFF;
 // - hex input that is odd, short, not hex or null, read pair by pair as strtol reads it.
+#include "support/take_text.h"
 #include "zyr.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,7 @@
 
 namespace {
 
-std::string Take(char* text) {
-  std::string result = text;
-  zyr::DeleteString(text);
-  return result;
-}
+using zyrtest::Take;
 
 struct Vector {
   const char* text;

@@ -10,17 +10,11 @@
 
 #include "files/filepaths.h"
 #include "support/message_sink.h"
+#include "support/take_text.h"
 #include "support/temp_folder.h"
 #include "zyr.h"
 
 namespace zyrtest {
-
-// The text of a command's returned string, which is freed.
-inline std::string Take(char* text) {
-  std::string copy = text ? text : "<null>";
-  zyr::DeleteString(text);
-  return copy;
-}
 
 class EngineFolders : public testing::Test {
  protected:

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/take_text.h"
 #include "zyr.h"
 #include "core/zyrstring.h"
 
 namespace zyr {
 namespace {
 
+using zyrtest::Take;
 using Text = std::u32string;
 
 std::string Utf8(const Text& text) {
@@ -104,12 +106,6 @@ std::vector<Text> RefTokens(const Text& text, const Text& delimiters, bool keepE
   }
   if (!keepEmpty) std::erase_if(tokens, [](const Text& t) { return t.empty(); });
   return tokens;
-}
-
-std::string Take(char* text) {
-  std::string copy = text;
-  DeleteString(text);
-  return copy;
 }
 
 // One- to four-byte characters: letters in both cases, a comma, and characters that fold to

@@ -21,8 +21,21 @@ class GameScreensOnOpenGL : public Game {
     zyr::SetRendererFactories({nullptr, previousFactories.openGL2});
   }
 
+  // Only the grabbed frames need their pixels. The game's own frames are drawn through a
+  // scissor of one unit, which spares the software rasteriser nearly all its work; a grab clears
+  // and draws the whole screen.
+  void RunNarrowed(std::function<bool()> step) {
+    Run([&, step] {
+      const bool more = step();
+      zyr::SetScissor(0, 0, 1, 1);
+      return more;
+    });
+  }
+
   // The screen as drawn, kept as a picture; reads its pixels in virtual units.
   void Grab(const char* name) {
+    zyr::SetScissor(0, 0, 0, 0);
+    zyr::ClearScreen();
     zyr::Render();
     const uint32_t image = zyr::GetImage(0, 0, 1080, 1920);
     zyr::SaveImage(image, ("raw:" + (gametest::ProgramFolder() / name).string()).c_str());
@@ -44,7 +57,7 @@ class GameScreensOnOpenGL : public Game {
     beforeBegin = [] { WriteIntegers("highscore.dat", {1234}); };
     bool splash = false, menu = false;
     int menuFrames = 0;
-    Run([&] {
+    RunNarrowed([&] {
       if (!splash && frames == 80) {
         Grab("nebulox_splash.png");
         const Rgb logo = At(540, 960);
@@ -95,7 +108,7 @@ class GameScreensOnOpenGL : public Game {
     Ship ship;
     bool play = false;
     int started = 0;
-    Run([&] {
+    RunNarrowed([&] {
       if (state == 1 && !started) {
         StartGame();
         QuietField();  // the wave's random fighters stay away
@@ -143,7 +156,7 @@ class GameScreensOnOpenGL : public Game {
   void DrawPauseAndGameOver() {
     int started = 0;
     bool paused = false, over = false;
-    Run([&] {
+    RunNarrowed([&] {
       if (state == 1 && !started) {
         StartGame();
         QuietField();

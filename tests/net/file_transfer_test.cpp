@@ -61,6 +61,8 @@ class FileTransferTest : public zyrtest::NetTest {
     char* path = zyr::GetWritePath();
     folder = path;
     zyr::DeleteString(path);
+    // Each test starts from an empty write folder, whatever an earlier test of the process left.
+    fs::remove_all(folder);
     fs::create_directories(folder);
   }
   void Write(const std::string& name, const std::string& bytes, int32_t time) {

@@ -5,18 +5,13 @@
 #include "core/registries.h"
 #include "net_servers.h"
 #include "network/chttpconnection.h"
+#include "support/take_text.h"
 #include "zyr.h"
 
 using zyrtest::HttpTest;
+using zyrtest::Take;
 
 namespace {
-
-// The text of a command's result, freed.
-std::string Take(char* text) {
-  std::string copy = text ? text : "";
-  zyr::DeleteString(text);
-  return copy;
-}
 
 struct Connection {
   uint32_t id = zyr::CreateHTTPConnection();

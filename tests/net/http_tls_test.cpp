@@ -4,9 +4,11 @@
 #include <winapi/test.h>
 
 #include "net_servers.h"
+#include "support/take_text.h"
 #include "zyr.h"
 
 using zyrtest::HttpTest;
+using zyrtest::Take;
 
 namespace {
 
@@ -20,12 +22,6 @@ struct TlsCase {
 };
 
 class HttpTlsTest : public HttpTest, public testing::WithParamInterface<TlsCase> {};
-
-std::string Take(char* text) {
-  std::string copy = text ? text : "";
-  zyr::DeleteString(text);
-  return copy;
-}
 
 }  // namespace
 

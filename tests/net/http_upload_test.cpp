@@ -6,17 +6,13 @@
 #include "core/zyrstring.h"
 #include "net_servers.h"
 #include "network/httpformdata.h"
+#include "support/take_text.h"
 #include "zyr.h"
 
 using zyrtest::HttpTest;
+using zyrtest::Take;
 
 namespace {
-
-std::string Take(char* text) {
-  std::string copy = text ? text : "";
-  zyr::DeleteString(text);
-  return copy;
-}
 
 std::string Prefix(const char* postData, const char* fileName) {
   zyr::TextBuilder out(16, 16, 2);

@@ -14,11 +14,13 @@
 #include "net_reports.h"
 #include "network/cnetwork.h"
 #include "support/net_namespace.h"
+#include "support/take_text.h"
 #include "tcp_peer.h"
 #include "zyr.h"
 
 namespace {
 
+using zyrtest::Take;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -28,12 +30,6 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
   for (auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(5ms))
     if (done()) return true;
   return done();
-}
-
-std::string Take(char* text) {
-  std::string result = text;
-  zyr::DeleteString(text);
-  return result;
 }
 
 // The client IDs in iteration order.

@@ -15,10 +15,12 @@
 #include "network/udpsocket.h"
 #include "net_reports.h"
 #include "support/net_namespace.h"
+#include "support/take_text.h"
 #include "zyr.h"
 
 namespace {
 
+using zyrtest::Take;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -39,11 +41,6 @@ class NetBroadcastTest : public zyrtest::NetTest {
     for (auto end = Clock::now() + 5s; Clock::now() < end; std::this_thread::sleep_for(5ms))
       if (const uint32_t message = get(listener)) return message;
     return 0;
-  }
-  static std::string Take(char* text) {
-    std::string result = text;
-    zyr::DeleteString(text);
-    return result;
   }
   static zyr::cNetworkPacket Payload(const char* text) {
     zyr::cNetworkPacket packet;

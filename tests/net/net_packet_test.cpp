@@ -6,20 +6,16 @@
 #include "core/registries.h"
 #include "network/cnetworkmessage.h"
 #include "net_reports.h"
+#include "support/take_text.h"
 #include "zyr.h"
 
 namespace {
 
+using zyrtest::Take;
 using zyr::cNetworkPacket;
 
 constexpr const char* kIntOverflow =
     "Failed to add int to packet, amount of total data exceeds the maximum packet size of 1400";
-
-std::string Take(char* text) {
-  std::string result = text;
-  zyr::DeleteString(text);
-  return result;
-}
 
 TEST(NetPacket, ThreeHundredFiftyIntegersFillAMessage) {
   zyrtest::ReportLog log;

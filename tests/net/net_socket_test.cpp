@@ -21,12 +21,14 @@
 #include "network/zyrsocket.h"
 #include "net_reports.h"
 #include "support/net_namespace.h"
+#include "support/take_text.h"
 #include "support/temp_folder.h"
 #include "tcp_peer.h"
 #include "zyr.h"
 
 namespace {
 
+using zyrtest::Take;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using zyrtest::TcpPeer;
@@ -43,11 +45,6 @@ class NetSocketTest : public zyrtest::NetTest {
     const auto end = Clock::now() + 5s;
     while (zyr::GetSocketBytesAvailable(id) < bytes && Clock::now() < end) std::this_thread::sleep_for(5ms);
     return zyr::GetSocketBytesAvailable(id);
-  }
-  static std::string Take(char* text) {
-    std::string result = text;
-    zyr::DeleteString(text);
-    return result;
   }
   zyrtest::ReportLog log;
 };

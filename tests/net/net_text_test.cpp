@@ -12,15 +12,12 @@
 #include "core/zyrstring.h"
 #include "network/netaddress.h"
 #include "support/net_namespace.h"
+#include "support/take_text.h"
 #include "zyr.h"
 
 namespace {
 
-std::string Take(char* text) {
-  std::string result = text;
-  zyr::DeleteString(text);
-  return result;
-}
+using zyrtest::Take;
 
 std::string ToText(const uint8_t* address) {
   char buffer[65];

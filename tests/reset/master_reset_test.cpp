@@ -21,18 +21,15 @@
 #include "scene3d/skeleton3d.h"
 #include "text/ctext.h"
 #include "text/printtext.h"
+#include "support/take_text.h"
 #include "zyr.h"
 #include "zyrshader.h"
 
 namespace {
 
-constexpr char kFont[] = "raw:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+using zyrtest::Take;
 
-std::string Take(char* text) {
-  std::string copy = text;
-  zyr::DeleteString(text);
-  return copy;
-}
+constexpr char kFont[] = "raw:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class MasterReset : public zyrtest::ShellTest {
  protected:
