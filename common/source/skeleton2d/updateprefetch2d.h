@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/prefetch.h"
 #include "skeleton2d/skeleton2d.h"
 #include "sprites/csprite.h"
 
@@ -36,9 +37,7 @@ template <class K>
 // Every line of an object.
 template <class T>
 [[gnu::always_inline]] inline void Object(const T* object) {
-  const char* bytes = reinterpret_cast<const char*>(object);
-  for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
-  __builtin_prefetch(bytes + sizeof(T) - 1);
+  PrefetchBytes(object, sizeof(T));
 }
 
 // Steps 2 and 3 for every list of a set.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/prefetch.h"
 #include "images/cimage.h"
 #include "sprites/csprite.h"
 #include "renderer.h"
@@ -54,9 +55,7 @@ void DrawOther(const cSpriteMgrEntry& entry) {
 
 // The walks run ahead of their work fetching the first cache lines of an item: a sprite keeps
 // there what the walks read (one line for the depth and on-screen test, three for its quad).
-void PrefetchLines(const void* item, int lines) {
-  for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(item) + 64 * i);
-}
+void PrefetchLines(const void* item, int lines) { PrefetchBytes(item, size_t(lines) * kCacheLineBytes); }
 
 cSpriteMgrEntry* EntryAhead(cSpriteMgrEntry* entry, int steps) {
   for (int i = 0; entry && i < steps; ++i) entry = entry->next;
