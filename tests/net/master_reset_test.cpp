@@ -25,6 +25,20 @@ int ThreadCount() {
   return count;
 }
 
+// The thread count once threads that were told to end have gone: a thread may still be on its
+// way out for a moment after the call that ended it returned.
+int SettledThreadCount() {
+  int count = ThreadCount();
+  for (auto steady = std::chrono::steady_clock::now(), end = steady + 5s;
+       std::chrono::steady_clock::now() < end && std::chrono::steady_clock::now() - steady < 300ms;) {
+    std::this_thread::sleep_for(20ms);
+    const int now = ThreadCount();
+    if (now != count) steady = std::chrono::steady_clock::now();
+    count = now;
+  }
+  return count;
+}
+
 std::map<std::string, uint32_t> NetworkCounts() {
   return {
       {"networks", zyr::networkRegistry.GetItemCount()},
@@ -71,15 +85,15 @@ TEST_F(HttpTest, MasterResetEndsEveryNetworkObjectAndItsThreads) {
   zyr::MasterReset();
   EXPECT_EQ(NetworkCounts(), none);
   EXPECT_TRUE(HasWarning("Closed network before completing GetNextClient loop, could cause a crash"));
-  const int settled = ThreadCount();  // threads that the first use of a service leaves for good
+  const int settled = SettledThreadCount();  // threads that the first use of a service leaves for good
 
   BuildNetworkScene();
   EXPECT_GT(ThreadCount(), settled);
   zyr::MasterReset();
   EXPECT_EQ(NetworkCounts(), none);
-  EXPECT_EQ(ThreadCount(), settled);
+  EXPECT_EQ(SettledThreadCount(), settled);
   zyr::MasterReset();
-  EXPECT_EQ(ThreadCount(), settled);
+  EXPECT_EQ(SettledThreadCount(), settled);
   zyr::DeletePhysicsWorld2D();
 }
 
