@@ -9,11 +9,7 @@ namespace zyr {
 
 namespace {
 
-float Dot(const ZYRVector& a, const ZYRVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-ZYRVector Sub(const ZYRVector& a, const ZYRVector& b) {
-  return ZYRVector(a.x - b.x, a.y - b.y, a.z - b.z);
-}
 
 ZYRVector Add(const ZYRVector& a, const ZYRVector& b) {
   return ZYRVector(a.x + b.x, a.y + b.y, a.z + b.z);

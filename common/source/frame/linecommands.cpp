@@ -12,17 +12,17 @@ namespace zyr {
 
 namespace {
 
-float Channel(uint32_t color, int shift) { return float(color >> shift & 0xFF); }
+float ChannelOf(uint32_t color, int shift) { return float(color >> shift & 0xFF); }
 
 LineColor Unpack(uint32_t color) {
-  return {Channel(color, 0) / 255, Channel(color, 8) / 255, Channel(color, 16) / 255, Channel(color, 24) / 255};
+  return {ChannelOf(color, 0) / 255, ChannelOf(color, 8) / 255, ChannelOf(color, 16) / 255, ChannelOf(color, 24) / 255};
 }
 
 // color1 + (color2 - color1) t per channel, each floored to a whole 0-255 value.
 LineColor Blend(uint32_t color1, uint32_t color2, float t) {
   const auto channel = [&](int shift) {
-    const float from = Channel(color1, shift);
-    return std::floor(from + (Channel(color2, shift) - from) * t) / 255;
+    const float from = ChannelOf(color1, shift);
+    return std::floor(from + (ChannelOf(color2, shift) - from) * t) / 255;
   };
   return {channel(0), channel(8), channel(16), channel(24)};
 }

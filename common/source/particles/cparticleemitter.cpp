@@ -1,4 +1,5 @@
 // cParticleEmitter: construction, destruction, settings, key frames, forces and the ring.
+#include "core/degrees.h"
 #include "particles/cparticleemitter.h"
 
 #include <cmath>
@@ -12,7 +13,6 @@
 namespace zyr {
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // cParticleEmitter::Update: emission at the frequency into the ring, then ageing every live slot.
 #include <cmath>
 
+#include "core/degrees.h"
 #include "frame/display.h"
 #include "particles/cparticleemitter.h"
 #include "zyr.h"
@@ -8,7 +9,6 @@
 namespace zyr {
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
 
 float Unit() { return float(Random()) / 65535; }
 

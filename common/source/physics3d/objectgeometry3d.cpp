@@ -1,4 +1,5 @@
 // A 3D object as Bullet sees it: transform, collision size and collision triangles.
+#include "core/degrees.h"
 #include "physics3d/objectgeometry3d.h"
 
 #include <cmath>
@@ -11,7 +12,6 @@
 namespace zyr {
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // Calls visit with each corner of the object's collision faces, scaled by the object's scale.
 // Every mesh with the collision flag counts, skinned ones too.

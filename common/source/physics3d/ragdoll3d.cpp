@@ -1,5 +1,6 @@
 // The rag doll: its bones and joints, the spread of its mass, the settings it passes to its
 // bodies, the per-step drive of the skeleton, and the registry-wide helpers.
+#include "core/degrees.h"
 #include "physics3d/ragdoll3d.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace zyr {
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kBoneFriction = 0.5f;
 
 bool IsBodyAsleep(const btRigidBody& body) {

@@ -1,4 +1,5 @@
 // Static planes and their commands.
+#include "core/degrees.h"
 #include "physics3d/staticplane3d.h"
 
 #include "core/registries.h"
@@ -9,7 +10,6 @@
 namespace zyr {
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // The plane's body after the world and ID checks, or null.
 btRigidBody* FindPlaneBody(uint32_t planeID, const char* message) {

@@ -1,6 +1,7 @@
 // c3DParticleEmitter::Update: emission at the frequency into the ring, then ageing every live slot.
 #include <cmath>
 
+#include "core/degrees.h"
 #include "core/zyrquaternion.h"
 #include "core/zyrvector.h"
 #include "scene3d/c3dparticleemitter.h"
@@ -9,7 +10,6 @@
 namespace zyr {
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180;
 
 float Unit() { return float(Random()) / 65535; }
 

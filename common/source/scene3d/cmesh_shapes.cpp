@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/degrees.h"
 #include "core/zyrquaternion.h"
 #include "scene3d/cmesh.h"
 
@@ -11,7 +12,6 @@ namespace zyr {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 // Appends vertices to the position, normal and uv arrays of a shape.
 struct ShapeWriter {

@@ -17,8 +17,6 @@ namespace {
 // geometry they bound.
 constexpr float kBoneBoxShrink = 0.9f;
 
-float Dot(const ZYRVector& a, const ZYRVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-ZYRVector Sub(const ZYRVector& a, const ZYRVector& b) { return ZYRVector(a.x - b.x, a.y - b.y, a.z - b.z); }
 ZYRVector Inverse(const ZYRVector& v) { return ZYRVector(1 / v.x, 1 / v.y, 1 / v.z); }
 
 ZYRVector Unrotate(const ZYRQuaternion& rotation, ZYRVector v) {

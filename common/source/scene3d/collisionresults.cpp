@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kMaxSlots = 500;
 
-float Dot(const ZYRVector& a, const ZYRVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 }  // namespace
 
