@@ -10,7 +10,6 @@ namespace zyr {
 
 namespace {
 
-
 // Multiply first, then divide: other orders round differently.
 float ToDegrees(float radians) { return radians * 180.0f / kPi; }
 

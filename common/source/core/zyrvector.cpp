@@ -9,8 +9,6 @@ namespace zyr {
 
 namespace {
 
-
-
 ZYRVector Add(const ZYRVector& a, const ZYRVector& b) {
   return ZYRVector(a.x + b.x, a.y + b.y, a.z + b.z);
 }

@@ -1,9 +1,9 @@
 // cParticleEmitter: construction, destruction, settings, key frames, forces and the ring.
-#include "core/degrees.h"
 #include "particles/cparticleemitter.h"
 
 #include <cmath>
 
+#include "core/degrees.h"
 #include "images/cimage.h"
 #include "sprites/cspritemgr.h"
 #include "sprites/spritevertex.h"
@@ -11,10 +11,6 @@
 #include "zyrshader.h"
 
 namespace zyr {
-namespace {
-
-
-}  // namespace
 
 uint32_t cParticleEmitter::quadsDrawn = 0;
 

@@ -9,7 +9,6 @@
 namespace zyr {
 namespace {
 
-
 float Unit() { return float(Random()) / 65535; }
 
 }  // namespace

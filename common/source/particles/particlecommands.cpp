@@ -11,7 +11,6 @@
 namespace zyr {
 namespace {
 
-
 // The emitter under the ID, or null after the command's report.
 cParticleEmitter* FindEmitter(uint32_t id, const char* missing) {
   cParticleEmitter* emitter = particleEmitterRegistry.GetItem(id);

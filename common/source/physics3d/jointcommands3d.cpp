@@ -12,7 +12,6 @@
 namespace zyr {
 namespace {
 
-
 // Reports "<command>: <what>" through the vector check, which takes a whole message.
 bool CheckVector(uint32_t vectorID, const char* command, const char* what) {
   ZYRString message;

@@ -9,7 +9,6 @@
 namespace zyr {
 namespace {
 
-
 // The joint's constraint when the world and joint exist and the joint is of the kind; otherwise
 // null after the failing check's message (kindMessage for a wrong kind).
 template <class T>

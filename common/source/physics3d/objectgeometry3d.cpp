@@ -1,9 +1,9 @@
 // A 3D object as Bullet sees it: transform, collision size and collision triangles.
-#include "core/degrees.h"
 #include "physics3d/objectgeometry3d.h"
 
 #include <cmath>
 
+#include "core/degrees.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/face.h"
@@ -11,7 +11,6 @@
 
 namespace zyr {
 namespace {
-
 
 // Calls visit with each corner of the object's collision faces, scaled by the object's scale.
 // Every mesh with the collision flag counts, skinned ones too.

@@ -1,7 +1,8 @@
 // The rag doll: its bones and joints, the spread of its mass, the settings it passes to its
 // bodies, the per-step drive of the skeleton, and the registry-wide helpers.
-#include "core/degrees.h"
 #include "physics3d/ragdoll3d.h"
+
+#include "core/degrees.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Static planes and their commands.
-#include "core/degrees.h"
 #include "physics3d/staticplane3d.h"
 
+#include "core/degrees.h"
 #include "core/registries.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/rigidbody3d.h"
@@ -9,7 +9,6 @@
 
 namespace zyr {
 namespace {
-
 
 // The plane's body after the world and ID checks, or null.
 btRigidBody* FindPlaneBody(uint32_t planeID, const char* message) {

@@ -1,14 +1,13 @@
 // Vector items and the vector commands. Vectors need no world.
-#include "core/degrees.h"
 #include "physics3d/vector3d.h"
 
+#include "core/degrees.h"
 #include "core/registries.h"
 #include "core/zyrvector.h"
 #include "zyr.h"
 
 namespace zyr {
 namespace {
-
 
 ZYRVector Read(uint32_t vectorID) {
   const float* v = vectors3D.GetItem(vectorID)->GetValue();

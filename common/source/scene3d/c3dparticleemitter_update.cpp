@@ -10,7 +10,6 @@
 namespace zyr {
 namespace {
 
-
 float Unit() { return float(Random()) / 65535; }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace zyr {
 
 namespace {
 
-
 // Appends vertices to the position, normal and uv arrays of a shape.
 struct ShapeWriter {
   float* position;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kMaxSlots = 500;
 
-
 }  // namespace
 
 CollisionResults::CollisionResults(int capacity) : slots_(std::clamp(capacity, 1, kMaxSlots)) {

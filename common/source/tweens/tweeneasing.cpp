@@ -7,7 +7,6 @@
 namespace zyr {
 namespace {
 
-
 float Blend(float begin, float end, float f) { return begin + (end - begin) * f; }
 
 }  // namespace
