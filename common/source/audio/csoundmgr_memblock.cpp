@@ -29,7 +29,9 @@ MemblockFormat ReadHeader(const uint8_t* memblock, uint32_t size) {
           uint64_t(blockAlign) * ReadLittle32(memblock + 8)};
 }
 
-bool HoldsData(const MemblockFormat& header, uint32_t size) { return kSoundMemblockHeaderSize + header.dataSize <= size; }
+bool HoldsData(const MemblockFormat& header, uint32_t size) {
+  return kSoundMemblockHeaderSize + header.dataSize <= size;
+}
 
 void TakeData(cSoundFile& sound, const MemblockFormat& header, const uint8_t* memblock) {
   sound.m_fmt = header.format;

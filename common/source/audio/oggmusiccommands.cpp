@@ -90,7 +90,8 @@ int GetMusicLoopCountOGG(uint32_t musicID) {
 }
 
 void SeekMusicOGG(uint32_t musicID, float seconds, int mode) {
-  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to seek music - music %d does not exist")) music->Seek(seconds, mode);
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to seek music - music %d does not exist"))
+    music->Seek(seconds, mode);
 }
 
 void SetMusicLoopCountOGG(uint32_t musicID, int loop) {

@@ -48,9 +48,6 @@ class ZYRVector {
   void MultZ(const ZYRQuaternion& q);
 };
 
-inline float Dot(const ZYRVector& a, const ZYRVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline ZYRVector Sub(const ZYRVector& a, const ZYRVector& b) { return ZYRVector(a.x - b.x, a.y - b.y, a.z - b.z); }
-
 class ZYRVector4 {
  public:
   float x, y, z, w;

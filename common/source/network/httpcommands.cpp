@@ -46,7 +46,8 @@ void CloseHTTPConnection(uint32_t id) {
 }
 
 void SetHTTPTimeout(uint32_t id, int milliseconds) {
-  if (cHTTPConnection* connection = FindConnection(id, "Failed to set HTTP connection timeout, HTTP ID %d does not exist"))
+  if (cHTTPConnection* connection =
+          FindConnection(id, "Failed to set HTTP connection timeout, HTTP ID %d does not exist"))
     connection->SetTimeout(milliseconds);
 }
 

@@ -114,7 +114,8 @@ float GetParticlesAngle(uint32_t id) {
   return e ? e->GetAngle() : 0;
 }
 float GetParticlesAngleRad(uint32_t id) {
-  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d angle (in radians), emitter does not exist");
+  const cParticleEmitter* e =
+      FindEmitter(id, "Failed to get particle emitter %d angle (in radians), emitter does not exist");
   return e ? e->GetAngleRad() : 0;
 }
 int GetParticlesDepth(uint32_t id) {
@@ -158,7 +159,8 @@ float GetParticlesY(uint32_t id) {
   return e ? e->GetY() : 0;
 }
 void OffsetParticles(uint32_t id, float dx, float dy) {
-  if (cParticleEmitter* e = FindEmitter(id, "Failed to offset particle emitter %d, emitter does not exist")) e->Offset(dx, dy);
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to offset particle emitter %d, emitter does not exist"))
+    e->Offset(dx, dy);
 }
 void ResetParticleCount(uint32_t id) {
   if (cParticleEmitter* e = FindEmitter(id, "Failed to reset particle emitter %d count, emitter does not exist"))
@@ -177,7 +179,8 @@ void SetParticlesAngleRad(uint32_t id, float radians) {
     e->SetAngleRad(radians);
 }
 void SetParticlesColorInterpolation(uint32_t id, int on) {
-  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d color interpolation, emitter does not exist"))
+  if (cParticleEmitter* e =
+          FindEmitter(id, "Failed to set particle emitter %d color interpolation, emitter does not exist"))
     e->SetFlag(kParticlesInterpolateColor, on != 0);
 }
 void SetParticlesDepth(uint32_t id, int depth) {
@@ -201,7 +204,8 @@ void SetParticlesLife(uint32_t id, float seconds) {
     e->SetLife(seconds);
 }
 void SetParticlesMax(uint32_t id, int count) {
-  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d max, emitter does not exist")) e->SetMax(count);
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d max, emitter does not exist"))
+    e->SetMax(count);
 }
 void SetParticlesPosition(uint32_t id, float x, float y) {
   if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d position, emitter does not exist"))

@@ -78,7 +78,8 @@ void SetObjectShapeBox(uint32_t objID, uint32_t sizeVectorID) {
 }
 
 void SetObjectShapeBox(uint32_t objID, float sizeX, float sizeY, float sizeZ) {
-  SetShape(objID, "SetObjectShapeBox", [&] { return CreateBoxShape3D(btVector3(sizeX, sizeY, sizeZ) / Current3DPhysicsScale()); });
+  SetShape(objID, "SetObjectShapeBox",
+           [&] { return CreateBoxShape3D(btVector3(sizeX, sizeY, sizeZ) / Current3DPhysicsScale()); });
 }
 
 void SetObjectShapeCapsule(uint32_t objID, int axis) {
@@ -109,8 +110,9 @@ void SetObjectShapeCylinder(uint32_t objID, int axis) {
 }
 
 void SetObjectShapeCylinder(uint32_t objID, int axis, float height, float diameter) {
-  SetShape(objID, "SetObjectShapeCylinder",
-           [&] { return CreateCylinderShape3D(btVector3(diameter, height, diameter) / Current3DPhysicsScale(), axis); });
+  SetShape(objID, "SetObjectShapeCylinder", [&] {
+    return CreateCylinderShape3D(btVector3(diameter, height, diameter) / Current3DPhysicsScale(), axis);
+  });
 }
 
 void SetObjectShapeSphere(uint32_t objID) {

@@ -34,7 +34,9 @@ btVector3 ToBulletVector3(const float* value) { return btVector3(value[0], value
 
 btVector3 GetVector3Value(uint32_t vectorID) { return ToBulletVector3(vectors3D.GetItem(vectorID)->GetValue()); }
 
-void SetVector3Value(uint32_t vectorID, const btVector3& value) { SetVector3(vectorID, value.x(), value.y(), value.z()); }
+void SetVector3Value(uint32_t vectorID, const btVector3& value) {
+  SetVector3(vectorID, value.x(), value.y(), value.z());
+}
 
 btVector3 GetVector3Radians(uint32_t vectorID) { return GetVector3Value(vectorID) * kDegreesToRadians; }
 

@@ -109,7 +109,8 @@ void SetCameraOrthoWidth(uint32_t cameraID, float width) {
 }
 
 void SetCameraBounds(uint32_t cameraID, float left, float right, float top, float bottom) {
-  ChangeCamera(cameraID, "Failed to set bounds for camera ", [&](cCamera& c) { c.SetBounds(left, right, top, bottom); });
+  ChangeCamera(cameraID, "Failed to set bounds for camera ",
+               [&](cCamera& c) { c.SetBounds(left, right, top, bottom); });
 }
 
 void SetCameraOffCenter(uint32_t cameraID, int mode) {
@@ -148,13 +149,16 @@ float GetCameraWorldZ(uint32_t cameraID) {
   return ReadCamera(cameraID, "Failed to get world z for camera ", [](cCamera& c) { return c.GetWorldPosition().z; });
 }
 float GetCameraAngleX(uint32_t cameraID) {
-  return ReadCamera(cameraID, "Failed to get angle x for camera ", [](cCamera& c) { return c.GetLocalRotation().GetEulerX(); });
+  return ReadCamera(cameraID, "Failed to get angle x for camera ",
+                    [](cCamera& c) { return c.GetLocalRotation().GetEulerX(); });
 }
 float GetCameraAngleY(uint32_t cameraID) {
-  return ReadCamera(cameraID, "Failed to get angle y for camera ", [](cCamera& c) { return c.GetLocalRotation().GetEulerY(); });
+  return ReadCamera(cameraID, "Failed to get angle y for camera ",
+                    [](cCamera& c) { return c.GetLocalRotation().GetEulerY(); });
 }
 float GetCameraAngleZ(uint32_t cameraID) {
-  return ReadCamera(cameraID, "Failed to get angle z for camera ", [](cCamera& c) { return c.GetLocalRotation().GetEulerZ(); });
+  return ReadCamera(cameraID, "Failed to get angle z for camera ",
+                    [](cCamera& c) { return c.GetLocalRotation().GetEulerZ(); });
 }
 float GetCameraQuatW(uint32_t cameraID) {
   return ReadCamera(cameraID, "Failed to get quat w for camera ", [](cCamera& c) { return c.GetLocalRotation().w; });

@@ -3,6 +3,7 @@
 // space once per bone and once for the tree.
 #include <cmath>
 
+#include "core/zyrvector_math.h"
 #include "scene3d/castsegment.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/collisionresults.h"

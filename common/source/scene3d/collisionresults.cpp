@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/zyrquaternion.h"
+#include "core/zyrvector_math.h"
 
 namespace zyr {
 

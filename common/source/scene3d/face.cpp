@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/zyrvector_math.h"
 #include "scene3d/collisionresults.h"
 
 namespace zyr {

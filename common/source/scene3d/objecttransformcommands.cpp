@@ -41,7 +41,8 @@ void SetObjectRotation(uint32_t objID, float angleX, float angleY, float angleZ)
 }
 
 void SetObjectRotationQuat(uint32_t objID, float w, float x, float y, float z) {
-  ChangeObject(objID, "Failed to set rotation quaternion for object ", [&](cObject3D& o) { o.SetNodeRotation(w, x, y, z); });
+  ChangeObject(objID, "Failed to set rotation quaternion for object ",
+               [&](cObject3D& o) { o.SetNodeRotation(w, x, y, z); });
 }
 
 void SetObjectScale(uint32_t objID, float x, float y, float z) {

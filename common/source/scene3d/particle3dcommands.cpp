@@ -67,7 +67,8 @@ void Update3DParticles(uint32_t id, float seconds) {
 }
 
 void Draw3DParticles(uint32_t id) {
-  ChangeEmitter(id, "Failed to draw 3D particle emitter %d, emitter does not exist", [](c3DParticleEmitter& e) { e.Draw(); });
+  ChangeEmitter(id, "Failed to draw 3D particle emitter %d, emitter does not exist",
+                [](c3DParticleEmitter& e) { e.Draw(); });
 }
 
 void Offset3DParticles(uint32_t id, float x, float y, float z) {

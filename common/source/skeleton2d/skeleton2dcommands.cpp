@@ -26,7 +26,7 @@ uint32_t IssueID() {
   return id;
 }
 
-void Register(Skeleton2D* skeleton, uint32_t id) {
+void RegisterSkeleton(Skeleton2D* skeleton, uint32_t id) {
   skeleton->m_iID = id;
   spriteMgr.AddSkeleton2D(skeleton);
   skeleton2DRegistry.AddItem(skeleton, id);
@@ -63,7 +63,7 @@ void DeleteAllSkeletons2D() {
 
 uint32_t CreateSkeleton2D() {
   const uint32_t id = IssueID();
-  if (id) Register(new Skeleton2D, id);
+  if (id) RegisterSkeleton(new Skeleton2D, id);
   return id;
 }
 
@@ -76,7 +76,7 @@ void CreateSkeleton2D(uint32_t id) {
     ReportMessage("Error", __FILE__, __LINE__, "Failed to create 2D skeleton %u - ID already exists", id);
     return;
   }
-  Register(new Skeleton2D, id);
+  RegisterSkeleton(new Skeleton2D, id);
 }
 
 namespace {
@@ -114,7 +114,7 @@ void LoadSkeleton2DFromJSONFile(uint32_t id, const char* file, float scale, uint
   if (!CheckLoad(id, atlasImage, atlas)) return;
   Skeleton2D* skeleton = new Skeleton2D;
   skeleton->LoadFromSpine(file, scale, atlas, loadAnimations);
-  Register(skeleton, id);
+  RegisterSkeleton(skeleton, id);
 }
 
 uint32_t LoadSkeleton2DFromSpriterFile(const char* file, float scale, uint32_t atlasImage) {
@@ -128,7 +128,7 @@ void LoadSkeleton2DFromSpriterFile(uint32_t id, const char* file, float scale, u
   if (!CheckLoad(id, atlasImage, atlas)) return;
   Skeleton2D* skeleton = new Skeleton2D;
   skeleton->LoadFromSpriter(file, scale);
-  Register(skeleton, id);
+  RegisterSkeleton(skeleton, id);
 }
 
 void DeleteSkeleton2D(uint32_t id) {
@@ -155,7 +155,8 @@ void FixSpriteToSkeleton2D(uint32_t spriteID, uint32_t skeletonID, uint32_t bone
     sprite->FixToSkeleton2D(nullptr, nullptr, 0);
     return;
   }
-  Skeleton2D* skeleton = FindSkeleton(skeletonID, "Failed to attach sprite to skeleton %d - Skeleton ID does not exist");
+  Skeleton2D* skeleton =
+      FindSkeleton(skeletonID, "Failed to attach sprite to skeleton %d - Skeleton ID does not exist");
   if (!skeleton) return;
   Bone2D* b = skeleton->GetBone(bone);
   if (!b) {
