@@ -174,4 +174,10 @@ extern ZYREngineConstants engineConstants;
 // The engine-wide constant that a reserved uniform name reads, null for any other name.
 ZYRShaderConstantValue* FindEngineConstant(const char* name);
 
+// A copy of the constant, or null for none.
+template <class Constant>
+Constant* CloneOrNull(const Constant* constant) {
+  return constant ? constant->Clone() : nullptr;
+}
+
 }  // namespace zyr

@@ -42,7 +42,7 @@ constexpr char kMissingFeatures[] =
     "there are any driver updates available for your card.";
 
 // The registration may fail because an earlier attempt registered the class already.
-void RegisterWindowClass(HINSTANCE instance) {
+void RegisterContextWindowClass(HINSTANCE instance) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(WNDCLASSEXW);
   windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -146,7 +146,7 @@ int OpenGL2Renderer::SetupWindow(void* moduleInstance, void* window, uint32_t wi
     return kRendererUnusable;
   }
   HINSTANCE instance = static_cast<HINSTANCE>(moduleInstance);
-  RegisterWindowClass(instance);
+  RegisterContextWindowClass(instance);
   if (!FetchFormatChooser(instance, gl)) return kRendererUnusable;
 
   int format = ChooseMultisampleFormat(deviceContext_, gl.wglChoosePixelFormatARB);

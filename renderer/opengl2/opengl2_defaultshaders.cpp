@@ -9,8 +9,6 @@ namespace zyr {
 
 namespace {
 
-using namespace defaultshaders;
-
 constexpr uint32_t kShadowFlags = ZYRShader::kBuiltIn | ZYRShader::kUserShader;
 
 const char* const kSpriteVertex =
@@ -70,50 +68,57 @@ ZYRShader* Built(OpenGL2Renderer& renderer, ZYRShader* shader) {
 
 }  // namespace
 
-const char* OpenGL2Renderer::GetQuadVertexShaderSource() { return kQuadVertex; }
+const char* OpenGL2Renderer::GetQuadVertexShaderSource() { return defaultshaders::kQuadVertex; }
 
 const char* OpenGL2Renderer::GetSpriteVertexShaderSource() { return kSpriteVertex; }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderColor() {
-  return Built(*this, MakeShader("Default Color Shader", kColorVertex, kColorPixel, ZYRShader::kBuiltIn));
+  return Built(*this, defaultshaders::MakeShader("Default Color Shader", defaultshaders::kColorVertex,
+                                                 defaultshaders::kColorPixel, ZYRShader::kBuiltIn));
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderTexColor() {
-  return Built(*this, MakeShader("Default TexColor Shader", kTexColorVertex, kTexColorPixel, ZYRShader::kBuiltIn));
+  return Built(*this, defaultshaders::MakeShader("Default TexColor Shader", defaultshaders::kTexColorVertex,
+                                                 defaultshaders::kTexColorPixel, ZYRShader::kBuiltIn));
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderFont() {
-  return Built(*this, MakeShader("Default Font Shader", kTexColorVertex, kFontPixel, ZYRShader::kBuiltIn));
+  return Built(*this, defaultshaders::MakeShader("Default Font Shader", defaultshaders::kTexColorVertex, kFontPixel,
+                                                 ZYRShader::kBuiltIn));
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderShadow() {
-  return Built(*this, MakeShader("Shadow Shader", kShadowVertex, kShadowPixel, kShadowFlags));
+  return Built(*this, defaultshaders::MakeShader("Shadow Shader", defaultshaders::kShadowVertex,
+                                                 defaultshaders::kShadowPixel, kShadowFlags));
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderShadowAlpha() {
-  return Built(*this, MakeShader("Shadow Alpha Mask Shader", kShadowAlphaVertex, kShadowAlphaPixel, kShadowFlags));
+  return Built(*this, defaultshaders::MakeShader("Shadow Alpha Mask Shader", defaultshaders::kShadowAlphaVertex,
+                                                 defaultshaders::kShadowAlphaPixel, kShadowFlags));
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderShadowBone(uint32_t boneCount) {
-  ZYRShader* shader = MakeShader("Shadow Bone Shader", "", kShadowPixel, kShadowFlags);
-  SetShadowBoneVertex(shader->m_sVertexSource, boneCount, false);
+  ZYRShader* shader = defaultshaders::MakeShader("Shadow Bone Shader", "", defaultshaders::kShadowPixel, kShadowFlags);
+  defaultshaders::SetShadowBoneVertex(shader->m_sVertexSource, boneCount, false);
   return Built(*this, shader);
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderShadowBoneAlpha(uint32_t boneCount) {
-  ZYRShader* shader = MakeShader("Shadow Bone Alpha Mask Shader", "", kShadowAlphaPixel, kShadowFlags);
-  SetShadowBoneVertex(shader->m_sVertexSource, boneCount, true);
+  ZYRShader* shader =
+      defaultshaders::MakeShader("Shadow Bone Alpha Mask Shader", "", defaultshaders::kShadowAlphaPixel, kShadowFlags);
+  defaultshaders::SetShadowBoneVertex(shader->m_sVertexSource, boneCount, true);
   return Built(*this, shader);
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShader3DParticlesTex() {
-  return Built(*this,
-               MakeShader("Default 3D Particles Tex Shader", kParticlesTexVertex, kTexColorPixel, ZYRShader::kBuiltIn));
+  return Built(*this, defaultshaders::MakeShader("Default 3D Particles Tex Shader", defaultshaders::kParticlesTexVertex,
+                                                 defaultshaders::kTexColorPixel, ZYRShader::kBuiltIn));
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShader3DParticlesColor() {
-  return Built(*this, MakeShader("Default 3D Particles Color Shader", kParticlesColorVertex, kColorPixel,
-                                 ZYRShader::kBuiltIn));
+  return Built(*this,
+               defaultshaders::MakeShader("Default 3D Particles Color Shader", defaultshaders::kParticlesColorVertex,
+                                          defaultshaders::kColorPixel, ZYRShader::kBuiltIn));
 }
 
 // These shaders have no OpenGL 2 form.
@@ -123,15 +128,18 @@ ZYRShader* OpenGL2Renderer::LoadDefaultShaderARAndroid() { return nullptr; }
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderARiOS() { return nullptr; }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderQuad() {
-  return Built(*this, MakeShader("Default Quad Shader", kQuadVertex, kQuadPixel, ZYRShader::kBuiltIn));
+  return Built(*this, defaultshaders::MakeShader("Default Quad Shader", defaultshaders::kQuadVertex,
+                                                 defaultshaders::kQuadPixel, ZYRShader::kBuiltIn));
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderSkyBoxSun() {
-  return Built(*this, MakeShader("Default SkyBox Sun Shader", kSkyBoxSunVertex, kSkyBoxSunPixel, ZYRShader::kBuiltIn));
+  return Built(*this, defaultshaders::MakeShader("Default SkyBox Sun Shader", kSkyBoxSunVertex,
+                                                 defaultshaders::kSkyBoxSunPixel, ZYRShader::kBuiltIn));
 }
 
 ZYRShader* OpenGL2Renderer::LoadDefaultShaderSkyBox() {
-  return Built(*this, MakeShader("Default SkyBox Shader", kSkyBoxVertex, kSkyBoxPixel, ZYRShader::kBuiltIn));
+  return Built(*this, defaultshaders::MakeShader("Default SkyBox Shader", kSkyBoxVertex, defaultshaders::kSkyBoxPixel,
+                                                 ZYRShader::kBuiltIn));
 }
 
 }  // namespace zyr

@@ -10,12 +10,11 @@ namespace zyr {
 
 namespace {
 
-using namespace defaultshaders;
-
 constexpr uint32_t kBuiltIn = ZYRShader::kBuiltIn;
 constexpr uint32_t kShadow = ZYRShader::kBuiltIn | ZYRShader::kUserShader;
 
 ZYRShader* MakeBuiltIn(VulkanBuiltIn which, uint32_t boneCount) {
+  using namespace defaultshaders;
   switch (which) {
     case VulkanBuiltIn::kColor: return MakeShader("Default Color Shader", kColorVertex, kColorPixel, kBuiltIn);
     case VulkanBuiltIn::kTexColor:

@@ -1,5 +1,6 @@
 // The music files' slot table: adding, removing and the playlist's order.
 #include "audio/cmusicmgr.h"
+#include "core/apperrors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +11,6 @@
 namespace zyr {
 
 cMusicMgr musicMgr;
-
-namespace {
-
-void Report(const char* start, uint32_t id, const char* end) {
-  ZYRString message(start);
-  message.AppendInt(int(id));
-  message.Append(end);
-  Error(message.GetStr());
-}
-
-}  // namespace
 
 int32_t MusicGraphVolume(int managerVolume, int fileVolume) {
   const double level = std::min(double(managerVolume) * fileVolume / 10000.0, 1.0);
@@ -65,7 +55,7 @@ void cMusicMgr::AddFileWithID(uint32_t id, const char* file) {
 
 void cMusicMgr::RemoveFile(uint32_t id) {
   if (id < 1 || id > kMaxID) {
-    Report("Could not remove music file ", id, " - ID must be between 1 and 49");
+    ErrorWithID("Could not remove music file ", id, " - ID must be between 1 and 49");
     return;
   }
   if (!m_pFiles[id]) return;

@@ -1,6 +1,7 @@
 // The sound manager's slot table: issuing IDs, looking sounds up, deleting them, and playing
 // and stopping their instances by sound ID.
 #include "audio/csoundmgr.h"
+#include "core/apperrors.h"
 
 #include <algorithm>
 #include <iterator>
@@ -20,13 +21,6 @@ int cSoundMgr::m_iLastID = 0;
 namespace {
 
 bool InRange(uint32_t id) { return id >= 1 && id <= uint32_t(cSoundMgr::kLastID); }
-
-void Report(const char* start, uint32_t id, const char* end) {
-  ZYRString message(start);
-  message.AppendInt(int(id));
-  message.Append(end);
-  Error(message.GetStr());
-}
 
 }  // namespace
 
@@ -97,7 +91,7 @@ int cSoundMgr::Exists(uint32_t id) { return InRange(id) && m_pSounds[id] ? 1 : 0
 
 uint32_t cSoundMgr::CountInstances(uint32_t id) {
   if (!InRange(id)) {
-    Report("Could not count sound instances ", id, " - ID must be between 1 and 299");
+    ErrorWithID("Could not count sound instances ", id, " - ID must be between 1 and 299");
     return 0;
   }
   return m_pSounds[id] ? m_pSounds[id]->m_iInstances : 0;
@@ -105,7 +99,7 @@ uint32_t cSoundMgr::CountInstances(uint32_t id) {
 
 void cSoundMgr::DeleteFile(uint32_t id) {
   if (id >= kMaxSounds) {
-    Report("Could not delete sound file ", id, " - ID must be between 1 and 299");
+    ErrorWithID("Could not delete sound file ", id, " - ID must be between 1 and 299");
     return;
   }
   PlatformStopInstances(id);
@@ -119,11 +113,11 @@ void cSoundMgr::DeleteFile(uint32_t id) {
 
 uint32_t cSoundMgr::PlayInstance(uint32_t id, int volume, int loop) {
   if (!InRange(id)) {
-    Report("Could not play sound file ", id, " - ID must be between 1 and 299");
+    ErrorWithID("Could not play sound file ", id, " - ID must be between 1 and 299");
     return 0;
   }
   if (!m_pSounds[id]) {
-    Report("Could not play sound file - ID ", id, " does not exist");
+    ErrorWithID("Could not play sound file - ID ", id, " does not exist");
     return 0;
   }
   return PlatformPlayInstance(m_pSounds[id], volume, loop);
@@ -131,7 +125,7 @@ uint32_t cSoundMgr::PlayInstance(uint32_t id, int volume, int loop) {
 
 void cSoundMgr::StopInstances(uint32_t id) {
   if (id >= kMaxSounds) {
-    Report("Could not stop sound file ", id, " - ID must be between 0 and 299");
+    ErrorWithID("Could not stop sound file ", id, " - ID must be between 0 and 299");
     return;
   }
   PlatformStopInstances(id);

@@ -11,6 +11,9 @@
 
 namespace zyr {
 
+// The size of a sound memblock's header, which its samples follow.
+inline constexpr uint32_t kSoundMemblockHeaderSize = 12;
+
 class cSoundFile {
  public:
   cSoundFile(uint32_t id, const char* name) : m_iID(id), m_sFile(name) {}

@@ -8,36 +8,36 @@
 namespace zyr {
 namespace {
 
-constexpr uint32_t kHeaderSize = 12;
-
 struct MemblockFormat {
   winapi::WAVEFORMATEX format;
   uint64_t dataSize;
 };
 
-uint32_t Read32(const uint8_t* bytes) {
+uint32_t ReadLittle32(const uint8_t* bytes) {
   return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
 // The format a memblock's header describes; a memblock too short for its header describes no data
 // it could hold.
 MemblockFormat ReadHeader(const uint8_t* memblock, uint32_t size) {
-  if (size < kHeaderSize) return {{}, uint64_t(1) << 40};
+  if (size < kSoundMemblockHeaderSize) return {{}, uint64_t(1) << 40};
   const uint16_t channels = uint16_t(memblock[0] | memblock[1] << 8);
   const uint16_t bits = uint16_t(memblock[2] | memblock[3] << 8);
-  const uint32_t rate = Read32(memblock + 4);
+  const uint32_t rate = ReadLittle32(memblock + 4);
   const uint16_t blockAlign = uint16_t(channels * (bits / 8));
   return {{winapi::WAVE_FORMAT_PCM, channels, rate, rate * blockAlign, blockAlign, bits, 0},
-          uint64_t(blockAlign) * Read32(memblock + 8)};
+          uint64_t(blockAlign) * ReadLittle32(memblock + 8)};
 }
 
-bool HoldsData(const MemblockFormat& header, uint32_t size) { return kHeaderSize + header.dataSize <= size; }
+bool HoldsData(const MemblockFormat& header, uint32_t size) {
+  return kSoundMemblockHeaderSize + header.dataSize <= size;
+}
 
 void TakeData(cSoundFile& sound, const MemblockFormat& header, const uint8_t* memblock) {
   sound.m_fmt = header.format;
   sound.m_uDataSize = uint32_t(header.dataSize);
   sound.m_pRawData = new uint8_t[sound.m_uDataSize];
-  std::memcpy(sound.m_pRawData, memblock + kHeaderSize, sound.m_uDataSize);
+  std::memcpy(sound.m_pRawData, memblock + kSoundMemblockHeaderSize, sound.m_uDataSize);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void cSoundMgr::WriteToMemblock(const cSoundFile* sound, uint8_t* memblock) {
                              format.nSamplesPerSec, frames};
   for (int word = 0; word < 3; ++word)
     for (int byte = 0; byte < 4; ++byte) memblock[word * 4 + byte] = uint8_t(header[word] >> (8 * byte));
-  std::memcpy(memblock + kHeaderSize, sound->m_pRawData, sound->m_uDataSize);
+  std::memcpy(memblock + kSoundMemblockHeaderSize, sound->m_pRawData, sound->m_uDataSize);
 }
 
 }  // namespace zyr

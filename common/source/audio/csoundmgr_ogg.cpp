@@ -10,7 +10,7 @@
 namespace zyr {
 namespace {
 
-void ReportPath(const char* format, const char* path) {
+void ReportSoundPath(const char* format, const char* path) {
   ZYRString message;
   message.Format(format, path);
   Error(message.GetStr());
@@ -23,13 +23,13 @@ void ReportPath(const char* format, const char* path) {
 bool ReadOGGSound(const char* path, cSoundFile& sound) {
   cFile file;
   if (!file.OpenToRead(path)) {
-    ReportPath("Failed to open OGG file: %s", path);
+    ReportSoundPath("Failed to open OGG file: %s", path);
     return false;
   }
   OggVorbis_File decoder;
   if (ov_open_callbacks(&file, &decoder, nullptr, 0, oggFileCallbacks) != 0) {
     file.Close();
-    ReportPath("Failed to read OGG file: %s", path);
+    ReportSoundPath("Failed to read OGG file: %s", path);
     return false;
   }
   const vorbis_info* info = ov_info(&decoder, -1);
@@ -37,7 +37,7 @@ bool ReadOGGSound(const char* path, cSoundFile& sound) {
   const uint64_t declared = frames > 0 ? uint64_t(frames) * 2 * uint64_t(info->channels) : 0;
   if (declared > 0xFFFFFFFFu || info->channels > 0xFFFF || info->rate <= 0 || info->rate > 0x7FFFFFFF) {
     ov_clear(&decoder);
-    ReportPath("Failed to read OGG file: %s", path);
+    ReportSoundPath("Failed to read OGG file: %s", path);
     return false;
   }
   const uint16_t blockAlign = uint16_t(info->channels * 2);

@@ -7,7 +7,7 @@ namespace zyr {
 namespace {
 
 // The music under the ID, or null after reporting the command's message with the ID.
-ZYRMusicOGG* Find(uint32_t musicID, const char* missing) {
+ZYRMusicOGG* FindMusic(uint32_t musicID, const char* missing) {
   ZYRMusicOGG* music = musicOGGRegistry.GetItem(musicID);
   if (!music) {
     ZYRString message;
@@ -54,57 +54,58 @@ void DeleteMusicOGG(uint32_t musicID) { delete musicOGGRegistry.RemoveItem(music
 int GetMusicExistsOGG(uint32_t musicID) { return musicOGGRegistry.GetItem(musicID) ? 1 : 0; }
 
 void PlayMusicOGG(uint32_t musicID, int loop) {
-  if (ZYRMusicOGG* music = Find(musicID, "Failed to play music - music %d does not exist")) music->Play(loop);
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to play music - music %d does not exist")) music->Play(loop);
 }
 
 void PauseMusicOGG(uint32_t musicID) {
-  if (ZYRMusicOGG* music = Find(musicID, "Failed to pause music - music %d does not exist")) music->Pause();
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to pause music - music %d does not exist")) music->Pause();
 }
 
 void ResumeMusicOGG(uint32_t musicID) {
-  if (ZYRMusicOGG* music = Find(musicID, "Failed to resume music - music %d does not exist")) music->Resume();
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to resume music - music %d does not exist")) music->Resume();
 }
 
 void StopMusicOGG(uint32_t musicID) {
-  if (ZYRMusicOGG* music = Find(musicID, "Failed to stop music - music %d does not exist")) music->Stop();
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to stop music - music %d does not exist")) music->Stop();
 }
 
 int GetMusicPlayingOGG(uint32_t musicID) {
-  ZYRMusicOGG* music = Find(musicID, "Failed to get music playing - music %d does not exist");
+  ZYRMusicOGG* music = FindMusic(musicID, "Failed to get music playing - music %d does not exist");
   return music && music->IsPlaying() ? 1 : 0;
 }
 
 float GetMusicDurationOGG(uint32_t musicID) {
-  ZYRMusicOGG* music = Find(musicID, "Failed to get music duration - music %d does not exist");
+  ZYRMusicOGG* music = FindMusic(musicID, "Failed to get music duration - music %d does not exist");
   return music ? music->GetDuration() : 0.0f;
 }
 
 float GetMusicPositionOGG(uint32_t musicID) {
-  ZYRMusicOGG* music = Find(musicID, "Failed to get music position - music %d does not exist");
+  ZYRMusicOGG* music = FindMusic(musicID, "Failed to get music position - music %d does not exist");
   return music ? music->GetPosition() : 0.0f;
 }
 
 int GetMusicLoopCountOGG(uint32_t musicID) {
-  ZYRMusicOGG* music = Find(musicID, "Failed to get music loop count - music %d does not exist");
+  ZYRMusicOGG* music = FindMusic(musicID, "Failed to get music loop count - music %d does not exist");
   return music ? music->GetLoopCount() : 0;
 }
 
 void SeekMusicOGG(uint32_t musicID, float seconds, int mode) {
-  if (ZYRMusicOGG* music = Find(musicID, "Failed to seek music - music %d does not exist")) music->Seek(seconds, mode);
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to seek music - music %d does not exist"))
+    music->Seek(seconds, mode);
 }
 
 void SetMusicLoopCountOGG(uint32_t musicID, int loop) {
-  if (ZYRMusicOGG* music = Find(musicID, "Failed to set music loop count - music %d does not exist"))
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to set music loop count - music %d does not exist"))
     music->SetLoopCount(loop);
 }
 
 void SetMusicLoopTimesOGG(uint32_t musicID, float startSeconds, float endSeconds) {
-  if (ZYRMusicOGG* music = Find(musicID, "Failed to set music loop time - music %d does not exist"))
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to set music loop time - music %d does not exist"))
     music->SetLoopTimes(startSeconds, endSeconds);
 }
 
 void SetMusicVolumeOGG(uint32_t musicID, int volume) {
-  if (ZYRMusicOGG* music = Find(musicID, "Failed to set music volume - music %d does not exist"))
+  if (ZYRMusicOGG* music = FindMusic(musicID, "Failed to set music volume - music %d does not exist"))
     music->SetVolume(volume);
 }
 

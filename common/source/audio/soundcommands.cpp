@@ -9,9 +9,7 @@
 namespace zyr {
 namespace {
 
-constexpr uint32_t kHeaderSize = 12;
-
-void Report(const char* format, uint32_t first, uint32_t second) {
+void ReportIDs(const char* format, uint32_t first, uint32_t second) {
   ZYRString message;
   message.Format(format, int(first), int(second));
   Error(message.GetStr());
@@ -19,7 +17,7 @@ void Report(const char* format, uint32_t first, uint32_t second) {
 
 // The header checks of a sound made from a memblock; false after reporting the first failure.
 bool CheckSoundHeader(uint32_t soundID, const cMemblock& memblock) {
-  const uint8_t* header = memblock.GetBytes(0, kHeaderSize);
+  const uint8_t* header = memblock.GetBytes(0, kSoundMemblockHeaderSize);
   const int channels = header ? header[0] | header[1] << 8 : 0;
   const int bits = header ? header[2] | header[3] << 8 : 0;
   const int rate = header ? int(uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
@@ -32,7 +30,7 @@ bool CheckSoundHeader(uint32_t soundID, const cMemblock& memblock) {
     failure = "Failed to create sound %d from memblock %d, BitsPerSample must be equal to 8 or 16";
   else if (rate <= 0)
     failure = "Failed to create sound %d from memblock %d, SamplesPerSecond must be positive";
-  if (failure) Report(failure, soundID, memblock.GetID());
+  if (failure) ReportIDs(failure, soundID, memblock.GetID());
   return !failure;
 }
 
@@ -82,7 +80,7 @@ uint32_t CreateSoundFromMemblock(uint32_t memblockID) {
 void CreateSoundFromMemblock(uint32_t soundID, uint32_t memblockID) {
   const cMemblock* memblock = memblockRegistry.GetItem(memblockID);
   if (!memblock) {
-    Report("Failed to create sound %d from memblock %d, memblock does not exist", soundID, memblockID);
+    ReportIDs("Failed to create sound %d from memblock %d, memblock does not exist", soundID, memblockID);
     return;
   }
   if (!CheckSoundHeader(soundID, *memblock)) return;
@@ -104,15 +102,15 @@ uint32_t CreateMemblockFromSound(uint32_t soundID) {
 
 void CreateMemblockFromSound(uint32_t memblockID, uint32_t soundID) {
   if (memblockRegistry.GetItem(memblockID)) {
-    Report("Failed to create memblock %d from sound %d, memblock already exists", memblockID, soundID);
+    ReportIDs("Failed to create memblock %d from sound %d, memblock already exists", memblockID, soundID);
     return;
   }
   const cSoundFile* sound = cSoundMgr::GetFile(soundID);
   if (!sound) {
-    Report("Failed to create memblock %d from sound file %d, sound does not exist", memblockID, soundID);
+    ReportIDs("Failed to create memblock %d from sound file %d, sound does not exist", memblockID, soundID);
     return;
   }
-  if (cMemblock* memblock = AddMemblock(memblockID, kHeaderSize + sound->m_uDataSize))
+  if (cMemblock* memblock = AddMemblock(memblockID, kSoundMemblockHeaderSize + sound->m_uDataSize))
     cSoundMgr::WriteToMemblock(sound, memblock->GetData());
 }
 

@@ -25,12 +25,12 @@ ZYRMusicOGG* allMusic = nullptr;  // newest first
 bool deletingAll = false;
 
 // Holds a critical section for a scope.
-class Locked {
+class SectionLock {
  public:
-  explicit Locked(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~Locked() { LeaveCriticalSection(&section_); }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
+  explicit SectionLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
+  ~SectionLock() { LeaveCriticalSection(&section_); }
+  SectionLock(const SectionLock&) = delete;
+  SectionLock& operator=(const SectionLock&) = delete;
 
  private:
   CRITICAL_SECTION& section_;
@@ -45,7 +45,7 @@ thread_local std::vector<PendingReport>* pendingReports = nullptr;
 
 bool ServiceThreadRuns() { return ZYRMusicOGG::g_pMusicThread && ZYRMusicOGG::g_pMusicThread->IsRunning(); }
 
-void ReportPath(const char* format, const ZYRString& path) {
+void ReportMusicPath(const char* format, const ZYRString& path) {
   ZYRString message;
   message.Format(format, path.GetStr());
   Error(message.GetStr());
@@ -75,7 +75,7 @@ CRITICAL_SECTION& MusicListLock() {
 
 ZYRMusicOGG::ZYRMusicOGG() {
   InitializeCriticalSectionAndSpinCount(&m_lock, 4000);
-  Locked list(MusicListLock());
+  SectionLock list(MusicListLock());
   if (!g_pDecodeBuffer) g_pDecodeBuffer = new char[cMusicOGGVoice::kBufferSize];
   if (!g_pMusicThread) {
     g_pMusicThread = new ZYRMusicMgrOGG;
@@ -88,7 +88,7 @@ ZYRMusicOGG::ZYRMusicOGG() {
 
 ZYRMusicOGG::~ZYRMusicOGG() {
   if (!deletingAll) {
-    Locked list(MusicListLock());
+    SectionLock list(MusicListLock());
     if (m_pPrev) m_pPrev->m_pNext = m_pNext;
     else allMusic = m_pNext;
     if (m_pNext) m_pNext->m_pPrev = m_pPrev;
@@ -112,11 +112,11 @@ int ZYRMusicOGG::Decode(int bytes, long& r) { return DecodeOGG(m_pOggFile, g_pDe
 
 bool ZYRMusicOGG::Load(const char* file) {
   if (m_pOggFile) Reset();
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   m_sFile.SetStr(file);
   m_sFile.Replace('\\', '/');
   if (!m_cFile.OpenToRead(m_sFile.GetStr())) {
-    ReportPath("Failed to open OGG music file: %s", m_sFile);
+    ReportMusicPath("Failed to open OGG music file: %s", m_sFile);
     return false;
   }
   m_pOggFile = new OggVorbis_File{};
@@ -124,14 +124,14 @@ bool ZYRMusicOGG::Load(const char* file) {
     m_cFile.Close();
     delete m_pOggFile;
     m_pOggFile = nullptr;
-    ReportPath("Failed to read OGG file: %s", m_sFile);
+    ReportMusicPath("Failed to read OGG file: %s", m_sFile);
     return false;
   }
   const vorbis_info* info = ov_info(m_pOggFile, -1);
   const ogg_int64_t total = ov_pcm_total(m_pOggFile, -1);
   if (info->rate <= 0 || info->rate > 0x7FFFFFFF || info->channels > 0xFFFF || total < 0 || total > 0x7FFFFFFF) {
     ClearDecoder();
-    ReportPath("Failed to read OGG file: %s", m_sFile);
+    ReportMusicPath("Failed to read OGG file: %s", m_sFile);
     return false;
   }
   const uint16_t blockAlign = uint16_t(info->channels * 2);
@@ -151,7 +151,7 @@ bool ZYRMusicOGG::Load(const char* file) {
 
 void ZYRMusicOGG::Reset() {
   Stop();
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   ClearDecoder();
   PlatformDestroyVoice();
   m_iVolume = 100;
@@ -170,8 +170,8 @@ void ZYRMusicOGG::Reset() {
 
 void ZYRMusicOGG::Play(int loop) {
   Stop();
-  Locked list(MusicListLock());
-  Locked own(m_lock);
+  SectionLock list(MusicListLock());
+  SectionLock own(m_lock);
   m_iFlags &= ~(kPlaying | kPaused | kLastDataDecoded);
   m_iLoop = loop;
   m_iLoopCount = 0;
@@ -186,36 +186,36 @@ void ZYRMusicOGG::Play(int loop) {
 }
 
 bool ZYRMusicOGG::IsPlaying() {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   return m_iFlags & kPlaying;
 }
 
 float ZYRMusicOGG::GetPosition() {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   return m_fPosition;
 }
 
 int ZYRMusicOGG::GetLoopCount() {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   return m_iLoopCount;
 }
 
 void ZYRMusicOGG::Pause() {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   if (!IsPlaying()) return;
   m_iFlags |= kPaused;
   PlatformPause();
 }
 
 void ZYRMusicOGG::Resume() {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   if (!IsPlaying()) return;
   m_iFlags &= ~kPaused;
   PlatformResume();
 }
 
 void ZYRMusicOGG::Stop() {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   StopLocked();
 }
 
@@ -230,8 +230,8 @@ void ZYRMusicOGG::StopLocked() {
 
 // A paused music is refilled but stays silent until it is resumed.
 void ZYRMusicOGG::Seek(float seconds, int mode) {
-  Locked list(MusicListLock());
-  Locked own(m_lock);
+  SectionLock list(MusicListLock());
+  SectionLock own(m_lock);
   if (!m_pOggFile) return;
   const float target = mode == 1 ? m_fPosition + seconds : seconds;
   if (target == m_fPosition) return;
@@ -253,13 +253,13 @@ void ZYRMusicOGG::Seek(float seconds, int mode) {
 }
 
 void ZYRMusicOGG::SetLoopCount(int count) {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   m_iLoop = count;
   m_iLoopCount = 0;
 }
 
 void ZYRMusicOGG::SetLoopTimes(float start, float end) {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   if (start < 0) start = -1;
   if (end < 0) end = -1;
   if (start > end && end >= 0) {
@@ -271,22 +271,22 @@ void ZYRMusicOGG::SetLoopTimes(float start, float end) {
 }
 
 void ZYRMusicOGG::SetVolume(int volume) {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   m_iVolume = std::clamp(volume, 0, 100);
   PlatformSetVolume();
 }
 
 void ZYRMusicOGG::SetMasterVolume(int volume) {
   g_iMasterVolume = std::clamp(volume, 0, 100);
-  Locked list(MusicListLock());
+  SectionLock list(MusicListLock());
   for (ZYRMusicOGG* music = allMusic; music; music = music->m_pNext) {
-    Locked own(music->m_lock);
+    SectionLock own(music->m_lock);
     music->PlatformSetVolume();
   }
 }
 
 void ZYRMusicOGG::PauseAll() {
-  Locked list(MusicListLock());
+  SectionLock list(MusicListLock());
   for (ZYRMusicOGG* music = allMusic; music; music = music->m_pNext) {
     if (music->IsPlaying() && !(music->m_iFlags & kPaused)) {
       music->Pause();
@@ -298,7 +298,7 @@ void ZYRMusicOGG::PauseAll() {
 }
 
 void ZYRMusicOGG::ResumeAll() {
-  Locked list(MusicListLock());
+  SectionLock list(MusicListLock());
   for (ZYRMusicOGG* music = allMusic; music; music = music->m_pNext) {
     if (!(music->m_iFlags & kAppPaused)) continue;
     music->Resume();
@@ -310,7 +310,7 @@ void ZYRMusicOGG::ResumeAll() {
 // later pass from the loop start; the block that ends the last pass is submitted as the end of
 // the stream, and once it has played out the music is finished.
 void ZYRMusicOGG::UpdateBuffers() {
-  Locked own(m_lock);
+  SectionLock own(m_lock);
   if (!IsPlaying() || m_bFinished) return;
   const double now = PlatformGetRawTime();
   if (!(m_iFlags & kPaused)) m_fPosition += float(now - m_fLastServiceTime);
@@ -367,7 +367,7 @@ void ZYRMusicOGG::UpdateAllBuffers() {
   std::vector<PendingReport> reports;
   pendingReports = &reports;
   {
-    Locked list(MusicListLock());
+    SectionLock list(MusicListLock());
     for (ZYRMusicOGG* music = allMusic; music; music = music->m_pNext) music->UpdateBuffers();
   }
   pendingReports = nullptr;
@@ -379,16 +379,16 @@ void ZYRMusicOGG::UpdateAllBuffers() {
 
 void ZYRMusicOGG::UpdateAll() {
   if (!ServiceThreadRuns()) UpdateAllBuffers();
-  Locked list(MusicListLock());
+  SectionLock list(MusicListLock());
   for (ZYRMusicOGG* music = allMusic; music; music = music->m_pNext) {
-    Locked own(music->m_lock);
+    SectionLock own(music->m_lock);
     if (music->m_bFinished) music->StopLocked();
   }
 }
 
 // The registry forgets the musics too, so that no command reaches a freed one.
 void ZYRMusicOGG::DeleteAll() {
-  Locked list(MusicListLock());
+  SectionLock list(MusicListLock());
   deletingAll = true;
   while (ZYRMusicOGG* music = allMusic) {
     allMusic = music->m_pNext;

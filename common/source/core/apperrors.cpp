@@ -131,6 +131,19 @@ void Error(const char* message) {
   if (RecordError(message) && IsMainThread()) throw 1;
 }
 
+void ErrorWithID(const char* start, uint32_t id, const char* end) {
+  ZYRString message(start);
+  message.AppendInt(int(id));
+  message.Append(end);
+  Error(message.GetStr());
+}
+
+void ErrorWithID(const char* format, uint32_t id) {
+  ZYRString message;
+  message.Format(format, int(id));
+  Error(message.GetStr());
+}
+
 void ErrorWithMessageBox(const char* message) {
   if (RecordError(message)) PlatformMessage(message);
 }

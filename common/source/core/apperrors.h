@@ -23,6 +23,10 @@ int CheckErrorTable(const AppError* table, int count);
 void ReportMessage(const char* severity, const char* sourcePath, int line, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
+// Error with a message made of start, the ID and end; or of a format whose one %d is the ID.
+void ErrorWithID(const char* start, uint32_t id, const char* end);
+void ErrorWithID(const char* format, uint32_t id);
+
 // The error mode as SetErrorMode stored it, for code that changes it for a while.
 int GetErrorMode();
 

@@ -10,8 +10,6 @@ namespace zyr {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 // Multiply first, then divide: other orders round differently.
 float ToDegrees(float radians) { return radians * 180.0f / kPi; }
 

@@ -83,4 +83,6 @@ void SeedRandomAtStartup(uint32_t counterLow) {
   SetRandomSeed2((high << 16) | low);
 }
 
+float RandomUnit() { return float(Random()) / 65535; }
+
 }  // namespace zyr

@@ -9,4 +9,7 @@ namespace zyr {
 // counter, and its next two 16-bit outputs become the twister's seed (first output high).
 void SeedRandomAtStartup(uint32_t counterLow);
 
+// Random() scaled to 0..1, for the particle emitters.
+float RandomUnit();
+
 }  // namespace zyr

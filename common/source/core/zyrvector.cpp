@@ -4,16 +4,11 @@
 
 #include "core/zyrmatrix.h"
 #include "core/zyrquaternion.h"
+#include "core/zyrvector_math.h"
 
 namespace zyr {
 
 namespace {
-
-float Dot(const ZYRVector& a, const ZYRVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-ZYRVector Sub(const ZYRVector& a, const ZYRVector& b) {
-  return ZYRVector(a.x - b.x, a.y - b.y, a.z - b.z);
-}
 
 ZYRVector Add(const ZYRVector& a, const ZYRVector& b) {
   return ZYRVector(a.x + b.x, a.y + b.y, a.z + b.z);

@@ -10,6 +10,9 @@
 
 namespace zyr {
 
+// The bytes that writing or extracting an entry moves at a time.
+inline constexpr uint32_t kZipChunkBytes = 16000;
+
 // One archive open for writing. Deleting the writer finishes and closes its archive.
 class cZipWriter {
  public:

@@ -1,6 +1,7 @@
 // The file commands: files named by ID, and file queries by path.
 #include <cstring>
 
+#include "core/apperrors.h"
 #include "files/cfile.h"
 #include "files/filepaths.h"
 #include "core/newstring.h"
@@ -12,15 +13,9 @@ namespace {
 
 constexpr uint32_t kMaxFileID = 0x7FFFFFFF;
 
-void ReportWithID(const char* format, uint32_t id) {
-  ZYRString message;
-  message.Format(format, int(id));
-  Error(message.GetStr());
-}
-
 cFile* FindFile(uint32_t id) {
   cFile* file = fileRegistry.GetItem(id);
-  if (!file) ReportWithID("File %d does not exist", id);
+  if (!file) ErrorWithID("File %d does not exist", id);
   return file;
 }
 
@@ -42,7 +37,7 @@ bool CanTakeID(uint32_t id, const char* zeroMessage, const char* usedFormat) {
     return false;
   }
   if (fileRegistry.GetItem(id)) {
-    ReportWithID(usedFormat, id);
+    ErrorWithID(usedFormat, id);
     return false;
   }
   return true;

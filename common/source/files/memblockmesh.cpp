@@ -26,7 +26,7 @@ constexpr VertexAttribute kColor{"color", &cMemblock::FindColorAttribute};
 
 // One access: the verb and the words after "vertex" in its reports, and where in the attribute
 // its value lies. Reads start from the vertex start rounded down to a whole word.
-struct Access {
+struct MeshAccess {
   const char* verb;  // "set" or "get"
   const char* what;
   const VertexAttribute& attribute;
@@ -36,7 +36,7 @@ struct Access {
 };
 
 // Where the value lies in the memblock, or null after the report.
-uint8_t* LocateValue(uint32_t id, uint32_t vertex, const Access& access) {
+uint8_t* LocateValue(uint32_t id, uint32_t vertex, const MeshAccess& access) {
   cMemblock* memblock = memblockRegistry.GetItem(id);
   if (!memblock) {
     ReportMemblockError("Failed to %s memblock %d vertex %s, memblock does not exist", access.verb, int(id),
@@ -72,7 +72,7 @@ uint8_t* LocateValue(uint32_t id, uint32_t vertex, const Access& access) {
 
 template <size_t count>
 void WriteFloats(uint32_t id, uint32_t vertex, const VertexAttribute& attribute, const float (&values)[count]) {
-  const Access access{"set", attribute.name, attribute, 0, sizeof values, false};
+  const MeshAccess access{"set", attribute.name, attribute, 0, sizeof values, false};
   if (uint8_t* at = LocateValue(id, vertex, access)) std::memcpy(at, values, sizeof values);
 }
 
@@ -88,7 +88,7 @@ int ReadChannel(uint32_t id, uint32_t vertex, const char* what, uint32_t channel
   return at ? *at : 0;
 }
 
-uint8_t Channel(int value) { return uint8_t(std::clamp(value, 0, 255)); }
+uint8_t ClampedByte(int value) { return uint8_t(std::clamp(value, 0, 255)); }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ void SetMeshMemblockVertexNormal(uint32_t id, uint32_t vertex, float x, float y,
 void SetMeshMemblockVertexUV(uint32_t id, uint32_t vertex, float u, float v) { WriteFloats(id, vertex, kUV, {u, v}); }
 
 void SetMeshMemblockVertexColor(uint32_t id, uint32_t vertex, int red, int green, int blue, int alpha) {
-  const uint8_t rgba[4] = {Channel(red), Channel(green), Channel(blue), Channel(alpha)};
+  const uint8_t rgba[4] = {ClampedByte(red), ClampedByte(green), ClampedByte(blue), ClampedByte(alpha)};
   if (uint8_t* at = LocateValue(id, vertex, {"set", kColor.name, kColor, 0, sizeof rgba, false}))
     std::memcpy(at, rgba, sizeof rgba);
 }

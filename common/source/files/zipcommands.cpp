@@ -1,4 +1,5 @@
 // The zip commands: archives written under zip IDs, and extraction at once or in the background.
+#include "core/apperrors.h"
 #include "files/czip.h"
 #include "core/registries.h"
 #include "zyr.h"
@@ -9,12 +10,6 @@ namespace {
 constexpr uint32_t kMaxZipID = 0x7FFFFFFF;
 
 ZipExtracter zipExtracter;
-
-void ReportWithID(const char* format, uint32_t id) {
-  ZYRString message;
-  message.Format(format, id);
-  Error(message.GetStr());
-}
 
 // Registered before the archive is made, so the ID is taken even when making it fails.
 void CreateAs(uint32_t id, const char* path) {
@@ -37,7 +32,7 @@ uint32_t CreateZip(const char* path) {
 
 void CreateZip(uint32_t zipID, const char* path) {
   if (zipWriterRegistry.GetItem(zipID)) {
-    ReportWithID("Failed to create zip file %u - ID already exists", zipID);
+    ErrorWithID("Failed to create zip file %u - ID already exists", zipID);
     return;
   }
   CreateAs(zipID, path);
@@ -46,7 +41,7 @@ void CreateZip(uint32_t zipID, const char* path) {
 void AddZipEntry(uint32_t zipID, const char* sourcePath, const char* entryName) {
   cZipWriter* writer = zipWriterRegistry.GetItem(zipID);
   if (!writer) {
-    ReportWithID("Failed to add zip file entry to ID %u - ID does not exist", zipID);
+    ErrorWithID("Failed to add zip file entry to ID %u - ID does not exist", zipID);
     return;
   }
   PlatformAddZipFile(*writer, sourcePath, entryName, -1);
@@ -54,7 +49,7 @@ void AddZipEntry(uint32_t zipID, const char* sourcePath, const char* entryName) 
 
 void CloseZip(uint32_t zipID) {
   if (!zipWriterRegistry.GetItem(zipID)) {
-    ReportWithID("Failed to close zip file %u - ID does not exist", zipID);
+    ErrorWithID("Failed to close zip file %u - ID does not exist", zipID);
     return;
   }
   delete zipWriterRegistry.RemoveItem(zipID);

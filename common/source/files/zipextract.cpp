@@ -12,7 +12,6 @@
 namespace zyr {
 namespace {
 
-constexpr uint32_t kChunkBytes = 16000;
 constexpr uint32_t kNameBytes = 512;
 
 struct ArchiveCloser {
@@ -70,9 +69,9 @@ const char* WriteEntry(void* archive, const ZYRString& outputPath) {
     unzCloseCurrentFile(archive);
     return CouldNotWrite();
   }
-  char buffer[kChunkBytes];
+  char buffer[kZipChunkBytes];
   int read;
-  while ((read = unzReadCurrentFile(archive, buffer, kChunkBytes)) > 0) part.WriteData(buffer, uint32_t(read));
+  while ((read = unzReadCurrentFile(archive, buffer, kZipChunkBytes)) > 0) part.WriteData(buffer, uint32_t(read));
   part.Close();
   // Closing checks the CRC of an entry read to its end.
   const bool good = unzCloseCurrentFile(archive) == UNZ_OK && read == 0;

@@ -12,7 +12,6 @@
 namespace zyr {
 namespace {
 
-constexpr uint32_t kChunkBytes = 16000;
 constexpr int kMemLevel = 8;
 
 // Kinds that are compressed already: deflating them again costs time and saves nothing.
@@ -33,8 +32,8 @@ bool IsStoredKind(const char* sourcePath) {
 }
 
 bool CopyIntoEntry(cFile& source, void* archive) {
-  char buffer[kChunkBytes];
-  for (int read; (read = source.ReadData(buffer, kChunkBytes)) > 0;) {
+  char buffer[kZipChunkBytes];
+  for (int read; (read = source.ReadData(buffer, kZipChunkBytes)) > 0;) {
     if (zipWriteInFileInZip(archive, buffer, unsigned(read)) != ZIP_OK) {
       Error("Failed to write data stream to zip file");
       return false;

@@ -12,17 +12,17 @@ namespace zyr {
 
 namespace {
 
-float Channel(uint32_t color, int shift) { return float(color >> shift & 0xFF); }
+float ChannelOf(uint32_t color, int shift) { return float(color >> shift & 0xFF); }
 
 LineColor Unpack(uint32_t color) {
-  return {Channel(color, 0) / 255, Channel(color, 8) / 255, Channel(color, 16) / 255, Channel(color, 24) / 255};
+  return {ChannelOf(color, 0) / 255, ChannelOf(color, 8) / 255, ChannelOf(color, 16) / 255, ChannelOf(color, 24) / 255};
 }
 
 // color1 + (color2 - color1) t per channel, each floored to a whole 0-255 value.
-LineColor Blend(uint32_t color1, uint32_t color2, float t) {
+LineColor BlendColors(uint32_t color1, uint32_t color2, float t) {
   const auto channel = [&](int shift) {
-    const float from = Channel(color1, shift);
-    return std::floor(from + (Channel(color2, shift) - from) * t) / 255;
+    const float from = ChannelOf(color1, shift);
+    return std::floor(from + (ChannelOf(color2, shift) - from) * t) / 255;
   };
   return {channel(0), channel(8), channel(16), channel(24)};
 }
@@ -52,7 +52,8 @@ void FillBox(const LinePixels& p, float left, float top, float right, float bott
     if (!(y <= bottom)) break;
     // Top and bottom on one row: the top colours.
     const float t = height > 0 ? (y - top) / height : 0.0f;
-    AddLineSegment(p, left - ex, y, right + ex, y, Blend(colors[0], colors[2], t), Blend(colors[1], colors[3], t));
+    AddLineSegment(p, left - ex, y, right + ex, y, BlendColors(colors[0], colors[2], t),
+                   BlendColors(colors[1], colors[3], t));
   }
 }
 
@@ -140,8 +141,8 @@ class EllipseWalk {
   // (x, y) in pixels from the centre, mirrored into all four quarters.
   void Emit(double x, double y) {
     const float t = float(y / (2 * b_));
-    const LineColor above = Blend(top_, bottom_, 0.5f - t);
-    const LineColor below = Blend(top_, bottom_, 0.5f + t);
+    const LineColor above = BlendColors(top_, bottom_, 0.5f - t);
+    const LineColor below = BlendColors(top_, bottom_, 0.5f + t);
     const float dx = float(x) * pw_, dy = float(y) * ph_;
     if (filled_) {
       Span(cy_ + dy, cx_ + dx, below);

@@ -49,12 +49,12 @@ CacheQueue& Queue() {
   return *queue;
 }
 
-class Locked {
+class QueueLock {
  public:
-  Locked() { winapi::EnterCriticalSection(&Queue().lock); }
-  ~Locked() { winapi::LeaveCriticalSection(&Queue().lock); }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
+  QueueLock() { winapi::EnterCriticalSection(&Queue().lock); }
+  ~QueueLock() { winapi::LeaveCriticalSection(&Queue().lock); }
+  QueueLock(const QueueLock&) = delete;
+  QueueLock& operator=(const QueueLock&) = delete;
 };
 
 // Under the lock: the head job, marking the worker busy while it holds one.
@@ -96,7 +96,7 @@ class ImageCacher : public ZYRThread {
     while (!IsStopRequested()) {
       ImageCacheJob* job;
       {
-        Locked locked;
+        QueueLock locked;
         job = TakeJob();
       }
       if (!job) {
@@ -106,12 +106,12 @@ class ImageCacher : public ZYRThread {
       while (job && !IsStopRequested()) {
         DoJob(*job);
         delete job;
-        Locked locked;
+        QueueLock locked;
         job = TakeJob();
       }
       delete job;  // taken but not done: the stop drops it
     }
-    Locked locked;
+    QueueLock locked;
     Queue().busy = false;
     return 0;
   }
@@ -135,7 +135,7 @@ void Enqueue(ImageCacheJob* job) {
     return;
   }
   {
-    Locked locked;
+    QueueLock locked;
     CacheQueue& queue = Queue();
     if (queue.tail) queue.tail->next = job;
     else queue.head = job;
@@ -237,7 +237,7 @@ void cImage::CachePixels(uint8_t* pixels, uint32_t width, uint32_t height, const
     delete[] compressed;
   }
   {
-    Locked locked;
+    QueueLock locked;
     for (const ImageCacheJob* queued = Queue().head; queued; queued = queued->next) {
       if (queued->outputFile.CompareTo(outputFile) == 0) {
         delete job;
@@ -249,14 +249,14 @@ void cImage::CachePixels(uint8_t* pixels, uint32_t width, uint32_t height, const
 }
 
 bool cImage::IsCacheIdle() {
-  Locked locked;
+  QueueLock locked;
   return !Queue().head && !Queue().busy;
 }
 
 void cImage::StopImageCache() {
   delete cacher;  // the destructor's stop wakes the worker, then joins it
   cacher = nullptr;
-  Locked locked;
+  QueueLock locked;
   while (ImageCacheJob* job = Queue().head) {
     Queue().head = job->next;
     delete job;

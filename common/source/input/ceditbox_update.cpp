@@ -13,9 +13,6 @@
 namespace zyr {
 namespace {
 
-constexpr uint32_t kKeyBackspace = 8, kKeyEnter = 13, kKeyEscape = 27, kKeyEnd = 35, kKeyHome = 36;
-constexpr uint32_t kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyDelete = 46;
-
 // Shared by every box.
 KeyRepeat backspace, del, left, right, up, down;
 

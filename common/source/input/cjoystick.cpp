@@ -8,7 +8,7 @@ namespace {
 
 float rawDeadZone = 0.15f;
 
-float DeadZoned(float value) { return std::fabs(value) < rawDeadZone ? 0.0f : value; }
+float RawDeadZoned(float value) { return std::fabs(value) < rawDeadZone ? 0.0f : value; }
 
 }  // namespace
 
@@ -53,11 +53,11 @@ void cJoystick::Update() {
   PlatformUpdate();
 }
 
-float cJoystick::GetX() const { return DeadZoned(x); }
-float cJoystick::GetY() const { return DeadZoned(y); }
-float cJoystick::GetZ() const { return DeadZoned(z); }
-float cJoystick::GetRX() const { return DeadZoned(rx); }
-float cJoystick::GetRY() const { return DeadZoned(ry); }
-float cJoystick::GetRZ() const { return DeadZoned(rz); }
+float cJoystick::GetX() const { return RawDeadZoned(x); }
+float cJoystick::GetY() const { return RawDeadZoned(y); }
+float cJoystick::GetZ() const { return RawDeadZoned(z); }
+float cJoystick::GetRX() const { return RawDeadZoned(rx); }
+float cJoystick::GetRY() const { return RawDeadZoned(ry); }
+float cJoystick::GetRZ() const { return RawDeadZoned(rz); }
 
 }  // namespace zyr

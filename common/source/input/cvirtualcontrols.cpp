@@ -18,7 +18,7 @@ namespace {
 // The width-to-height ratio of one virtual unit on the display.
 float UnitAspect() { return GetDisplayState().physicsAspect; }
 
-uint32_t Channel(int value) { return uint32_t(std::clamp(value, 0, 255)); }
+uint32_t ClampedChannel(int value) { return uint32_t(std::clamp(value, 0, 255)); }
 
 // A control's sprite: centred at (x, y), the width given and the height following its picture,
 // drawn at depth 0 fixed to the screen.
@@ -103,15 +103,15 @@ void cVirtualButton::Draw() {
 }
 
 void cVirtualButton::SetAlpha(int alpha) {
-  up.SetAlpha(Channel(alpha));
-  down.SetAlpha(Channel(alpha));
+  up.SetAlpha(ClampedChannel(alpha));
+  down.SetAlpha(ClampedChannel(alpha));
 }
 
 void cVirtualButton::SetColor(int red, int green, int blue) {
   for (cSprite* sprite : {&up, &down}) {
-    sprite->SetRed(Channel(red));
-    sprite->SetGreen(Channel(green));
-    sprite->SetBlue(Channel(blue));
+    sprite->SetRed(ClampedChannel(red));
+    sprite->SetGreen(ClampedChannel(green));
+    sprite->SetBlue(ClampedChannel(blue));
   }
 }
 
@@ -187,8 +187,8 @@ void cVirtualJoystick::Draw() {
 }
 
 void cVirtualJoystick::SetAlpha(int ringAlpha, int knobAlpha) {
-  outer.SetAlpha(Channel(ringAlpha));
-  inner.SetAlpha(Channel(knobAlpha));
+  outer.SetAlpha(ClampedChannel(ringAlpha));
+  inner.SetAlpha(ClampedChannel(knobAlpha));
 }
 
 void cVirtualJoystick::SetPosition(float newX, float newY) {

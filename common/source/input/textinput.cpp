@@ -20,9 +20,6 @@ namespace zyr {
 namespace {
 
 constexpr uint32_t kCharBufferBytes = 1024;
-constexpr uint32_t kKeyBackspace = 8, kKeyEnter = 13, kKeyEscape = 27, kKeyEnd = 35, kKeyHome = 36;
-constexpr uint32_t kKeyLeft = 37, kKeyRight = 39, kKeyDelete = 46;
-
 ZYRString charBuffer;
 uint32_t lastChar = 0;
 uint32_t previousChar = 0;

@@ -15,12 +15,12 @@ void MovePointer(const cTouch& touch, float x, float y) {
   pointer.y = y;
 }
 
-cTouch* Find(uint32_t touchID) { return cTouch::GetEvent(int32_t(touchID)); }
+cTouch* FindTouch(uint32_t touchID) { return cTouch::GetEvent(int32_t(touchID)); }
 
 // A field of the event with the ID, 0 for an ID the table does not hold.
 template <class T>
 T Read(uint32_t touchID, T cTouch::*field) {
-  const cTouch* touch = Find(touchID);
+  const cTouch* touch = FindTouch(touchID);
   return touch ? touch->*field : T{};
 }
 
@@ -39,7 +39,7 @@ void TouchPressed(uint32_t id, int x, int y) {
 }
 
 void TouchMoved(uint32_t id, int x, int y) {
-  cTouch* touch = Find(id);
+  cTouch* touch = FindTouch(id);
   if (!touch || touch->released) return;
   const float screenX = DeviceToScreenX(x), screenY = DeviceToScreenY(y);
   MovePointer(*touch, screenX, screenY);
@@ -47,7 +47,7 @@ void TouchMoved(uint32_t id, int x, int y) {
 }
 
 void TouchReleased(uint32_t id, int x, int y) {
-  cTouch* touch = Find(id);
+  cTouch* touch = FindTouch(id);
   if (!touch) return;
   const float screenX = DeviceToScreenX(x), screenY = DeviceToScreenY(y);
   MovePointer(*touch, screenX, screenY);
@@ -68,17 +68,17 @@ float GetRawTouchTime(uint32_t touchID) { return Read(touchID, &cTouch::timeHeld
 int GetRawTouchValue(uint32_t touchID) { return Read(touchID, &cTouch::value); }
 
 int GetRawTouchType(uint32_t touchID) {
-  const cTouch* touch = Find(touchID);
+  const cTouch* touch = FindTouch(touchID);
   return touch && touch->type >= cTouch::kShort && touch->type <= cTouch::kDrag ? touch->type : 0;
 }
 
 int GetRawTouchReleased(uint32_t touchID) {
-  const cTouch* touch = Find(touchID);
+  const cTouch* touch = FindTouch(touchID);
   return !touch || touch->released;
 }
 
 void SetRawTouchValue(uint32_t touchID, int value) {
-  if (cTouch* touch = Find(touchID)) touch->value = value;
+  if (cTouch* touch = FindTouch(touchID)) touch->value = value;
 }
 
 void SetRawTouchMoveSensitivity(int distance) {

@@ -13,35 +13,35 @@ namespace {
 
 cVirtualButton* buttons[kMaxVirtualButtons] = {};
 cVirtualJoystick* joysticks[kMaxVirtualJoysticks] = {};
-float joystickDeadZone = 0.15f;
+float virtualJoystickDeadZone = 0.15f;
 
-void Report(const char* format, int index) {
+void ReportIndex(const char* format, int index) {
   char message[128];
   std::snprintf(message, sizeof message, format, index);
   Error(message);
 }
 
-bool ValidButton(int index) {
+bool ValidVirtualButton(int index) {
   if (index >= 1 && index <= kMaxVirtualButtons) return true;
   Error("Invalid virtual button index, valid range is 1-100");
   return false;
 }
 
-bool ValidJoystick(int index) {
+bool ValidVirtualJoystick(int index) {
   if (index >= 1 && index <= kMaxVirtualJoysticks) return true;
   Error("Invalid virtual joystick index, valid range is 1-4");
   return false;
 }
 
 cVirtualButton* ExistingButton(int index) {
-  if (!ValidButton(index)) return nullptr;
-  if (!buttons[index - 1]) Report("Virtual button %d does not exist", index);
+  if (!ValidVirtualButton(index)) return nullptr;
+  if (!buttons[index - 1]) ReportIndex("Virtual button %d does not exist", index);
   return buttons[index - 1];
 }
 
 cVirtualJoystick* ExistingJoystick(int index) {
-  if (!ValidJoystick(index)) return nullptr;
-  if (!joysticks[index - 1]) Report("Virtual joystick %d does not exist", index);
+  if (!ValidVirtualJoystick(index)) return nullptr;
+  if (!joysticks[index - 1]) ReportIndex("Virtual joystick %d does not exist", index);
   return joysticks[index - 1];
 }
 
@@ -49,19 +49,19 @@ cVirtualJoystick* ExistingJoystick(int index) {
 // gives false after the report.
 bool ImageArgument(uint32_t imageID, const char* failure, cImage*& image) {
   image = imageID ? imageRegistry.GetItem(imageID) : nullptr;
-  if (imageID && !image) Report(failure, int(imageID));
+  if (imageID && !image) ReportIndex(failure, int(imageID));
   return !imageID || image;
 }
 
-float DeadZoned(float value) { return std::fabs(value) < joystickDeadZone ? 0.0f : value; }
+float VirtualDeadZoned(float value) { return std::fabs(value) < virtualJoystickDeadZone ? 0.0f : value; }
 
 }  // namespace
 
 cVirtualButton* VirtualButton(int slot) { return buttons[slot]; }
 cVirtualJoystick* VirtualJoystick(int slot) { return joysticks[slot]; }
 
-float cVirtualJoystick::GetX() const { return DeadZoned(x); }
-float cVirtualJoystick::GetY() const { return DeadZoned(y); }
+float cVirtualJoystick::GetX() const { return VirtualDeadZoned(x); }
+float cVirtualJoystick::GetY() const { return VirtualDeadZoned(y); }
 
 bool OfferPressToVirtualControls(float x, float y, cMouse* mouse, cTouch* touch) {
   bool taken = false;
@@ -102,37 +102,37 @@ void DeleteVirtualControls() {
 }
 
 void AddVirtualButton(int index, float x, float y, float size) {
-  if (!ValidButton(index)) return;
+  if (!ValidVirtualButton(index)) return;
   if (buttons[index - 1]) {
-    Report("Cannot add virtual button %d, a virtual button already exists at that index", index);
+    ReportIndex("Cannot add virtual button %d, a virtual button already exists at that index", index);
     return;
   }
   buttons[index - 1] = new cVirtualButton(x, y, size);
 }
 
 void AddVirtualJoystick(int index, float x, float y, float size) {
-  if (!ValidJoystick(index)) return;
+  if (!ValidVirtualJoystick(index)) return;
   if (joysticks[index - 1]) {
-    Report("Cannot add virtual joystick %d, a virtual joystick already exists at that index", index);
+    ReportIndex("Cannot add virtual joystick %d, a virtual joystick already exists at that index", index);
     return;
   }
   joysticks[index - 1] = new cVirtualJoystick(x, y, size);
 }
 
 void DeleteVirtualButton(int index) {
-  if (!ValidButton(index)) return;
+  if (!ValidVirtualButton(index)) return;
   delete buttons[index - 1];
   buttons[index - 1] = nullptr;
 }
 
 void DeleteVirtualJoystick(int index) {
-  if (!ValidJoystick(index)) return;
+  if (!ValidVirtualJoystick(index)) return;
   delete joysticks[index - 1];
   joysticks[index - 1] = nullptr;
 }
 
-int GetVirtualButtonExists(int index) { return ValidButton(index) && buttons[index - 1]; }
-int GetVirtualJoystickExists(int index) { return ValidJoystick(index) && joysticks[index - 1]; }
+int GetVirtualButtonExists(int index) { return ValidVirtualButton(index) && buttons[index - 1]; }
+int GetVirtualJoystickExists(int index) { return ValidVirtualJoystick(index) && joysticks[index - 1]; }
 
 int GetVirtualButtonPressed(int index) {
   const cVirtualButton* button = ExistingButton(index);
@@ -239,6 +239,6 @@ void SetVirtualJoystickImageInner(int index, uint32_t imageID) {
     joystick->SetInnerImage(image);
 }
 
-void SetVirtualJoystickDeadZone(float value) { joystickDeadZone = value; }
+void SetVirtualJoystickDeadZone(float value) { virtualJoystickDeadZone = value; }
 
 }  // namespace zyr

@@ -176,4 +176,7 @@ class cNetwork : public ZYRThread {
   std::atomic<bool> m_bLeaving{false};
 };
 
+// The network under the ID, or null after reporting message (formatted with the ID).
+cNetwork* FindNetwork(uint32_t id, const char* message);
+
 }  // namespace zyr

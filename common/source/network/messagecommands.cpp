@@ -8,7 +8,7 @@
 namespace zyr {
 namespace {
 
-cNetworkMessage* Find(uint32_t id, const char* message) {
+cNetworkMessage* FindMessage(uint32_t id, const char* message) {
   cNetworkMessage* found = networkMessageRegistry.GetItem(id);
   if (!found) ReportMessage("E", __FILE__, __LINE__, message, int(id));
   return found;
@@ -30,7 +30,7 @@ uint32_t RegisterNetworkMessage(cNetworkMessage* message) {
 uint32_t CreateNetworkMessage() { return RegisterNetworkMessage(new cNetworkMessage()); }
 
 uint32_t CopyNetworkMessage(uint32_t id) {
-  const cNetworkMessage* source = Find(id, "Failed to copy network message, Message ID %d does not exist");
+  const cNetworkMessage* source = FindMessage(id, "Failed to copy network message, Message ID %d does not exist");
   if (!source) return 0;
   auto* copy = new cNetworkMessage();
   copy->m_packet.Copy(source->m_packet);
@@ -40,42 +40,42 @@ uint32_t CopyNetworkMessage(uint32_t id) {
 void DeleteNetworkMessage(uint32_t id) { delete networkMessageRegistry.RemoveItem(id); }
 
 void AddNetworkMessageByte(uint32_t id, uint32_t value) {
-  if (cNetworkMessage* message = Find(id, "Failed to add message byte, Message ID %d does not exist"))
+  if (cNetworkMessage* message = FindMessage(id, "Failed to add message byte, Message ID %d does not exist"))
     message->m_packet.AddByte(uint8_t(value));
 }
 
 void AddNetworkMessageFloat(uint32_t id, float value) {
-  if (cNetworkMessage* message = Find(id, "Failed to add message float, Message ID %d does not exist"))
+  if (cNetworkMessage* message = FindMessage(id, "Failed to add message float, Message ID %d does not exist"))
     message->m_packet.AddFloat(value);
 }
 
 void AddNetworkMessageInteger(uint32_t id, int value) {
-  if (cNetworkMessage* message = Find(id, "Failed to add message integer, Message ID %d does not exist"))
+  if (cNetworkMessage* message = FindMessage(id, "Failed to add message integer, Message ID %d does not exist"))
     message->m_packet.AddInt(value);
 }
 
 void AddNetworkMessageString(uint32_t id, const char* text) {
-  if (cNetworkMessage* message = Find(id, "Failed to add message string, Message ID %d does not exist"))
+  if (cNetworkMessage* message = FindMessage(id, "Failed to add message string, Message ID %d does not exist"))
     message->m_packet.AddString(text ? text : "");
 }
 
 uint32_t GetNetworkMessageByte(uint32_t id) {
-  cNetworkMessage* message = Find(id, "Failed to get message byte, Message ID %d does not exist");
+  cNetworkMessage* message = FindMessage(id, "Failed to get message byte, Message ID %d does not exist");
   return message ? message->m_packet.GetByte() : 0;
 }
 
 float GetNetworkMessageFloat(uint32_t id) {
-  cNetworkMessage* message = Find(id, "Failed to get message float, Message ID %d does not exist");
+  cNetworkMessage* message = FindMessage(id, "Failed to get message float, Message ID %d does not exist");
   return message ? message->m_packet.GetFloat() : 0;
 }
 
 int GetNetworkMessageInteger(uint32_t id) {
-  cNetworkMessage* message = Find(id, "Failed to get message integer, Message ID %d does not exist");
+  cNetworkMessage* message = FindMessage(id, "Failed to get message integer, Message ID %d does not exist");
   return message ? message->m_packet.GetInt() : 0;
 }
 
 char* GetNetworkMessageString(uint32_t id) {
-  cNetworkMessage* message = Find(id, "Failed to get message string, Message ID %d does not exist");
+  cNetworkMessage* message = FindMessage(id, "Failed to get message string, Message ID %d does not exist");
   if (!message) return NewString("");
   ZYRString text;
   message->m_packet.GetString(text);
@@ -83,17 +83,17 @@ char* GetNetworkMessageString(uint32_t id) {
 }
 
 uint32_t GetNetworkMessageFromClient(uint32_t id) {
-  cNetworkMessage* message = Find(id, "Failed to get message client, Message ID %d does not exist");
+  cNetworkMessage* message = FindMessage(id, "Failed to get message client, Message ID %d does not exist");
   return message ? message->m_iFromClientID : 0;
 }
 
 char* GetNetworkMessageFromIP(uint32_t id) {
-  cNetworkMessage* message = Find(id, "Failed to get message IP, Message ID %d does not exist");
+  cNetworkMessage* message = FindMessage(id, "Failed to get message IP, Message ID %d does not exist");
   return NewString(message ? message->m_sFromIP.GetStr() : "");
 }
 
 uint32_t GetNetworkMessageFromPort(uint32_t id) {
-  cNetworkMessage* message = Find(id, "Failed to get message port, Message ID %d does not exist");
+  cNetworkMessage* message = FindMessage(id, "Failed to get message port, Message ID %d does not exist");
   return message ? message->m_iFromPort : 0;
 }
 

@@ -10,15 +10,16 @@
 #include "zyr.h"
 
 namespace zyr {
-namespace {
 
-cNetwork* Find(uint32_t id, const char* message) {
+cNetwork* FindNetwork(uint32_t id, const char* message) {
   cNetwork* network = networkRegistry.GetItem(id);
   if (!network) ReportMessage("E", __FILE__, __LINE__, message, int(id));
   return network;
 }
 
-uint32_t Register(cNetwork* network) {
+namespace {
+
+uint32_t RegisterNetwork(cNetwork* network) {
   const uint32_t id = networkRegistry.GetFreeID(cIdRegistry<cNetwork>::kMaxID);
   if (!id) {
     Error("Failed to create network - No free IDs found");
@@ -52,7 +53,7 @@ uint32_t HostNetwork(const char* networkName, const char* clientName, int port, 
     return 0;
   }
   auto* network = new cNetwork();
-  const uint32_t id = Register(network);
+  const uint32_t id = RegisterNetwork(network);
   if (id) network->HostNetwork(networkName, clientName, port, portv6);
   return id;
 }
@@ -73,7 +74,7 @@ uint32_t JoinNetwork(const char* networkName, const char* clientName) {
     return 0;
   }
   auto* network = new cNetwork();
-  const uint32_t id = Register(network);
+  const uint32_t id = RegisterNetwork(network);
   if (id) network->JoinNetwork(networkName, clientName);
   return id;
 }
@@ -93,7 +94,7 @@ uint32_t JoinNetwork(const char* serverIP, uint32_t port, const char* clientName
     return 0;
   }
   auto* network = new cNetwork();
-  const uint32_t id = Register(network);
+  const uint32_t id = RegisterNetwork(network);
   if (id) network->JoinNetwork(serverIP, port, clientName);
   return id;
 }
@@ -110,31 +111,31 @@ void DeleteAllNetworks() {
 }
 
 uint32_t IsNetworkActive(uint32_t id) {
-  cNetwork* network = Find(id, "Failed to check network is active, Network ID %d does not exist");
+  cNetwork* network = FindNetwork(id, "Failed to check network is active, Network ID %d does not exist");
   return network && network->IsRunning() ? 1 : 0;
 }
 
 void SetNetworkStopAcceptingClients(uint32_t id) {
-  if (cNetwork* network = Find(id, "Failed to stop accepting network clients, Network ID %d does not exist"))
+  if (cNetwork* network = FindNetwork(id, "Failed to stop accepting network clients, Network ID %d does not exist"))
     network->StopAcceptingClients();
 }
 
 void SetNetworkAcceptClients(uint32_t id) {
-  if (cNetwork* network = Find(id, "Failed to restart accepting network clients, Network ID %d does not exist"))
+  if (cNetwork* network = FindNetwork(id, "Failed to restart accepting network clients, Network ID %d does not exist"))
     network->AcceptClients();
 }
 
 uint32_t GetNetworkMyClientID(uint32_t id) {
-  cNetwork* network = Find(id, "Failed to network local client ID, Network ID %d does not exist");
+  cNetwork* network = FindNetwork(id, "Failed to network local client ID, Network ID %d does not exist");
   return network ? network->GetMyClientID() : 0;
 }
 
 uint32_t GetNetworkServerID(uint32_t id) {
-  return Find(id, "Failed to get network server ID, Network ID %d does not exist") ? 1 : 0;
+  return FindNetwork(id, "Failed to get network server ID, Network ID %d does not exist") ? 1 : 0;
 }
 
 char* GetNetworkServerIP(uint32_t id) {
-  cNetwork* network = Find(id, "Failed to get network server IP, Network ID %d does not exist");
+  cNetwork* network = FindNetwork(id, "Failed to get network server IP, Network ID %d does not exist");
   ZYRString ip;
   if (!network || network->GetServerIP(ip) < 0) return NewString("");
   return NewString(ip.GetStr());
@@ -145,12 +146,12 @@ uint32_t GetNetworkExists(uint32_t id) { return networkRegistry.GetItem(id) ? 1 
 uint32_t GetNetworkIPv6Available() { return 0; }
 
 void SetNetworkLatency(uint32_t id, uint32_t milliseconds) {
-  if (cNetwork* network = Find(id, "Failed to set network latency, Network ID %d does not exist"))
+  if (cNetwork* network = FindNetwork(id, "Failed to set network latency, Network ID %d does not exist"))
     network->SetLatency(milliseconds);
 }
 
 uint32_t GetNetworkMessage(uint32_t id) {
-  cNetwork* network = Find(id, "Failed to get network message, network %d does not exist");
+  cNetwork* network = FindNetwork(id, "Failed to get network message, network %d does not exist");
   cNetworkMessage* message = network ? network->GetMessage() : nullptr;
   if (!message) return 0;
   message->m_packet.SetPos(0);
@@ -158,7 +159,7 @@ uint32_t GetNetworkMessage(uint32_t id) {
 }
 
 void SendNetworkMessage(uint32_t id, uint32_t toClient, uint32_t messageID) {
-  cNetwork* network = Find(id, "Failed to send network message, network %d does not exist");
+  cNetwork* network = FindNetwork(id, "Failed to send network message, network %d does not exist");
   if (!network) return;
   cNetworkMessage* message = networkMessageRegistry.GetItem(messageID);
   if (!message)

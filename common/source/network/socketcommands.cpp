@@ -13,7 +13,7 @@
 namespace zyr {
 namespace {
 
-ZYRSocket* Find(uint32_t id, const char* message) {
+ZYRSocket* FindSocket(uint32_t id, const char* message) {
   ZYRSocket* socket = socketRegistry.GetItem(id);
   if (!socket) ReportMessage("E", __FILE__, __LINE__, message, int(id));
   return socket;
@@ -68,23 +68,23 @@ uint32_t ConnectSocket(const char* ip, int port, int timeout) {
 void DeleteSocket(uint32_t id) { delete socketRegistry.RemoveItem(id); }
 
 int FlushSocket(uint32_t id) {
-  ZYRSocket* socket = Find(id, "Failed to flush socket, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to flush socket, socket ID %d does not exist");
   return socket && socket->Flush() ? 1 : 0;
 }
 
 int GetSocketByte(uint32_t id) {
-  ZYRSocket* socket = Find(id, "Failed to get socket byte, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to get socket byte, socket ID %d does not exist");
   if (!socket || socket->GetBytesAvailable() == 0) return 0;
   return int(int8_t(socket->RecvChar()));
 }
 
 uint32_t GetSocketBytesAvailable(uint32_t id) {
-  ZYRSocket* socket = Find(id, "Failed to get socket bytes available, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to get socket bytes available, socket ID %d does not exist");
   return socket ? socket->GetBytesAvailable() : 0;
 }
 
 int GetSocketConnected(uint32_t id) {
-  ZYRSocket* socket = Find(id, "Failed to get socket connected status, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to get socket connected status, socket ID %d does not exist");
   if (!socket) return 0;
   if (socket->HasEnded()) return -1;
   return socket->IsConnected() ? 1 : 0;
@@ -93,24 +93,24 @@ int GetSocketConnected(uint32_t id) {
 int GetSocketExists(uint32_t id) { return socketRegistry.GetItem(id) ? 1 : 0; }
 
 float GetSocketFloat(uint32_t id) {
-  ZYRSocket* socket = Find(id, "Failed to get socket float, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to get socket float, socket ID %d does not exist");
   if (!socket || socket->GetBytesAvailable() < 4) return 0;
   return socket->RecvFloat();
 }
 
 int GetSocketInteger(uint32_t id) {
-  ZYRSocket* socket = Find(id, "Failed to get socket integer, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to get socket integer, socket ID %d does not exist");
   if (!socket || socket->GetBytesAvailable() < 4) return 0;
   return socket->RecvInt();
 }
 
 char* GetSocketRemoteIP(uint32_t id) {
-  ZYRSocket* socket = Find(id, "Failed to get socket remote IP, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to get socket remote IP, socket ID %d does not exist");
   return NewString(socket ? socket->GetRemoteIP() : "");
 }
 
 char* GetSocketString(uint32_t id) {
-  ZYRSocket* socket = Find(id, "Failed to get socket string, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to get socket string, socket ID %d does not exist");
   if (!socket || socket->GetBytesAvailable() < 4) return NewString("");
   ZYRString text;
   socket->RecvString(text);
@@ -118,22 +118,22 @@ char* GetSocketString(uint32_t id) {
 }
 
 int SendSocketByte(uint32_t id, uint32_t value) {
-  ZYRSocket* socket = Find(id, "Failed to send socket byte, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to send socket byte, socket ID %d does not exist");
   return socket && socket->SendChar(uint8_t(value)) ? 1 : 0;
 }
 
 int SendSocketFloat(uint32_t id, float value) {
-  ZYRSocket* socket = Find(id, "Failed to send socket float, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to send socket float, socket ID %d does not exist");
   return socket && socket->SendFloat(value) ? 1 : 0;
 }
 
 int SendSocketInteger(uint32_t id, int value) {
-  ZYRSocket* socket = Find(id, "Failed to send socket integer, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to send socket integer, socket ID %d does not exist");
   return socket && socket->SendInt(value) ? 1 : 0;
 }
 
 int SendSocketString(uint32_t id, const char* text) {
-  ZYRSocket* socket = Find(id, "Failed to send socket string, socket ID %d does not exist");
+  ZYRSocket* socket = FindSocket(id, "Failed to send socket string, socket ID %d does not exist");
   return socket && socket->SendString(text) ? 1 : 0;
 }
 

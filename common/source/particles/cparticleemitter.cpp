@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/degrees.h"
 #include "images/cimage.h"
 #include "sprites/cspritemgr.h"
 #include "sprites/spritevertex.h"
@@ -10,11 +11,6 @@
 #include "zyrshader.h"
 
 namespace zyr {
-namespace {
-
-constexpr float kPi = 3.1415927f;
-
-}  // namespace
 
 uint32_t cParticleEmitter::quadsDrawn = 0;
 

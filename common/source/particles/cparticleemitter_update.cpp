@@ -1,18 +1,13 @@
 // cParticleEmitter::Update: emission at the frequency into the ring, then ageing every live slot.
 #include <cmath>
 
+#include "core/degrees.h"
+#include "core/random.h"
 #include "frame/display.h"
 #include "particles/cparticleemitter.h"
 #include "zyr.h"
 
 namespace zyr {
-namespace {
-
-constexpr float kHalfPi = 1.5707964f;
-
-float Unit() { return float(Random()) / 65535; }
-
-}  // namespace
 
 void cParticleEmitter::Update(float seconds) {
   if (!(m_iFlags & kParticlesActive) || !(seconds > 0)) return;
@@ -30,28 +25,28 @@ void cParticleEmitter::Update(float seconds) {
 
 void cParticleEmitter::Emit() {
   cParticle& p = m_pSlots[m_iNextSlot];
-  p.x = m_fZoneX2 > m_fZoneX1 ? m_fZoneX1 + Unit() * (m_fZoneX2 - m_fZoneX1) : m_fZoneX1;
-  p.y = m_fZoneY2 > m_fZoneY1 ? m_fZoneY1 + Unit() * (m_fZoneY2 - m_fZoneY1) : m_fZoneY1;
+  p.x = m_fZoneX2 > m_fZoneX1 ? m_fZoneX1 + RandomUnit() * (m_fZoneX2 - m_fZoneX1) : m_fZoneX1;
+  p.y = m_fZoneY2 > m_fZoneY1 ? m_fZoneY1 + RandomUnit() * (m_fZoneY2 - m_fZoneY1) : m_fZoneY1;
   p.x += m_fX;
   p.y += m_fY;
   p.vx = m_fDirectionX;
   p.vy = m_fDirectionY;
   if (m_fSpread > 0) {
-    const float a = (Unit() - 0.5f) * m_fSpread;
+    const float a = (RandomUnit() - 0.5f) * m_fSpread;
     const float stretch = GetDisplayState().physicsAspect;
     const float c = std::cos(a), s = std::sin(a);
     p.vx = m_fDirectionX * c - m_fDirectionY * s / stretch;
     p.vy = m_fDirectionX * s * stretch + m_fDirectionY * c;
   }
   if (m_fVelocityMin != 1 || m_fVelocityMax != 1) {
-    const float factor = m_fVelocityMin + Unit() * (m_fVelocityMax - m_fVelocityMin);
+    const float factor = m_fVelocityMin + RandomUnit() * (m_fVelocityMax - m_fVelocityMin);
     p.vx *= factor;
     p.vy *= factor;
   }
   p.angle = 0;
   p.angularVelocity = 0;
   if (m_fRotationMin != 0 || m_fRotationMax != 0)
-    p.angularVelocity = m_fRotationMin + Unit() * (m_fRotationMax - m_fRotationMin);
+    p.angularVelocity = m_fRotationMin + RandomUnit() * (m_fRotationMax - m_fRotationMin);
   if (m_iFlags & kParticlesFaceDirection) p.angle = std::atan2(p.vy, p.vx);
   p.age = 0;
   StartKeys(p, m_colorKeys, m_scaleKeys);

@@ -1,6 +1,7 @@
 // 2D particle commands: creating and deleting emitters by ID, and one command per setting or
 // query, each reporting its own message when no emitter has the ID.
 #include "core/apperrors.h"
+#include "core/degrees.h"
 #include "core/registries.h"
 #include "images/cimage.h"
 #include "particles/cparticleemitter.h"
@@ -10,16 +11,14 @@
 namespace zyr {
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 // The emitter under the ID, or null after the command's report.
-cParticleEmitter* Find(uint32_t id, const char* missing) {
+cParticleEmitter* FindEmitter(uint32_t id, const char* missing) {
   cParticleEmitter* emitter = particleEmitterRegistry.GetItem(id);
   if (!emitter) ReportMessage("Error", __FILE__, __LINE__, missing, int(id));
   return emitter;
 }
 
-void Register(uint32_t id, float x, float y) {
+void RegisterEmitter(uint32_t id, float x, float y) {
   cParticleEmitter* emitter = new cParticleEmitter;
   particleEmitterRegistry.AddItem(emitter, id);
   emitter->SetID(id);
@@ -35,7 +34,7 @@ uint32_t CreateParticles(float x, float y) {
     Error("Failed to create particle emitter, no free ID found");
     return 0;
   }
-  Register(id, x, y);
+  RegisterEmitter(id, x, y);
   return id;
 }
 
@@ -46,7 +45,7 @@ void CreateParticles(uint32_t id, float x, float y) {
   if (particleEmitterRegistry.GetItem(id))
     return ReportMessage("Error", __FILE__, __LINE__, "Failed to create particle emitter %d, ID already exists",
                          int(id));
-  Register(id, x, y);
+  RegisterEmitter(id, x, y);
 }
 
 void DeleteParticles(uint32_t id) { delete particleEmitterRegistry.RemoveItem(id); }
@@ -66,7 +65,7 @@ void UpdateAllParticles(float seconds) {
 }
 
 void SetParticlesImage(uint32_t id, uint32_t imageID) {
-  cParticleEmitter* e = Find(id, "Failed to set particle emitter %d image, emitter does not exist");
+  cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d image, emitter does not exist");
   if (!e) return;
   cImage* image = nullptr;
   if (imageID && !(image = imageRegistry.GetItem(imageID)))
@@ -76,168 +75,172 @@ void SetParticlesImage(uint32_t id, uint32_t imageID) {
 }
 
 void AddParticlesColorKeyFrame(uint32_t id, float time, uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
-  if (cParticleEmitter* e = Find(id, "Failed to add particle emitter %d color, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to add particle emitter %d color, emitter does not exist"))
     e->AddColorKey(time, float(red) / 255, float(green) / 255, float(blue) / 255, float(alpha) / 255);
 }
 void AddParticlesForce(uint32_t id, float start, float end, float x, float y) {
-  if (cParticleEmitter* e = Find(id, "Failed to add particle emitter %d force, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to add particle emitter %d force, emitter does not exist"))
     e->AddForce(start, end, x, y);
 }
 void AddParticlesScaleKeyFrame(uint32_t id, float time, float scale) {
-  if (cParticleEmitter* e = Find(id, "Failed to add particle emitter %d scale, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to add particle emitter %d scale, emitter does not exist"))
     e->AddScaleKey(time, scale);
 }
 void ClearParticlesColors(uint32_t id) {
-  if (cParticleEmitter* e = Find(id, "Failed to clear particle emitter %d colors, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to clear particle emitter %d colors, emitter does not exist"))
     e->ClearColorKeys();
 }
 void ClearParticlesForces(uint32_t id) {
-  if (cParticleEmitter* e = Find(id, "Failed to clear particle emitter %d forces, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to clear particle emitter %d forces, emitter does not exist"))
     e->ClearForces();
 }
 void ClearParticlesScales(uint32_t id) {
-  if (cParticleEmitter* e = Find(id, "Failed to clear particle emitter %d scales, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to clear particle emitter %d scales, emitter does not exist"))
     e->ClearScaleKeys();
 }
 void DrawParticles(uint32_t id) {
-  if (cParticleEmitter* e = Find(id, "Failed to draw particle emitter %d, emitter does not exist")) e->Draw();
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to draw particle emitter %d, emitter does not exist")) e->Draw();
 }
 void FixParticlesToScreen(uint32_t id, int mode) {
-  if (cParticleEmitter* e = Find(id, "Failed to fix particle emitter %d to screen, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to fix particle emitter %d to screen, emitter does not exist"))
     e->SetFlag(kParticlesFixed, mode != 0);
 }
 int GetParticlesActive(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d active, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d active, emitter does not exist");
   return e ? e->GetFlag(kParticlesActive) ? 1 : 0 : 0;
 }
 float GetParticlesAngle(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d angle, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d angle, emitter does not exist");
   return e ? e->GetAngle() : 0;
 }
 float GetParticlesAngleRad(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d angle (in radians), emitter does not exist");
+  const cParticleEmitter* e =
+      FindEmitter(id, "Failed to get particle emitter %d angle (in radians), emitter does not exist");
   return e ? e->GetAngleRad() : 0;
 }
 int GetParticlesDepth(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d depth, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d depth, emitter does not exist");
   return e ? e->GetDepth() : 0;
 }
 float GetParticlesDirectionX(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d direction X, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d direction X, emitter does not exist");
   return e ? e->GetDirectionX() : 0;
 }
 float GetParticlesDirectionY(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d direction Y, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d direction Y, emitter does not exist");
   return e ? e->GetDirectionY() : 0;
 }
 float GetParticlesFrequency(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d frequency, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d frequency, emitter does not exist");
   return e ? e->GetFrequency() : 0;
 }
 float GetParticlesLife(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d life, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d life, emitter does not exist");
   return e ? e->GetLife() : 0;
 }
 int GetParticlesMaxReached(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d max reached, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d max reached, emitter does not exist");
   return e ? e->GetMaxReached() : 0;
 }
 float GetParticlesSize(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d size, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d size, emitter does not exist");
   return e ? e->GetSize() : 0;
 }
 int GetParticlesVisible(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d visibility, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d visibility, emitter does not exist");
   return e ? e->GetFlag(kParticlesVisible) ? 1 : 0 : 0;
 }
 float GetParticlesX(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d X, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d X, emitter does not exist");
   return e ? e->GetX() : 0;
 }
 float GetParticlesY(uint32_t id) {
-  const cParticleEmitter* e = Find(id, "Failed to get particle emitter %d Y, emitter does not exist");
+  const cParticleEmitter* e = FindEmitter(id, "Failed to get particle emitter %d Y, emitter does not exist");
   return e ? e->GetY() : 0;
 }
 void OffsetParticles(uint32_t id, float dx, float dy) {
-  if (cParticleEmitter* e = Find(id, "Failed to offset particle emitter %d, emitter does not exist")) e->Offset(dx, dy);
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to offset particle emitter %d, emitter does not exist"))
+    e->Offset(dx, dy);
 }
 void ResetParticleCount(uint32_t id) {
-  if (cParticleEmitter* e = Find(id, "Failed to reset particle emitter %d count, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to reset particle emitter %d count, emitter does not exist"))
     e->ResetCount();
 }
 void SetParticlesActive(uint32_t id, int active) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d active, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d active, emitter does not exist"))
     e->SetFlag(kParticlesActive, active != 0);
 }
 void SetParticlesAngle(uint32_t id, float degrees) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d angle, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d angle, emitter does not exist"))
     e->SetAngle(degrees);
 }
 void SetParticlesAngleRad(uint32_t id, float radians) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d angle, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d angle, emitter does not exist"))
     e->SetAngleRad(radians);
 }
 void SetParticlesColorInterpolation(uint32_t id, int on) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d color interpolation, emitter does not exist"))
+  if (cParticleEmitter* e =
+          FindEmitter(id, "Failed to set particle emitter %d color interpolation, emitter does not exist"))
     e->SetFlag(kParticlesInterpolateColor, on != 0);
 }
 void SetParticlesDepth(uint32_t id, int depth) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d depth, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d depth, emitter does not exist"))
     e->SetDepth(depth);
 }
 void SetParticlesDirection(uint32_t id, float vx, float vy) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d direction, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d direction, emitter does not exist"))
     e->SetDirection(vx, vy);
 }
 void SetParticlesFaceDirection(uint32_t id, int on) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d face direction, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d face direction, emitter does not exist"))
     e->SetFlag(kParticlesFaceDirection, on != 0);
 }
 void SetParticlesFrequency(uint32_t id, float perSecond) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d frequency, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d frequency, emitter does not exist"))
     e->SetFrequency(perSecond);
 }
 void SetParticlesLife(uint32_t id, float seconds) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d life, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d life, emitter does not exist"))
     e->SetLife(seconds);
 }
 void SetParticlesMax(uint32_t id, int count) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d max, emitter does not exist")) e->SetMax(count);
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d max, emitter does not exist"))
+    e->SetMax(count);
 }
 void SetParticlesPosition(uint32_t id, float x, float y) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d position, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d position, emitter does not exist"))
     e->SetPosition(x, y);
 }
 void SetParticlesRotationRange(uint32_t id, float a, float b) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d rotation range, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d rotation range, emitter does not exist"))
     e->SetRotationRangeRad(a * kPi / 180, b * kPi / 180);
 }
 void SetParticlesRotationRangeRad(uint32_t id, float a, float b) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d rotation range, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d rotation range, emitter does not exist"))
     e->SetRotationRangeRad(a, b);
 }
 void SetParticlesSize(uint32_t id, float size) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d size, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d size, emitter does not exist"))
     e->SetSize(size);
 }
 void SetParticlesStartZone(uint32_t id, float x1, float y1, float x2, float y2) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d start zone, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d start zone, emitter does not exist"))
     e->SetStartZone(x1, y1, x2, y2);
 }
 void SetParticlesTransparency(uint32_t id, int mode) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d transparency, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d transparency, emitter does not exist"))
     e->SetTransparency(mode);
 }
 void SetParticlesVelocityRange(uint32_t id, float a, float b) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d velocity range, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d velocity range, emitter does not exist"))
     e->SetVelocityRange(a, b);
 }
 void SetParticlesVisible(uint32_t id, int visible) {
-  if (cParticleEmitter* e = Find(id, "Failed to set particle emitter %d visibility, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to set particle emitter %d visibility, emitter does not exist"))
     e->SetFlag(kParticlesVisible, visible != 0);
 }
 void UpdateParticles(uint32_t id, float seconds) {
-  if (cParticleEmitter* e = Find(id, "Failed to update particle emitter %d, emitter does not exist"))
+  if (cParticleEmitter* e = FindEmitter(id, "Failed to update particle emitter %d, emitter does not exist"))
     e->Update(seconds);
 }
 

@@ -10,14 +10,12 @@
 namespace zyr {
 namespace {
 
-float Scale() { return GetCurrent3DPhysicsWorld()->GetScale(); }
-
 // The direction (x, y, z) at the speed, in physics units; a zero direction gives no velocity.
 btVector3 Velocity(float x, float y, float z, float speed) {
   const btVector3 direction(x, y, z);
   const btScalar length = direction.length();
   if (length == 0) return btVector3(0, 0, 0);
-  return direction / length * speed / Scale();
+  return direction / length * speed / Current3DPhysicsScale();
 }
 
 // Runs set on the object's body when the preamble passes.
@@ -87,7 +85,7 @@ void SetObject3DPhysicsDamping(uint32_t objID, float linearDamp, float angularDa
 
 void SetObject3DPhysicsSleepingThreshold(uint32_t objID, float angular, float linear) {
   SetProperty(objID, "SetObject3DPhysicsSleepingThreshold",
-              [&](btRigidBody* body) { body->setSleepingThresholds(linear / Scale(), angular); });
+              [&](btRigidBody* body) { body->setSleepingThresholds(linear / Current3DPhysicsScale(), angular); });
 }
 
 void SetObject3DPhysicsDeactivationTime(uint32_t objID, float time) {
@@ -133,32 +131,32 @@ void SetObject3DPhysicsGroupAndMask(uint32_t objID, int group, int mask) {
 
 float GetObject3DPhysicsLinearVelocityX(uint32_t objID) {
   return GetProperty(objID, "GetObject3DPhysicsLinearVelocityX",
-                     [](const btRigidBody* b) { return b->getLinearVelocity().x() * Scale(); });
+                     [](const btRigidBody* b) { return b->getLinearVelocity().x() * Current3DPhysicsScale(); });
 }
 
 float GetObject3DPhysicsLinearVelocityY(uint32_t objID) {
   return GetProperty(objID, "GetObject3DPhysicsLinearVelocityY",
-                     [](const btRigidBody* b) { return b->getLinearVelocity().y() * Scale(); });
+                     [](const btRigidBody* b) { return b->getLinearVelocity().y() * Current3DPhysicsScale(); });
 }
 
 float GetObject3DPhysicsLinearVelocityZ(uint32_t objID) {
   return GetProperty(objID, "GetObject3DPhysicsLinearVelocityZ",
-                     [](const btRigidBody* b) { return b->getLinearVelocity().z() * Scale(); });
+                     [](const btRigidBody* b) { return b->getLinearVelocity().z() * Current3DPhysicsScale(); });
 }
 
 float GetObject3DPhysicsAngularVelocityX(uint32_t objID) {
   return GetProperty(objID, "GetObject3DPhysicsAngularVelocityX",
-                     [](const btRigidBody* b) { return b->getAngularVelocity().x() * Scale(); });
+                     [](const btRigidBody* b) { return b->getAngularVelocity().x() * Current3DPhysicsScale(); });
 }
 
 float GetObject3DPhysicsAngularVelocityY(uint32_t objID) {
   return GetProperty(objID, "GetObject3DPhysicsAngularVelocityY",
-                     [](const btRigidBody* b) { return b->getAngularVelocity().y() * Scale(); });
+                     [](const btRigidBody* b) { return b->getAngularVelocity().y() * Current3DPhysicsScale(); });
 }
 
 float GetObject3DPhysicsAngularVelocityZ(uint32_t objID) {
   return GetProperty(objID, "GetObject3DPhysicsAngularVelocityZ",
-                     [](const btRigidBody* b) { return b->getAngularVelocity().z() * Scale(); });
+                     [](const btRigidBody* b) { return b->getAngularVelocity().z() * Current3DPhysicsScale(); });
 }
 
 float GetObject3DPhysicsMass(uint32_t objID) {
@@ -191,7 +189,7 @@ float GetObject3DPhysicsAngularDamp(uint32_t objID) {
 
 float GetObject3DPhysicsLinearSleepingThreshold(uint32_t objID) {
   return GetProperty(objID, "GetObject3DPhysicsLinearSleepingThreshold",
-                     [](const btRigidBody* b) { return b->getLinearSleepingThreshold() * Scale(); });
+                     [](const btRigidBody* b) { return b->getLinearSleepingThreshold() * Current3DPhysicsScale(); });
 }
 
 float GetObject3DPhysicsAngularSleepingThreshold(uint32_t objID) {

@@ -1,5 +1,6 @@
 // The character controller commands: creating and deleting, the settings, walking, turning,
 // jumping, crouching and standing.
+#include "core/degrees.h"
 #include "core/registries.h"
 #include "core/zyrstring.h"
 #include "physics3d/charactercontroller3d.h"
@@ -12,8 +13,6 @@
 namespace zyr {
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.295776f;
 // Character, kinematic and static filters.
 constexpr int kControllerGroup = 38;
 

@@ -22,8 +22,6 @@ float ContactCoordinate(int axis, const char* command) {
   return report ? report->GetPosition()[axis] : 0;
 }
 
-void WriteVector(uint32_t vectorID, const btVector3& value) { SetVector3(vectorID, value.x(), value.y(), value.z()); }
-
 // The body of the object after "<command>: Object <which> ID Is Not Valid" or "... does not have
 // a Physics body" checks; null on failure.
 const btRigidBody* FindPairBody(uint32_t objID, const char* which) {
@@ -64,7 +62,7 @@ int GetObject3DPhysicsContactVector(uint32_t outPosVec3) {
     return 0;
   const ContactReport* report = CurrentReport(kCommand);
   if (!report) return 0;
-  WriteVector(outPosVec3, report->GetPosition() * GetCurrent3DPhysicsWorld()->GetScale());
+  SetVector3Value(outPosVec3, report->GetPosition() * GetCurrent3DPhysicsWorld()->GetScale());
   return 1;
 }
 
@@ -84,7 +82,7 @@ int GetObjects3DPhysicsContactPositionVector(uint32_t objA, uint32_t objB, uint3
     return 0;
   btVector3 position;
   if (!GetBodiesContactPoint3D(bodyA, bodyB, position)) return 0;
-  WriteVector(outPosVec3, position * GetCurrent3DPhysicsWorld()->GetScale());
+  SetVector3Value(outPosVec3, position * GetCurrent3DPhysicsWorld()->GetScale());
   return 1;
 }
 

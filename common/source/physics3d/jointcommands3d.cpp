@@ -1,5 +1,6 @@
 // The commands that create 3D joints between the bodies of two objects, delete and enable them,
 // set their breaking threshold and read back where they are.
+#include "core/degrees.h"
 #include "core/registries.h"
 #include "core/zyrstring.h"
 #include "physics3d/joint3d.h"
@@ -10,8 +11,6 @@
 
 namespace zyr {
 namespace {
-
-constexpr float kRadiansToDegrees = 57.295776f;
 
 // Reports "<command>: <what>" through the vector check, which takes a whole message.
 bool CheckVector(uint32_t vectorID, const char* command, const char* what) {

@@ -1,5 +1,6 @@
 // Motors and limits of hinge, slider and cone-twist joints. Lengths, forces, impulses and
 // velocities are divided by the world's scale; limit angles are in degrees.
+#include "core/degrees.h"
 #include "physics3d/joint3d.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/vector3d.h"
@@ -7,8 +8,6 @@
 
 namespace zyr {
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // The joint's constraint when the world and joint exist and the joint is of the kind; otherwise
 // null after the failing check's message (kindMessage for a wrong kind).
@@ -36,8 +35,6 @@ btConeTwistConstraint* FindConeTwist(uint32_t jointID, const char* command, cons
   return FindJoint<btConeTwistConstraint>(jointID, command, JointKind3D::ConeTwist, kindMessage);
 }
 
-float Scale() { return GetCurrent3DPhysicsWorld()->GetScale(); }
-
 }  // namespace
 
 void Set3DPhysicsHingeJointMotorIsEnabled(uint32_t jointID, int enabled) {
@@ -49,7 +46,7 @@ void Set3DPhysicsHingeJointMotorIsEnabled(uint32_t jointID, int enabled) {
 void Set3DPhysicsHingeJointMaxMotorImpulse(uint32_t jointID, float impulse) {
   if (auto* hinge = FindHinge(jointID, "Set3DPhysicsHingeJointMaxMotorImpulse",
                               "Set3DPhysicsHingeJointMaxMotorImpulse: Joint is not a hinge joint"))
-    hinge->setMaxMotorImpulse(impulse / Scale());
+    hinge->setMaxMotorImpulse(impulse / Current3DPhysicsScale());
 }
 
 void Set3DPhysicsHingeJointMotorVelocity(uint32_t jointID, float value) {
@@ -60,7 +57,7 @@ void Set3DPhysicsHingeJointMotorVelocity(uint32_t jointID, float value) {
   // covers only the time since this call. Within the same millisecond the motor keeps its
   // previous target velocity rather than divide by zero.
   const float ms = GetCurrent3DPhysicsWorld()->TakeStepMilliseconds();
-  if (ms > 0) hinge->setMotorTarget(value / Scale(), ms);
+  if (ms > 0) hinge->setMotorTarget(value / Current3DPhysicsScale(), ms);
 }
 
 void Set3DPhysicsJointHingeLimits(uint32_t jointID, float low, float high) {
@@ -78,21 +75,21 @@ void Set3DPhysicsSliderJointPoweredLinearMotorIsEnabled(uint32_t jointID, int en
 void Set3DPhysicsSliderJointMaxLinearMotorForce(uint32_t jointID, float force) {
   if (auto* slider = FindSlider(jointID, "Set3DPhysicsSliderJointMaxLinearMotorForce",
                                 "Set3DPhysicsSliderJointMaxLinearMotorForce: Joint is not a slider joint"))
-    slider->setMaxLinMotorForce(force / Scale());
+    slider->setMaxLinMotorForce(force / Current3DPhysicsScale());
 }
 
 void Set3DPhysicsSliderJointTargetLinearMotorVelocity(uint32_t jointID, float velocity) {
   if (auto* slider = FindSlider(jointID, "Set3DPhysicsSliderJointTargetLinearMotorVelocity",
                                 "Set3DPhysicsSliderJointTargetLinearMotorVelocity: Joint is not a slider joint"))
-    slider->setTargetLinMotorVelocity(velocity / Scale());
+    slider->setTargetLinMotorVelocity(velocity / Current3DPhysicsScale());
 }
 
 void Set3DPhysicsSliderJointLinearLimits(uint32_t jointID, float lower, float upper) {
   auto* slider = FindSlider(jointID, "Set3DPhysicsSliderJointLinearLimits",
                             " Set3DPhysicsSliderJointLinearLimits: JointID is not a slider joint");
   if (!slider) return;
-  slider->setLowerLinLimit(lower / Scale());
-  slider->setUpperLinLimit(upper / Scale());
+  slider->setLowerLinLimit(lower / Current3DPhysicsScale());
+  slider->setUpperLinLimit(upper / Current3DPhysicsScale());
 }
 
 void Set3DPhysicsSliderJointAngularLimits(uint32_t jointID, float lower, float upper) {
@@ -120,7 +117,7 @@ void Set3DPhysicsTwistJointMotorIsEnabled(uint32_t jointID, int enabled) {
 void Set3DPhysicsTwistJointMaxMotorImpulse(uint32_t jointID, float impulse) {
   if (auto* cone = FindConeTwist(jointID, "Set3DPhysicsTwistJointMaxMotorImpulse",
                                  "Set3DPhysicsTwistJointMaxMotorImpulse: Joint is not a twist joint"))
-    cone->setMaxMotorImpulse(impulse / Scale());
+    cone->setMaxMotorImpulse(impulse / Current3DPhysicsScale());
 }
 
 void Set3DPhysicsTwistJointMotorRotationTarget(uint32_t jointID, uint32_t rotationVec3) {

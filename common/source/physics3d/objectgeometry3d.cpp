@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/degrees.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/face.h"
@@ -10,8 +11,6 @@
 
 namespace zyr {
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // Calls visit with each corner of the object's collision faces, scaled by the object's scale.
 // Every mesh with the collision flag counts, skinned ones too.

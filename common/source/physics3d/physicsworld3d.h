@@ -58,6 +58,8 @@ bool Has3DPhysicsWorld();
 bool Check3DPhysicsWorld();
 // The current world; call Check3DPhysicsWorld first.
 PhysicsWorld3D* GetCurrent3DPhysicsWorld();
+// The current world's scale; call Check3DPhysicsWorld first.
+inline float Current3DPhysicsScale() { return GetCurrent3DPhysicsWorld()->GetScale(); }
 btDiscreteDynamicsWorld* GetCurrentDynamicsWorld3D();
 
 // Appends a world; the first one stays current.

@@ -2,6 +2,8 @@
 // bodies, the per-step drive of the skeleton, and the registry-wide helpers.
 #include "physics3d/ragdoll3d.h"
 
+#include "core/degrees.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,6 @@
 namespace zyr {
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kBoneFriction = 0.5f;
 
 bool IsBodyAsleep(const btRigidBody& body) {

@@ -9,8 +9,6 @@
 namespace zyr {
 namespace {
 
-float Scale() { return GetCurrent3DPhysicsWorld()->GetScale(); }
-
 // The ray after the world and ray checks, or null.
 Ray* FindRay(uint32_t rayID, const char* rayMessage) {
   if (!Check3DPhysicsWorld() || !Check3DPhysicsRayID(rayID, rayMessage)) return nullptr;
@@ -35,8 +33,8 @@ Ray* FindRayAndSegment(uint32_t rayID, uint32_t fromVec, uint32_t toVec, const C
   Ray* ray = FindRay(rayID, messages.ray);
   if (!ray || !Check3DPhysicsVectorID(fromVec, messages.vector) || !Check3DPhysicsVectorID(toVec, messages.vector))
     return nullptr;
-  from = GetVector3Value(fromVec) / Scale();
-  to = GetVector3Value(toVec) / Scale();
+  from = GetVector3Value(fromVec) / Current3DPhysicsScale();
+  to = GetVector3Value(toVec) / Current3DPhysicsScale();
   return ray;
 }
 
@@ -47,15 +45,13 @@ bool RayHitsObject(const Ray* ray, uint32_t objID, bool allHits) {
   return false;
 }
 
-void WriteVector(uint32_t vectorID, const btVector3& value) { SetVector3(vectorID, value.x(), value.y(), value.z()); }
-
 // Writes hit index's point into the vector, or (-s, -s, -s) without that hit (then 0).
 int ContactPosition(uint32_t rayID, int index, uint32_t vectorID) {
   Ray* ray = FindRay(rayID, "Get3DPhysicsRayCastContactPosition: Ray ID is not valid");
   if (!ray || !Check3DPhysicsVectorID(vectorID, "Get3DPhysicsRayCastContactPosition: Vector ID not valid")) return 0;
   btVector3 position(-1, -1, -1);
   const bool hit = ray->GetContactPosition(index, position);
-  WriteVector(vectorID, position * Scale());
+  SetVector3Value(vectorID, position * Current3DPhysicsScale());
   return hit ? 1 : 0;
 }
 
@@ -138,7 +134,7 @@ void Get3DPhysicsRayCastNormalVector(uint32_t rayID, uint32_t outVec3) {
   const Ray* ray = FindRay(rayID, "Get3DPhysicsRayCastNormalVector: Ray ID is not valid");
   if (!ray || !Check3DPhysicsVectorID(outVec3, "Get3DPhysicsRayCastNormalVector: Vector ID not valid")) return;
   btVector3 normal;
-  if (ray->GetNormal(normal)) WriteVector(outVec3, normal);
+  if (ray->GetNormal(normal)) SetVector3Value(outVec3, normal);
 }
 
 }  // namespace zyr

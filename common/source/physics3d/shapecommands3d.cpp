@@ -13,8 +13,6 @@
 namespace zyr {
 namespace {
 
-float Scale() { return GetCurrent3DPhysicsWorld()->GetScale(); }
-
 // Runs make on the object's body when the preamble passes, and sets the shape it returns.
 template <class Make>
 void SetShape(uint32_t objID, const char* command, Make make) {
@@ -25,11 +23,11 @@ void SetShape(uint32_t objID, const char* command, Make make) {
 template <class Make>
 void SetShapeFromVector(uint32_t objID, uint32_t vectorID, const char* command, const char* vectorMessage, Make make) {
   if (!Check3DPhysicsWorld() || !Check3DPhysicsVectorID(vectorID, vectorMessage)) return;
-  const btVector3 size = GetVector3Value(vectorID) / Scale();
+  const btVector3 size = GetVector3Value(vectorID) / Current3DPhysicsScale();
   SetShape(objID, command, [&] { return make(size); });
 }
 
-btVector3 CollisionSize(uint32_t objID) { return GetObjectCollisionSize3D(objID) / Scale(); }
+btVector3 CollisionSize(uint32_t objID) { return GetObjectCollisionSize3D(objID) / Current3DPhysicsScale(); }
 
 // The compound shape of the object's body after the preamble and the vector checks, or null.
 btCompoundShape* FindCompound(uint32_t objID, const char* command,
@@ -64,8 +62,8 @@ void AddTurnedChild(uint32_t objID, uint32_t positionVec, uint32_t rotationVec, 
   const btVector3 angles = GetVector3Radians(rotationVec);
   btMatrix3x3 basis;
   basis.setEulerZYX(angles.x(), angles.y(), angles.z());
-  const btTransform transform(basis, GetVector3Value(positionVec) / Scale());
-  compound->addChildShape(transform, make(GetVector3Value(sizeVec) / (Scale() * sizeFactor)));
+  const btTransform transform(basis, GetVector3Value(positionVec) / Current3DPhysicsScale());
+  compound->addChildShape(transform, make(GetVector3Value(sizeVec) / (Current3DPhysicsScale() * sizeFactor)));
 }
 
 }  // namespace
@@ -80,7 +78,8 @@ void SetObjectShapeBox(uint32_t objID, uint32_t sizeVectorID) {
 }
 
 void SetObjectShapeBox(uint32_t objID, float sizeX, float sizeY, float sizeZ) {
-  SetShape(objID, "SetObjectShapeBox", [&] { return CreateBoxShape3D(btVector3(sizeX, sizeY, sizeZ) / Scale()); });
+  SetShape(objID, "SetObjectShapeBox",
+           [&] { return CreateBoxShape3D(btVector3(sizeX, sizeY, sizeZ) / Current3DPhysicsScale()); });
 }
 
 void SetObjectShapeCapsule(uint32_t objID, int axis) {
@@ -94,7 +93,7 @@ void SetObjectShapeCapsule(uint32_t objID, int axis, uint32_t sizeVectorID) {
 
 void SetObjectShapeCapsule(uint32_t objID, int axis, float sizeX, float sizeY, float sizeZ) {
   SetShape(objID, "SetObjectShapeCapsule",
-           [&] { return CreateCapsuleShape3D(btVector3(sizeX, sizeY, sizeZ) / Scale(), axis); });
+           [&] { return CreateCapsuleShape3D(btVector3(sizeX, sizeY, sizeZ) / Current3DPhysicsScale(), axis); });
 }
 
 void SetObjectShapeCone(uint32_t objID, int axis) {
@@ -103,7 +102,7 @@ void SetObjectShapeCone(uint32_t objID, int axis) {
 
 void SetObjectShapeCone(uint32_t objID, int axis, float height, float diameter) {
   SetShape(objID, "SetObjectShapeCone",
-           [&] { return CreateConeShape3D(btVector3(diameter, height, diameter) / Scale(), axis); });
+           [&] { return CreateConeShape3D(btVector3(diameter, height, diameter) / Current3DPhysicsScale(), axis); });
 }
 
 void SetObjectShapeCylinder(uint32_t objID, int axis) {
@@ -111,17 +110,18 @@ void SetObjectShapeCylinder(uint32_t objID, int axis) {
 }
 
 void SetObjectShapeCylinder(uint32_t objID, int axis, float height, float diameter) {
-  SetShape(objID, "SetObjectShapeCylinder",
-           [&] { return CreateCylinderShape3D(btVector3(diameter, height, diameter) / Scale(), axis); });
+  SetShape(objID, "SetObjectShapeCylinder", [&] {
+    return CreateCylinderShape3D(btVector3(diameter, height, diameter) / Current3DPhysicsScale(), axis);
+  });
 }
 
 void SetObjectShapeSphere(uint32_t objID) {
   SetShape(objID, "SetObjectShapeSphere",
-           [&] { return CreateSphereShape3D(GetObjectLargestExtent3D(objID) / Scale()); });
+           [&] { return CreateSphereShape3D(GetObjectLargestExtent3D(objID) / Current3DPhysicsScale()); });
 }
 
 void SetObjectShapeSphere(uint32_t objID, float diameter) {
-  SetShape(objID, "SetObjectShapeSphere", [&] { return CreateSphereShape3D(diameter / Scale()); });
+  SetShape(objID, "SetObjectShapeSphere", [&] { return CreateSphereShape3D(diameter / Current3DPhysicsScale()); });
 }
 
 void SetObjectShapeCompound(uint32_t objID) {
@@ -180,8 +180,8 @@ void AddObjectShapeCylinder(uint32_t objID, uint32_t positionVectorID, uint32_t 
 void AddObjectShapeSphere(uint32_t objID, uint32_t positionVectorID, float diameter) {
   btCompoundShape* compound = FindCompound(objID, "AddObjectShapeSphere", {{positionVectorID, kPosition}});
   if (!compound) return;
-  const btTransform transform(btMatrix3x3::getIdentity(), GetVector3Value(positionVectorID) / Scale());
-  compound->addChildShape(transform, CreateSphereShape3D(diameter / Scale()));
+  const btTransform transform(btMatrix3x3::getIdentity(), GetVector3Value(positionVectorID) / Current3DPhysicsScale());
+  compound->addChildShape(transform, CreateSphereShape3D(diameter / Current3DPhysicsScale()));
 }
 
 }  // namespace zyr

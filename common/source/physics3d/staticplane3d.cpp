@@ -1,6 +1,7 @@
 // Static planes and their commands.
 #include "physics3d/staticplane3d.h"
 
+#include "core/degrees.h"
 #include "core/registries.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/rigidbody3d.h"
@@ -8,8 +9,6 @@
 
 namespace zyr {
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // The plane's body after the world and ID checks, or null.
 btRigidBody* FindPlaneBody(uint32_t planeID, const char* message) {

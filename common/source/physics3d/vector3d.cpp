@@ -1,14 +1,13 @@
 // Vector items and the vector commands. Vectors need no world.
 #include "physics3d/vector3d.h"
 
+#include "core/degrees.h"
 #include "core/registries.h"
 #include "core/zyrvector.h"
 #include "zyr.h"
 
 namespace zyr {
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 ZYRVector Read(uint32_t vectorID) {
   const float* v = vectors3D.GetItem(vectorID)->GetValue();
@@ -34,6 +33,10 @@ bool Check3DPhysicsVectorID(uint32_t vectorID, const char* message) {
 btVector3 ToBulletVector3(const float* value) { return btVector3(value[0], value[1], value[2]); }
 
 btVector3 GetVector3Value(uint32_t vectorID) { return ToBulletVector3(vectors3D.GetItem(vectorID)->GetValue()); }
+
+void SetVector3Value(uint32_t vectorID, const btVector3& value) {
+  SetVector3(vectorID, value.x(), value.y(), value.z());
+}
 
 btVector3 GetVector3Radians(uint32_t vectorID) { return GetVector3Value(vectorID) * kDegreesToRadians; }
 

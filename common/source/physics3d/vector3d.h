@@ -28,5 +28,7 @@ btVector3 GetVector3Value(uint32_t vectorID);
 // The value in degrees turned to radians.
 btVector3 GetVector3Radians(uint32_t vectorID);
 btVector3 ToBulletVector3(const float* value);
+// SetVector3 with the value's x, y and z.
+void SetVector3Value(uint32_t vectorID, const btVector3& value);
 
 }  // namespace zyr

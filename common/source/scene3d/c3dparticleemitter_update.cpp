@@ -1,19 +1,14 @@
 // c3DParticleEmitter::Update: emission at the frequency into the ring, then ageing every live slot.
 #include <cmath>
 
+#include "core/degrees.h"
+#include "core/random.h"
 #include "core/zyrquaternion.h"
 #include "core/zyrvector.h"
 #include "scene3d/c3dparticleemitter.h"
 #include "zyr.h"
 
 namespace zyr {
-namespace {
-
-constexpr float kDegreesToRadians = 3.1415927f / 180;
-
-float Unit() { return float(Random()) / 65535; }
-
-}  // namespace
 
 void c3DParticleEmitter::Update(float seconds) {
   if (!(flags & kActive) || !(seconds > 0)) return;
@@ -33,13 +28,14 @@ void c3DParticleEmitter::Emit() {
   c3DParticle& p = particles[nextSlot];
   float start[3];
   for (int i = 0; i < 3; ++i)
-    start[i] = position[i] + (zoneMax[i] > zoneMin[i] ? zoneMin[i] + (zoneMax[i] - zoneMin[i]) * Unit() : zoneMin[i]);
+    start[i] =
+        position[i] + (zoneMax[i] > zoneMin[i] ? zoneMin[i] + (zoneMax[i] - zoneMin[i]) * RandomUnit() : zoneMin[i]);
   p.x = start[0], p.y = start[1], p.z = start[2];
   ZYRVector v(direction[0], direction[1], direction[2]);
   if (angle1 > 0 || angle2 > 0) {
     // A direction within the spread about +z, turned so that +z becomes the direction.
-    const float a = (Unit() - 0.5f) * angle1 * kDegreesToRadians;
-    const float b = (Unit() - 0.5f) * angle2 * kDegreesToRadians;
+    const float a = (RandomUnit() - 0.5f) * angle1 * kDegreesToRadians;
+    const float b = (RandomUnit() - 0.5f) * angle2 * kDegreesToRadians;
     const float speed = v.GetLength();
     v = ZYRVector(std::cos(b) * std::sin(a) * speed, std::sin(b) * speed, std::cos(b) * std::cos(a) * speed);
     ZYRQuaternion turn;
@@ -47,7 +43,7 @@ void c3DParticleEmitter::Emit() {
     v.Mult(turn);
   }
   if (velocityMin != 1 || velocityMax != 1) {
-    const float factor = velocityMin + (velocityMax - velocityMin) * Unit();
+    const float factor = velocityMin + (velocityMax - velocityMin) * RandomUnit();
     v.x *= factor, v.y *= factor, v.z *= factor;
   }
   p.vx = v.x, p.vy = v.y, p.vz = v.z;

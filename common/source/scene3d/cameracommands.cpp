@@ -24,13 +24,13 @@ cCamera* FindCamera(uint32_t id, const char* prefix, const char* suffix = " - ca
 }
 
 template <class Set>
-void Change(uint32_t id, const char* prefix, Set set) {
+void ChangeCamera(uint32_t id, const char* prefix, Set set) {
   if (cCamera* camera = FindCamera(id, prefix)) set(*camera);
 }
 
 // The value read from the camera, or 0 after the missing-camera report.
 template <class Get>
-float Read(uint32_t id, const char* prefix, Get get) {
+float ReadCamera(uint32_t id, const char* prefix, Get get) {
   cCamera* camera = FindCamera(id, prefix);
   return camera ? get(*camera) : 0.0f;
 }
@@ -38,11 +38,11 @@ float Read(uint32_t id, const char* prefix, Get get) {
 }  // namespace
 
 void SetCameraPosition(uint32_t cameraID, float x, float y, float z) {
-  Change(cameraID, "Failed to set position for camera ", [&](cCamera& c) { c.SetNodePosition(x, y, z); });
+  ChangeCamera(cameraID, "Failed to set position for camera ", [&](cCamera& c) { c.SetNodePosition(x, y, z); });
 }
 
 void SetCameraRotation(uint32_t cameraID, float angleX, float angleY, float angleZ) {
-  Change(cameraID, "Failed to set rotation for camera ", [&](cCamera& c) {
+  ChangeCamera(cameraID, "Failed to set rotation for camera ", [&](cCamera& c) {
     ZYRQuaternion q;
     q.MakeFromEulerYXZ(angleX, angleY, angleZ);
     c.SetNodeRotation(q.w, q.x, q.y, q.z);
@@ -50,18 +50,18 @@ void SetCameraRotation(uint32_t cameraID, float angleX, float angleY, float angl
 }
 
 void SetCameraRotationQuat(uint32_t cameraID, float w, float x, float y, float z) {
-  Change(cameraID, "Failed to set rotation quat for camera ", [&](cCamera& c) { c.SetNodeRotation(w, x, y, z); });
+  ChangeCamera(cameraID, "Failed to set rotation quat for camera ", [&](cCamera& c) { c.SetNodeRotation(w, x, y, z); });
 }
 
 void SetCameraLookAt(uint32_t cameraID, float x, float y, float z, float roll) {
-  Change(cameraID, "Failed to set look at for camera ", [&](cCamera& c) { c.LookAt(x, y, z, roll); });
+  ChangeCamera(cameraID, "Failed to set look at for camera ", [&](cCamera& c) { c.LookAt(x, y, z, roll); });
 }
 
 void MoveCameraLocalX(uint32_t cameraID, float amount) {
-  Change(cameraID, "Failed to set move local x for camera ", [&](cCamera& c) { c.MoveLocalX(amount); });
+  ChangeCamera(cameraID, "Failed to set move local x for camera ", [&](cCamera& c) { c.MoveLocalX(amount); });
 }
 void MoveCameraLocalY(uint32_t cameraID, float amount) {
-  Change(cameraID, "Failed to set move local y for camera ", [&](cCamera& c) { c.MoveLocalY(amount); });
+  ChangeCamera(cameraID, "Failed to set move local y for camera ", [&](cCamera& c) { c.MoveLocalY(amount); });
 }
 void MoveCameraLocalZ(uint32_t cameraID, float amount) {
   if (cCamera* c = FindCamera(cameraID, "Failed to set move local z for camera ", " - Camera does not exist"))
@@ -69,51 +69,52 @@ void MoveCameraLocalZ(uint32_t cameraID, float amount) {
 }
 
 void RotateCameraLocalX(uint32_t cameraID, float angle) {
-  Change(cameraID, "Failed to set rotate local x for camera ", [&](cCamera& c) { c.RotateLocalX(angle); });
+  ChangeCamera(cameraID, "Failed to set rotate local x for camera ", [&](cCamera& c) { c.RotateLocalX(angle); });
 }
 void RotateCameraLocalY(uint32_t cameraID, float angle) {
-  Change(cameraID, "Failed to set rotate local y for camera ", [&](cCamera& c) { c.RotateLocalY(angle); });
+  ChangeCamera(cameraID, "Failed to set rotate local y for camera ", [&](cCamera& c) { c.RotateLocalY(angle); });
 }
 void RotateCameraLocalZ(uint32_t cameraID, float angle) {
-  Change(cameraID, "Failed to set rotate local z for camera ", [&](cCamera& c) { c.RotateLocalZ(angle); });
+  ChangeCamera(cameraID, "Failed to set rotate local z for camera ", [&](cCamera& c) { c.RotateLocalZ(angle); });
 }
 void RotateCameraGlobalX(uint32_t cameraID, float angle) {
-  Change(cameraID, "Failed to set rotate global x for camera ", [&](cCamera& c) { c.RotateGlobalX(angle); });
+  ChangeCamera(cameraID, "Failed to set rotate global x for camera ", [&](cCamera& c) { c.RotateGlobalX(angle); });
 }
 void RotateCameraGlobalY(uint32_t cameraID, float angle) {
-  Change(cameraID, "Failed to set rotate global y for camera ", [&](cCamera& c) { c.RotateGlobalY(angle); });
+  ChangeCamera(cameraID, "Failed to set rotate global y for camera ", [&](cCamera& c) { c.RotateGlobalY(angle); });
 }
 void RotateCameraGlobalZ(uint32_t cameraID, float angle) {
-  Change(cameraID, "Failed to set rotate global z for camera ", [&](cCamera& c) { c.RotateGlobalZ(angle); });
+  ChangeCamera(cameraID, "Failed to set rotate global z for camera ", [&](cCamera& c) { c.RotateGlobalZ(angle); });
 }
 
 void SetCameraFOV(uint32_t cameraID, float fov) {
   if (fov < 0) return Error("Failed to set camera field of view, value must be greater than or equal to 0");
-  Change(cameraID, "Failed to set FOV for camera ", [&](cCamera& c) { c.SetFOV(fov); });
+  ChangeCamera(cameraID, "Failed to set FOV for camera ", [&](cCamera& c) { c.SetFOV(fov); });
 }
 
 void SetCameraAspect(uint32_t cameraID, float aspect) {
   if (aspect <= 0) return Error("Failed to set camera aspect ratio, value must be greater than 0.");
-  Change(cameraID, "Failed to set aspect for camera ", [&](cCamera& c) { c.SetAspectRatio(aspect); });
+  ChangeCamera(cameraID, "Failed to set aspect for camera ", [&](cCamera& c) { c.SetAspectRatio(aspect); });
 }
 
 void SetCameraRange(uint32_t cameraID, float near, float far) {
   if (near <= 0) return Error("Failed to set camera range, near value must be greater than 0.");
   if (near >= far) return Error("Failed to set camera range, near value must be less than far value.");
-  Change(cameraID, "Failed to set range for camera ", [&](cCamera& c) { c.SetRange(near, far); });
+  ChangeCamera(cameraID, "Failed to set range for camera ", [&](cCamera& c) { c.SetRange(near, far); });
 }
 
 void SetCameraOrthoWidth(uint32_t cameraID, float width) {
   if (width <= 0) return Error("Failed to set camera ortho width, value must be greater than 0.");
-  Change(cameraID, "Failed to set ortho width for camera ", [&](cCamera& c) { c.SetOrthoWidth(width); });
+  ChangeCamera(cameraID, "Failed to set ortho width for camera ", [&](cCamera& c) { c.SetOrthoWidth(width); });
 }
 
 void SetCameraBounds(uint32_t cameraID, float left, float right, float top, float bottom) {
-  Change(cameraID, "Failed to set bounds for camera ", [&](cCamera& c) { c.SetBounds(left, right, top, bottom); });
+  ChangeCamera(cameraID, "Failed to set bounds for camera ",
+               [&](cCamera& c) { c.SetBounds(left, right, top, bottom); });
 }
 
 void SetCameraOffCenter(uint32_t cameraID, int mode) {
-  Change(cameraID, "Failed to set off center for camera ", [&](cCamera& c) { c.SetOffCenter(mode != 0); });
+  ChangeCamera(cameraID, "Failed to set off center for camera ", [&](cCamera& c) { c.SetOffCenter(mode != 0); });
 }
 
 void FixCameraToObject(uint32_t cameraID, uint32_t objID) {
@@ -130,46 +131,49 @@ void FixCameraToObject(uint32_t cameraID, uint32_t objID) {
 }
 
 float GetCameraX(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get x for camera ", [](cCamera& c) { return c.GetLocalPosition().x; });
+  return ReadCamera(cameraID, "Failed to get x for camera ", [](cCamera& c) { return c.GetLocalPosition().x; });
 }
 float GetCameraY(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get y for camera ", [](cCamera& c) { return c.GetLocalPosition().y; });
+  return ReadCamera(cameraID, "Failed to get y for camera ", [](cCamera& c) { return c.GetLocalPosition().y; });
 }
 float GetCameraZ(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get z for camera ", [](cCamera& c) { return c.GetLocalPosition().z; });
+  return ReadCamera(cameraID, "Failed to get z for camera ", [](cCamera& c) { return c.GetLocalPosition().z; });
 }
 float GetCameraWorldX(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get world x for camera ", [](cCamera& c) { return c.GetWorldPosition().x; });
+  return ReadCamera(cameraID, "Failed to get world x for camera ", [](cCamera& c) { return c.GetWorldPosition().x; });
 }
 float GetCameraWorldY(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get world y for camera ", [](cCamera& c) { return c.GetWorldPosition().y; });
+  return ReadCamera(cameraID, "Failed to get world y for camera ", [](cCamera& c) { return c.GetWorldPosition().y; });
 }
 float GetCameraWorldZ(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get world z for camera ", [](cCamera& c) { return c.GetWorldPosition().z; });
+  return ReadCamera(cameraID, "Failed to get world z for camera ", [](cCamera& c) { return c.GetWorldPosition().z; });
 }
 float GetCameraAngleX(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get angle x for camera ", [](cCamera& c) { return c.GetLocalRotation().GetEulerX(); });
+  return ReadCamera(cameraID, "Failed to get angle x for camera ",
+                    [](cCamera& c) { return c.GetLocalRotation().GetEulerX(); });
 }
 float GetCameraAngleY(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get angle y for camera ", [](cCamera& c) { return c.GetLocalRotation().GetEulerY(); });
+  return ReadCamera(cameraID, "Failed to get angle y for camera ",
+                    [](cCamera& c) { return c.GetLocalRotation().GetEulerY(); });
 }
 float GetCameraAngleZ(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get angle z for camera ", [](cCamera& c) { return c.GetLocalRotation().GetEulerZ(); });
+  return ReadCamera(cameraID, "Failed to get angle z for camera ",
+                    [](cCamera& c) { return c.GetLocalRotation().GetEulerZ(); });
 }
 float GetCameraQuatW(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get quat w for camera ", [](cCamera& c) { return c.GetLocalRotation().w; });
+  return ReadCamera(cameraID, "Failed to get quat w for camera ", [](cCamera& c) { return c.GetLocalRotation().w; });
 }
 float GetCameraQuatX(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get quat x for camera ", [](cCamera& c) { return c.GetLocalRotation().x; });
+  return ReadCamera(cameraID, "Failed to get quat x for camera ", [](cCamera& c) { return c.GetLocalRotation().x; });
 }
 float GetCameraQuatY(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get quat y for camera ", [](cCamera& c) { return c.GetLocalRotation().y; });
+  return ReadCamera(cameraID, "Failed to get quat y for camera ", [](cCamera& c) { return c.GetLocalRotation().y; });
 }
 float GetCameraQuatZ(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get quat z for camera ", [](cCamera& c) { return c.GetLocalRotation().z; });
+  return ReadCamera(cameraID, "Failed to get quat z for camera ", [](cCamera& c) { return c.GetLocalRotation().z; });
 }
 float GetCameraFOV(uint32_t cameraID) {
-  return Read(cameraID, "Failed to get FOV for camera ", [](cCamera& c) { return c.GetFOV(); });
+  return ReadCamera(cameraID, "Failed to get FOV for camera ", [](cCamera& c) { return c.GetFOV(); });
 }
 
 }  // namespace zyr

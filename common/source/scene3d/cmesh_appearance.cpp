@@ -83,15 +83,6 @@ void cMesh::UpdateUVBounds() {
   flags &= ~kUVTransformsChanged;
 }
 
-namespace {
-
-template <class Constant>
-Constant* CloneOrNull(const Constant* constant) {
-  return constant ? constant->Clone() : nullptr;
-}
-
-}  // namespace
-
 void cMesh::CopyDrawingState(const cMesh& other) {
   for (int32_t stage = 0; stage <= other.images.GetHighestUsed(); ++stage)
     images.SetItem(uint32_t(stage), other.images.GetItem(uint32_t(stage)));

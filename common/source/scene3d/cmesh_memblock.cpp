@@ -12,7 +12,7 @@ namespace zyr {
 
 namespace {
 
-constexpr uint32_t kHeaderSize = 24;
+constexpr uint32_t kMeshHeaderSize = 24;
 // The largest name field; a name keeps at least one NUL after it.
 constexpr uint32_t kMaxNameField = 252;
 
@@ -57,7 +57,7 @@ struct MemblockLayout {
 };
 
 bool MemblockLayout::Read(uint64_t size, const uint8_t* data) {
-  if (size < kHeaderSize) {
+  if (size < kMeshHeaderSize) {
     Refuse("memblock is too small for the data it claims to contain");
     return false;
   }
@@ -68,7 +68,7 @@ bool MemblockLayout::Read(uint64_t size, const uint8_t* data) {
     Refuse("memblock cannot hold more than 255 vertex attributes");
     return false;
   }
-  uint64_t d = kHeaderSize;
+  uint64_t d = kMeshHeaderSize;
   for (uint32_t a = 0; a < attributeCount; ++a) {
     if (size < d + 8) {
       Refuse("memblock is too small for the data it claims to contain");
@@ -122,7 +122,7 @@ void cMesh::GetMemblockData(uint32_t* size, uint8_t** data) const {
     descriptorBytes += 4 + NameFieldLength(attributes[a].name);
     vertexSize += MemblockBytesPerVertex(attributes[a].type, attributes[a].components);
   }
-  const uint64_t vertexData = kHeaderSize + descriptorBytes;
+  const uint64_t vertexData = kMeshHeaderSize + descriptorBytes;
   const uint64_t indexData = vertexData + vertexSize * vertexCount;
   const uint64_t total = indexData + uint64_t(indexCount) * 4;
   if (total > UINT32_MAX) {
@@ -138,7 +138,7 @@ void cMesh::GetMemblockData(uint32_t* size, uint8_t** data) const {
   WriteU32(block + 12, uint32_t(vertexSize));
   WriteU32(block + 16, uint32_t(vertexData));
   WriteU32(block + 20, indexCount ? uint32_t(indexData) : 0);
-  uint8_t* d = block + kHeaderSize;
+  uint8_t* d = block + kMeshHeaderSize;
   for (uint8_t a = 0; a < attributeCount; ++a) {
     const cVertexAttrib& attribute = attributes[a];
     const uint32_t field = NameFieldLength(attribute.name);

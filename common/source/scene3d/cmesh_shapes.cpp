@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/degrees.h"
 #include "core/zyrquaternion.h"
 #include "scene3d/cmesh.h"
 
 namespace zyr {
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
 
 // Appends vertices to the position, normal and uv arrays of a shape.
 struct ShapeWriter {

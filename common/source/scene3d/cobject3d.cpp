@@ -23,10 +23,6 @@ ZYRShaderConstantValue* NewBuiltinConstant(uint32_t key) {
   return constant;
 }
 
-ZYRShaderConstantValue* CloneOrNull(const ZYRShaderConstantValue* constant) {
-  return constant ? constant->Clone() : nullptr;
-}
-
 }  // namespace
 
 cObject3D::cObject3D()

@@ -3,6 +3,7 @@
 // space once per bone and once for the tree.
 #include <cmath>
 
+#include "core/zyrvector_math.h"
 #include "scene3d/castsegment.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/collisionresults.h"
@@ -17,8 +18,6 @@ namespace {
 // geometry they bound.
 constexpr float kBoneBoxShrink = 0.9f;
 
-float Dot(const ZYRVector& a, const ZYRVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-ZYRVector Sub(const ZYRVector& a, const ZYRVector& b) { return ZYRVector(a.x - b.x, a.y - b.y, a.z - b.z); }
 ZYRVector Inverse(const ZYRVector& v) { return ZYRVector(1 / v.x, 1 / v.y, 1 / v.z); }
 
 ZYRVector Unrotate(const ZYRQuaternion& rotation, ZYRVector v) {

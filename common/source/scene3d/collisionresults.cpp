@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "core/zyrquaternion.h"
+#include "core/zyrvector_math.h"
 
 namespace zyr {
 
 namespace {
 
 constexpr int kMaxSlots = 500;
-
-float Dot(const ZYRVector& a, const ZYRVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 }  // namespace
 

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "core/zyrvector_math.h"
 #include "scene3d/collisionresults.h"
 
 namespace zyr {
 
 namespace {
 
-float Dot(const ZYRVector& a, const ZYRVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-ZYRVector Sub(const ZYRVector& a, const ZYRVector& b) { return ZYRVector(a.x - b.x, a.y - b.y, a.z - b.z); }
 ZYRVector AddScaled(const ZYRVector& a, const ZYRVector& b, float t) {
   return ZYRVector(a.x + b.x * t, a.y + b.y * t, a.z + b.z * t);
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kConstantPrefix = "Failed to set shader constant for object ";
 
-int Channel(float value) { return int(std::lround(value * 255)); }
+int UnitToByte(float value) { return int(std::lround(value * 255)); }
 
 void SetArrayConstant(uint32_t objID, const char* name, uint32_t index, uint32_t components, float x, float y,
                       float z, float w) {
@@ -39,22 +39,22 @@ void SetObjectColorEmissive(uint32_t objID, int red, int green, int blue) {
 
 int GetObjectColorRed(uint32_t objID) {
   const cObject3D* object = FindObject(objID, "Failed to GetObjectColorRed for object ");
-  return object ? Channel(object->color[0]) : 0;
+  return object ? UnitToByte(object->color[0]) : 0;
 }
 
 int GetObjectColorGreen(uint32_t objID) {
   const cObject3D* object = FindObject(objID, "Failed to GetObjectColorGreen for object ");
-  return object ? Channel(object->color[1]) : 0;
+  return object ? UnitToByte(object->color[1]) : 0;
 }
 
 int GetObjectColorBlue(uint32_t objID) {
   const cObject3D* object = FindObject(objID, "Failed to GetObjectColorBlue for object ");
-  return object ? Channel(object->color[2]) : 0;
+  return object ? UnitToByte(object->color[2]) : 0;
 }
 
 int GetObjectAlpha(uint32_t objID) {
   const cObject3D* object = FindObject(objID, "Failed to GetObjectAlpha for object ");
-  return object ? Channel(object->color[3]) : 0;
+  return object ? UnitToByte(object->color[3]) : 0;
 }
 
 // Image ID 0 and an unknown image both mean no image.

@@ -15,13 +15,13 @@ constexpr const char* kGetRotation = "Failed to get rotation for object ";
 
 // Runs set on the object, or reports it missing with the prefix.
 template <class Set>
-void Change(uint32_t id, const char* prefix, Set set) {
+void ChangeObject(uint32_t id, const char* prefix, Set set) {
   if (cObject3D* object = FindObject(id, prefix)) set(*object);
 }
 
 // The value read from the object, or 0 after the missing-object report.
 template <class Get>
-float Read(uint32_t id, const char* prefix, Get get) {
+float ReadObject(uint32_t id, const char* prefix, Get get) {
   cObject3D* object = FindObject(id, prefix);
   return object ? get(*object) : 0.0f;
 }
@@ -29,11 +29,11 @@ float Read(uint32_t id, const char* prefix, Get get) {
 }  // namespace
 
 void SetObjectPosition(uint32_t objID, float x, float y, float z) {
-  Change(objID, kSetPosition, [&](cObject3D& o) { o.SetPosition(x, y, z); });
+  ChangeObject(objID, kSetPosition, [&](cObject3D& o) { o.SetPosition(x, y, z); });
 }
 
 void SetObjectRotation(uint32_t objID, float angleX, float angleY, float angleZ) {
-  Change(objID, "Failed to set rotation for object ", [&](cObject3D& o) {
+  ChangeObject(objID, "Failed to set rotation for object ", [&](cObject3D& o) {
     ZYRQuaternion q;
     q.MakeFromEulerYXZ(angleX, angleY, angleZ);
     o.SetNodeRotation(q.w, q.x, q.y, q.z);
@@ -41,59 +41,60 @@ void SetObjectRotation(uint32_t objID, float angleX, float angleY, float angleZ)
 }
 
 void SetObjectRotationQuat(uint32_t objID, float w, float x, float y, float z) {
-  Change(objID, "Failed to set rotation quaternion for object ", [&](cObject3D& o) { o.SetNodeRotation(w, x, y, z); });
+  ChangeObject(objID, "Failed to set rotation quaternion for object ",
+               [&](cObject3D& o) { o.SetNodeRotation(w, x, y, z); });
 }
 
 void SetObjectScale(uint32_t objID, float x, float y, float z) {
-  Change(objID, "Failed to set scale for object ", [&](cObject3D& o) { o.SetNodeScale(x, y, z); });
+  ChangeObject(objID, "Failed to set scale for object ", [&](cObject3D& o) { o.SetNodeScale(x, y, z); });
 }
 
 void SetObjectScalePermanent(uint32_t objID, float x, float y, float z) {
-  Change(objID, "Failed to set permanent scale for object ", [&](cObject3D& o) { o.SetScalePermanent(x, y, z); });
+  ChangeObject(objID, "Failed to set permanent scale for object ", [&](cObject3D& o) { o.SetScalePermanent(x, y, z); });
 }
 
 void SetObjectLookAt(uint32_t objID, float x, float y, float z, float roll) {
-  Change(objID, "Failed to set look at for object ", [&](cObject3D& o) { o.LookAt(x, y, z, roll); });
+  ChangeObject(objID, "Failed to set look at for object ", [&](cObject3D& o) { o.LookAt(x, y, z, roll); });
 }
 
 void MoveObjectLocalX(uint32_t objID, float amount) {
-  Change(objID, kSetPosition, [&](cObject3D& o) { o.MoveLocalX(amount); });
+  ChangeObject(objID, kSetPosition, [&](cObject3D& o) { o.MoveLocalX(amount); });
 }
 
 void MoveObjectLocalY(uint32_t objID, float amount) {
-  Change(objID, kSetPosition, [&](cObject3D& o) { o.MoveLocalY(amount); });
+  ChangeObject(objID, kSetPosition, [&](cObject3D& o) { o.MoveLocalY(amount); });
 }
 
 void MoveObjectLocalZ(uint32_t objID, float amount) {
-  Change(objID, kSetPosition, [&](cObject3D& o) { o.MoveLocalZ(amount); });
+  ChangeObject(objID, kSetPosition, [&](cObject3D& o) { o.MoveLocalZ(amount); });
 }
 
 void RotateObjectLocalX(uint32_t objID, float amount) {
-  Change(objID, "Failed to set local X rotation for object ", [&](cObject3D& o) { o.RotateLocalX(amount); });
+  ChangeObject(objID, "Failed to set local X rotation for object ", [&](cObject3D& o) { o.RotateLocalX(amount); });
 }
 
 void RotateObjectLocalY(uint32_t objID, float amount) {
-  Change(objID, "Failed to set local Y rotation for object ", [&](cObject3D& o) { o.RotateLocalY(amount); });
+  ChangeObject(objID, "Failed to set local Y rotation for object ", [&](cObject3D& o) { o.RotateLocalY(amount); });
 }
 
 void RotateObjectLocalZ(uint32_t objID, float amount) {
-  Change(objID, "Failed to set local Z rotation for object ", [&](cObject3D& o) { o.RotateLocalZ(amount); });
+  ChangeObject(objID, "Failed to set local Z rotation for object ", [&](cObject3D& o) { o.RotateLocalZ(amount); });
 }
 
 void RotateObjectGlobalX(uint32_t objID, float amount) {
-  Change(objID, "Failed to set global X rotation for object ", [&](cObject3D& o) { o.RotateGlobalX(amount); });
+  ChangeObject(objID, "Failed to set global X rotation for object ", [&](cObject3D& o) { o.RotateGlobalX(amount); });
 }
 
 void RotateObjectGlobalY(uint32_t objID, float amount) {
-  Change(objID, "Failed to set global Y rotation for object ", [&](cObject3D& o) { o.RotateGlobalY(amount); });
+  ChangeObject(objID, "Failed to set global Y rotation for object ", [&](cObject3D& o) { o.RotateGlobalY(amount); });
 }
 
 void RotateObjectGlobalZ(uint32_t objID, float amount) {
-  Change(objID, "Failed to set global Z rotation for object ", [&](cObject3D& o) { o.RotateGlobalZ(amount); });
+  ChangeObject(objID, "Failed to set global Z rotation for object ", [&](cObject3D& o) { o.RotateGlobalZ(amount); });
 }
 
 void FixObjectPivot(uint32_t objID) {
-  Change(objID, "Failed to fix pivot for object ", [](cObject3D& o) { o.FixPivot(); });
+  ChangeObject(objID, "Failed to fix pivot for object ", [](cObject3D& o) { o.FixPivot(); });
 }
 
 namespace {
@@ -150,64 +151,64 @@ void FixObjectToBone(uint32_t objID, uint32_t toObjID, uint32_t boneIndex) {
 }
 
 float GetObjectX(uint32_t objID) {
-  return Read(objID, kGetPosition, [](cObject3D& o) { return o.GetLocalPosition().x; });
+  return ReadObject(objID, kGetPosition, [](cObject3D& o) { return o.GetLocalPosition().x; });
 }
 float GetObjectY(uint32_t objID) {
-  return Read(objID, kGetPosition, [](cObject3D& o) { return o.GetLocalPosition().y; });
+  return ReadObject(objID, kGetPosition, [](cObject3D& o) { return o.GetLocalPosition().y; });
 }
 float GetObjectZ(uint32_t objID) {
-  return Read(objID, kGetPosition, [](cObject3D& o) { return o.GetLocalPosition().z; });
+  return ReadObject(objID, kGetPosition, [](cObject3D& o) { return o.GetLocalPosition().z; });
 }
 float GetObjectWorldX(uint32_t objID) {
-  return Read(objID, kGetPosition, [](cObject3D& o) { return o.GetWorldPosition().x; });
+  return ReadObject(objID, kGetPosition, [](cObject3D& o) { return o.GetWorldPosition().x; });
 }
 float GetObjectWorldY(uint32_t objID) {
-  return Read(objID, kGetPosition, [](cObject3D& o) { return o.GetWorldPosition().y; });
+  return ReadObject(objID, kGetPosition, [](cObject3D& o) { return o.GetWorldPosition().y; });
 }
 float GetObjectWorldZ(uint32_t objID) {
-  return Read(objID, kGetPosition, [](cObject3D& o) { return o.GetWorldPosition().z; });
+  return ReadObject(objID, kGetPosition, [](cObject3D& o) { return o.GetWorldPosition().z; });
 }
 float GetObjectAngleX(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().GetEulerX(); });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().GetEulerX(); });
 }
 float GetObjectAngleY(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().GetEulerY(); });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().GetEulerY(); });
 }
 float GetObjectAngleZ(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().GetEulerZ(); });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().GetEulerZ(); });
 }
 float GetObjectWorldAngleX(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().GetEulerX(); });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().GetEulerX(); });
 }
 float GetObjectWorldAngleY(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().GetEulerY(); });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().GetEulerY(); });
 }
 float GetObjectWorldAngleZ(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().GetEulerZ(); });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().GetEulerZ(); });
 }
 float GetObjectQuatW(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().w; });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().w; });
 }
 float GetObjectQuatX(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().x; });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().x; });
 }
 float GetObjectQuatY(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().y; });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().y; });
 }
 float GetObjectQuatZ(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().z; });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetLocalRotation().z; });
 }
 float GetObjectWorldQuatW(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().w; });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().w; });
 }
 float GetObjectWorldQuatX(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().x; });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().x; });
 }
 float GetObjectWorldQuatY(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().y; });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().y; });
 }
 float GetObjectWorldQuatZ(uint32_t objID) {
-  return Read(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().z; });
+  return ReadObject(objID, kGetRotation, [](cObject3D& o) { return o.GetWorldRotation().z; });
 }
 
 uint32_t GetObjectNumChildren(uint32_t objID) {

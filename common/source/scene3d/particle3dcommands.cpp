@@ -10,25 +10,25 @@ namespace zyr {
 namespace {
 
 // The emitter under the ID, or null after the command's report.
-c3DParticleEmitter* Find(uint32_t id, const char* missing) {
+c3DParticleEmitter* FindEmitter(uint32_t id, const char* missing) {
   c3DParticleEmitter* emitter = particleEmitter3DRegistry.GetItem(id);
   if (!emitter) ReportMessage("Error", __FILE__, __LINE__, missing, int(id));
   return emitter;
 }
 
 template <class Set>
-void Change(uint32_t id, const char* missing, Set set) {
-  if (c3DParticleEmitter* emitter = Find(id, missing)) set(*emitter);
+void ChangeEmitter(uint32_t id, const char* missing, Set set) {
+  if (c3DParticleEmitter* emitter = FindEmitter(id, missing)) set(*emitter);
 }
 
 // The value read from the emitter, or 0 after the missing-emitter report.
 template <class Get>
-auto Read(uint32_t id, const char* missing, Get get) {
-  c3DParticleEmitter* emitter = Find(id, missing);
+auto ReadEmitter(uint32_t id, const char* missing, Get get) {
+  c3DParticleEmitter* emitter = FindEmitter(id, missing);
   return emitter ? get(*emitter) : decltype(get(*emitter))(0);
 }
 
-void Register(uint32_t id, float x, float y, float z) {
+void RegisterEmitter(uint32_t id, float x, float y, float z) {
   auto* emitter = new c3DParticleEmitter;
   particleEmitter3DRegistry.AddItem(emitter, id);
   emitter->SetID(id);
@@ -43,7 +43,7 @@ uint32_t Create3DParticles(float x, float y, float z) {
     Error("Failed to create 3D particle emitter, no free ID found");
     return 0;
   }
-  Register(id, x, y, z);
+  RegisterEmitter(id, x, y, z);
   return id;
 }
 
@@ -54,7 +54,7 @@ void Create3DParticles(uint32_t id, float x, float y, float z) {
   if (particleEmitter3DRegistry.GetItem(id))
     return ReportMessage("Error", __FILE__, __LINE__, "Failed to create 3D particle emitter %d, ID already exists",
                          int(id));
-  Register(id, x, y, z);
+  RegisterEmitter(id, x, y, z);
 }
 
 void Delete3DParticles(uint32_t id) { delete particleEmitter3DRegistry.RemoveItem(id); }
@@ -62,91 +62,92 @@ void Delete3DParticles(uint32_t id) { delete particleEmitter3DRegistry.RemoveIte
 int Get3DParticlesExists(uint32_t id) { return particleEmitter3DRegistry.GetItem(id) ? 1 : 0; }
 
 void Update3DParticles(uint32_t id, float seconds) {
-  Change(id, "Failed to update 3D particle emitter %d, emitter does not exist",
+  ChangeEmitter(id, "Failed to update 3D particle emitter %d, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.Update(seconds); });
 }
 
 void Draw3DParticles(uint32_t id) {
-  Change(id, "Failed to draw 3D particle emitter %d, emitter does not exist", [](c3DParticleEmitter& e) { e.Draw(); });
+  ChangeEmitter(id, "Failed to draw 3D particle emitter %d, emitter does not exist",
+                [](c3DParticleEmitter& e) { e.Draw(); });
 }
 
 void Offset3DParticles(uint32_t id, float x, float y, float z) {
-  Change(id, "Failed to offset 3D particle emitter %d, emitter does not exist",
+  ChangeEmitter(id, "Failed to offset 3D particle emitter %d, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.Offset(x, y, z); });
 }
 
 void Reset3DParticleCount(uint32_t id) {
-  Change(id, "Failed to reset 3D particle emitter %d count, emitter does not exist",
+  ChangeEmitter(id, "Failed to reset 3D particle emitter %d count, emitter does not exist",
          [](c3DParticleEmitter& e) { e.ResetCount(); });
 }
 
 void Set3DParticlesPosition(uint32_t id, float x, float y, float z) {
-  Change(id, "Failed to set 3D particle emitter %d position, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d position, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetPosition(x, y, z); });
 }
 
 void Set3DParticlesDirection(uint32_t id, float x, float y, float z, float roll) {
-  Change(id, "Failed to set 3D particle emitter %d direction, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d direction, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetDirection(x, y, z, roll); });
 }
 
 void Set3DParticlesDirectionRange(uint32_t id, float angle1, float angle2) {
-  Change(id, "Failed to set 3D particle emitter %d angle, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d angle, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetAngle(angle1, angle2); });
 }
 
 void Set3DParticlesVelocityRange(uint32_t id, float first, float second) {
-  Change(id, "Failed to set 3D particle emitter %d velocity range, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d velocity range, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetVelocityRange(first, second); });
 }
 
 void Set3DParticlesSize(uint32_t id, float size) {
-  Change(id, "Failed to set 3D particle emitter %d size, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d size, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetSize(size); });
 }
 
 void Set3DParticlesLife(uint32_t id, float seconds) {
-  Change(id, "Failed to set 3D particle emitter %d life, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d life, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetLife(seconds); });
 }
 
 void Set3DParticlesFrequency(uint32_t id, float perSecond) {
-  Change(id, "Failed to set 3D particle emitter %d frequency, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d frequency, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetFrequency(perSecond); });
 }
 
 void Set3DParticlesMax(uint32_t id, int count) {
-  Change(id, "Failed to set 3D particle emitter %d max, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d max, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetMax(count); });
 }
 
 void Set3DParticlesStartZone(uint32_t id, float x1, float y1, float z1, float x2, float y2, float z2) {
-  Change(id, "Failed to set 3D particle emitter %d start zone, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d start zone, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetStartZone(x1, y1, z1, x2, y2, z2); });
 }
 
 void Set3DParticlesActive(uint32_t id, int active) {
-  Change(id, "Failed to set 3D particle emitter %d active, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d active, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetActive(active != 0); });
 }
 
 void Set3DParticlesVisible(uint32_t id, int visible) {
-  Change(id, "Failed to set 3D particle emitter %d visibility, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d visibility, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetVisible(visible != 0); });
 }
 
 void Set3DParticlesColorInterpolation(uint32_t id, int mode) {
-  Change(id, "Failed to set 3D particle emitter %d color interpolation, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d color interpolation, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetColorInterpolation(mode != 0); });
 }
 
 void Set3DParticlesTransparency(uint32_t id, int mode) {
-  Change(id, "Failed to set 3D particle emitter %d transparency, emitter does not exist",
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d transparency, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.SetTransparency(mode); });
 }
 
 void Set3DParticlesImage(uint32_t id, uint32_t imageID) {
-  c3DParticleEmitter* emitter = Find(id, "Failed to set 3D particle emitter %d image, emitter does not exist");
+  c3DParticleEmitter* emitter = FindEmitter(id, "Failed to set 3D particle emitter %d image, emitter does not exist");
   if (!emitter) return;
   cImage* image = nullptr;
   if (imageID) {
@@ -160,89 +161,89 @@ void Set3DParticlesImage(uint32_t id, uint32_t imageID) {
 }
 
 void Add3DParticlesColorKeyFrame(uint32_t id, float time, int red, int green, int blue, int alpha) {
-  Change(id, "Failed to add 3D particle emitter %d color, emitter does not exist",
+  ChangeEmitter(id, "Failed to add 3D particle emitter %d color, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.AddColorKey(time, red, green, blue, alpha); });
 }
 
 void Add3DParticlesScaleKeyFrame(uint32_t id, float time, float scale) {
-  Change(id, "Failed to add 3D particle emitter %d scale, emitter does not exist",
+  ChangeEmitter(id, "Failed to add 3D particle emitter %d scale, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.AddScaleKey(time, scale); });
 }
 
 void Add3DParticlesForce(uint32_t id, float start, float end, float x, float y, float z) {
-  Change(id, "Failed to add 3D particle emitter %d force, emitter does not exist",
+  ChangeEmitter(id, "Failed to add 3D particle emitter %d force, emitter does not exist",
          [&](c3DParticleEmitter& e) { e.AddForce(start, end, x, y, z); });
 }
 
 void Clear3DParticlesColors(uint32_t id) {
-  Change(id, "Failed to clear 3D particle emitter %d colors, emitter does not exist",
+  ChangeEmitter(id, "Failed to clear 3D particle emitter %d colors, emitter does not exist",
          [](c3DParticleEmitter& e) { e.ClearColorKeys(); });
 }
 
 void Clear3DParticlesScales(uint32_t id) {
-  Change(id, "Failed to clear 3D particle emitter %d scales, emitter does not exist",
+  ChangeEmitter(id, "Failed to clear 3D particle emitter %d scales, emitter does not exist",
          [](c3DParticleEmitter& e) { e.ClearScaleKeys(); });
 }
 
 void Clear3DParticlesForces(uint32_t id) {
-  Change(id, "Failed to clear 3D particle emitter %d forces, emitter does not exist",
+  ChangeEmitter(id, "Failed to clear 3D particle emitter %d forces, emitter does not exist",
          [](c3DParticleEmitter& e) { e.ClearForces(); });
 }
 
 float Get3DParticlesX(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d X, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d X, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetPosition()[0]; });
 }
 float Get3DParticlesY(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d Y, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d Y, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetPosition()[1]; });
 }
 float Get3DParticlesZ(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d Z, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d Z, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetPosition()[2]; });
 }
 float Get3DParticlesDirectionX(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d direction X, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d direction X, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetDirection()[0]; });
 }
 float Get3DParticlesDirectionY(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d direction Y, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d direction Y, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetDirection()[1]; });
 }
 float Get3DParticlesDirectionZ(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d direction Z, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d direction Z, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetDirection()[2]; });
 }
 float Get3DParticlesDirectionRange1(uint32_t id) {
-  return Read(id, "Failed to get particle emitter %d direction range1, emitter does not exist",
+  return ReadEmitter(id, "Failed to get particle emitter %d direction range1, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetAngle1(); });
 }
 float Get3DParticlesDirectionRange2(uint32_t id) {
-  return Read(id, "Failed to get particle emitter %d direction range2, emitter does not exist",
+  return ReadEmitter(id, "Failed to get particle emitter %d direction range2, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetAngle2(); });
 }
 float Get3DParticlesFrequency(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d frequency, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d frequency, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetFrequency(); });
 }
 float Get3DParticlesLife(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d life, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d life, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetLife(); });
 }
 float Get3DParticlesSize(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d size, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d size, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetSize(); });
 }
 int Get3DParticlesActive(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d active, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d active, emitter does not exist",
               [](c3DParticleEmitter& e) { return (e.GetFlags() & c3DParticleEmitter::kActive) ? 1 : 0; });
 }
 int Get3DParticlesVisible(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d visibility, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d visibility, emitter does not exist",
               [](c3DParticleEmitter& e) { return (e.GetFlags() & c3DParticleEmitter::kVisible) ? 1 : 0; });
 }
 int Get3DParticlesMaxReached(uint32_t id) {
-  return Read(id, "Failed to get 3D particle emitter %d max reached, emitter does not exist",
+  return ReadEmitter(id, "Failed to get 3D particle emitter %d max reached, emitter does not exist",
               [](c3DParticleEmitter& e) { return e.GetMaxReached() ? 1 : 0; });
 }
 

@@ -13,7 +13,7 @@ namespace zyr {
 
 namespace {
 
-bool Fail(const char* what) {
+bool FailSpine(const char* what) {
   ZYRString message;
   message.Format("Failed to load Spine skeleton, %s", what);
   Error(message.GetStr());
@@ -50,7 +50,7 @@ bool ReadKeyFrames(const JSONArray* keys, const char* what, float& duration, Rea
     const JSONObject* key = AsObject(keys->m_pElements[i]);
     if (!key) {
       message.Format("JSON %s keyframe is not an object", what);
-      return Fail(message.GetStr());
+      return FailSpine(message.GetStr());
     }
     Curve2D kind = Curve2D::kLinear;
     Anim2DCurve curve;
@@ -60,14 +60,14 @@ bool ReadKeyFrames(const JSONArray* keys, const char* what, float& duration, Rea
     } else if (const JSONArray* values = AsArray(curveValue)) {
       if (values->m_iNumElements != 4) {
         message.Format("JSON %s keyframe curve must have 4 values", what);
-        return Fail(message.GetStr());
+        return FailSpine(message.GetStr());
       }
       float c[4];
       for (int v = 0; v < 4; ++v) {
         const JSONNumber* number = AsNumber(values->m_pElements[v]);
         if (!number) {
           message.Format("JSON %s keyframe curve values must be numbers", what);
-          return Fail(message.GetStr());
+          return FailSpine(message.GetStr());
         }
         c[v] = number->m_fValue;
       }
@@ -77,7 +77,7 @@ bool ReadKeyFrames(const JSONArray* keys, const char* what, float& duration, Rea
     const JSONNumber* time = NumberMember(key, "time");
     if (!time) {
       message.Format("JSON %s keyframe must have a time value", what);
-      return Fail(message.GetStr());
+      return FailSpine(message.GetStr());
     }
     if (!read(key, kind, curve, time->m_fValue)) return false;
     if (time->m_fValue > duration) duration = time->m_fValue;
@@ -91,25 +91,25 @@ const JSONNumber* Required(const JSONObject* key, const char* member, const char
   if (!number) {
     ZYRString message;
     message.Format("JSON %s keyframe must have %s value", what, value);
-    Fail(message.GetStr());
+    FailSpine(message.GetStr());
   }
   return number;
 }
 
 bool SpineReader::ReadBones(const JSONObject* root) {
   const JSONArray* bones = ArrayMember(root, "bones");
-  if (!bones) return Fail("JSON bones is missing or not an array");
-  if (bones->m_iNumElements == 0) return Fail("no bones found");
+  if (!bones) return FailSpine("JSON bones is missing or not an array");
+  if (bones->m_iNumElements == 0) return FailSpine("no bones found");
   skeleton.m_iNumBones = bones->m_iNumElements;
   skeleton.m_pBones = new Bone2D[bones->m_iNumElements];
   for (uint32_t i = 0; i < bones->m_iNumElements; ++i) skeleton.m_pBones[i].m_pSkeleton = &skeleton;
   for (uint32_t i = 0; i < bones->m_iNumElements; ++i) {
     const JSONObject* data = AsObject(bones->m_pElements[i]);
-    if (!data) return Fail("bone is not an object");
-    if (data->m_iNumPairs == 0) return Fail("bone has no elements");
+    if (!data) return FailSpine("bone is not an object");
+    if (data->m_iNumPairs == 0) return FailSpine("bone has no elements");
     const JSONElement* name = Member(data, "name");
-    if (!name) return Fail("bone has no name");
-    if (!AsString(name)) return Fail("bone name is not a string");
+    if (!name) return FailSpine("bone has no name");
+    if (!AsString(name)) return FailSpine("bone name is not a string");
     Bone2D& bone = skeleton.m_pBones[i];
     bone.m_sName.SetStr(AsString(name)->m_sValue);
     if (const JSONString* parent = StringMember(data, "parent")) {
@@ -139,24 +139,24 @@ bool SpineReader::ReadBones(const JSONObject* root) {
 
 bool SpineReader::ReadSlots(const JSONObject* root) {
   const JSONArray* slots = ArrayMember(root, "slots");
-  if (!slots) return Fail("JSON slots is missing or not an array");
-  if (slots->m_iNumElements == 0) return Fail("no slots found");
+  if (!slots) return FailSpine("JSON slots is missing or not an array");
+  if (slots->m_iNumElements == 0) return FailSpine("no slots found");
   for (uint32_t i = 0; i < slots->m_iNumElements; ++i) {
     Slot2D* slot = new Slot2D(&skeleton);
     skeleton.m_slots.Add(slot);
     slot->m_iDrawIndex = int32_t(i);
     const JSONObject* data = AsObject(slots->m_pElements[i]);
-    if (!data) return Fail("slot is not an object");
-    if (data->m_iNumPairs == 0) return Fail("slot has no elements");
+    if (!data) return FailSpine("slot is not an object");
+    if (data->m_iNumPairs == 0) return FailSpine("slot has no elements");
     const JSONElement* name = Member(data, "name");
-    if (!name) return Fail("slot has no name");
-    if (!AsString(name)) return Fail("slot name is not a string");
+    if (!name) return FailSpine("slot has no name");
+    if (!AsString(name)) return FailSpine("slot name is not a string");
     slot->m_sName.SetStr(AsString(name)->m_sValue);
     const JSONElement* boneName = Member(data, "bone");
-    if (!boneName) return Fail("slot has no bone");
-    if (!AsString(boneName)) return Fail("slot bone is not a string");
+    if (!boneName) return FailSpine("slot has no bone");
+    if (!AsString(boneName)) return FailSpine("slot bone is not a string");
     Bone2D* bone = skeleton.FindBone(AsString(boneName)->m_sValue.GetStr());
-    if (!bone) return Fail("slot bone does not exist");
+    if (!bone) return FailSpine("slot bone does not exist");
     slot->m_pSetupBone = slot->m_pBone = bone;
     slot->m_iSetupColor = slot->m_iColor = HexColor(StringMember(data, "color"), 0xFFFFFFFF);
   }
@@ -227,15 +227,15 @@ void SpineReader::SetUpAttachments(const JSONObject* root) {
 
 bool SpineReader::ReadAnimations(const JSONObject* root) {
   const JSONObject* animations = ObjectMember(root, "animations");
-  if (!animations) return Fail("JSON animations is missing or not an object");
-  if (animations->m_iNumPairs == 0) return Fail("no animations found");
+  if (!animations) return FailSpine("JSON animations is missing or not an object");
+  if (animations->m_iNumPairs == 0) return FailSpine("no animations found");
   skeleton.m_iNumAnimations = animations->m_iNumPairs;
   skeleton.m_pAnimations = new Animation2D[animations->m_iNumPairs];
   for (uint32_t i = 0; i < animations->m_iNumPairs; ++i) {
     const JSONKeyPair* pair = animations->m_pPairs[i];
     Animation2D& animation = skeleton.m_pAnimations[i];
     const JSONObject* data = AsObject(pair->m_pElement);
-    if (!data) return Fail("JSON animation is missing or not an object");
+    if (!data) return FailSpine("JSON animation is missing or not an object");
     animation.m_sName.SetStr(pair->m_sName);
     if (!ReadAnimation(data, animation)) return false;
   }
@@ -247,7 +247,7 @@ bool SpineReader::ReadAnimation(const JSONObject* data, Animation2D& animation) 
   float& duration = animation.m_fDuration;
   if (const JSONElement* bones = Member(data, "bones")) {
     const JSONObject* sets = AsObject(bones);
-    if (!sets) return Fail("JSON bone animation is not an object");
+    if (!sets) return FailSpine("JSON bone animation is not an object");
     animation.m_iNumBones = sets->m_iNumPairs;
     animation.m_pBones = new Anim2DBone[sets->m_iNumPairs];
     for (uint32_t i = 0; i < sets->m_iNumPairs; ++i) {
@@ -257,7 +257,7 @@ bool SpineReader::ReadAnimation(const JSONObject* data, Animation2D& animation) 
   }
   if (const JSONElement* slots = Member(data, "slots")) {
     const JSONObject* sets = AsObject(slots);
-    if (!sets) return Fail("JSON slot animation is not an object");
+    if (!sets) return FailSpine("JSON slot animation is not an object");
     animation.m_iNumSlots = sets->m_iNumPairs;
     animation.m_pSlots = new Anim2DSlot[sets->m_iNumPairs];
     for (uint32_t i = 0; i < sets->m_iNumPairs; ++i) {
@@ -272,7 +272,7 @@ bool SpineReader::ReadAnimation(const JSONObject* data, Animation2D& animation) 
 bool KeyArray(const JSONObject* set, const char* member, const char* failure, const JSONArray*& keys) {
   const JSONElement* element = Member(set, member);
   keys = AsArray(element);
-  return !element || keys || Fail(failure);
+  return !element || keys || FailSpine(failure);
 }
 
 bool SpineReader::ReadBoneSet(const char* key, const JSONElement* value, Anim2DBone& set, float& duration) {
@@ -282,7 +282,7 @@ bool SpineReader::ReadBoneSet(const char* key, const JSONElement* value, Anim2DB
     return true;
   }
   const JSONObject* data = AsObject(value);
-  if (!data) return Fail("JSON animation bone is not an object");
+  if (!data) return FailSpine("JSON animation bone is not an object");
   set.m_sName.SetStr(bone->m_sName);
   set.m_iBoneIndex = skeleton.GetBoneIndex(key);
 
@@ -346,7 +346,7 @@ bool SpineReader::ReadSlotSet(const char* key, const JSONElement* value, Anim2DS
     return true;
   }
   const JSONObject* data = AsObject(value);
-  if (!data) return Fail("JSON animation slot is not an object");
+  if (!data) return FailSpine("JSON animation slot is not an object");
   set.m_sName.SetStr(slot->m_sName);
   set.m_iSlotIndex = skeleton.GetSlotIndex(key);
 
@@ -357,7 +357,7 @@ bool SpineReader::ReadSlotSet(const char* key, const JSONElement* value, Anim2DS
     const bool ok = ReadKeyFrames(keys, "color", duration, [&](const JSONObject* k, Curve2D kind,
                                                                const Anim2DCurve& curve, float time) {
       const JSONString* color = StringMember(k, "color");
-      if (!color) return Fail("JSON color keyframe must have an color value");
+      if (!color) return FailSpine("JSON color keyframe must have an color value");
       const uint32_t c = HexColor(color, 0);
       Anim2DKeyFrameColor* frame = NewColor(kind, curve);
       frame->m_fTime = time;
@@ -375,9 +375,9 @@ bool SpineReader::ReadSlotSet(const char* key, const JSONElement* value, Anim2DS
     StartKeyFrames(set.m_attachments, keys->m_iNumElements);
     for (uint32_t i = 0; i < keys->m_iNumElements; ++i) {
       const JSONObject* k = AsObject(keys->m_pElements[i]);
-      if (!k) return Fail("JSON attachment keyframe is not an object");
+      if (!k) return FailSpine("JSON attachment keyframe is not an object");
       const JSONNumber* time = NumberMember(k, "time");
-      if (!time) return Fail("JSON attachment keyframe must have a time value");
+      if (!time) return FailSpine("JSON attachment keyframe must have a time value");
       Anim2DKeyFrameSprite* frame = new Anim2DKeyFrameSprite;
       frame->m_fTime = time->m_fValue;
       if (const JSONString* name = StringMember(k, "name")) {
@@ -398,7 +398,7 @@ void Skeleton2D::LoadFromSpine(const char* file, float scale, cImage* atlas, int
   if (!tree) return;
   const JSONObject* root = AsObject(tree.get());
   if (!root) {
-    Fail("JSON root is not an object");
+    FailSpine("JSON root is not an object");
     return;
   }
   SpineReader reader{*this, scale};

@@ -14,7 +14,7 @@ namespace zyr {
 
 namespace {
 
-bool Fail(const char* what) {
+bool FailSpriter(const char* what) {
   ZYRString message;
   message.Format("Failed to load Spriter skeleton, %s", what);
   Error(message.GetStr());
@@ -31,7 +31,7 @@ bool ReadCurveType(const JSONObject* key, Curve2D fallback, Curve2D& kind) {
   if (IsWord(word, "instant")) kind = Curve2D::kStepped;
   else if (IsWord(word, "linear")) kind = Curve2D::kLinear;
   else if (IsWord(word, "bezier")) kind = Curve2D::kCurved;
-  else return Fail("unsupported curve type, only instant, linear, and bezier curves are supported");
+  else return FailSpriter("unsupported curve type, only instant, linear, and bezier curves are supported");
   return true;
 }
 
@@ -64,13 +64,13 @@ bool NeedsClosingKey(float duration, float lastTime) { return duration * 1000 > 
 
 bool SpriterReader::ReadFolders(const JSONObject* root, const ZYRString& prefix) {
   const JSONArray* folders = ArrayMember(root, "folder");
-  if (!folders) return Fail("folder element is missing or is not an array");
-  if (folders->m_iNumElements == 0) return Fail("no sprite folders found");
+  if (!folders) return FailSpriter("folder element is missing or is not an array");
+  if (folders->m_iNumElements == 0) return FailSpriter("no sprite folders found");
   for (uint32_t f = 0; f < folders->m_iNumElements; ++f) {
     Skeleton2DFolder* folder = new Skeleton2DFolder;
     skeleton.m_folders.Add(folder);
     const JSONArray* files = ArrayMember(AsObject(folders->m_pElements[f]), "file");
-    if (!files) return Fail("folder is not an object or has no file array");
+    if (!files) return FailSpriter("folder is not an object or has no file array");
     for (uint32_t i = 0; i < files->m_iNumElements; ++i) {
       Skeleton2DFile* file = new Skeleton2DFile;
       folder->m_files.Add(file);
@@ -82,7 +82,7 @@ bool SpriterReader::ReadFolders(const JSONObject* root, const ZYRString& prefix)
 
 bool SpriterReader::ReadFile(const JSONElement* element, const ZYRString& prefix, Skeleton2DFile& file) {
   const JSONObject* data = AsObject(element);
-  if (!data) return Fail("files is not a JSON object");
+  if (!data) return FailSpriter("files is not a JSON object");
   cSprite* sprite = new cSprite();
   sprite->SetVisible(false);
   sprite->SetTransparency(1);
@@ -96,7 +96,7 @@ bool SpriterReader::ReadFile(const JSONElement* element, const ZYRString& prefix
     if (std::strncmp(text, "raw:", 4) == 0 || !image->Load(path, false)) {
       ZYRString message;
       message.Format("image %s failed to load", text);
-      return Fail(message.GetStr());
+      return FailSpriter(message.GetStr());
     }
     sprite->SetImage(image.release(), false);
   }
@@ -112,8 +112,8 @@ bool SpriterReader::ReadFile(const JSONElement* element, const ZYRString& prefix
 
 bool SpriterReader::ReadBones(const JSONObject* entity) {
   const JSONArray* info = ArrayMember(entity, "obj_info");
-  if (!info) return Fail("JSON entity obj_info is missing or not an array");
-  if (info->m_iNumElements == 0) return Fail("no bones found");
+  if (!info) return FailSpriter("JSON entity obj_info is missing or not an array");
+  if (info->m_iNumElements == 0) return FailSpriter("no bones found");
   const uint32_t count = info->m_iNumElements + 1;
   skeleton.m_iNumBones = count;
   skeleton.m_pBones = new Bone2D[count];
@@ -124,12 +124,12 @@ bool SpriterReader::ReadBones(const JSONObject* entity) {
   root.m_iFlags |= Bone2D::kFollowsSkeleton | Bone2D::kScaleAlongSprite;
   for (uint32_t i = 0; i < info->m_iNumElements; ++i) {
     const JSONObject* data = AsObject(info->m_pElements[i]);
-    if (!data) return Fail("bone is not an object");
-    if (data->m_iNumPairs == 0) return Fail("bone has no elements");
+    if (!data) return FailSpriter("bone is not an object");
+    if (data->m_iNumPairs == 0) return FailSpriter("bone has no elements");
     if (!IsWord(StringMember(data, "type"), "bone")) continue;
     const JSONElement* name = Member(data, "name");
-    if (!name) return Fail("bone has no name");
-    if (!AsString(name)) return Fail("bone name is not a string");
+    if (!name) return FailSpriter("bone has no name");
+    if (!AsString(name)) return FailSpriter("bone name is not a string");
     Bone2D& bone = skeleton.m_pBones[i];
     bone.m_sName.SetStr(AsString(name)->m_sValue);
     bone.m_fLength = 200;
@@ -139,49 +139,49 @@ bool SpriterReader::ReadBones(const JSONObject* entity) {
 }
 
 bool SpriterReader::CheckFirstAnimation(const JSONArray* animations) {
-  if (animations->m_iNumElements == 0) return Fail("no animations found");
+  if (animations->m_iNumElements == 0) return FailSpriter("no animations found");
   const JSONObject* first = AsObject(animations->m_pElements[0]);
-  if (!first) return Fail("animation is not a JSON object");
-  if (first->m_iNumPairs == 0) return Fail("animation has no elements");
+  if (!first) return FailSpriter("animation is not a JSON object");
+  if (first->m_iNumPairs == 0) return FailSpriter("animation has no elements");
   const JSONString* name = StringMember(first, "name");
-  if (!name) return Fail("animation 0 has no name");
+  if (!name) return FailSpriter("animation 0 has no name");
   skeleton.m_pAnimations[0].m_sName.SetStr(name->m_sValue);
   const JSONObject* mainline = ObjectMember(first, "mainline");
-  if (!mainline) return Fail("animation 0 has no mainline object");
-  if (mainline->m_iNumPairs == 0) return Fail("animation mainline has no elements");
+  if (!mainline) return FailSpriter("animation 0 has no mainline object");
+  if (mainline->m_iNumPairs == 0) return FailSpriter("animation mainline has no elements");
   const JSONArray* timeline = ArrayMember(first, "timeline");
-  if (!timeline) return Fail("animation 0 has no timeline array");
-  if (timeline->m_iNumElements == 0) return Fail("animation timeline has no elements");
+  if (!timeline) return FailSpriter("animation 0 has no timeline array");
+  if (timeline->m_iNumElements == 0) return FailSpriter("animation timeline has no elements");
   const JSONArray* keys = ArrayMember(mainline, "key");
-  if (!keys) return Fail("animation mainline has no key array");
-  if (keys->m_iNumElements == 0) return Fail("animation mainline key array has no elements");
+  if (!keys) return FailSpriter("animation mainline has no key array");
+  if (keys->m_iNumElements == 0) return FailSpriter("animation mainline key array has no elements");
   const JSONObject* key0 = AsObject(keys->m_pElements[0]);
-  if (!key0) return Fail("mainline key is not an object");
+  if (!key0) return FailSpriter("mainline key is not an object");
   const JSONArray* boneRefs = ArrayMember(key0, "bone_ref");
-  if (!boneRefs) return Fail("mainline key bone_ref is not an array");
-  if (boneRefs->m_iNumElements == 0) return Fail("bone_ref keys has no elements");
+  if (!boneRefs) return FailSpriter("mainline key bone_ref is not an array");
+  if (boneRefs->m_iNumElements == 0) return FailSpriter("bone_ref keys has no elements");
   if (boneRefs->m_iNumElements > skeleton.m_iNumBones)
-    return Fail("animation contains more bone references than there are bones");
+    return FailSpriter("animation contains more bone references than there are bones");
   return true;
 }
 
 bool SpriterReader::ReadAnimation(const JSONElement* element, Animation2D& animation) {
   skeleton.ReleaseFileSprites();
   const JSONObject* data = AsObject(element);
-  if (!data) return Fail("animation entry is not an object");
+  if (!data) return FailSpriter("animation entry is not an object");
   if (const JSONString* name = StringMember(data, "name")) animation.m_sName.SetStr(name->m_sValue);
   const JSONNumber* length = NumberMember(data, "length");
-  if (!length) return Fail("animation entry does not have a length");
+  if (!length) return FailSpriter("animation entry does not have a length");
   animation.m_fDuration = length->m_fValue / 1000;
   const JSONObject* mainline = ObjectMember(data, "mainline");
-  if (!mainline) return Fail("animation entry does not have a mainline or the mainline is not an object");
+  if (!mainline) return FailSpriter("animation entry does not have a mainline or the mainline is not an object");
   const JSONArray* keys = ArrayMember(mainline, "key");
-  if (!keys) return Fail("animation mainline does not contain any keys or the keys are not an array");
+  if (!keys) return FailSpriter("animation mainline does not contain any keys or the keys are not an array");
   if (keys->m_iNumElements == 0) return true;
   timelines = ArrayMember(data, "timeline");
-  if (!timelines) return Fail("animation entry does not have a timeline or the timeline is not an array");
+  if (!timelines) return FailSpriter("animation entry does not have a timeline or the timeline is not an array");
   const JSONObject* key0 = AsObject(keys->m_pElements[0]);
-  if (!key0) return Fail("mainline key is not an object");
+  if (!key0) return FailSpriter("mainline key is not an object");
   Curve2D fallback = Curve2D::kLinear;
   if (!ReadCurveType(key0, Curve2D::kLinear, fallback)) return false;
   if (!ReadBoneSets(key0, animation) || !ReadSlotSets(key0, animation)) return false;
@@ -194,9 +194,9 @@ bool SpriterReader::ReadAnimation(const JSONElement* element, Animation2D& anima
 
 bool SpriterReader::ReadBoneSets(const JSONObject* key0, Animation2D& animation) {
   const JSONArray* refs = ArrayMember(key0, "bone_ref");
-  if (!refs) return Fail("mainline key bone_ref is not an array");
+  if (!refs) return FailSpriter("mainline key bone_ref is not an array");
   if (refs->m_iNumElements > skeleton.m_iNumBones)
-    return Fail(
+    return FailSpriter(
         "animation mainline contains more bone references than there are bones. Make sure your heirarchy "
         "contains the same structure across all animations, use the alpha setting to hide items rather than "
         "removing them from the heirarchy");
@@ -204,12 +204,12 @@ bool SpriterReader::ReadBoneSets(const JSONObject* key0, Animation2D& animation)
   animation.m_pBones = new Anim2DBone[refs->m_iNumElements];
   for (uint32_t i = 0; i < refs->m_iNumElements; ++i) {
     const JSONNumber* id = NumberMember(AsObject(refs->m_pElements[i]), "timeline");
-    if (!id) return Fail("bone_ref does not have a timeline ID");
+    if (!id) return FailSpriter("bone_ref does not have a timeline ID");
     const JSONNumber* obj = NumberMember(AsObject(timelines->GetElement(id->m_iValue)), "obj");
-    if (!obj) return Fail("bone_ref timeline does not have a bone object");
+    if (!obj) return FailSpriter("bone_ref timeline does not have a bone object");
     // The root bone is the loader's own; obj_info indices stop before it.
     if (obj->m_iValue < 0 || uint32_t(obj->m_iValue) + 1 >= skeleton.m_iNumBones)
-      return Fail("bone_ref timeline bone object is out of range");
+      return FailSpriter("bone_ref timeline bone object is out of range");
     Anim2DBone& set = animation.m_pBones[i];
     set.m_iTimelineID = id->m_iValue;
     set.m_iBoneIndex = obj->m_iValue;
@@ -220,14 +220,14 @@ bool SpriterReader::ReadBoneSets(const JSONObject* key0, Animation2D& animation)
 
 bool SpriterReader::ReadSlotSets(const JSONObject* key0, Animation2D& animation) {
   const JSONArray* refs = ArrayMember(key0, "object_ref");
-  if (!refs) return Fail("mainline key object_ref is not an array");
+  if (!refs) return FailSpriter("mainline key object_ref is not an array");
   while (skeleton.m_slots.GetCount() < refs->m_iNumElements) skeleton.m_slots.Add(new Slot2D(&skeleton));
   animation.m_iNumSlots = refs->m_iNumElements;
   animation.m_pSlots = new Anim2DSlot[refs->m_iNumElements];
   for (uint32_t i = 0; i < refs->m_iNumElements; ++i) {
     const JSONElement* timeline = Member(AsObject(refs->m_pElements[i]), "timeline");
-    if (!timeline) return Fail("object_ref does not have a timeline ID");
-    if (!AsString(timeline)) return Fail("object_ref timeline is not a string");
+    if (!timeline) return FailSpriter("object_ref does not have a timeline ID");
+    if (!AsString(timeline)) return FailSpriter("object_ref timeline is not a string");
     Anim2DSlot& set = animation.m_pSlots[i];
     set.m_iTimelineID = AsString(timeline)->m_sValue.ToInt();
     set.m_iSlotIndex = int32_t(i);
@@ -241,11 +241,11 @@ bool SpriterReader::ReadSlotSets(const JSONObject* key0, Animation2D& animation)
 const JSONArray* SpriterReader::TimelineKeys(int32_t id) {
   const JSONObject* timeline = AsObject(timelines->GetElement(id));
   if (!timeline) {
-    Fail("timeline index is out of range or the timeline is not an object");
+    FailSpriter("timeline index is out of range or the timeline is not an object");
     return nullptr;
   }
   const JSONArray* keys = ArrayMember(timeline, "key");
-  if (!keys || keys->m_iNumElements == 0) Fail("timeline has no key array or the array is empty");
+  if (!keys || keys->m_iNumElements == 0) FailSpriter("timeline has no key array or the array is empty");
   return keys && keys->m_iNumElements ? keys : nullptr;
 }
 
@@ -255,7 +255,7 @@ bool ReadKeyCurve(const JSONObject* key, Curve2D fallback, Curve2D& kind, Anim2D
   if (kind != Curve2D::kCurved) return true;
   const JSONNumber* c[4] = {NumberMember(key, "c1"), NumberMember(key, "c2"), NumberMember(key, "c3"),
                             NumberMember(key, "c4")};
-  if (!c[0] || !c[1] || !c[2] || !c[3]) return Fail("bezier curve is missing some values");
+  if (!c[0] || !c[1] || !c[2] || !c[3]) return FailSpriter("bezier curve is missing some values");
   curve = {c[0]->m_fValue, c[1]->m_fValue, c[2]->m_fValue, c[3]->m_fValue};
   return true;
 }
@@ -266,7 +266,7 @@ template <class Read>
 bool ForEachTimelineKey(const JSONArray* keys, float duration, Read read) {
   for (uint32_t k = 0; k < keys->m_iNumElements; ++k) {
     const JSONObject* key = AsObject(keys->m_pElements[k]);
-    if (!key) return Fail("timeline key is not an object");
+    if (!key) return FailSpriter("timeline key is not an object");
     if (!read(key, KeyTime(key) / 1000)) return false;
   }
   if (!NeedsClosingKey(duration, KeyTime(keys->m_pElements[keys->m_iNumElements - 1]))) return true;
@@ -291,7 +291,7 @@ bool SpriterReader::ReadBoneTimeline(Anim2DBone& set, float duration, Curve2D fa
   StartKeyFrames(set.m_scales, count);
   return ForEachTimelineKey(keys, duration, [&](const JSONObject* key, float time) {
     const JSONObject* bone = ObjectMember(key, "bone");
-    if (!bone) return Fail("bone timeline does not have a bone key");
+    if (!bone) return FailSpriter("bone timeline does not have a bone key");
     Curve2D kind;
     Anim2DCurve curve;
     if (!ReadKeyCurve(key, fallback, kind, curve)) return false;
@@ -324,7 +324,7 @@ bool SpriterReader::ReadSlotTimeline(Anim2DSlot& set, float duration, Curve2D fa
   StartKeyFrames(set.m_offsets, count);
   return ForEachTimelineKey(keys, duration, [&](const JSONObject* key, float time) {
     const JSONObject* object = ObjectMember(key, "object");
-    if (!object) return Fail("slot timeline does not have an object key");
+    if (!object) return FailSpriter("slot timeline does not have an object key");
     Curve2D kind;
     Anim2DCurve curve;
     if (!ReadKeyCurve(key, fallback, kind, curve)) return false;
@@ -335,7 +335,7 @@ bool SpriterReader::ReadSlotTimeline(Anim2DSlot& set, float duration, Curve2D fa
     if (folderIndex >= 0 && fileIndex >= 0) {
       const Skeleton2DFolder* folder = skeleton.m_folders.GetItem(uint32_t(folderIndex));
       Skeleton2DFile* file = folder ? folder->m_files.GetItem(uint32_t(fileIndex)) : nullptr;
-      if (!file) return Fail("slot timeline folder or file index is out of range");
+      if (!file) return FailSpriter("slot timeline folder or file index is out of range");
       int created = 0;
       sprite = file->GetSprite(set.m_iSlotIndex, created);
       if (created) skeleton.m_sprites.Add(sprite);
@@ -431,8 +431,8 @@ bool SpriterReader::ReadMainlineKey(const JSONObject* key, int32_t j, float time
   for (uint32_t z = 0; z < objectRefs->m_iNumElements; ++z) {
     const JSONObject* ref = AsObject(objectRefs->m_pElements[z]);
     const JSONElement* timeline = Member(ref, "timeline");
-    if (!timeline) return Fail("object_ref does not have a timeline ID");
-    if (!AsString(timeline)) return Fail("object_ref timeline is not a string");
+    if (!timeline) return FailSpriter("object_ref does not have a timeline ID");
+    if (!AsString(timeline)) return FailSpriter("object_ref timeline is not a string");
     Anim2DSlot* set = animation.FindSlotByTimeline(AsString(timeline)->m_sValue.ToInt());
     if (!set) continue;
     int32_t& lastKey = slotKeys[set - animation.m_pSlots];
@@ -446,7 +446,7 @@ bool SpriterReader::ReadMainlineKey(const JSONObject* key, int32_t j, float time
   for (uint32_t b = 0; b < boneRefs->m_iNumElements; ++b) {
     const JSONObject* ref = AsObject(boneRefs->m_pElements[b]);
     const JSONNumber* id = NumberMember(ref, "timeline");
-    if (!id) return Fail("bone_ref does not have a timeline ID");
+    if (!id) return FailSpriter("bone_ref does not have a timeline ID");
     Anim2DBone* set = animation.FindBoneByTimeline(id->m_iValue);
     if (!set) continue;
     int32_t& lastKey = boneKeys[set - animation.m_pBones];
@@ -473,31 +473,31 @@ void Skeleton2D::LoadFromSpriter(const char* file, float scale) {
   if (!tree) return;
   const JSONObject* root = AsObject(tree.get());
   if (!root) {
-    Fail("JSON root is not an object");
+    FailSpriter("JSON root is not an object");
     return;
   }
   SpriterReader reader{*this, scale};
   if (!reader.ReadFolders(root, prefix)) return;
   const JSONArray* entities = ArrayMember(root, "entity");
   if (!entities) {
-    Fail("JSON entity is missing or not an array");
+    FailSpriter("JSON entity is missing or not an array");
     return;
   }
   if (entities->m_iNumElements == 0) {
-    Fail("no entities found");
+    FailSpriter("no entities found");
     return;
   }
   if (entities->m_iNumElements > 1)
     Warning("Spriter skeleton contains more than one entity, ZYR will only load the first entity");
   const JSONObject* entity = AsObject(entities->m_pElements[0]);
   if (!entity) {
-    Fail("entity 0 is not an object");
+    FailSpriter("entity 0 is not an object");
     return;
   }
   if (!reader.ReadBones(entity)) return;
   const JSONArray* animations = ArrayMember(entity, "animation");
   if (!animations) {
-    Fail("JSON entity has no animation data. Spriter stores its bone heirarchy in the animation data");
+    FailSpriter("JSON entity has no animation data. Spriter stores its bone heirarchy in the animation data");
     return;
   }
   if (animations->m_iNumElements) {

@@ -13,7 +13,7 @@ namespace zyr {
 namespace {
 
 // The skeleton of the ID; an unknown ID reports the message with the ID and gives none.
-Skeleton2D* Find(uint32_t id, const char* message) {
+Skeleton2D* FindSkeleton(uint32_t id, const char* message) {
   Skeleton2D* skeleton = skeleton2DRegistry.GetItem(id);
   if (!skeleton) ReportMessage("Error", __FILE__, __LINE__, message, int(id));
   return skeleton;
@@ -26,7 +26,7 @@ uint32_t IssueID() {
   return id;
 }
 
-void Register(Skeleton2D* skeleton, uint32_t id) {
+void RegisterSkeleton(Skeleton2D* skeleton, uint32_t id) {
   skeleton->m_iID = id;
   spriteMgr.AddSkeleton2D(skeleton);
   skeleton2DRegistry.AddItem(skeleton, id);
@@ -35,14 +35,14 @@ void Register(Skeleton2D* skeleton, uint32_t id) {
 // A bone's field, or 0 for an index past the bones; an unknown skeleton reports.
 template <class Read>
 float BoneValue(uint32_t id, uint32_t bone, Read read) {
-  Skeleton2D* skeleton = Find(id, "Failed to get bone for skeleton %d - ID does not exist");
+  Skeleton2D* skeleton = FindSkeleton(id, "Failed to get bone for skeleton %d - ID does not exist");
   const Bone2D* b = skeleton ? skeleton->GetBone(bone) : nullptr;
   return b ? read(*b) : 0;
 }
 
 // A bone to change, or none (an index past the bones changes nothing and reports nothing).
 Bone2D* BoneToSet(uint32_t id, uint32_t bone, const char* message) {
-  Skeleton2D* skeleton = Find(id, message);
+  Skeleton2D* skeleton = FindSkeleton(id, message);
   return skeleton ? skeleton->GetBone(bone) : nullptr;
 }
 
@@ -63,7 +63,7 @@ void DeleteAllSkeletons2D() {
 
 uint32_t CreateSkeleton2D() {
   const uint32_t id = IssueID();
-  if (id) Register(new Skeleton2D, id);
+  if (id) RegisterSkeleton(new Skeleton2D, id);
   return id;
 }
 
@@ -76,7 +76,7 @@ void CreateSkeleton2D(uint32_t id) {
     ReportMessage("Error", __FILE__, __LINE__, "Failed to create 2D skeleton %u - ID already exists", id);
     return;
   }
-  Register(new Skeleton2D, id);
+  RegisterSkeleton(new Skeleton2D, id);
 }
 
 namespace {
@@ -114,7 +114,7 @@ void LoadSkeleton2DFromJSONFile(uint32_t id, const char* file, float scale, uint
   if (!CheckLoad(id, atlasImage, atlas)) return;
   Skeleton2D* skeleton = new Skeleton2D;
   skeleton->LoadFromSpine(file, scale, atlas, loadAnimations);
-  Register(skeleton, id);
+  RegisterSkeleton(skeleton, id);
 }
 
 uint32_t LoadSkeleton2DFromSpriterFile(const char* file, float scale, uint32_t atlasImage) {
@@ -128,7 +128,7 @@ void LoadSkeleton2DFromSpriterFile(uint32_t id, const char* file, float scale, u
   if (!CheckLoad(id, atlasImage, atlas)) return;
   Skeleton2D* skeleton = new Skeleton2D;
   skeleton->LoadFromSpriter(file, scale);
-  Register(skeleton, id);
+  RegisterSkeleton(skeleton, id);
 }
 
 void DeleteSkeleton2D(uint32_t id) {
@@ -139,7 +139,7 @@ void DeleteSkeleton2D(uint32_t id) {
 }
 
 void FixSkeleton2DToScreen(uint32_t id, int mode) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to fix skeleton %d to screen - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to fix skeleton %d to screen - ID does not exist"))
     skeleton->FixToScreen(mode);
 }
 
@@ -155,7 +155,8 @@ void FixSpriteToSkeleton2D(uint32_t spriteID, uint32_t skeletonID, uint32_t bone
     sprite->FixToSkeleton2D(nullptr, nullptr, 0);
     return;
   }
-  Skeleton2D* skeleton = Find(skeletonID, "Failed to attach sprite to skeleton %d - Skeleton ID does not exist");
+  Skeleton2D* skeleton =
+      FindSkeleton(skeletonID, "Failed to attach sprite to skeleton %d - Skeleton ID does not exist");
   if (!skeleton) return;
   Bone2D* b = skeleton->GetBone(bone);
   if (!b) {
@@ -168,49 +169,49 @@ void FixSpriteToSkeleton2D(uint32_t spriteID, uint32_t skeletonID, uint32_t bone
 }
 
 void PlaySkeleton2DAnimation(uint32_t id, const char* name, float startTime, int loop, float tweenTime) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to play animation for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to play animation for skeleton %d - ID does not exist"))
     skeleton->PlayAnimation(name, startTime, loop, tweenTime);
 }
 
 void SetSkeleton2DAnimationFrame(uint32_t id, const char* name, float time, float tweenTime) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to set animation frame for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set animation frame for skeleton %d - ID does not exist"))
     skeleton->SetAnimationFrame(name, time, tweenTime);
 }
 
 void SetSkeleton2DAnimationSpeed(uint32_t id, float speed) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to set animation speed for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set animation speed for skeleton %d - ID does not exist"))
     skeleton->SetSpeed(speed);
 }
 
 void StopSkeleton2DAnimation(uint32_t id) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to stop animation for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to stop animation for skeleton %d - ID does not exist"))
     skeleton->StopAnimation();
 }
 
 void SetSkeleton2DPosition(uint32_t id, float x, float y) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to set position for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set position for skeleton %d - ID does not exist"))
     skeleton->SetPosition(x, y);
 }
 
 void SetSkeleton2DRotation(uint32_t id, float angle) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to set rotation for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set rotation for skeleton %d - ID does not exist"))
     skeleton->SetAngle(angle);
 }
 
 void SetSkeleton2DDepth(uint32_t id, uint32_t depth) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to set depth for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set depth for skeleton %d - ID does not exist"))
     skeleton->SetDepth(depth > 10000 ? 10000 : int(depth));
 }
 
 void SetSkeleton2DFlip(uint32_t id, int flipH, int flipV) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to set flip mode for skeleton %d - ID does not exist")) {
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set flip mode for skeleton %d - ID does not exist")) {
     skeleton->SetFlipH(flipH);
     skeleton->SetFlipV(flipV);
   }
 }
 
 void SetSkeleton2DVisible(uint32_t id, int visible) {
-  if (Skeleton2D* skeleton = Find(id, "Failed to set skeleton %d visibility - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set skeleton %d visibility - ID does not exist"))
     skeleton->SetVisible(visible);
 }
 
@@ -241,47 +242,47 @@ void SetSkeleton2DBoneScale(uint32_t id, uint32_t bone, float scaleX, float scal
 int GetSkeleton2DExists(uint32_t id) { return skeleton2DRegistry.GetItem(id) ? 1 : 0; }
 
 float GetSkeleton2DX(uint32_t id) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get X position for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get X position for skeleton %d - ID does not exist");
   return skeleton ? skeleton->m_fX : 0;
 }
 
 float GetSkeleton2DY(uint32_t id) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get Y position for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get Y position for skeleton %d - ID does not exist");
   return skeleton ? skeleton->m_fY : 0;
 }
 
 float GetSkeleton2DAngle(uint32_t id) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get angle for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get angle for skeleton %d - ID does not exist");
   return skeleton ? skeleton->m_fAngle : 0;
 }
 
 int GetSkeleton2DDepth(uint32_t id) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get depth for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get depth for skeleton %d - ID does not exist");
   return skeleton ? skeleton->m_iDepth : 0;
 }
 
 float GetSkeleton2DCurrentTime(uint32_t id) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get current time for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get current time for skeleton %d - ID does not exist");
   return skeleton ? skeleton->GetCurrentTime() : 0;
 }
 
 int GetSkeleton2DIsAnimating(uint32_t id) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get is animating for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get is animating for skeleton %d - ID does not exist");
   return skeleton ? skeleton->GetIsAnimating() : 0;
 }
 
 int GetSkeleton2DIsTweening(uint32_t id) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get is tweening for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get is tweening for skeleton %d - ID does not exist");
   return skeleton ? skeleton->GetIsTweening() : 0;
 }
 
 float GetSkeleton2DAnimationTime(uint32_t id, const char* name) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get animation time for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get animation time for skeleton %d - ID does not exist");
   return skeleton ? skeleton->GetAnimationDuration(name) : 0;
 }
 
 int GetSkeleton2DBone(uint32_t id, const char* name) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get bone for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get bone for skeleton %d - ID does not exist");
   return skeleton ? skeleton->GetBoneIndex(name) : -1;
 }
 
@@ -310,7 +311,7 @@ float GetSkeleton2DBoneCurrentAngle(uint32_t id, uint32_t bone) {
 }
 
 int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone) {
-  const Skeleton2D* skeleton = Find(id, "Failed to get bone for skeleton %d - ID does not exist");
+  const Skeleton2D* skeleton = FindSkeleton(id, "Failed to get bone for skeleton %d - ID does not exist");
   const Bone2D* b = skeleton ? skeleton->GetBone(bone) : nullptr;
   if (!b || !b->m_pParent) return -1;
   return skeleton->GetBoneIndex(b->m_pParent->m_sName.GetStr());

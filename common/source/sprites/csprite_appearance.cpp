@@ -10,12 +10,12 @@ namespace {
 constexpr uint32_t kBlendBits = 0xFF;
 constexpr uint32_t kDepthFuncShift = 12;
 
-float Channel(uint32_t value) { return float(value > 255 ? 255 : value) / 255.0f; }
+float ChannelToUnit(uint32_t value) { return float(value > 255 ? 255 : value) / 255.0f; }
 
 }  // namespace
 
 void cSprite::SetColor(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
-  SetColorF(Channel(red), Channel(green), Channel(blue), Channel(alpha));
+  SetColorF(ChannelToUnit(red), ChannelToUnit(green), ChannelToUnit(blue), ChannelToUnit(alpha));
 }
 
 void cSprite::SetColorF(float red, float green, float blue, float alpha) {
@@ -27,10 +27,10 @@ void cSprite::SetColorF(float red, float green, float blue, float alpha) {
   UpdateAutoTransparency();
 }
 
-void cSprite::SetRed(uint32_t value) { SetRedF(Channel(value)); }
-void cSprite::SetGreen(uint32_t value) { SetGreenF(Channel(value)); }
-void cSprite::SetBlue(uint32_t value) { SetBlueF(Channel(value)); }
-void cSprite::SetAlpha(uint32_t value) { SetAlphaF(Channel(value)); }
+void cSprite::SetRed(uint32_t value) { SetRedF(ChannelToUnit(value)); }
+void cSprite::SetGreen(uint32_t value) { SetGreenF(ChannelToUnit(value)); }
+void cSprite::SetBlue(uint32_t value) { SetBlueF(ChannelToUnit(value)); }
+void cSprite::SetAlpha(uint32_t value) { SetAlphaF(ChannelToUnit(value)); }
 
 void cSprite::SetRedF(float value) {
   m_fRed = value;

@@ -28,7 +28,7 @@ bool ChosenIDFree(uint32_t id) {
   return true;
 }
 
-uint32_t Register(cSprite* sprite, uint32_t id, bool drawn) {
+uint32_t RegisterSprite(cSprite* sprite, uint32_t id, bool drawn) {
   spriteRegistry.AddItem(sprite, id);
   if (drawn) spriteMgr.AddSprite(sprite);
   sprite->SetID(id);
@@ -55,7 +55,7 @@ uint32_t CreateSprite(uint32_t imageID) {
     ReportMessage("Error", __FILE__, __LINE__, "Failed to create sprite, Image %d does not exist", int(imageID));
     return 0;
   }
-  return Register(new cSprite(image), id, true);
+  return RegisterSprite(new cSprite(image), id, true);
 }
 
 void CreateSprite(uint32_t spriteID, uint32_t imageID) {
@@ -65,16 +65,16 @@ void CreateSprite(uint32_t spriteID, uint32_t imageID) {
                   int(imageID));
     return;
   }
-  if (ChosenIDFree(spriteID)) Register(new cSprite(image), spriteID, true);
+  if (ChosenIDFree(spriteID)) RegisterSprite(new cSprite(image), spriteID, true);
 }
 
 uint32_t LoadSprite(const char* file) {
   const uint32_t id = IssueSpriteID(kNoFreeID);
-  return id ? Register(new cSprite(file), id, true) : 0;
+  return id ? RegisterSprite(new cSprite(file), id, true) : 0;
 }
 
 void LoadSprite(uint32_t spriteID, const char* file) {
-  if (ChosenIDFree(spriteID)) Register(new cSprite(file), spriteID, true);
+  if (ChosenIDFree(spriteID)) RegisterSprite(new cSprite(file), spriteID, true);
 }
 
 uint32_t CloneSprite(uint32_t sourceID) {
@@ -84,7 +84,7 @@ uint32_t CloneSprite(uint32_t sourceID) {
     return 0;
   }
   const uint32_t id = IssueSpriteID(kNoFreeID);
-  return id ? Register(new cSprite(*source), id, true) : 0;
+  return id ? RegisterSprite(new cSprite(*source), id, true) : 0;
 }
 
 // ID 0 is refused as by the creating commands: no other command could tell it from no sprite.
@@ -99,16 +99,16 @@ void CloneSprite(uint32_t spriteID, uint32_t sourceID) {
     ReportMessage("Error", __FILE__, __LINE__, "Failed to clone sprite, Sprite %d already exists", int(spriteID));
     return;
   }
-  Register(new cSprite(*source), spriteID, true);
+  RegisterSprite(new cSprite(*source), spriteID, true);
 }
 
 uint32_t CreateDummySprite() {
   const uint32_t id = IssueSpriteID("Failed to create dummy sprite - no free sprite IDs found");
-  return id ? Register(new cSprite, id, false) : 0;
+  return id ? RegisterSprite(new cSprite, id, false) : 0;
 }
 
 void CreateDummySprite(uint32_t spriteID) {
-  if (ChosenIDFree(spriteID)) Register(new cSprite, spriteID, false);
+  if (ChosenIDFree(spriteID)) RegisterSprite(new cSprite, spriteID, false);
 }
 
 void DeleteSprite(uint32_t spriteID) {

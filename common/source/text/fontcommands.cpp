@@ -11,7 +11,7 @@ namespace zyr {
 namespace {
 
 // The text of the ID, else a report that starts with the command's failure.
-cText* FindText(uint32_t id, const char* failure) {
+cText* FindTextFor(uint32_t id, const char* failure) {
   cText* text = textRegistry.GetItem(id);
   if (!text) {
     ZYRString message;
@@ -39,7 +39,7 @@ cImage* FindImage(uint32_t id, const char* failure, bool& found) {
 
 void SetTextFontImage(uint32_t textID, uint32_t imageID) {
   constexpr const char* kFailure = "Failed to set text font image";
-  cText* text = FindText(textID, kFailure);
+  cText* text = FindTextFor(textID, kFailure);
   bool found = false;
   cImage* image = text ? FindImage(imageID, kFailure, found) : nullptr;
   if (found) text->SetFontImage(image);
@@ -47,14 +47,14 @@ void SetTextFontImage(uint32_t textID, uint32_t imageID) {
 
 void SetTextExtendedFontImage(uint32_t textID, uint32_t imageID) {
   constexpr const char* kFailure = "Failed to set text extended font image";
-  cText* text = FindText(textID, kFailure);
+  cText* text = FindTextFor(textID, kFailure);
   bool found = false;
   cImage* image = text ? FindImage(imageID, kFailure, found) : nullptr;
   if (found) text->SetExtendedFontImage(image);
 }
 
 void SetTextFont(uint32_t textID, uint32_t fontID) {
-  cText* text = FindText(textID, "Failed to set text font");
+  cText* text = FindTextFor(textID, "Failed to set text font");
   if (!text) return;
   cFont* font = nullptr;
   if (fontID && !(font = fontRegistry.GetItem(fontID))) {

@@ -22,7 +22,7 @@ cText* FindText(uint32_t id) {
   return text;
 }
 
-uint32_t Channel(float value) { return uint32_t(Round(value * 255)); }
+uint32_t UnitToChannel(float value) { return uint32_t(Round(value * 255)); }
 
 }  // namespace
 
@@ -241,22 +241,22 @@ int GetTextVisible(uint32_t id) {
 
 uint32_t GetTextColorRed(uint32_t id) {
   const cText* text = FindText(id);
-  return text ? Channel(text->GetRed()) : 0;
+  return text ? UnitToChannel(text->GetRed()) : 0;
 }
 
 uint32_t GetTextColorGreen(uint32_t id) {
   const cText* text = FindText(id);
-  return text ? Channel(text->GetGreen()) : 0;
+  return text ? UnitToChannel(text->GetGreen()) : 0;
 }
 
 uint32_t GetTextColorBlue(uint32_t id) {
   const cText* text = FindText(id);
-  return text ? Channel(text->GetBlue()) : 0;
+  return text ? UnitToChannel(text->GetBlue()) : 0;
 }
 
 uint32_t GetTextColorAlpha(uint32_t id) {
   const cText* text = FindText(id);
-  return text ? Channel(text->GetAlpha()) : 0;
+  return text ? UnitToChannel(text->GetAlpha()) : 0;
 }
 
 uint32_t GetTextLength(uint32_t id) {

@@ -15,7 +15,7 @@ cSprite* Sprite(void* target) { return static_cast<cSprite*>(target); }
 cText* Text(void* target) { return static_cast<cText*>(target); }
 // A negative index reaches the text as a large unsigned one, which it ignores.
 uint32_t Char(int32_t subIndex) { return uint32_t(subIndex); }
-uint32_t Channel(float value) { return uint32_t(Round(value)); }
+uint32_t RoundedChannel(float value) { return uint32_t(Round(value)); }
 
 constexpr TweenSetter kSpriteSetters[] = {
     [](void* sprite, int32_t, float value) { Sprite(sprite)->SetX(value); },
@@ -25,10 +25,10 @@ constexpr TweenSetter kSpriteSetters[] = {
     [](void* sprite, int32_t, float value) { Sprite(sprite)->SetAngle(value); },
     [](void* sprite, int32_t, float value) { Sprite(sprite)->SetSize(value, Sprite(sprite)->GetHeight(), true); },
     [](void* sprite, int32_t, float value) { Sprite(sprite)->SetSize(Sprite(sprite)->GetWidth(), value, true); },
-    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetRed(Channel(value)); },
-    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetGreen(Channel(value)); },
-    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetBlue(Channel(value)); },
-    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetAlpha(Channel(value)); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetRed(RoundedChannel(value)); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetGreen(RoundedChannel(value)); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetBlue(RoundedChannel(value)); },
+    [](void* sprite, int32_t, float value) { Sprite(sprite)->SetAlpha(RoundedChannel(value)); },
 };
 
 constexpr TweenSetter kTextSetters[] = {
@@ -38,20 +38,20 @@ constexpr TweenSetter kTextSetters[] = {
     [](void* text, int32_t, float value) { Text(text)->SetSize(value); },
     [](void* text, int32_t, float value) { Text(text)->SetSpacing(value); },
     [](void* text, int32_t, float value) { Text(text)->SetLineSpacing(value); },
-    [](void* text, int32_t, float value) { Text(text)->SetRed(Channel(value)); },
-    [](void* text, int32_t, float value) { Text(text)->SetGreen(Channel(value)); },
-    [](void* text, int32_t, float value) { Text(text)->SetBlue(Channel(value)); },
-    [](void* text, int32_t, float value) { Text(text)->SetAlpha(Channel(value)); },
+    [](void* text, int32_t, float value) { Text(text)->SetRed(RoundedChannel(value)); },
+    [](void* text, int32_t, float value) { Text(text)->SetGreen(RoundedChannel(value)); },
+    [](void* text, int32_t, float value) { Text(text)->SetBlue(RoundedChannel(value)); },
+    [](void* text, int32_t, float value) { Text(text)->SetAlpha(RoundedChannel(value)); },
 };
 
 constexpr TweenSetter kCharSetters[] = {
     [](void* text, int32_t index, float value) { Text(text)->SetCharX(Char(index), value); },
     [](void* text, int32_t index, float value) { Text(text)->SetCharY(Char(index), value); },
     [](void* text, int32_t index, float value) { Text(text)->SetCharAngle(Char(index), value); },
-    [](void* text, int32_t index, float value) { Text(text)->SetCharRed(Char(index), Channel(value)); },
-    [](void* text, int32_t index, float value) { Text(text)->SetCharGreen(Char(index), Channel(value)); },
-    [](void* text, int32_t index, float value) { Text(text)->SetCharBlue(Char(index), Channel(value)); },
-    [](void* text, int32_t index, float value) { Text(text)->SetCharAlpha(Char(index), Channel(value)); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharRed(Char(index), RoundedChannel(value)); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharGreen(Char(index), RoundedChannel(value)); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharBlue(Char(index), RoundedChannel(value)); },
+    [](void* text, int32_t index, float value) { Text(text)->SetCharAlpha(Char(index), RoundedChannel(value)); },
 };
 
 template <class Kind, size_t Records>

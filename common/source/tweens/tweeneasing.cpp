@@ -1,13 +1,11 @@
 // The nine easing curves, in float32 with the engine's float pi.
 #include <cmath>
 
+#include "core/degrees.h"
 #include "tweens/tween.h"
 
 namespace zyr {
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 
 float Blend(float begin, float end, float f) { return begin + (end - begin) * f; }
 

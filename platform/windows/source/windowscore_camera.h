@@ -28,6 +28,13 @@ bool ConnectedFrameSize(winapi::ISampleGrabber* grabber, uint32_t& width, uint32
 // rounded up to 4 bytes) into RGBA rows from the top with alpha 255. Only rows that lie wholly
 // within size are read; the others are left as they are.
 void CameraFrameToRGBA(const uint8_t* frame, size_t size, uint32_t width, uint32_t height, uint8_t* rgba);
+// Releases a COM object, if any, and forgets it.
+template <class T>
+void Drop(T*& object) {
+  if (object) object->Release();
+  object = nullptr;
+}
+
 constexpr size_t CameraRowStride(uint32_t width) { return (size_t(width) * 3 + 3) & ~size_t(3); }
 
 }  // namespace zyr

@@ -56,12 +56,6 @@ class CameraSampleHandler : public ISampleGrabberCB {
   }
 };
 
-template <class T>
-void Drop(T*& object) {
-  if (object) object->Release();
-  object = nullptr;
-}
-
 // Everything but the image; the graph is stopped first.
 void ReleaseStream() {
   if (stream.control) stream.control->Stop();
@@ -76,20 +70,20 @@ void ReleaseStream() {
   stream.newFrame = 0;
 }
 
-bool Fail(const char* message) {
+bool FailStream(const char* message) {
   Warning(message);
   ReleaseStream();
   return false;
 }
 
 // Camera -> sample grabber (RGB24, frames to the handler) -> null renderer.
-bool BuildGraph() {
+bool BuildStreamGraph() {
   IMoniker* device = ChooseCaptureDevice("Failed to get camera stream - ", true);
   if (!device) return false;
   IBindCtx* context = nullptr;
   if (FAILED(CreateBindCtx(0, &context))) {
     device->Release();
-    return Fail("Failed to get camera stream - Couldn't create a bind context for moniker");
+    return FailStream("Failed to get camera stream - Couldn't create a bind context for moniker");
   }
   IBaseFilter* camera = nullptr;
   IBaseFilter* grabberFilter = nullptr;
@@ -98,7 +92,7 @@ bool BuildGraph() {
     Drop(camera);
     Drop(grabberFilter);
     Drop(nullRenderer);
-    return Fail(message);
+    return FailStream(message);
   };
   const bool made = SUCCEEDED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2,
                                                reinterpret_cast<void**>(&stream.graph)));
@@ -162,7 +156,7 @@ int SetDeviceCameraToImage(uint32_t, uint32_t imageID) {
           "then use the new ID");
     return 0;
   }
-  if (!BuildGraph()) return 0;
+  if (!BuildStreamGraph()) return 0;
   if (!ConnectedFrameSize(stream.grabber, stream.width, stream.height))
     Warning("Failed to get camera width and height");
   stream.image = new cImage;

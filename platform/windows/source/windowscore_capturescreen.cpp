@@ -28,12 +28,6 @@ struct CaptureScreen {
 };
 CaptureScreen screen;
 
-template <class T>
-void Drop(T*& object) {
-  if (object) object->Release();
-  object = nullptr;
-}
-
 void ReleaseGraph() {
   Drop(screen.control);
   Drop(screen.videoWindow);
@@ -42,14 +36,14 @@ void ReleaseGraph() {
   Drop(screen.grabber);
 }
 
-bool Fail(const char* reason) {
+bool FailPreview(const char* reason) {
   Warning((std::string("Failed to get camera stream - ") + reason).c_str());
   ReleaseGraph();
   return false;
 }
 
 // Camera -> sample grabber (RGB24, keeping the current frame) -> the video window.
-bool BuildGraph() {
+bool BuildPreviewGraph() {
   IMoniker* device = ChooseCaptureDevice("Failed to get camera stream - ", true);
   if (!device) {
     ReleaseGraph();
@@ -58,18 +52,18 @@ bool BuildGraph() {
   IBindCtx* context = nullptr;
   if (FAILED(CreateBindCtx(0, &context))) {
     device->Release();
-    return Fail("Couldn't create a bind context for moniker");
+    return FailPreview("Couldn't create a bind context for moniker");
   }
   IBaseFilter* camera = nullptr;
   const HRESULT bound = screen.graph->AddSourceFilterForMoniker(device, context, L"Camera", &camera);
   device->Release();
   context->Release();
-  if (FAILED(bound)) return Fail("Failed in AddSourceFilterForMoniker");
+  if (FAILED(bound)) return FailPreview("Failed in AddSourceFilterForMoniker");
   IBaseFilter* grabberFilter = nullptr;
   const auto fail = [&](const char* reason) {
     Drop(camera);
     Drop(grabberFilter);
-    return Fail(reason);
+    return FailPreview(reason);
   };
   if (FAILED(CoCreateInstance(CLSID_SampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                               reinterpret_cast<void**>(&grabberFilter))) ||
@@ -124,7 +118,7 @@ bool MakeGraph() {
 
 bool PlatformShowCaptureScreen() {
   HWND main = static_cast<HWND>(PlatformGetWindowHandle());
-  if (!main || !MakeGraph() || !BuildGraph()) return false;
+  if (!main || !MakeGraph() || !BuildPreviewGraph()) return false;
 
   const LONG style = GetWindowLongW(main, GWL_STYLE);
   if (style & LONG(WS_POPUP)) {

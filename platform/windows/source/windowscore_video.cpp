@@ -23,7 +23,7 @@ using namespace winapi;
 namespace zyr {
 namespace {
 
-constexpr double kUnitsPerSecond = 10'000'000.0;
+constexpr double kHundredNanosecondsPerSecond = 10'000'000.0;
 constexpr DWORD kTopologyPollMs = 100;
 constexpr double kTopologyTimeout = 4.0;
 
@@ -166,7 +166,7 @@ bool Probe() {
   bool ok = !Failed(source->CreatePresentationDescriptor(&presentation), "Failed to create presentation description") &&
             !Failed(presentation->GetStreamDescriptorCount(&count), "Failed to get stream description count") &&
             !Failed(presentation->GetUINT64(MF_PD_DURATION, &duration), "Failed to get video duration");
-  if (ok) video.duration = float(double(duration) / kUnitsPerSecond);
+  if (ok) video.duration = float(double(duration) / kHundredNanosecondsPerSecond);
   bool sized = false;
   for (DWORD i = 0; ok && !sized && i < count; ++i) {
     Stream stream;
@@ -347,7 +347,7 @@ void StartSession() {
   PROPVARIANT position{VT_EMPTY, 0};
   if (video.pendingPosition >= 0) {
     const float start = video.pendingPosition > video.duration ? 0.0f : video.pendingPosition;
-    position = {VT_I8, LONGLONG(double(start) * kUnitsPerSecond)};
+    position = {VT_I8, LONGLONG(double(start) * kHundredNanosecondsPerSecond)};
   }
   video.pendingPosition = -1;
   if (Failed(video.session->Start(&GUID_NULL, &position), "Failed to start session")) return;
@@ -501,7 +501,7 @@ float GetVideoPosition() {
   if (!video.session || !video.clock) return 0;
   MFTIME time = 0;
   video.clock->GetTime(&time);
-  return float(double(time) / kUnitsPerSecond);
+  return float(double(time) / kHundredNanosecondsPerSecond);
 }
 
 void SetVideoDimensions(float x, float y, float width, float height) {
@@ -521,7 +521,7 @@ void SetVideoPosition(float seconds) {
     StopVideo();
   } else {
     video.pendingPosition = -1;
-    const PROPVARIANT position{VT_I8, LONGLONG(double(std::max(seconds, 0.0f)) * kUnitsPerSecond)};
+    const PROPVARIANT position{VT_I8, LONGLONG(double(std::max(seconds, 0.0f)) * kHundredNanosecondsPerSecond)};
     Failed(video.session->Start(&GUID_NULL, &position), "Failed to set video position");
   }
 }

@@ -18,12 +18,6 @@ constexpr const char* kWindowPositionFile = "/window_position.dat";
 constexpr int kMinSavedSide = 100;
 constexpr WORD kIconResource = 104;
 
-RECT WindowRect(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return rect;
-}
-
 HICON LoadWindowIcon(HINSTANCE instance) {
   if (HANDLE icon = LoadImageA(nullptr, "icon.ico", IMAGE_ICON, 16, 16, LR_LOADFROMFILE))
     return reinterpret_cast<HICON>(icon);

@@ -31,6 +31,13 @@ winapi::HWND createWindow(winapi::HINSTANCE instance, int width, int height, con
 void SaveWindowRect(winapi::HWND window);
 winapi::LRESULT WndProc(winapi::HWND window, winapi::UINT message, winapi::WPARAM wParam, winapi::LPARAM lParam);
 
+// The window's outer rectangle on the desktop.
+inline winapi::RECT WindowRect(winapi::HWND window) {
+  winapi::RECT rect{};
+  winapi::GetWindowRect(window, &rect);
+  return rect;
+}
+
 // Handles every waiting message before each frame, until the quit flag is set.
 void RunMessageLoop();
 // One game frame with the in-frame flag set around it.

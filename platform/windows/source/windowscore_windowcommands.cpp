@@ -23,12 +23,6 @@ HWND MainWindow() { return static_cast<HWND>(PlatformGetWindowHandle()); }
 
 bool IsPopup(HWND window) { return DWORD(GetWindowLongW(window, GWL_STYLE)) & WS_POPUP; }
 
-RECT WindowRect(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return rect;
-}
-
 void SetStyles(HWND window, DWORD style, DWORD exStyle) {
   SetWindowLongW(window, GWL_STYLE, LONG(style));
   SetWindowLongW(window, GWL_EXSTYLE, LONG(exStyle));

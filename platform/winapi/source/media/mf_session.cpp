@@ -23,7 +23,7 @@ constexpr LONGLONG kAudioLead = 2'000'000;  // audio is queued this far ahead of
 constexpr uint32_t kAudioRing = 16;         // blocks owned by the session; a full voice drops audio
 constexpr HRESULT MF_E_UNSUPPORTED_SERVICE = HRESULT(0xC00D36BA);
 
-struct Event {
+struct SessionEvent {
   MediaEventType type;
   HRESULT status;
 };
@@ -67,7 +67,7 @@ struct Playback {
   LONGLONG seekTo = 0;
   bool stopped = false;  // the next start without a position begins at 0
   bool ended = false;
-  std::deque<Event> events;
+  std::deque<SessionEvent> events;
 
   mixer::Voice voice;
   std::vector<int16_t> ring[kAudioRing];
@@ -153,7 +153,7 @@ void Decode(Playback& play) {
 
 class MediaEvent final : public MFAttributeStore<IMFMediaEvent> {
  public:
-  explicit MediaEvent(Event event) : event_(event) {}
+  explicit MediaEvent(SessionEvent event) : event_(event) {}
   HRESULT GetType(MediaEventType* type) override {
     if (!type) return E_POINTER;
     *type = event_.type;
@@ -166,7 +166,7 @@ class MediaEvent final : public MFAttributeStore<IMFMediaEvent> {
   }
 
  private:
-  const Event event_;
+  const SessionEvent event_;
 };
 
 class PresentationClock final : public MFCounted<IMFPresentationClock> {
