@@ -118,7 +118,7 @@ TEST_F(DisplaySizes, ImageTargetGivesTheSizesAndLeavesTheResolutionConstant) {
 }
 
 // Clip-space position of a virtual point under the 2D projection (row vector times matrix).
-std::pair<float, float> Project(float x, float y) {
+std::pair<float, float> ClipPosition(float x, float y) {
   const float* m = engineConstants.ortho.GetValues();
   return {x * m[0] + y * m[4] + m[12], x * m[1] + y * m[5] + m[13]};
 }
@@ -144,8 +144,8 @@ TEST_P(Projection, MapsTheVisibleAreaOntoClipSpace) {
   RecalculateDisplay();
   EXPECT_EQ(engineConstants.ortho.GetChangeCounter(), changes + 1);
 
-  const auto [left, top] = Project(GetScreenBoundsLeft(), GetScreenBoundsTop());
-  const auto [right, bottom] = Project(GetScreenBoundsRight(), GetScreenBoundsBottom());
+  const auto [left, top] = ClipPosition(GetScreenBoundsLeft(), GetScreenBoundsTop());
+  const auto [right, bottom] = ClipPosition(GetScreenBoundsRight(), GetScreenBoundsBottom());
   EXPECT_NEAR(left, -1, 1e-5);
   EXPECT_NEAR(right, 1, 1e-5);
   EXPECT_NEAR(top, c.clipYOfTop, 1e-5);
@@ -153,9 +153,9 @@ TEST_P(Projection, MapsTheVisibleAreaOntoClipSpace) {
 
   // Flipping twice gives the same projection back; each flip counts a change.
   FlipOrthoProjection();
-  EXPECT_NEAR(Project(0, GetScreenBoundsTop()).second, -c.clipYOfTop, 1e-5);
+  EXPECT_NEAR(ClipPosition(0, GetScreenBoundsTop()).second, -c.clipYOfTop, 1e-5);
   FlipOrthoProjection();
-  EXPECT_NEAR(Project(0, GetScreenBoundsTop()).second, c.clipYOfTop, 1e-5);
+  EXPECT_NEAR(ClipPosition(0, GetScreenBoundsTop()).second, c.clipYOfTop, 1e-5);
   EXPECT_EQ(engineConstants.ortho.GetChangeCounter(), changes + 3);
   SetDisplayRenderTargetScreen();
 }

@@ -27,14 +27,14 @@ using zyr::JSONNumber;
 using zyr::JSONObject;
 using zyr::JSONString;
 
-std::vector<std::string> errorsSeen;
+std::vector<std::string> parseErrors;
 
 // Reported errors are collected instead of thrown, and debugger output is kept off the log.
 class ErrorLog {
  public:
   ErrorLog() {
     zyr::SetErrorMode(1);
-    zyr::SetErrorCallback([](const char* message) { errorsSeen.push_back(message); });
+    zyr::SetErrorCallback([](const char* message) { parseErrors.push_back(message); });
   }
   ~ErrorLog() { zyr::SetErrorCallback(nullptr); }
 
@@ -44,9 +44,9 @@ class ErrorLog {
 
 using Tree = std::unique_ptr<JSONElement>;
 
-// Parses text; errorsSeen then holds what this parse reported.
+// Parses text; parseErrors then holds what this parse reported.
 Tree Parse(const std::string& text) {
-  errorsSeen.clear();
+  parseErrors.clear();
   return Tree(JSONElement::ParseJSON(text.c_str()));
 }
 
@@ -74,7 +74,7 @@ std::string Nested(const std::string& open, const std::string& inner, const std:
 // Any text whatever gives either a tree and no error, or no tree and exactly one error.
 void ExpectTreeOrOneError(const std::string& text) {
   const Tree tree = Parse(text);
-  EXPECT_EQ(errorsSeen.size(), tree ? 0u : 1u) << text;
+  EXPECT_EQ(parseErrors.size(), tree ? 0u : 1u) << text;
 }
 
 class JsonReader : public testing::Test {
@@ -95,16 +95,16 @@ TEST_F(JsonReader, RootMustBeAnObjectOrAnArrayAfterLeadingWhitespace) {
     SCOPED_TRACE(c.text);
     if (c.type < 0) {
       EXPECT_EQ(tree, nullptr);
-      EXPECT_EQ(errorsSeen, std::vector<std::string>{"Failed to parse JSON file, must begin with an object or array"});
+      EXPECT_EQ(parseErrors, std::vector<std::string>{"Failed to parse JSON file, must begin with an object or array"});
     } else {
       ASSERT_NE(tree, nullptr);
       EXPECT_EQ(tree->GetType(), c.type);
-      EXPECT_TRUE(errorsSeen.empty());
+      EXPECT_TRUE(parseErrors.empty());
     }
   }
-  errorsSeen.clear();
+  parseErrors.clear();
   EXPECT_EQ(JSONElement::ParseJSON(nullptr), nullptr);
-  EXPECT_EQ(errorsSeen.size(), 1u);
+  EXPECT_EQ(parseErrors.size(), 1u);
 }
 
 TEST_F(JsonReader, EmptyContainersHaveNoEntries) {
@@ -294,7 +294,7 @@ TEST_F(JsonReader, SkipsWhatStandsBetweenAValueAndItsSeparator) {
     const Tree tree = Parse(c.text);
     SCOPED_TRACE(c.text);
     ASSERT_NE(tree, nullptr);
-    EXPECT_TRUE(errorsSeen.empty());
+    EXPECT_TRUE(parseErrors.empty());
     EXPECT_EQ(Count(tree.get()), c.count);
   }
   const Tree strings = Parse(R"(["a" "b"])");
@@ -349,7 +349,7 @@ TEST_F(JsonReader, EachBadTextReportsItsOneError) {
     const Tree tree = Parse(c.text);
     SCOPED_TRACE(c.text);
     EXPECT_EQ(tree, nullptr);
-    EXPECT_EQ(errorsSeen, std::vector<std::string>{c.message});
+    EXPECT_EQ(parseErrors, std::vector<std::string>{c.message});
   }
 }
 
@@ -372,7 +372,7 @@ TEST_F(JsonReader, NestingBeyond512LevelsFailsWithTheTreeDeleted) {
     const Tree tree = Parse(c.text);
     SCOPED_TRACE(c.text.substr(0, 16) + "... " + std::to_string(c.text.size()) + " bytes");
     EXPECT_EQ(tree == nullptr, c.error != nullptr);
-    EXPECT_EQ(errorsSeen, c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+    EXPECT_EQ(parseErrors, c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
   }
 }
 
@@ -399,7 +399,7 @@ TEST_F(JsonReader, EveryTruncationOfADocumentFailsWithOneError) {
   for (size_t length = 0; length < document.size(); ++length) {
     const Tree tree = Parse(document.substr(0, length));
     EXPECT_EQ(tree, nullptr) << length;
-    EXPECT_EQ(errorsSeen.size(), 1u) << document.substr(0, length);
+    EXPECT_EQ(parseErrors.size(), 1u) << document.substr(0, length);
   }
 }
 
@@ -487,13 +487,13 @@ class JsonFile : public zyrtest::EngineFolders {
 
 TEST_F(JsonFile, LoadsTheWholeFileThroughThePathRules) {
   WriteRead("skeleton.json", "\r\n{\"bones\": [1, 2]} and trailing text");
-  errorsSeen.clear();
+  parseErrors.clear();
   const Tree tree(JSONElement::LoadJSONFromFile("skeleton.json"));
   ASSERT_NE(As<JSONObject>(tree.get()), nullptr);
   auto* bones = As<JSONArray>(As<JSONObject>(tree.get())->GetElement("BONES"));
   ASSERT_NE(bones, nullptr);
   EXPECT_EQ(bones->m_iNumElements, 2u);
-  EXPECT_TRUE(errorsSeen.empty());
+  EXPECT_TRUE(parseErrors.empty());
 }
 
 TEST_F(JsonFile, MissingOrEmptyFilesGiveNoTree) {
@@ -507,9 +507,9 @@ TEST_F(JsonFile, MissingOrEmptyFilesGiveNoTree) {
                         {"empty.json", "Failed to parse JSON file, must begin with an object or array"},
                         {"cut.json", "Invalid JSON, unexpected end of string"}};
   for (const Case& c : cases) {
-    errorsSeen.clear();
+    parseErrors.clear();
     EXPECT_EQ(JSONElement::LoadJSONFromFile(c.path), nullptr) << c.path;
-    EXPECT_EQ(errorsSeen, std::vector<std::string>{c.error}) << c.path;
+    EXPECT_EQ(parseErrors, std::vector<std::string>{c.error}) << c.path;
   }
 }
 

@@ -106,14 +106,14 @@ void ExpectVertices(const Vertices& actual, const Vertices& expected) {
   EXPECT_THAT(actual, testing::Pointwise(testing::FloatEq(), expected));
 }
 
-struct LineCase {
+struct LineBatchCase {
   const char* name;
   float x1, y1, x2, y2;
   Vertices expected;
 };
 
 TEST_F(LineBatchTest, LinesRunFromPixelCentreToPixelCentreAndHalfAPixelBeyond) {
-  const LineCase cases[] = {
+  const LineBatchCase cases[] = {
       {"horizontal", 10, 10, 50, 10, Segment(10, 10.25f, kRedF, 50.5f, 10.25f, kBlueF)},
       {"leftwards", 50, 10, 10, 10, Segment(50.5f, 10.25f, kRedF, 10, 10.25f, kBlueF)},
       {"vertical", 10, 10, 10, 30, Segment(10.25f, 10, kRedF, 10.25f, 30.5f, kBlueF)},
@@ -122,7 +122,7 @@ TEST_F(LineBatchTest, LinesRunFromPixelCentreToPixelCentreAndHalfAPixelBeyond) {
       // Both ends on one pixel: one pixel across, then stretched to a screen pixel's diagonal.
       {"one pixel", 10.1f, 10.1f, 10.2f, 10.2f, Segment(10, 10.25f, kRedF, 10.5f, 10.75f, kBlueF)},
   };
-  for (const LineCase& c : cases) {
+  for (const LineBatchCase& c : cases) {
     SCOPED_TRACE(c.name);
     DrawLine(c.x1, c.y1, c.x2, c.y2, kRed, kBlue);
     ExpectVertices(Flush(), c.expected);

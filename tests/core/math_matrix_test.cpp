@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/math_fixture.h"
 #include "core/zyrmatrix.h"
 
 namespace {
@@ -25,11 +26,7 @@ bool SameBits(const Matrix& a, const Matrix& b) {
   return std::memcmp(a.mat, b.mat, sizeof(a.mat)) == 0;
 }
 
-ZYRQuaternion Euler(float x, float y, float z) {
-  ZYRQuaternion q;
-  q.MakeFromEulerYXZ(x, y, z);
-  return q;
-}
+using mathtest::Euler;
 
 ZYRMatrix3 MatrixOf(const ZYRQuaternion& q) {
   ZYRMatrix3 m;

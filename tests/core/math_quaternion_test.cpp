@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/math_fixture.h"
 #include "core/zyrmatrix.h"
 #include "core/zyrquaternion.h"
 #include "core/zyrvector.h"
@@ -14,11 +15,8 @@ using zyr::ZYRMatrix3;
 using zyr::ZYRQuaternion;
 using zyr::ZYRVector;
 
-ZYRQuaternion Euler(float x, float y, float z) {
-  ZYRQuaternion q;
-  q.MakeFromEulerYXZ(x, y, z);
-  return q;
-}
+using mathtest::Euler;
+using mathtest::ExpectNear;
 
 // Same rotation: q and -q are the same turn.
 void ExpectSameRotation(const ZYRQuaternion& a, const ZYRQuaternion& b) {
@@ -37,12 +35,6 @@ void ExpectBits(const ZYRQuaternion& a, const ZYRQuaternion& b) {
 ZYRVector Rotated(ZYRVector v, const ZYRQuaternion& q) {
   v.Mult(q);
   return v;
-}
-
-void ExpectNear(const ZYRVector& v, float x, float y, float z) {
-  EXPECT_NEAR(v.x, x, 1e-5);
-  EXPECT_NEAR(v.y, y, 1e-5);
-  EXPECT_NEAR(v.z, z, 1e-5);
 }
 
 struct Angles {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/math_fixture.h"
 #include "core/zyrmatrix.h"
 #include "core/zyrquaternion.h"
 #include "core/zyrvector.h"
@@ -15,11 +16,7 @@ using zyr::ZYRMatrix4;
 using zyr::ZYRQuaternion;
 using zyr::ZYRVector;
 
-void ExpectNear(const ZYRVector& v, float x, float y, float z, float tolerance = 1e-5f) {
-  EXPECT_NEAR(v.x, x, tolerance);
-  EXPECT_NEAR(v.y, y, tolerance);
-  EXPECT_NEAR(v.z, z, tolerance);
-}
+using mathtest::ExpectNear;
 
 TEST(MathVector, DefaultIsZero) {
   const ZYRVector v;

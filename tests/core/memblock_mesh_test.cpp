@@ -40,7 +40,7 @@ std::string MeshBytes(const std::vector<Attribute>& attributes, uint32_t vertexC
 // 3 vertices of 36 bytes from byte 72: position at byte 0, normal 12, uv 24, colour 32.
 const std::vector<Attribute> kStandard = {{0, 3, "position"}, {0, 3, "normal"}, {0, 2, "uv"}, {1, 4, "color"}};
 
-std::string Floats(std::initializer_list<float> values) {
+std::string FloatBytes(std::initializer_list<float> values) {
   std::string bytes;
   for (float value : values) bytes.append(reinterpret_cast<const char*>(&value), 4);
   return bytes;
@@ -70,7 +70,7 @@ TEST_F(MeshMemblock, EachWriterFillsItsAttributeOfOneVertex) {
   EXPECT_EQ(TakeReports(), "");
 
   std::string expected = mesh;
-  expected.replace(72 + 2 * 36, 36, Floats({1, 2, 3, 4, 5, 6, 7, 8}) + std::string("\xFF\x80\x00\xFF", 4));
+  expected.replace(72 + 2 * 36, 36, FloatBytes({1, 2, 3, 4, 5, 6, 7, 8}) + std::string("\xFF\x80\x00\xFF", 4));
   EXPECT_EQ(Bytes(id), expected);
 }
 

@@ -24,7 +24,7 @@ ZYRMeshShaderFeatures With(Change change) {
   return mesh;
 }
 
-const ZYRLightingSettings kNoFog = {0, 0, 0, 0};
+using shadertest::kNoFog;
 
 }  // namespace
 

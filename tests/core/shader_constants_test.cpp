@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shader_fixture.h"
 #include "shaderconstants.h"
 
 using zyr::ZYRShaderConstantArray;
@@ -16,13 +17,10 @@ using zyr::ZYRShaderConstantValue;
 
 namespace {
 
-const float kNaN = std::nanf("");
+const float kNotANumber = std::nanf("");
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-std::vector<float> Floats(const ZYRShaderConstantValue& value) {
-  const float* values = value.GetValues();
-  return values ? std::vector<float>(values, values + value.GetStorageFloats()) : std::vector<float>{};
-}
+using shadertest::Floats;
 
 }  // namespace
 
@@ -38,7 +36,7 @@ TEST(ShaderConstantValue, ChangeCounterCountsOnlyChanges) {
       {"zeros on a new value", [](auto& v) { v.SetVector4(0, 0, 0, 0); }, 0},
       {"one component differs", [](auto& v) { v.SetVector3(1, 2, 3); v.SetVector3(1, 2, 4); }, 2},
       {"same float twice, then another", [](auto& v) { v.SetFloat(1); v.SetFloat(1); v.SetFloat(2); }, 2},
-      {"NaN always differs", [](auto& v) { v.SetFloat(kNaN); v.SetFloat(kNaN); }, 2},
+      {"NaN always differs", [](auto& v) { v.SetFloat(kNotANumber); v.SetFloat(kNotANumber); }, 2},
       {"same vec2 twice", [](auto& v) { v.SetVector2(5, 6); v.SetVector2(5, 6); }, 1},
       {"same mat4 twice", [](auto& v) { v.SetMatrix4(kIdentity); v.SetMatrix4(kIdentity); }, 2},
   };

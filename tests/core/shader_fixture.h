@@ -7,6 +7,7 @@
 
 #include "support/message_sink.h"
 #include "zyr.h"
+#include "shaderconstants.h"
 #include "zyrshader.h"
 
 namespace shadertest {
@@ -46,5 +47,14 @@ inline bool InList(const ZYRShader* shader) {
     if (listed == shader) return true;
   return false;
 }
+
+// The floats a constant value holds; none when it holds no storage.
+inline std::vector<float> Floats(const zyr::ZYRShaderConstantValue& value) {
+  const float* values = value.GetValues();
+  return values ? std::vector<float>(values, values + value.GetStorageFloats()) : std::vector<float>{};
+}
+
+// Lighting settings without fog.
+inline const zyr::ZYRLightingSettings kNoFog = {0, 0, 0, 0};
 
 }  // namespace shadertest

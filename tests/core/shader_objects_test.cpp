@@ -23,7 +23,7 @@ namespace {
 const char* const kVertex = "attribute vec3 position;\nuniform vec4 wave;\nuniform mat4 zyr_World;\n";
 const char* const kPixel = "uniform vec4 tint;\nuniform float levels[8];\nuniform float zyr_time;\n";
 const char* const kLightingPixel = "uniform vec4 tint;\nvec3 GetPSLighting( vec3 normal, vec3 pos );\n";
-const zyr::ZYRLightingSettings kNoFog = {0, 0, 0, 0};
+using shadertest::kNoFog;
 
 class ShaderObjects : public testing::Test {
  protected:
@@ -42,9 +42,7 @@ class ShaderObjects : public testing::Test {
   zyrtest::InstalledRecordingRenderer renderer;
 };
 
-std::vector<float> Floats(const ZYRShaderConstantValue* value) {
-  return std::vector<float>(value->GetValues(), value->GetValues() + value->GetStorageFloats());
-}
+using shadertest::Floats;
 
 }  // namespace
 
@@ -92,7 +90,7 @@ TEST_F(ShaderObjects, ConstantByNameIsMadeAndAttachedOnce) {
   EXPECT_EQ(value->GetKeyKind(), ZYRShaderConstantValue::kKeyUniform);
   EXPECT_EQ(value->GetKeyIndex(), 1u);
   EXPECT_EQ(value->GetType(), ZYRShaderConstantValue::kTypeVec4);
-  EXPECT_EQ(Floats(value), (std::vector<float>{5, 6, 7, 8}));
+  EXPECT_EQ(Floats(*value), (std::vector<float>{5, 6, 7, 8}));
   const auto attached = AttachedTo(shader);
   ASSERT_EQ(attached.size(), 1u);
   EXPECT_EQ(attached[0].location, 1u);
@@ -118,17 +116,17 @@ TEST_F(ShaderObjects, ArrayElementsGrowTheArray) {
   ASSERT_TRUE(array->IsArray());
   std::vector<float> expected(11, 0.0f);
   expected[10] = 0.5f;
-  EXPECT_EQ(Floats(array), expected);
+  EXPECT_EQ(Floats(*array), expected);
 
   shader->SetConstantArrayByName("levels", 12, 1, 0.25f, 0, 0, 0);
   expected.resize(13, 0.0f);
   expected[12] = 0.25f;
   EXPECT_EQ(array->GetElementCount(), 13);
-  EXPECT_EQ(Floats(array), expected);
+  EXPECT_EQ(Floats(*array), expected);
 
   shader->SetConstantArrayByName("levels", 65535, 1, 9, 0, 0, 0);  // beyond the largest index: ignored
   shader->SetConstantArrayByName("levels", 0, 7, 9, 9, 9, 9);      // no element type above vec4
-  EXPECT_EQ(Floats(array), expected);
+  EXPECT_EQ(Floats(*array), expected);
   EXPECT_EQ(AttachedTo(shader).size(), 1u);
   EXPECT_TRUE(errors.Messages().empty());
 }
@@ -138,7 +136,7 @@ TEST_F(ShaderObjects, ArraySetterOnAPlainConstantChangesNothing) {
   shader->SetConstantByName("tint", 1, 2, 3, 4);
   const uint32_t counter = shader->m_constants.GetItem(0)->GetChangeCounter();
   shader->SetConstantArrayByName("tint", 0, 4, 9, 9, 9, 9);
-  EXPECT_EQ(Floats(shader->m_constants.GetItem(0)), (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(Floats(*shader->m_constants.GetItem(0)), (std::vector<float>{1, 2, 3, 4}));
   EXPECT_EQ(shader->m_constants.GetItem(0)->GetChangeCounter(), counter);
   EXPECT_TRUE(errors.Messages().empty());
 }
@@ -166,13 +164,13 @@ TEST_F(ShaderObjects, WritesPastAnArrayAreRefusedAndReported) {
     ZYRShader* shader = Load();
     shader->SetConstantArrayByName("levels", c.index, c.arrayType, 0, 0, 0, 0);
     const ZYRShaderConstantValue* array = shader->m_constants.GetItem(0);
-    const std::vector<float> before = Floats(array);
+    const std::vector<float> before = Floats(*array);
     errors.Messages().clear();
     if (c.vec4ByName)
       shader->SetConstantByName("levels", 1, 2, 3, 4);
     else
       shader->SetConstantArrayByName("levels", c.elementIndex, c.elementType, 1, 2, 3, 4);
-    EXPECT_EQ(Floats(array), before) << c.name;
+    EXPECT_EQ(Floats(*array), before) << c.name;
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{c.report}) << c.name;
   }
 }
@@ -181,7 +179,7 @@ TEST_F(ShaderObjects, Vec4OnALongEnoughArrayWritesItsStart) {
   ZYRShader* shader = Load();
   shader->SetConstantArrayByName("levels", 5, 1, 0, 0, 0, 0);
   shader->SetConstantByName("levels", 1, 2, 3, 4);
-  EXPECT_EQ(Floats(shader->m_constants.GetItem(0)), (std::vector<float>{1, 2, 3, 4, 0, 0}));
+  EXPECT_EQ(Floats(*shader->m_constants.GetItem(0)), (std::vector<float>{1, 2, 3, 4, 0, 0}));
   EXPECT_TRUE(errors.Messages().empty());
 }
 
@@ -301,7 +299,7 @@ TEST_F(ShaderObjects, InitGlobalsSetsTheEngineConstantsAndMakesTheBuiltInsOnce) 
       {"zyr_LightAmbient", c.lightAmbient, {0, 0, 0}},
       {"bounds default", c.boundsDefault, {1, 1, 0, 0}},
   };
-  for (const Case& k : cases) EXPECT_EQ(Floats(&k.value), k.floats) << k.name;
+  for (const Case& k : cases) EXPECT_EQ(Floats(k.value), k.floats) << k.name;
 
   const std::vector<std::string> names = {"Default 3D Particles Color Shader", "Default 3D Particles Tex Shader",
                                           "Default Quad Shader", "Default Font Shader", "Default TexColor Shader",
@@ -314,5 +312,5 @@ TEST_F(ShaderObjects, InitGlobalsSetsTheEngineConstantsAndMakesTheBuiltInsOnce) 
   renderer->invertY = 0;
   ZYRShader::InitGlobals(0.0f, 640, 480);
   EXPECT_EQ(ShaderList().size(), names.size());
-  EXPECT_EQ(Floats(&c.invert), std::vector<float>{1});
+  EXPECT_EQ(Floats(c.invert), std::vector<float>{1});
 }

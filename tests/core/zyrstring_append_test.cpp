@@ -1,6 +1,7 @@
 // ZYRString appending, prepending, inserting and deleting: what each entry accepts, how it
 // counts characters, appending a string to itself, the size limit, and insert/delete round trips.
 #include "core/zyrstring.h"
+#include "core/zyrstring_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace zyr {
 namespace {
 
-std::string Bytes(const ZYRString& s) { return std::string(s.GetStr(), s.GetNumBytes()); }
+using stringtest::Bytes;
 
 struct AppendCase {
   const char* name;

@@ -6,6 +6,7 @@
 //   and malformed rules;
 // - CompareCaseToN stops as equal once either side has used n characters.
 #include "core/zyrstring.h"
+#include "core/zyrstring_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,7 @@ namespace zyr {
 namespace {
 
 // A null text makes a string without buffer; "" one with an empty buffer.
-ZYRString Make(const char* text) {
-  ZYRString s;
-  s.SetStr(text);
-  return s;
-}
+using stringtest::Make;
 
 // Bytes taken as they are, so that malformed characters reach the operations.
 ZYRString Unvalidated(const char* bytes) {
@@ -117,14 +114,14 @@ TEST(ZYRStringCase, MappingDropsMalformedCharacters) {
   }
 }
 
-struct CompareCase {
+struct FoldedCompareCase {
   const char* a;
   const char* b;
   int order;
 };
 
 TEST(ZYRStringCase, CompareCaseToComparesFullFoldings) {
-  const CompareCase cases[] = {
+  const FoldedCompareCase cases[] = {
       {"Straße", "STRASSE", 0},
       {"STRASSE", "straße", 0},
       {"a", "B", -1},
@@ -143,7 +140,7 @@ TEST(ZYRStringCase, CompareCaseToComparesFullFoldings) {
       {"", "a", -1},
       {"a", "", 1},
   };
-  for (const CompareCase& c : cases) {
+  for (const FoldedCompareCase& c : cases) {
     EXPECT_EQ(Make(c.a).CompareCaseTo(c.b), c.order) << c.a << " / " << c.b;
     EXPECT_EQ(Make(c.a).CompareCaseTo(Make(c.b)), c.order) << c.a << " / " << c.b;
   }
@@ -162,7 +159,7 @@ TEST(ZYRStringCase, MalformedCharactersEndTheComparison) {
   EXPECT_EQ(Make("a").CompareCaseTo(Unvalidated("A\xED\xA0\x80")), 1);
 }
 
-struct CompareNCase {
+struct FoldedCompareNCase {
   const char* a;
   const char* b;
   int n;
@@ -170,7 +167,7 @@ struct CompareNCase {
 };
 
 TEST(ZYRStringCase, CompareCaseToNStopsAfterNCharactersOfEitherSide) {
-  const CompareNCase cases[] = {
+  const FoldedCompareNCase cases[] = {
       {"abcX", "ABCy", 3, 0},
       {"abcX", "ABCy", 4, -1},
       {"ab", "ABC", 5, -1},
@@ -183,7 +180,7 @@ TEST(ZYRStringCase, CompareCaseToNStopsAfterNCharactersOfEitherSide) {
       {nullptr, "y", 1, -1},
       {"", "y", 1, -1},
   };
-  for (const CompareNCase& c : cases) {
+  for (const FoldedCompareNCase& c : cases) {
     EXPECT_EQ(Make(c.a).CompareCaseToN(c.b, c.n), c.order) << c.a << " / " << c.b << " " << c.n;
     EXPECT_EQ(Make(c.a).CompareCaseToN(Make(c.b), c.n), c.order) << c.a << " / " << c.b;
   }

@@ -1,6 +1,7 @@
 // ZYRString exact comparison: unsigned byte order, strings without buffer, Windows-1252 texts,
 // and comparison over the first n characters.
 #include "core/zyrstring.h"
+#include "core/zyrstring_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,7 @@ namespace zyr {
 namespace {
 
 // A null text makes a string without buffer; "" one with an empty buffer.
-ZYRString Make(const char* text) {
-  ZYRString s;
-  s.SetStr(text);
-  return s;
-}
+using stringtest::Make;
 
 struct CompareCase {
   const char* a;

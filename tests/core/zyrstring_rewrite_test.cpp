@@ -1,5 +1,6 @@
 // ZYRString whole-text rewrites: printf-style formatting, backslash escapes and the XOR scramble.
 #include "core/zyrstring.h"
+#include "core/zyrstring_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 namespace zyr {
 namespace {
 
-std::string Bytes(const ZYRString& s) { return std::string(s.GetStr(), s.GetNumBytes()); }
+using stringtest::Bytes;
 
 TEST(ZYRStringFormat, ReplacesTheTextWithTheFormattedResult) {
   ZYRString s("previous text");

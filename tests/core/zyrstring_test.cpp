@@ -2,6 +2,7 @@
 // limit, the buffer and empty-text rules, assignment from its own text, conversion to numbers,
 // and reading by character index through the 16-bit cached position.
 #include "core/zyrstring.h"
+#include "core/zyrstring_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace {
 
 using Peer = ZYRStringPeer;
 
-std::string Bytes(const ZYRString& s) { return std::string(s.GetStr(), s.GetNumBytes()); }
+using stringtest::Bytes;
 
 struct ConversionCase {
   std::string in;

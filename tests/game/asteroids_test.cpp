@@ -8,7 +8,7 @@ namespace {
 using gametest::Game;
 
 // A new asteroid from the fill step, held still at a point.
-Asteroid& Placed(Vec2 at) {
+Asteroid& PlacedAsteroid(Vec2 at) {
   Spawn.asteroidCap = static_cast<int32_t>(asteroids.size()) + 1;
   updateAsteroids();
   Asteroid& a = asteroids.back();
@@ -105,7 +105,7 @@ TEST_F(Game, ContactsCostArmourAndHealthAndCountAnAsteroidOnce) {
         e.ship.update();
         enemyHealth = e.health;
       }
-      Asteroid& a = Placed(at);
+      Asteroid& a = PlacedAsteroid(at);
       WaveTally.wave = {};
       Gui.score = 0;
       state = 3;
@@ -130,7 +130,7 @@ TEST_F(Game, BulletsOnOneAsteroidInOneFrameScoreFiftyOnce) {
   RunFromMenu([&] {
     QuietField();
     zyr::SetSpritePositionByOffset(Player.ship.sprite, -3000, -3000);
-    Asteroid& a = Placed({540, 800});
+    Asteroid& a = PlacedAsteroid({540, 800});
     updateAsteroids();  // placed where it is
     for (int n = 0; n < 3; ++n) {
       playerWeapons[0].fire({540, 800}, {0, -1});
@@ -148,7 +148,7 @@ TEST_F(Game, BulletsOnOneAsteroidInOneFrameScoreFiftyOnce) {
     EXPECT_EQ(WaveTally.wave.bulletsConnected, 3);
     for (const Bullet& b : playerBullets) EXPECT_EQ(b.state, 1);
     // An enemy bullet destroys an asteroid without score or count.
-    Asteroid& other = Placed({300, 800});
+    Asteroid& other = PlacedAsteroid({300, 800});
     updateAsteroids();
     enemyWeapons[0].fire({300, 800}, {0, 1});
     enemyBullets.back().speed = 0;
@@ -169,8 +169,8 @@ TEST_F(Game, InTheAttractModeNothingDestroysAsteroids) {
       QuietField();
       Enemy& e = Enter(1, 0, {540, 1000});
       e.ship.speed = 0;
-      Placed({540, 1000});
-      Placed({zyr::GetSpriteXByOffset(Player.ship.sprite), zyr::GetSpriteYByOffset(Player.ship.sprite)});
+      PlacedAsteroid({540, 1000});
+      PlacedAsteroid({zyr::GetSpriteXByOffset(Player.ship.sprite), zyr::GetSpriteYByOffset(Player.ship.sprite)});
       zyr::SetSpriteVisible(Player.shieldSprite, 1);
       zyr::SetSpritePositionByOffset(Player.shieldSprite, 540, 1000);
       return true;

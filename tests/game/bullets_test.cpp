@@ -16,7 +16,7 @@ Bullet& Fire(const Weapon& weapon, Vec2 at, Vec2 direction, float speed = 0) {
 }
 
 // An enemy whose sprite is placed where it is, so bullets can meet it.
-Enemy& Placed(Vec2 at) {
+Enemy& PlacedEnemy(Vec2 at) {
   Enemy& e = Game::Enter(1, 0, at);
   e.ship.update();
   return e;
@@ -86,8 +86,8 @@ TEST_F(Game, AHitHidesTheBulletPlaysItsImpactAndCountsEachTarget) {
     SettleFrameRate(80);
     QuietField();
     WaveTally.wave = {};
-    Enemy& first = Placed({500, 700});
-    Enemy& second = Placed({505, 700});
+    Enemy& first = PlacedEnemy({500, 700});
+    Enemy& second = PlacedEnemy({505, 700});
     Bullet& b = Fire(playerWeapons[0], {500, 700}, {0, -1});
     updatePlayerBullets();
     EXPECT_EQ(b.state, 1);
@@ -165,7 +165,7 @@ TEST_F(Game, TheReflectorTurnsBulletsUpAgainstEnemiesButNeverThePlayer) {
     EXPECT_FLOAT_EQ(Player.armour, 50);
     EXPECT_FLOAT_EQ(Player.health, 100);
     const int32_t connected = WaveTally.wave.bulletsConnected;
-    Enemy& e = Placed(b.position);
+    Enemy& e = PlacedEnemy(b.position);
     updateEnemyBullets();
     EXPECT_EQ(b.state, 1);
     EXPECT_FLOAT_EQ(e.health, 85);

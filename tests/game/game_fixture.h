@@ -27,6 +27,7 @@
 #include "powerups.h"
 #include "spawn.h"
 #include "support/fixed_clock.h"
+#include "support/take_text.h"
 #include "tally.h"
 #include "templates.h"
 #include "weapon.h"
@@ -231,5 +232,8 @@ class Game : public zyrtest::ShellTest {
   int frames = 0;
   double frameStep = 1.0 / 80;  // seconds the clock moves before each frame
 };
+
+// The string a text object shows.
+inline std::string TextOf(uint32_t text) { return zyrtest::Take(zyr::GetTextString(text)); }
 
 }  // namespace gametest

@@ -9,12 +9,7 @@ namespace {
 
 using gametest::Game;
 
-std::string TextOf(uint32_t text) {
-  char* shown = zyr::GetTextString(text);
-  std::string result = shown;
-  zyr::DeleteString(shown);
-  return result;
-}
+using gametest::TextOf;
 
 TEST_F(Game, NewGameGivesFiveHundredBasicShotsAndThreeLives) {
   RunFromMenu([&] {

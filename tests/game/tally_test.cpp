@@ -10,12 +10,7 @@ namespace {
 
 using gametest::Game;
 
-std::string TextOf(uint32_t text) {
-  char* shown = zyr::GetTextString(text);
-  std::string result = shown;
-  zyr::DeleteString(shown);
-  return result;
-}
+using gametest::TextOf;
 
 class Tally : public Game {
  protected:

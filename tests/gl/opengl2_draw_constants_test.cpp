@@ -17,14 +17,14 @@ using zyrtest::StandInImage;
 using Values = zyr::cArray<ZYRShaderConstantValue>;
 using Images = zyr::cSparseArray<zyr::cImage>;
 
-const char* const kPixel = "void main() { gl_FragColor = vec4(1.0); }\n";
+using zyrtest::kWhitePixel;
 
 class OpenGL2Constants : public DrawTest {
  protected:
   ZYRShader* LoadWith(const char* declarations, const char* sum) {
     const std::string vertex = std::string("attribute vec3 position;\n") + declarations +
                                "void main() { gl_Position = vec4(position, 1.0) + " + sum + "; }\n";
-    ZYRShader* shader = Load(vertex.c_str(), kPixel);
+    ZYRShader* shader = Load(vertex.c_str(), kWhitePixel);
     EXPECT_NE(shader, nullptr);
     return shader;
   }

@@ -18,6 +18,9 @@
 
 namespace zyrtest {
 
+// A pixel shader that paints everything white.
+inline const char* const kWhitePixel = "void main() { gl_FragColor = vec4(1.0); }\n";
+
 // What the renderer reads of an engine image; handed to it as a zyr::cImage.
 struct StandInImage {
   zyr::RendererImage* rendererImage = nullptr;

@@ -16,7 +16,7 @@ using zyrtest::DrawTest;
 
 using OpenGL2Reflection = DrawTest;
 
-const char* const kPixel = "void main() { gl_FragColor = vec4(1.0); }\n";
+using zyrtest::kWhitePixel;
 
 const zyr::OpenGL2Uniform* Slot(const ZYRShader* shader, uint32_t builtin) {
   const zyr::OpenGL2ShaderData* data = zyr::GetOpenGL2ShaderData(shader);
@@ -29,7 +29,7 @@ TEST_F(OpenGL2Reflection, AttributesTakeTheirKindAndComponents) {
       "attribute vec3 position;\nattribute vec4 color;\nattribute vec2 uv;\nattribute float weight;\n"
       "attribute vec4 boneweights;\n"
       "void main() { gl_Position = vec4(position * weight, 1.0) + color + boneweights + vec4(uv, 0.0, 0.0); }\n",
-      kPixel);
+      kWhitePixel);
   ASSERT_NE(shader, nullptr);
   struct Expected {
     uint8_t kind;
@@ -123,7 +123,7 @@ TEST_F(OpenGL2Reflection, SpriteUniformsSetTheSpriteFlag) {
   for (const char* name : {"zyr_spritepos", "zyr_spritesize"}) {
     const std::string vertex = std::string("attribute vec3 position;\nuniform vec2 ") + name +
                                ";\nvoid main() { gl_Position = vec4(position.xy + " + name + ", 0.0, 1.0); }\n";
-    ZYRShader* shader = Load(vertex.c_str(), kPixel);
+    ZYRShader* shader = Load(vertex.c_str(), kWhitePixel);
     ASSERT_NE(shader, nullptr);
     EXPECT_NE(shader->m_iFlags & ZYRShader::kSpriteUniforms, 0u) << name;
   }
@@ -135,7 +135,7 @@ TEST_F(OpenGL2Reflection, UnsupportedAttributeTypeMakesTheShaderInvalid) {
     SCOPED_TRACE(mode);
     sink.Clear();
     renderer().shaderErrorMode = mode;
-    EXPECT_EQ(Load(vertex, kPixel), nullptr);
+    EXPECT_EQ(Load(vertex, kWhitePixel), nullptr);
     const std::vector<std::string> reports = Reports();
     if (mode != 0) {
       EXPECT_TRUE(reports.empty());
@@ -156,7 +156,7 @@ TEST_F(OpenGL2Reflection, UnsupportedUniformTypeIsKeptByName) {
       "void main() { gl_Position = vec4(position.xy * vec2(cells), 0.0, 1.0); }\n";
   for (int mode : {1, 2}) {
     renderer().shaderErrorMode = mode;
-    ZYRShader* shader = Load(vertex, kPixel);
+    ZYRShader* shader = Load(vertex, kWhitePixel);
     ASSERT_NE(shader, nullptr);
     const int32_t index = shader->FindUniform("cells");
     ASSERT_GE(index, 0);
@@ -172,7 +172,7 @@ TEST_F(OpenGL2Reflection, UnsupportedUniformTypeIsKeptByName) {
 TEST_F(OpenGL2Reflection, SetShaderConstantReplacesTheDefaultWithinTheUniformCount) {
   ZYRShader* shader =
       Load("attribute vec3 position;\nuniform vec4 tint;\nvoid main() { gl_Position = vec4(position, 1.0) + tint; }\n",
-           kPixel);
+           kWhitePixel);
   ASSERT_NE(shader, nullptr);
   zyr::OpenGL2ShaderData* data = zyr::GetOpenGL2ShaderData(shader);
   ASSERT_EQ(data->uniformCount, 1u);

@@ -12,7 +12,7 @@ using zyrtest::DrawTest;
 
 const char* const kVertex =
     "attribute vec3 position;\nvoid main() { gl_Position = vec4(position,1.0); }\n";
-const char* const kPixel = "void main() { gl_FragColor = vec4(1.0); }\n";
+using zyrtest::kWhitePixel;
 
 using OpenGL2Shaders = DrawTest;
 
@@ -22,7 +22,7 @@ TEST_F(OpenGL2Shaders, UserTextIsPreparedForTheDialect) {
     const char* prepared;
   };
   const Case cases[] = {
-      {kPixel, "#version 110\nvoid main() { gl_FragColor = vec4(1.0); }\n"},
+      {kWhitePixel, "#version 110\nvoid main() { gl_FragColor = vec4(1.0); }\n"},
       {"#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n",
        "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n"},
       // The precision statement disappears entirely; a declaration loses its precision word.
@@ -51,7 +51,7 @@ TEST_F(OpenGL2Shaders, LightingBaseIsValidAndLeftUncompiled) {
   const Case cases[] = {
       {kVertex, "vec3 ApplyFog( vec3 color, vec3 pointPos );\nvoid main() {}\n", ZYRShader::kApplyFog},
       {kVertex, "vec3 GetPSLighting( vec3 normal, vec3 pos );\nvoid main() {}\n", ZYRShader::kPSLighting},
-      {"vec3 GetVSLighting( vec3 normal, vec3 pos );\nvoid main() {}\n", kPixel, ZYRShader::kVSLighting},
+      {"vec3 GetVSLighting( vec3 normal, vec3 pos );\nvoid main() {}\n", kWhitePixel, ZYRShader::kVSLighting},
   };
   for (const Case& c : cases) {
     ZYRShader* shader = Load(c.vertex, c.pixel);
@@ -85,12 +85,12 @@ TEST_F(OpenGL2Shaders, BuildFailuresAreReportedByMode) {
     const char* message;  // its start; the driver's log follows; null: no report
   };
   const Case cases[] = {
-      {brokenVertex, kPixel, 0, "Vertex shader \"test vertex\" (based on \"test vertex\") failed to compile: "},
+      {brokenVertex, kWhitePixel, 0, "Vertex shader \"test vertex\" (based on \"test vertex\") failed to compile: "},
       {kVertex, brokenPixel, 1, "Pixel shader \"test pixel\" (based on \"test pixel\") failed to compile: "},
       {kVertex, pixelWithoutMain, 1,
        "Vertex shader \"test vertex\" (based on \"test vertex\") and pixel shader \"test pixel\" (based on "
        "\"test pixel\") failed to link: "},
-      {brokenVertex, kPixel, 2, nullptr},
+      {brokenVertex, kWhitePixel, 2, nullptr},
       {kVertex, brokenPixel, 2, nullptr},
       {kVertex, pixelWithoutMain, 2, nullptr},
   };

@@ -43,4 +43,17 @@ class InputTest : public displaytest::DisplayTest {
   static inline std::vector<std::string> messages;
 };
 
+// One frame of a button's life: the events (d down, u up) that arrive before the update, and
+// what the pressed, state and released commands then read.
+struct Frame {
+  const char* events;
+  int pressed, state, released;
+};
+
+// Frames in order, named for the failure message.
+struct Sequence {
+  const char* name;
+  std::vector<Frame> frames;
+};
+
 }  // namespace inputtest

@@ -7,15 +7,8 @@ using Keys = inputtest::InputTest;
 
 // Each frame: key events in order ('d' down, 'u' up), what the raw commands read in the frame,
 // then the input update that ends it.
-struct Frame {
-  const char* events;
-  int pressed, state, released;
-};
-
-struct Sequence {
-  const char* name;
-  std::vector<Frame> frames;
-};
+using inputtest::Frame;
+using inputtest::Sequence;
 
 TEST_F(Keys, PressesAndReleasesReadInTheFrameTheyArriveIn) {
   const Sequence sequences[] = {

@@ -48,15 +48,8 @@ const Button kButtons[] = {
 
 // Each frame: button events in order ('d' down, 'u' up), what the raw commands read in the
 // frame, then the input update that ends it. A click inside one frame reads as a key press does.
-struct Frame {
-  const char* events;
-  int pressed, state, released;
-};
-
-struct Sequence {
-  const char* name;
-  std::vector<Frame> frames;
-};
+using inputtest::Frame;
+using inputtest::Sequence;
 
 TEST_F(Mice, ClicksInsideOneFrameReadAsPressedForThatFrame) {
   const Sequence sequences[] = {

@@ -27,14 +27,14 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr int kPort = 47200;
+constexpr int kTransferPort = 47200;
 
 // A Python file peer; the first line it prints is read by Line, the result by Result.
 class FilePeer {
  public:
   FilePeer(const char* mode, const nlohmann::json& argument) {
     const std::string command = std::string("python3 ") + ZYR_NET_TEST_FOLDER + "/file_peer.py " + mode + " " +
-                                std::to_string(kPort) + " '" + argument.dump() + "'";
+                                std::to_string(kTransferPort) + " '" + argument.dump() + "'";
     m_pipe = popen(command.c_str(), "r");
   }
   ~FilePeer() {
@@ -73,7 +73,7 @@ class FileTransferTest : public zyrtest::NetTest {
   nlohmann::json Receive(const nlohmann::json& offer, zyr::cFileReceiver& receiver) {
     FilePeer sender("send", offer);
     EXPECT_EQ(sender.Line(), "listening\n");
-    EXPECT_TRUE(receiver.Connect("127.0.0.1", kPort, 3000));
+    EXPECT_TRUE(receiver.Connect("127.0.0.1", kTransferPort, 3000));
     receiver.ZYRThread::Start();
     nlohmann::json wanted = sender.Result();
     receiver.Join();
@@ -148,13 +148,13 @@ TEST_F(FileTransferTest, TheBroadcasterServesEachReceiverWithASender) {
   Write("f1.txt", "one", 1);
   Write("f2.txt", "two", 1);
   log.Clear();
-  zyr::cFileBroadcaster broadcaster(3, "files", kPort, 45700);
+  zyr::cFileBroadcaster broadcaster(3, "files", kTransferPort, 45700);
   broadcaster.Start();
   EXPECT_EQ(log.All(), std::vector<std::string>{"Failed to start file broadcaster, no files have been added"});
   for (const char* name : {"f0.txt", "f1.txt", "f2.txt"}) EXPECT_TRUE(broadcaster.AddFile(name));
   EXPECT_FALSE(broadcaster.AddFile("f3.txt"));
   broadcaster.Start();
-  ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kPort));
+  ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kTransferPort));
   EXPECT_FALSE(broadcaster.AddFile("late.txt"));
   // Index 7 of 3 is taken as 0.
   nlohmann::json got = FilePeer("receive", nlohmann::json::parse("[7, 2]")).Result();
@@ -172,14 +172,14 @@ TEST_F(FileTransferTest, TheBroadcasterServesEachReceiverWithASender) {
 
 TEST_F(FileTransferTest, TheSweepRemovesOnlyFinishedSendersAndProgressReaches100) {
   Write("f0.txt", "zero", 1);
-  zyrtest::TcpPeer silent(kPort);  // accepts, then never answers the offer
-  zyr::cFileBroadcaster broadcaster(1, "files", kPort + 1, 45700);
+  zyrtest::TcpPeer silent(kTransferPort);  // accepts, then never answers the offer
+  zyr::cFileBroadcaster broadcaster(1, "files", kTransferPort + 1, 45700);
   std::vector<zyr::cFileSender*> running;
   for (int i = 0; i < 5; ++i) {
     auto* sender = new zyr::cFileSender(1);
     sender->AddFile("f0.txt");
     if (i == 1 || i == 3) {
-      sender->Connect("127.0.0.1", kPort, 3000);
+      sender->Connect("127.0.0.1", kTransferPort, 3000);
       sender->ZYRThread::Start();
       ASSERT_TRUE(silent.Accept());
       running.push_back(sender);

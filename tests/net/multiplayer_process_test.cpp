@@ -19,7 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPort = 47300;
+constexpr int kProcessPort = 47300;
 
 // The engine program with its standard input and output as pipes; killed when the object goes.
 class Program {
@@ -85,8 +85,8 @@ class MultiplayerProcessTest : public zyrtest::NetTest {
 
 TEST_F(MultiplayerProcessTest, AHostAndTwoClientsPlayOneGame) {
   Program decoy, host, first, second;
-  ASSERT_NE(decoy("host Game wrong " + std::to_string(kPort + 1)), "0");
-  ASSERT_NE(host("host game host " + std::to_string(kPort)), "0");
+  ASSERT_NE(decoy("host Game wrong " + std::to_string(kProcessPort + 1)), "0");
+  ASSERT_NE(host("host game host " + std::to_string(kProcessPort)), "0");
   host("seti lives 3 0");
   host("setf shot 5 1");
 
@@ -100,7 +100,7 @@ TEST_F(MultiplayerProcessTest, AHostAndTwoClientsPlayOneGame) {
   EXPECT_EQ(decoy("num"), "1");
   first("seti score 7 0");
 
-  second("joinaddr 127.0.0.1 " + std::to_string(kPort) + " second");
+  second("joinaddr 127.0.0.1 " + std::to_string(kProcessPort) + " second");
   ASSERT_EQ(second("joined"), "3");
   EXPECT_TRUE(second.Until("clients", "3:second 1:host 2:first"));
   EXPECT_TRUE(second.Until("geti 2 score", "7"));
@@ -132,10 +132,10 @@ TEST_F(MultiplayerProcessTest, AHostAndTwoClientsPlayOneGame) {
 // Slow: the host's ping time-out is 20 s.
 TEST_F(MultiplayerProcessTest, SlowAStoppedClientIsDroppedAfterThePingTimeOut) {
   Program host, stopped, other;
-  ASSERT_NE(host("host game host " + std::to_string(kPort)), "0");
-  stopped("joinaddr 127.0.0.1 " + std::to_string(kPort) + " stopped");
+  ASSERT_NE(host("host game host " + std::to_string(kProcessPort)), "0");
+  stopped("joinaddr 127.0.0.1 " + std::to_string(kProcessPort) + " stopped");
   ASSERT_EQ(stopped("joined"), "2");
-  other("joinaddr 127.0.0.1 " + std::to_string(kPort) + " other");
+  other("joinaddr 127.0.0.1 " + std::to_string(kProcessPort) + " other");
   ASSERT_EQ(other("joined"), "3");
   kill(stopped.Pid(), SIGSTOP);
   const auto start = Clock::now();

@@ -24,7 +24,7 @@ using zyrtest::Take;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPort = 47100;
+constexpr int kGamePort = 47100;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
   for (auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(5ms))
@@ -68,15 +68,15 @@ class MultiplayerTest : public zyrtest::NetTest {
     for (uint32_t network : {host, first, second})
       if (network && zyr::GetNetworkExists(network)) zyr::CloseNetwork(network);
   }
-  // A host on kPort with its latency at 1 ms, and a client joined by address.
+  // A host on kGamePort with its latency at 1 ms, and a client joined by address.
   void Host() {
-    host = zyr::HostNetwork("game", "host", kPort);
+    host = zyr::HostNetwork("game", "host", kGamePort);
     ASSERT_NE(host, 0u);
     zyr::SetNetworkLatency(host, 1);
-    ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kPort));
+    ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kGamePort));
   }
   uint32_t Join(const char* name) {
-    const uint32_t network = zyr::JoinNetwork("127.0.0.1", kPort, name);
+    const uint32_t network = zyr::JoinNetwork("127.0.0.1", kGamePort, name);
     zyr::SetNetworkLatency(network, 1);
     EXPECT_TRUE(WaitFor([&] { return zyr::GetNetworkMyClientID(network) != 0; }));
     return network;
@@ -147,7 +147,7 @@ TEST_F(MultiplayerTest, JoiningListsTheHostThenEarlierClientsWithTheirVariables)
   Host();
   zyr::SetNetworkLocalFloat(host, "speed", 1.5f);
   zyr::SetNetworkLocalInteger(host, "lives", 3);
-  first = zyr::JoinNetwork("127.0.0.1", kPort, "first");
+  first = zyr::JoinNetwork("127.0.0.1", kGamePort, "first");
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkMyClientID(first) == 2; }));
   ASSERT_TRUE(WaitFor([&] { return Clients(first) == std::vector<uint32_t>{2, 1}; }));
   EXPECT_EQ(zyr::GetNetworkClientFloat(first, 1, "speed"), 1.5f);
@@ -170,7 +170,7 @@ TEST_F(MultiplayerTest, JoiningListsTheHostThenEarlierClientsWithTheirVariables)
 }
 
 TEST_F(MultiplayerTest, JoiningByNameTakesOnlyTheExactName) {
-  const uint32_t other = zyr::HostNetwork("Game", "wrong", kPort + 1);
+  const uint32_t other = zyr::HostNetwork("Game", "wrong", kGamePort + 1);
   Host();
   first = zyr::JoinNetwork("game", "first");
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkMyClientID(first) != 0; }, 5s));
@@ -180,7 +180,7 @@ TEST_F(MultiplayerTest, JoiningByNameTakesOnlyTheExactName) {
 }
 
 TEST_F(MultiplayerTest, AFailedJoinEndsTheThreadAndKeepsTheID) {
-  first = zyr::JoinNetwork("127.0.0.1", kPort, "first");
+  first = zyr::JoinNetwork("127.0.0.1", kGamePort, "first");
   ASSERT_TRUE(WaitFor([&] { return zyr::IsNetworkActive(first) == 0; }, 6s));
   EXPECT_TRUE(log.Has("Failed to connect to server IP"));
   EXPECT_EQ(zyr::GetNetworkExists(first), 1u);
@@ -354,7 +354,7 @@ TEST_F(MultiplayerTest, TheLatencyIsKeptBetween1And1000) {
 
 nlohmann::json RunPeer(double readSeconds) {
   const std::string command = std::string("python3 ") + ZYR_NET_TEST_FOLDER + "/multiplayer_peer.py " +
-                              std::to_string(kPort) + " " + std::to_string(readSeconds);
+                              std::to_string(kGamePort) + " " + std::to_string(readSeconds);
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -409,7 +409,7 @@ TEST_F(MultiplayerTest, ASilentOrStalledConnectionFreezesNoOne) {
   first = Join("first");
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_port = htons(kPort);
+  address.sin_port = htons(kGamePort);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   auto open = [&] {
     const int s = socket(AF_INET, SOCK_STREAM, 0);

@@ -1,7 +1,6 @@
 // The QR encoder: how text is cut into mode segments, the version chosen, the mask chosen, and
 // symbols that two QR readers (ZXing and zbarimg) decode back to the same bytes at every level
 // and version.
-#define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ namespace {
 
 using scene3dtest::Objects;
 
-const std::string kSkinned = "/usr/share/assimp/models/X/Testwuson.X";
+using scene3dtest::kSkinned;
 
 class Commands : public Objects {
  protected:

@@ -14,6 +14,9 @@
 
 namespace scene3dtest {
 
+// Writes a 32-bit value into a memblock's bytes at the given offset.
+inline void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
+
 class Meshes : public testing::Test {
  protected:
   Meshes() { zyr::SetErrorMode(1); }

@@ -29,7 +29,7 @@ uint32_t U32(const Bytes& b, size_t at) {
   return value;
 }
 
-void PutU32(Bytes& b, size_t at, uint32_t value) { std::memcpy(b.data() + at, &value, 4); }
+using scene3dtest::PutU32;
 
 // A memblock from its parts: header, descriptors (type, components, normalize, name field),
 // then raw data bytes.

@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void PutU32(Bytes& b, size_t at, uint32_t value) { std::memcpy(b.data() + at, &value, 4); }
+using scene3dtest::PutU32;
 void PutF32(Bytes& b, size_t at, float value) { std::memcpy(b.data() + at, &value, 4); }
 
 // Objects, with the memblocks the test made deleted at the end.

@@ -19,8 +19,8 @@ namespace {
 
 using scene3dtest::Objects;
 
-const std::string kModels = "/usr/share/assimp/models/";
-const std::string kSkinned = kModels + "X/Testwuson.X";  // 40 nodes, 3 animations
+using scene3dtest::kModels;
+using scene3dtest::kSkinned;
 const std::string kRigid = kModels + "FBX/spider.fbx";   // 4 rigid meshes in 5 nodes
 
 bool HaveModels() { return std::filesystem::exists(kSkinned) && std::filesystem::exists(kRigid); }

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "core/math_fixture.h"
 #include "scene3d/cnode.h"
 
 namespace {
@@ -21,11 +22,7 @@ class CountingNode : public cNode {
   int changes = 0;
 };
 
-void ExpectVector(const zyr::ZYRVector& v, float x, float y, float z, float tolerance = 1e-5f) {
-  EXPECT_NEAR(v.x, x, tolerance);
-  EXPECT_NEAR(v.y, y, tolerance);
-  EXPECT_NEAR(v.z, z, tolerance);
-}
+using mathtest::ExpectNear;
 
 TEST(Node, UnchangedSettersTellNothingAndChangedOnesMarkTheSubtreeOnce) {
   struct Case {
@@ -55,7 +52,7 @@ TEST(Node, UnchangedSettersTellNothingAndChangedOnesMarkTheSubtreeOnce) {
   EXPECT_EQ(parent.changes, 2);
   EXPECT_EQ(child.changes, 1);
   EXPECT_EQ(child.GetNodeFlags(), uint32_t(cNode::kTransformStale));
-  ExpectVector(child.GetWorldPosition(), 4, 5, 6);
+  ExpectNear(child.GetWorldPosition(), 4, 5, 6);
   EXPECT_EQ(child.GetNodeFlags(), 0u);
 }
 
@@ -66,22 +63,22 @@ TEST(Node, OverridesBlockTheirSettersUntilRemoved) {
   parent.AddChild(&node);
   node.OverrideWorldPosition(1, 2, 3);
   node.SetNodePosition(7, 7, 7);
-  ExpectVector(node.GetLocalPosition(), 1, 2, 3);
-  ExpectVector(node.GetWorldPosition(), 1, 2, 3);
+  ExpectNear(node.GetLocalPosition(), 1, 2, 3);
+  ExpectNear(node.GetWorldPosition(), 1, 2, 3);
 
   // All three parts overridden: the parent's changes leave the world values alone.
   node.OverrideWorldRotation(0, 0, 1, 0);
   node.OverrideWorldScale(3, 3, 3);
   parent.SetNodePosition(-5, 0, 0);
-  ExpectVector(node.GetWorldPosition(), 1, 2, 3);
-  ExpectVector(node.GetWorldScale(), 3, 3, 3);
+  ExpectNear(node.GetWorldPosition(), 1, 2, 3);
+  ExpectNear(node.GetWorldScale(), 3, 3, 3);
 
   node.RemoveOverride();  // the world values come back as local ones under the parent
-  ExpectVector(node.GetLocalPosition(), 3, 1, 1.5f);
-  ExpectVector(node.GetLocalScale(), 1.5f, 1.5f, 1.5f);
-  ExpectVector(node.GetWorldPosition(), 1, 2, 3);
+  ExpectNear(node.GetLocalPosition(), 3, 1, 1.5f);
+  ExpectNear(node.GetLocalScale(), 1.5f, 1.5f, 1.5f);
+  ExpectNear(node.GetWorldPosition(), 1, 2, 3);
   node.SetNodePosition(0, 0, 0);
-  ExpectVector(node.GetWorldPosition(), -5, 0, 0);
+  ExpectNear(node.GetWorldPosition(), -5, 0, 0);
 }
 
 TEST(Node, ChildrenKeepTheirSlotsWhenOneLeavesAndMoveBetweenParents) {
@@ -118,14 +115,14 @@ TEST(Node, ADeletedParentLeavesStaleRootsThatWereTold) {
   parent->SetNodePosition(5, 0, 0);
   parent->AddChild(&a);
   parent->AddChild(&b);
-  ExpectVector(a.GetWorldPosition(), 5, 0, 0);
+  ExpectNear(a.GetWorldPosition(), 5, 0, 0);
   a.changes = b.changes = 0;
   parent.reset();
   for (CountingNode* n : {&a, &b}) {
     EXPECT_EQ(n->GetParent(), nullptr);
     EXPECT_EQ(n->changes, 1);
     EXPECT_TRUE(n->GetNodeFlags() & cNode::kTransformStale);
-    ExpectVector(n->GetWorldPosition(), 0, 0, 0);
+    ExpectNear(n->GetWorldPosition(), 0, 0, 0);
   }
 }
 
@@ -159,12 +156,12 @@ TEST(Node, LookAtAndLocalMoves) {
   child.LookAt(1, 0, 10, 0);
   zyr::ZYRVector forward(0, 0, 1);
   forward.Mult(child.GetWorldRotation());
-  ExpectVector(forward, 0, 0, 1);
+  ExpectNear(forward, 0, 0, 1);
 
   cNode mover;
   mover.RotateLocalY(90);
   mover.MoveLocalX(1);
-  ExpectVector(mover.GetLocalPosition(), 0, 0, -1);
+  ExpectNear(mover.GetLocalPosition(), 0, 0, -1);
 }
 
 TEST(Node, ApplyTransformToChildrenKeepsTheirWorldPlace) {
@@ -179,8 +176,8 @@ TEST(Node, ApplyTransformToChildrenKeepsTheirWorldPlace) {
   parent.SetNodePosition(0, 0, 0);
   parent.SetNodeRotation(1, 0, 0, 0);
   parent.SetNodeScale(1, 1, 1);
-  ExpectVector(child.GetWorldPosition(), before.x, before.y, before.z);
-  ExpectVector(child.GetWorldScale(), 2, 2, 2);
+  ExpectNear(child.GetWorldPosition(), before.x, before.y, before.z);
+  ExpectNear(child.GetWorldScale(), 2, 2, 2);
 }
 
 // Five levels of random nodes with uniform scales: every world transform equals the product of
@@ -225,14 +222,14 @@ TEST(Node, RandomTreeAgreesWithBulletTransformProducts) {
     const btTransform& t = pair.reference;
     const zyr::ZYRVector& position = pair.node->GetWorldPosition();
     const btVector3& o = t.getOrigin();
-    ExpectVector(position, o.x(), o.y(), o.z(), 1e-5f * std::max(1.0f, float(o.length())));
+    ExpectNear(position, o.x(), o.y(), o.z(), 1e-5f * std::max(1.0f, float(o.length())));
     // Row vectors: the node turns (1, 0, 0) into the basis' first column times the scale.
     const float s = pair.node->GetWorldScale().x;
     for (int axis = 0; axis < 3; ++axis) {
       zyr::ZYRVector v(axis == 0, axis == 1, axis == 2);
       v.Mult(pair.node->GetWorldRotation());
       const btVector3 column = t.getBasis().getColumn(axis);
-      ExpectVector(zyr::ZYRVector(v.x * s, v.y * s, v.z * s), column.x(), column.y(), column.z());
+      ExpectNear(zyr::ZYRVector(v.x * s, v.y * s, v.z * s), column.x(), column.y(), column.z());
     }
   }
 }

@@ -19,7 +19,7 @@ using scene3dtest::Meshes;
 using scene3dtest::ObjLines;
 using zyr::cMesh;
 
-constexpr const char* kModels = "/usr/share/assimp/models";
+constexpr const char* kModelFolder = "/usr/share/assimp/models";
 
 // The files the engine's reader refuses, with the reason it gives.
 const std::map<std::string, std::string> kRefused = {
@@ -45,14 +45,14 @@ class ObjReaderOracle : public Meshes {};
 
 TEST_F(ObjReaderOracle, AssimpTestModelsAgreeWithTinyObjLoader) {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kModels)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kModelFolder)) {
     if (entry.path().extension() == ".obj") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   ASSERT_GE(files.size(), 20u) << "assimp-testmodels is not installed";
 
   for (const auto& path : files) {
-    const std::string name = std::filesystem::relative(path, kModels).string();
+    const std::string name = std::filesystem::relative(path, kModelFolder).string();
     SCOPED_TRACE(name);
     ObjLines lines(ReadFile(path));
     cMesh mesh(nullptr);

@@ -12,7 +12,7 @@ namespace {
 using scene3dtest::Objects;
 using zyr::ZYRVector;
 
-void ExpectVector(float x, float y, float z, const ZYRVector& expected, float tolerance) {
+void ExpectComponents(float x, float y, float z, const ZYRVector& expected, float tolerance) {
   EXPECT_NEAR(x, expected.x, tolerance);
   EXPECT_NEAR(y, expected.y, tolerance);
   EXPECT_NEAR(z, expected.z, tolerance);
@@ -23,13 +23,13 @@ TEST_F(Objects, RayDownOntoTheUnitBox) {
   EXPECT_EQ(zyr::ObjectRayCast(box, 0, 10, 0, 0, -10, 0), 1u);
   EXPECT_EQ(zyr::GetObjectRayCastNumHits(), 1);
   // 0.5 grown by 0.5 x 0.00001, then 0.0001 off the surface; the end pushed back onto that plane.
-  ExpectVector(zyr::GetObjectRayCastX(0), zyr::GetObjectRayCastY(0), zyr::GetObjectRayCastZ(0), {0, 0.500105f, 0},
+  ExpectComponents(zyr::GetObjectRayCastX(0), zyr::GetObjectRayCastY(0), zyr::GetObjectRayCastZ(0), {0, 0.500105f, 0},
                1e-6f);
-  ExpectVector(zyr::GetObjectRayCastNormalX(0), zyr::GetObjectRayCastNormalY(0), zyr::GetObjectRayCastNormalZ(0),
+  ExpectComponents(zyr::GetObjectRayCastNormalX(0), zyr::GetObjectRayCastNormalY(0), zyr::GetObjectRayCastNormalZ(0),
                {0, 1, 0}, 1e-6f);
-  ExpectVector(zyr::GetObjectRayCastBounceX(0), zyr::GetObjectRayCastBounceY(0), zyr::GetObjectRayCastBounceZ(0),
+  ExpectComponents(zyr::GetObjectRayCastBounceX(0), zyr::GetObjectRayCastBounceY(0), zyr::GetObjectRayCastBounceZ(0),
                {0, 20, 0}, 1e-5f);
-  ExpectVector(zyr::GetObjectRayCastSlideX(0), zyr::GetObjectRayCastSlideY(0), zyr::GetObjectRayCastSlideZ(0),
+  ExpectComponents(zyr::GetObjectRayCastSlideX(0), zyr::GetObjectRayCastSlideY(0), zyr::GetObjectRayCastSlideZ(0),
                {0, 0.500105f, 0}, 1e-6f);
   EXPECT_FLOAT_EQ(zyr::GetObjectRayCastDistance(0), 9.5f);
   EXPECT_EQ(zyr::GetObjectRayCastHitID(0), box);
@@ -160,8 +160,8 @@ TEST_F(BoneCasts, RaysHitTheShrunkBoxFromOutsideOnly) {
     EXPECT_EQ(object.RayCast(c.start.x, c.start.y, c.start.z, c.end.x, c.end.y, c.end.z, results), c.hit ? 1 : 0);
     if (!c.hit) continue;
     const zyr::CollisionSlot& hit = results.GetSlot(0);
-    ExpectVector(hit.hit.x, hit.hit.y, hit.hit.z, c.point, 1e-5f);
-    ExpectVector(hit.normal.x, hit.normal.y, hit.normal.z, c.normal, 1e-6f);
+    ExpectComponents(hit.hit.x, hit.hit.y, hit.hit.z, c.point, 1e-5f);
+    ExpectComponents(hit.normal.x, hit.normal.y, hit.normal.z, c.normal, 1e-6f);
     EXPECT_NEAR(hit.distance, c.start.GetDistance(c.point), 1e-5f);
     EXPECT_EQ(hit.objectId, 77u);
   }
@@ -172,8 +172,8 @@ TEST_F(BoneCasts, BoneScaleIsIgnoredAndRotationFollowed) {
   bone->SetNodeRotation(0.70710678f, 0, 0, 0.70710678f);  // 90 degrees about z
   ASSERT_EQ(object.RayCast(0, 10, 0, 0, 0, 0, results), 1);
   const zyr::CollisionSlot& hit = results.GetSlot(0);
-  ExpectVector(hit.hit.x, hit.hit.y, hit.hit.z, {0, 5.9f, 0}, 1e-5f);
-  ExpectVector(hit.normal.x, hit.normal.y, hit.normal.z, {0, 1, 0}, 1e-5f);
+  ExpectComponents(hit.hit.x, hit.hit.y, hit.hit.z, {0, 5.9f, 0}, 1e-5f);
+  ExpectComponents(hit.normal.x, hit.normal.y, hit.normal.z, {0, 1, 0}, 1e-5f);
 }
 
 TEST_F(BoneCasts, CollisionOffHidesTheBones) {
@@ -221,11 +221,11 @@ TEST_F(Slides, OneTwoAndThreeContacts) {
     const uint32_t first = walls.empty() ? floor : walls[0];
     EXPECT_EQ(zyr::ObjectSphereSlide(0, 0, 2, 0, c.end.x, c.end.y, c.end.z, 0.5f), first);
     ASSERT_EQ(zyr::GetObjectRayCastNumHits(), c.contacts);
-    ExpectVector(zyr::GetObjectRayCastSlideX(0), zyr::GetObjectRayCastSlideY(0), zyr::GetObjectRayCastSlideZ(0),
+    ExpectComponents(zyr::GetObjectRayCastSlideX(0), zyr::GetObjectRayCastSlideY(0), zyr::GetObjectRayCastSlideZ(0),
                  c.rest, 1e-3f);
     for (int i = 1; i <= c.contacts; ++i) {
       SCOPED_TRACE(i);
-      ExpectVector(zyr::GetObjectRayCastNormalX(i), zyr::GetObjectRayCastNormalY(i), zyr::GetObjectRayCastNormalZ(i),
+      ExpectComponents(zyr::GetObjectRayCastNormalX(i), zyr::GetObjectRayCastNormalY(i), zyr::GetObjectRayCastNormalZ(i),
                    c.normals[i - 1], 1e-5f);
     }
     // Slot 0 is the last contact, with the resting position.
@@ -244,7 +244,7 @@ TEST_F(Slides, OneObjectsSlideMatchesTheCommand) {
   EXPECT_EQ(results.GetCapacity(), 4);
   EXPECT_EQ(results.GetCount(), 1);  // the floor is not this object
   const zyr::CollisionSlot& rest = results.GetSlot(0);
-  ExpectVector(rest.slide.x, rest.slide.y, rest.slide.z, {1, -1, 0}, 1e-3f);
+  ExpectComponents(rest.slide.x, rest.slide.y, rest.slide.z, {1, -1, 0}, 1e-3f);
   EXPECT_EQ(rest.objectId, wall);
 }
 

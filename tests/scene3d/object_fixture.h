@@ -10,6 +10,11 @@
 
 namespace scene3dtest {
 
+// The sample models of the assimp-testmodels package, and among them a skinned one (40 nodes,
+// 3 animations).
+inline const std::string kModels = "/usr/share/assimp/models/";
+inline const std::string kSkinned = kModels + "X/Testwuson.X";
+
 class Objects : public Meshes {
  protected:
   ~Objects() override { zyr::DeleteAllObjects(); }

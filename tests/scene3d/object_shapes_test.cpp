@@ -17,7 +17,7 @@ std::vector<uint16_t> Samples(const cObject3D& o) {
   return std::vector<uint16_t>(o.heightMap, o.heightMap + o.heightMapColumns * o.heightMapRows);
 }
 
-std::string Floats(std::vector<float> values) {
+std::string FloatBytes(std::vector<float> values) {
   std::string bytes(4, 'x');  // the skipped leading word
   bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * 4);
   return bytes;
@@ -94,7 +94,7 @@ TEST_F(Objects, HeightQuery) {
 TEST_F(Objects, RawAndFloatHeightFiles) {
   cObject3D object;
   // Float file: the first stored row is the map's last; a sample is the float times 17.
-  object.CreateFromRawHeightMap(RawFile("h.dat", Floats({1, 2, 3, 4})).c_str(), 4, 1, 4, 0, 1, 2, 2);
+  object.CreateFromRawHeightMap(RawFile("h.dat", FloatBytes({1, 2, 3, 4})).c_str(), 4, 1, 4, 0, 1, 2, 2);
   EXPECT_EQ(Samples(object), (std::vector<uint16_t>{51, 68, 17, 34}));
   // Sample file, little-endian; what a short file lacks is 0.
   object.CreateFromRawHeightMap(RawFile("h.raw", std::string("\x01\x02\xff\xff\x07", 5)).c_str(), 4, 1, 4, 0, 1, 2,

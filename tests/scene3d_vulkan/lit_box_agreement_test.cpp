@@ -21,11 +21,10 @@ namespace {
 using zyrtest::PixelAt;
 using zyrtest::Rgb;
 
-// The drivers may round lighting and filtering a step or two apart.
-constexpr int kTolerance = 3;
+using zyrtest::kDriverTolerance;
 
 void ExpectNear(const Rgb& actual, const Rgb& expected) {
-  for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], kTolerance) << "channel " << c;
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], kDriverTolerance) << "channel " << c;
 }
 
 class LitBoxAgreement : public testing::Test {
@@ -74,7 +73,7 @@ TEST_F(LitBoxAgreement, VulkanAndOpenGL2DrawTheBoxAlike) {
     std::string first;
     for (size_t i = 0; i < size; i += 4) {
       bool same = true;
-      for (size_t c = 0; c < 3; ++c) same = same && std::abs(int(a[i + c]) - int(b[i + c])) <= kTolerance;
+      for (size_t c = 0; c < 3; ++c) same = same && std::abs(int(a[i + c]) - int(b[i + c])) <= kDriverTolerance;
       if (same || ++differing > 5) continue;
       first += " (" + std::to_string((i / 4) % zyrtest::kLitBoxSize) + "," +
                std::to_string((i / 4) / zyrtest::kLitBoxSize) + ": " + std::to_string(a[i]) + "," +

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kTolerance = 3;
+using zyrtest::kDriverTolerance;
 
 int Sum(const zyrtest::Rgb& rgb) { return rgb[0] + rgb[1] + rgb[2]; }
 
@@ -68,7 +68,7 @@ TEST_F(ShadowAgreement, VulkanAndOpenGL2CastTheSameShadows) {
     int differing = 0;
     for (size_t i = 0; i < size; i += 4) {
       bool same = true;
-      for (size_t c = 0; c < 3; ++c) same = same && std::abs(int(a.screen[i + c]) - int(b.screen[i + c])) <= kTolerance;
+      for (size_t c = 0; c < 3; ++c) same = same && std::abs(int(a.screen[i + c]) - int(b.screen[i + c])) <= kDriverTolerance;
       differing += !same;
     }
     // Pixels on the edges of the box and of its shadow may fall either way.

@@ -89,15 +89,17 @@ uint32_t MakeSprite(const Body& b) {
 constexpr const char* kJudge = R"(
 import sys
 from shapely.geometry import Point, Polygon
+# A shape and how far its edge lies outside it: a circle is its centre, widened by its radius.
 def shape(words):
     v = [float(w) for w in words[1:]]
     if words[0] == "C":
-        return Point(v[0], v[1]).buffer(v[2], 512)
-    return Polygon(list(zip(v[0::2], v[1::2])))
+        return Point(v[0], v[1]), v[2]
+    return Polygon(list(zip(v[0::2], v[1::2]))), 0.0
 for line in open(sys.argv[1]):
     a, b = line.rstrip("\n").split("|")
-    ga, gb = shape(a.split()), shape(b.split())
-    print(int(ga.intersects(gb)), ga.distance(gb))
+    (ga, ra), (gb, rb) = shape(a.split()), shape(b.split())
+    gap = ga.distance(gb) - ra - rb
+    print(int(gap <= 0), max(gap, 0.0))
 )";
 
 class SpriteCollisionCrossCheck : public SpriteCommands {};

@@ -12,6 +12,10 @@ inline constexpr uint32_t kLitBoxSize = 128;  // window and image, square
 
 using Rgb = std::array<int, 3>;
 
+// The two renderers' drivers may round lighting and filtering a step or two apart: the largest
+// difference allowed in a channel when their pictures are compared.
+inline constexpr int kDriverTolerance = 3;
+
 struct LitBoxPixels {
   std::vector<uint8_t> screen;  // RGBA, rows from the top
   std::vector<uint8_t> image;   // the same scene drawn into a render image, rows from the top

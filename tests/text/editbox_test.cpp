@@ -21,7 +21,7 @@ using texttest::Texts;
 using zyr::cEditBox;
 using zyrtest::Take;
 
-constexpr uint32_t kEnter = 13;
+using texttest::kEnter;
 
 class EditBoxes : public Texts {
  protected:
@@ -232,7 +232,7 @@ TEST_F(EditBoxes, APressPlacesTheCursorAtThePoint) {
 }
 
 TEST_F(EditBoxes, EditingKeysMoveTheCursorAndDelete) {
-  constexpr uint32_t kBackspace = 8, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46;
+  using texttest::kBackspace, texttest::kEnd, texttest::kHome, texttest::kLeft, texttest::kRight, texttest::kDelete;
   struct Step {
     uint32_t key;
     const char* text;

@@ -23,6 +23,10 @@ namespace texttest {
 inline constexpr const char* kDejaVuSans = "raw:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kDejaVuMono = "raw:/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
+// The key codes that edit text.
+inline constexpr uint32_t kBackspace = 8, kEnter = 13, kEscape = 27, kEnd = 35, kHome = 36, kLeft = 37,
+                          kRight = 39, kDelete = 46;
+
 inline zyrtest::RecordingRenderer& SharedRenderer() {
   static zyrtest::InstalledRecordingRenderer* installed = [] {
     auto* renderer = new zyrtest::InstalledRecordingRenderer(zyr::kRendererOpenGL2, 1000, 1000);

@@ -15,7 +15,7 @@ namespace {
 using texttest::Texts;
 using zyrtest::Take;
 
-constexpr uint32_t kBackspace = 8, kEnter = 13, kEscape = 27, kHome = 36, kRight = 39;
+using texttest::kBackspace, texttest::kEnter, texttest::kEscape, texttest::kHome, texttest::kRight;
 
 class TextInput : public Texts {
  protected:

@@ -11,7 +11,7 @@ namespace {
 
 using videotest::Videos;
 
-constexpr uint32_t kImage = 7;
+using videotest::kImage;
 
 // ThreadSanitizer refuses the fork of a process whose decoder threads run; the plain and
 // AddressSanitizer runs play the clips.

@@ -19,6 +19,9 @@
 
 namespace videotest {
 
+// The image the tests play their videos into.
+inline constexpr uint32_t kImage = 7;
+
 struct Colour {
   int red, green, blue;
 };

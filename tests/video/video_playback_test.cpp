@@ -18,7 +18,7 @@ using videotest::kWhite;
 using videotest::Near;
 using videotest::Videos;
 
-constexpr uint32_t kImage = 7;
+using videotest::kImage;
 
 TEST_F(Videos, SizeAndDurationAreKnownAfterLoadingAndBeforePlaying) {
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);

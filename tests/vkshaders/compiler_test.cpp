@@ -10,13 +10,13 @@
 
 namespace {
 
-const char* const kVertex =
+const char* const kVulkanVertex =
     "#version 450\nlayout(location = 0) in vec3 position;\nvoid main() { gl_Position = vec4(position, 1.0); }\n";
 
 TEST(SpirvCompiler, CompilesAVulkanStageToWords) {
   uint32_t* words = nullptr;
   uint32_t count = 0;
-  ASSERT_TRUE(zyr::CompileGLSLToSPIRV(zyr::kSpirvStageVertex, kVertex, words, count, nullptr));
+  ASSERT_TRUE(zyr::CompileGLSLToSPIRV(zyr::kSpirvStageVertex, kVulkanVertex, words, count, nullptr));
   ASSERT_GT(count, 5u);
   EXPECT_EQ(words[0], 0x07230203u);
   EXPECT_EQ(words[1], 0x00010000u);  // SPIR-V 1.0
@@ -33,9 +33,9 @@ TEST(SpirvCompiler, FailuresGiveTheLogAndNoWords) {
   const Case cases[] = {
       {zyr::kSpirvStageVertex, "#version 450\nvoid main() { gl_Position = undeclared; }\n", "undeclared"},
       // The vertex text is no pixel shader.
-      {zyr::kSpirvStagePixel, kVertex, "gl_Position"},
-      {zyr::kSpirvStageCompute + 1, kVertex, ""},
-      {-1, kVertex, ""},
+      {zyr::kSpirvStagePixel, kVulkanVertex, "gl_Position"},
+      {zyr::kSpirvStageCompute + 1, kVulkanVertex, ""},
+      {-1, kVulkanVertex, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -51,7 +51,7 @@ TEST(SpirvCompiler, FailuresGiveTheLogAndNoWords) {
 }
 
 TEST(SpirvCompiler, ValidatorCatchesABrokenModule) {
-  std::vector<uint32_t> words = zyrtest::CompileStage(zyr::kSpirvStageVertex, kVertex);
+  std::vector<uint32_t> words = zyrtest::CompileStage(zyr::kSpirvStageVertex, kVulkanVertex);
   ASSERT_FALSE(words.empty());
   words.resize(words.size() - 1);
   EXPECT_NE(zyrtest::ValidateSpirv(words), "");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vulkan/vulkanshaders.h"
+#include "zyrshader.h"
 
 namespace zyrtest {
 
@@ -29,5 +30,10 @@ class VulkanDeviceTest : public testing::Test {
   VkInstance instance_ = VK_NULL_HANDLE;
   VkDebugUtilsMessengerEXT messenger_ = VK_NULL_HANDLE;
 };
+
+// The Vulkan data kept beside a shader.
+inline zyr::VulkanShaderData* Data(const zyr::ZYRShader* shader) {
+  return static_cast<zyr::VulkanShaderData*>(shader->m_pRendererData);
+}
 
 }  // namespace zyrtest

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vulkan/vulkan_fixture.h"
+#include "vulkan_device_fixture.h"
 #include "zyrshader.h"
 
 namespace {
@@ -13,7 +14,7 @@ using zyr::VulkanShaderData;
 using zyr::ZYRShader;
 using VulkanRendererShaders = zyrtest::VulkanRendererTest;
 
-VulkanShaderData* Data(const ZYRShader* shader) { return static_cast<VulkanShaderData*>(shader->m_pRendererData); }
+using zyrtest::Data;
 
 TEST_F(VulkanRendererShaders, ShadersAreBuiltOnTheRenderersDevice) {
   ZYRShader* color = renderer->LoadDefaultShaderColor();

@@ -15,7 +15,7 @@ using zyr::VulkanShaderData;
 using zyr::ZYRShader;
 using VulkanShaderModules = zyrtest::VulkanDeviceTest;
 
-VulkanShaderData* Data(const ZYRShader* shader) { return static_cast<VulkanShaderData*>(shader->m_pRendererData); }
+using zyrtest::Data;
 
 TEST_F(VulkanShaderModules, BuiltInShadersBuild) {
   errorMode_ = 2;  // the camera shaders without a pixel text fail by design

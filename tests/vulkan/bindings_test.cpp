@@ -16,7 +16,7 @@ using zyrtest::StandInImage;
 using zyrtest::Values;
 using zyrtest::VulkanDrawTest;
 
-constexpr uint32_t kRenderTarget = 0x4;
+using zyrtest::kRenderTarget;
 
 constexpr const char* kPlainVertex =
     "attribute vec3 position;\n"

@@ -4,21 +4,17 @@
 namespace {
 
 using VulkanFrame = zyrtest::VulkanRendererTest;
-using Bytes = std::vector<int>;
+using Pixels = std::vector<int>;
 
-Bytes ReadScreen(zyr::Renderer& renderer, int32_t x, int32_t y, uint32_t width, uint32_t height) {
+Pixels ReadScreen(zyr::Renderer& renderer, int32_t x, int32_t y, uint32_t width, uint32_t height) {
   uint8_t* pixels = nullptr;
   renderer.GetDataFromScreen(&pixels, x, y, width, height);
-  Bytes bytes(pixels, pixels + width * height * 4);
+  Pixels bytes(pixels, pixels + width * height * 4);
   delete[] pixels;
   return bytes;
 }
 
-Bytes Repeat(const Bytes& pixel, size_t times) {
-  Bytes bytes;
-  for (size_t i = 0; i < times; ++i) bytes.insert(bytes.end(), pixel.begin(), pixel.end());
-  return bytes;
-}
+using zyrtest::Repeat;
 
 TEST_F(VulkanFrame, SetupMakesTheSwapChainAtTheWindowSize) {
   EXPECT_EQ(renderer->surfaceWidth, kWidth);
@@ -32,7 +28,7 @@ TEST_F(VulkanFrame, ClearedScreenReadsBackAsRGBA) {
     float colour[4];
     int32_t x, y;
     uint32_t width, height;
-    Bytes pixel;
+    Pixels pixel;
   } cases[] = {
       {{1, 0, 0, 1}, 0, 0, 1, 1, {255, 0, 0, 255}},
       {{0.2f, 0.4f, 0.6f, 1}, 10, 20, 2, 3, {51, 102, 153, 255}},
@@ -48,7 +44,7 @@ TEST_F(VulkanFrame, ClearedScreenReadsBackAsRGBA) {
 }
 
 TEST_F(VulkanFrame, NothingDrawnReadsBackAsZeros) {
-  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 2, 2), Bytes(16, 0));
+  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 2, 2), Pixels(16, 0));
 }
 
 TEST_F(VulkanFrame, FramesKeepRunningAcrossBothSlots) {
@@ -59,7 +55,7 @@ TEST_F(VulkanFrame, FramesKeepRunningAcrossBothSlots) {
   }
   renderer->ClearRenderTarget(0, 1, 0, 1);
   ASSERT_EQ(renderer->BeginDrawing(), 0);
-  EXPECT_EQ(ReadScreen(*renderer, 63, 47, 1, 1), (Bytes{0, 255, 0, 255}));
+  EXPECT_EQ(ReadScreen(*renderer, 63, 47, 1, 1), (Pixels{0, 255, 0, 255}));
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ TEST_F(VulkanFrame, ResizeRebuildsTheSwapChainAtTheNextSwap) {
   EXPECT_EQ(renderer->depthImage->width, 100u);
   renderer->ClearRenderTarget(1, 1, 0, 1);
   ASSERT_EQ(renderer->BeginDrawing(), 0);
-  EXPECT_EQ(ReadScreen(*renderer, 99, 79, 1, 1), (Bytes{255, 255, 0, 255}));
+  EXPECT_EQ(ReadScreen(*renderer, 99, 79, 1, 1), (Pixels{255, 255, 0, 255}));
 }
 
 // Without a surface area frames are recorded and dropped: nothing is submitted or presented.
@@ -96,7 +92,7 @@ TEST_F(VulkanFrame, WithoutASurfaceSwapSubmitsNothingAndFramesGoOn) {
   EXPECT_TRUE(renderer->frameFlags & zyr::VulkanRenderer::kSizedSurface);
   renderer->ClearRenderTarget(0, 0, 1, 1);
   ASSERT_EQ(renderer->BeginDrawing(), 0);
-  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Bytes{0, 0, 255, 255}));
+  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Pixels{0, 0, 255, 255}));
 }
 
 TEST_F(VulkanFrame, VsyncOffPresentsWithMailboxFromTheNextSwap) {
@@ -189,7 +185,7 @@ TEST_F(VulkanAcquire, OutOfDateDropsTheScreenDrawingAndRebuildsAtSwap) {
   for (int frame = 0; frame < 3; ++frame) ASSERT_EQ(renderer->Swap(), 0);
   renderer->ClearRenderTarget(0, 1, 0, 1);
   ASSERT_EQ(renderer->BeginDrawing(), 0);
-  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Bytes{0, 255, 0, 255}));
+  EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Pixels{0, 255, 0, 255}));
 }
 
 TEST_F(VulkanAcquire, SuboptimalIsReportedOnceAndTheImageUsed) {

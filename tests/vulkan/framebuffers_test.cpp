@@ -13,21 +13,11 @@ namespace {
 using VulkanFrameBuffers = zyrtest::VulkanRendererTest;
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadImage(zyr::Renderer& renderer, zyr::RendererImage* image) {
-  uint8_t* pixels = nullptr;
-  const uint32_t count = renderer.GetImageData(&image, &pixels);
-  Bytes bytes(pixels, pixels + count);
-  delete[] pixels;
-  return bytes;
-}
+using zyrtest::ReadImage;
 
-Bytes Repeat(const Bytes& pixel, size_t times) {
-  Bytes bytes;
-  for (size_t i = 0; i < times; ++i) bytes.insert(bytes.end(), pixel.begin(), pixel.end());
-  return bytes;
-}
+using zyrtest::Repeat;
 
-constexpr uint32_t kRenderTarget = 0x4;
+using zyrtest::kRenderTarget;
 
 TEST_F(VulkanFrameBuffers, ClearedRenderTargetReadsBack) {
   struct Case {

@@ -13,13 +13,7 @@ Bytes Pattern(size_t count, uint8_t seed) {
   return bytes;
 }
 
-Bytes ReadImage(zyr::Renderer& renderer, zyr::RendererImage* image) {
-  uint8_t* pixels = nullptr;
-  const uint32_t count = renderer.GetImageData(&image, &pixels);
-  Bytes bytes(pixels, pixels + count);
-  delete[] pixels;
-  return bytes;
-}
+using zyrtest::ReadImage;
 
 zyr::VulkanImage* Image(zyr::RendererImage* handle) { return static_cast<zyr::VulkanImage*>(handle); }
 

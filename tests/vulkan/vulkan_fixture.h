@@ -101,4 +101,24 @@ class VulkanRendererTest : public VulkanTest {
   std::unique_ptr<zyr::VulkanRenderer> renderer;
 };
 
+// The image flag that makes an image a render target.
+inline constexpr uint32_t kRenderTarget = 0x4;
+
+// An image's pixels as the renderer reads them back.
+inline std::vector<uint8_t> ReadImage(zyr::Renderer& renderer, zyr::RendererImage* image) {
+  uint8_t* pixels = nullptr;
+  const uint32_t count = renderer.GetImageData(&image, &pixels);
+  std::vector<uint8_t> bytes(pixels, pixels + count);
+  delete[] pixels;
+  return bytes;
+}
+
+// One pixel's values repeated `times` times (bytes unless the pixel says otherwise).
+template <typename Values = std::vector<uint8_t>>
+Values Repeat(const Values& pixel, size_t times) {
+  Values values;
+  for (size_t i = 0; i < times; ++i) values.insert(values.end(), pixel.begin(), pixel.end());
+  return values;
+}
+
 }  // namespace zyrtest
