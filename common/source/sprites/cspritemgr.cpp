@@ -44,12 +44,12 @@ int DepthOf(const cSpriteMgrEntry& entry) {
   return 0;
 }
 
-void DrawOther(const cSpriteMgrEntry& entry) {
-  switch (entry.type) {
-    case cSpriteMgrEntry::kParticles: return DrawEntry(static_cast<cParticleEmitter*>(entry.item));
-    case cSpriteMgrEntry::kText: return DrawEntry(static_cast<cText*>(entry.item));
-    case cSpriteMgrEntry::kEditBox: return DrawEntry(static_cast<cEditBox*>(entry.item));
-    case cSpriteMgrEntry::kSkeleton: return DrawEntry(static_cast<Skeleton2D*>(entry.item));
+void DrawOther(uint32_t type, void* item) {
+  switch (type) {
+    case cSpriteMgrEntry::kParticles: return DrawEntry(static_cast<cParticleEmitter*>(item));
+    case cSpriteMgrEntry::kText: return DrawEntry(static_cast<cText*>(item));
+    case cSpriteMgrEntry::kEditBox: return DrawEntry(static_cast<cEditBox*>(item));
+    case cSpriteMgrEntry::kSkeleton: return DrawEntry(static_cast<Skeleton2D*>(item));
   }
 }
 
@@ -298,7 +298,7 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
     const int depth = DepthOf(*entry);
     if (!Drawn(*entry, depth, depthLimit, mode)) continue;
     if (count == m_iSortCapacity) ResizeSort(std::max(16, count * 2), count);
-    m_pSort[count++] = {uint32_t(depth) ^ 0x80000000u, 0, entry};
+    m_pSort[count++] = {uint32_t(depth) ^ 0x80000000u, entry->type, entry->item};
     if (entry->type == cSpriteMgrEntry::kSprite) ++sprites;
   }
   if (!count) return;
@@ -309,16 +309,15 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
 
   int quads = 0;
   for (int i = count - 1; i >= 0; --i) {
-    // The items lie scattered in memory: fetch the entries and then their items ahead of the walk.
-    if (i >= kPrefetchEntry) __builtin_prefetch(m_pSort[i - kPrefetchEntry].entry);
-    if (i >= kPrefetchItem) PrefetchLines(m_pSort[i - kPrefetchItem].entry->item, 3);
-    const cSpriteMgrEntry& entry = *m_pSort[i].entry;
-    if (entry.type != cSpriteMgrEntry::kSprite) {
+    // The items lie scattered in memory: fetch them ahead of the walk.
+    if (i >= kPrefetchItem) PrefetchLines(m_pSort[i - kPrefetchItem].item, 3);
+    const SortItem& drawn = m_pSort[i];
+    if (drawn.type != cSpriteMgrEntry::kSprite) {
       if (quads) Flush(quads), quads = 0;
-      DrawOther(entry);
+      DrawOther(drawn.type, drawn.item);
       continue;
     }
-    cSprite* sprite = static_cast<cSprite*>(entry.item);
+    cSprite* sprite = static_cast<cSprite*>(drawn.item);
     if (!sprite->IsBatchable()) {
       if (quads) Flush(quads), quads = 0;
       sprite->Draw();

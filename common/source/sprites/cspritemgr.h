@@ -53,8 +53,7 @@ class cSpriteMgrEx {
   // A batch starts anew before a quad that would pass this many.
   static constexpr int kMaxBatchQuads = 12000;
   static constexpr int kMaxQuadCapacity = 15000;
-  // How many entries ahead the walks fetch entries and their items.
-  static constexpr int kPrefetchEntry = 16;
+  // How many entries ahead the walks fetch their items.
   static constexpr int kPrefetchItem = 8;
 
   cSpriteMgrEx() = default;
@@ -95,10 +94,12 @@ class cSpriteMgrEx {
   const cSpriteMgrEntry* GetFirstEntry() const { return m_pHead; }
 
  private:
-  struct SortItem {  // the 16-byte record of SortByKey
+  // The 16-byte record of SortByKey. It carries the entry's type and item, so the drawing walk
+  // reads no entry.
+  struct SortItem {
     uint32_t key;
-    uint32_t padding;
-    cSpriteMgrEntry* entry;
+    uint32_t type;
+    void* item;
   };
 
   void AddOther(uint32_t type, void* item);
