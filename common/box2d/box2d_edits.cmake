@@ -153,11 +153,12 @@ zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp
 zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp
   "\tm_contacts = def->contacts;\n\n\t// Initialize position independent portions of the constraints.\n"
   "\tm_contacts = def->contacts;\n\tm_staticBodies = def->staticBodies;\n\tm_staticBodyCount = def->staticBodyCount;\n}\n\nvoid b2ContactSolver::Initialize()\n{\n\t// Initialize position independent portions of the constraints.\n")
+# The position constraint takes the index the velocity constraint looked up.
 foreach(side A B)
-  foreach(constraint vc pc)
-    zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp "${constraint}->index${side} = body${side}->m_islandIndex;"
-      "${constraint}->index${side} = b2SolverIndex(body${side}, m_staticBodies, m_staticBodyCount);")
-  endforeach()
+  zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp "vc->index${side} = body${side}->m_islandIndex;"
+    "vc->index${side} = b2SolverIndex(body${side}, m_staticBodies, m_staticBodyCount);")
+  zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp "pc->index${side} = body${side}->m_islandIndex;"
+    "pc->index${side} = vc->index${side};")
 endforeach()
 
 # A fixture can use a shape without copying or owning it.
