@@ -104,13 +104,17 @@ zyr_box2d_edit_range(src/dynamics/b2_body.cpp "void b2Body::SynchronizeFixtures(
 	b2Transform xf1;
 	xf1.q.Set(m_sweep.a0);
 	xf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);
-	// Bounds that are not finite numbers move their proxies every time.
+	// Bounds that are not finite numbers move their proxies every time. Their sum is finite only
+	// when all four are.
 	bool finite = true;
 	for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
 	{
 		f->Synchronize(broadPhase, xf1, m_xf);
 		for (int32 i = 0; i < f->m_proxyCount; ++i)
-			finite = finite && f->m_proxies[i].aabb.IsValid();
+		{
+			const b2AABB& aabb = f->m_proxies[i].aabb;
+			finite = finite && std::isfinite(aabb.lowerBound.x + aabb.lowerBound.y + aabb.upperBound.x + aabb.upperBound.y);
+		}
 	}
 	m_fixturesSynced = finite;
 	m_syncedPose = {m_xf, m_sweep.localCenter, m_sweep.c0, m_sweep.a0};
