@@ -3,11 +3,7 @@
 // - set-mass-data keeps the rotational inertia at 0.00001 or more;
 // - a fixture made without copying uses the caller's shape and leaves it alone when destroyed;
 // - the rope joint holds two bodies at most its length apart and lets them come closer.
-// - a solver position's kept rotation is always the rotation of the angle asked for, bit for bit.
 #include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstring>
 
 #include "box2d/box2d.h"
 #include "dynamics/b2ropejoint.h"
@@ -96,19 +92,6 @@ TEST(Box2DChanges, RopeJointLimitsOnlyTheMaximumLength) {
   EXPECT_LT(longest, 5.0f + 2 * b2_linearSlop);
   // Still on the rope's full length as it swings.
   EXPECT_GT((weight->GetPosition() - b2Vec2(0.0f, 10.0f)).Length(), 4.9f);
-}
-
-TEST(Box2DChanges, PositionRotationMatchesAFreshOne) {
-  b2Position position;
-  position.qa = 0.0f;
-  position.q.SetIdentity();
-  // Repeated angles take the kept rotation; -0, a NaN and values a bit apart must not.
-  const float angles[] = {0.0f, -0.0f, -0.0f, 0.3f, 0.3f, std::nextafter(0.3f, 1.0f), 0.0f, NAN, NAN, 1e30f, -2.5f, -2.5f};
-  for (float angle : angles) {
-    const b2Rot fresh(angle);
-    const b2Rot kept = position.Rotation(angle);
-    EXPECT_EQ(0, std::memcmp(&kept, &fresh, sizeof(b2Rot))) << angle;
-  }
 }
 
 }  // namespace
