@@ -142,16 +142,6 @@ endforeach()
 zyr_box2d_edit(src/dynamics/b2_gear_joint.cpp "\tm_indexC = m_bodyC->m_islandIndex;\n\tm_indexD = m_bodyD->m_islandIndex;\n"
   "\tm_indexC = b2SolverIndex(m_bodyC, data);\n\tm_indexD = b2SolverIndex(m_bodyD, data);\n")
 
-# A solver position keeps the rotation it last computed with its angle: the contact solver asks
-# for the rotation of each body at every contact, mostly of an angle that has not changed since,
-# and a bit-for-bit equal angle takes the kept rotation instead of a new sine and cosine.
-zyr_box2d_edit(include/box2d/b2_time_step.h "struct B2_API b2Position\n{\n\tb2Vec2 c;\n\tfloat a;\n};\n"
-  "struct B2_API b2Position\n{\n\tb2Vec2 c;\n\tfloat a;\n\tfloat qa;\t// the angle of q; whoever fills the position sets both, to 0 and the identity\n\tb2Rot q;\n\n\tb2Rot Rotation(float angle)\n\t{\n\t\tif (std::bit_cast<uint32>(angle) != std::bit_cast<uint32>(qa))\n\t\t{\n\t\t\tq.Set(angle);\n\t\t\tqa = angle;\n\t\t}\n\t\treturn q;\n\t}\n};\n")
-zyr_box2d_edit(include/box2d/b2_time_step.h "#include \"b2_math.h\"\n" "#include \"b2_math.h\"\n\n#include <bit>\n")
-foreach(side A B)
-  zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp "xf${side}.q.Set(a${side});" "xf${side}.q = m_positions[index${side}].Rotation(a${side});" 3)
-endforeach()
-
 # The contact solver takes any allocator and the static-body table; construction only allocates
 # its constraints, Initialize fills them (on the worker that solves the island).
 zyr_box2d_edit(src/dynamics/b2_contact_solver.h "class b2StackAllocator;\n" "class b2Allocator;\nstruct b2StaticBodyEntry;\n")

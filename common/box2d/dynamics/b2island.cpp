@@ -79,8 +79,6 @@ void b2Island::Solve(b2Profile* profile, const b2TimeStep& step, const b2Vec2& g
     }
     m_positions[i].c = b->m_sweep.c;
     m_positions[i].a = b->m_sweep.a;
-    m_positions[i].qa = 0.0f;
-    m_positions[i].q.SetIdentity();
     m_velocities[i].v = v;
     m_velocities[i].w = w;
     if (b->m_type == b2_staticBody) {
@@ -195,8 +193,6 @@ void b2Island::SolveTOI(const b2TimeStep& subStep, int32 toiIndexA, int32 toiInd
     const b2Body* b = m_bodies[i];
     m_positions[i].c = b->m_sweep.c;
     m_positions[i].a = b->m_sweep.a;
-    m_positions[i].qa = 0.0f;
-    m_positions[i].q.SetIdentity();
     m_velocities[i].v = b->m_linearVelocity;
     m_velocities[i].w = b->m_angularVelocity;
   }
