@@ -104,7 +104,6 @@ target_include_directories(zyr_box2d SYSTEM PUBLIC $<BUILD_INTERFACE:${PROJECT_S
 target_include_directories(zyr_box2d PRIVATE ${ZYR_BOX2D_ROOT}/src)
 target_compile_definitions(zyr_box2d PUBLIC B2_USER_SETTINGS)
 target_link_libraries(zyr_box2d PUBLIC Threads::Threads)
-set_target_properties(zyr_box2d PROPERTIES POSITION_INDEPENDENT_CODE ON)
 # The library's own sources are not ours to tidy: no warnings from them.
 set_source_files_properties(${box2d_sources} PROPERTIES COMPILE_OPTIONS -w)
 

@@ -104,13 +104,17 @@ zyr_box2d_edit_range(src/dynamics/b2_body.cpp "void b2Body::SynchronizeFixtures(
 	b2Transform xf1;
 	xf1.q.Set(m_sweep.a0);
 	xf1.p = m_sweep.c0 - b2Mul(xf1.q, m_sweep.localCenter);
-	// Bounds that are not finite numbers move their proxies every time.
+	// Bounds that are not finite numbers move their proxies every time. Their sum is finite only
+	// when all four are.
 	bool finite = true;
 	for (b2Fixture* f = m_fixtureList; f; f = f->m_next)
 	{
 		f->Synchronize(broadPhase, xf1, m_xf);
 		for (int32 i = 0; i < f->m_proxyCount; ++i)
-			finite = finite && f->m_proxies[i].aabb.IsValid();
+		{
+			const b2AABB& aabb = f->m_proxies[i].aabb;
+			finite = finite && std::isfinite(aabb.lowerBound.x + aabb.lowerBound.y + aabb.upperBound.x + aabb.upperBound.y);
+		}
 	}
 	m_fixturesSynced = finite;
 	m_syncedPose = {m_xf, m_sweep.localCenter, m_sweep.c0, m_sweep.a0};
@@ -153,11 +157,12 @@ zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp
 zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp
   "\tm_contacts = def->contacts;\n\n\t// Initialize position independent portions of the constraints.\n"
   "\tm_contacts = def->contacts;\n\tm_staticBodies = def->staticBodies;\n\tm_staticBodyCount = def->staticBodyCount;\n}\n\nvoid b2ContactSolver::Initialize()\n{\n\t// Initialize position independent portions of the constraints.\n")
+# The position constraint takes the index the velocity constraint looked up.
 foreach(side A B)
-  foreach(constraint vc pc)
-    zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp "${constraint}->index${side} = body${side}->m_islandIndex;"
-      "${constraint}->index${side} = b2SolverIndex(body${side}, m_staticBodies, m_staticBodyCount);")
-  endforeach()
+  zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp "vc->index${side} = body${side}->m_islandIndex;"
+    "vc->index${side} = b2SolverIndex(body${side}, m_staticBodies, m_staticBodyCount);")
+  zyr_box2d_edit(src/dynamics/b2_contact_solver.cpp "pc->index${side} = body${side}->m_islandIndex;"
+    "pc->index${side} = vc->index${side};")
 endforeach()
 
 # A fixture can use a shape without copying or owning it.

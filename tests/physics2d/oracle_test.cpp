@@ -1,5 +1,6 @@
 // The engine's world against unmodified Box2D 2.4.1 built from the same source: a box falling onto
-// the ground and a pendulum stay within 1e-4 world units and radians of it over 300 steps.
+// the ground, a pendulum and fast boxes stopped by continuous collision stay within 1e-4 world
+// units and radians of it over 300 steps.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,6 +55,16 @@ TEST(WorldOracle, PendulumFollowsStockBox2D) {
   const auto oracle = OracleTrack("pendulum", 300);
   ASSERT_EQ(oracle.size(), 300u * 2 * 3);
   ExpectClose(EngineTrack([](b2World& w) { scenes2d::BuildPendulum(w); }, 300), oracle);
+}
+
+TEST(WorldOracle, ContinuousCollisionFollowsStockBox2D) {
+  const auto oracle = OracleTrack("fast", 300);
+  ASSERT_EQ(oracle.size(), 300u * 4 * 3);
+  // Bodies are listed newest first: the shot box stopped in front of the wall, the thrown one on
+  // the ground.
+  EXPECT_LT(oracle[oracle.size() - 9], 6.0f);
+  EXPECT_GT(oracle[oracle.size() - 11], 0.0f);
+  ExpectClose(EngineTrack([](b2World& w) { scenes2d::BuildFastBoxes(w); }, 300), oracle);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: box2d_oracle box|pendulum steps\n");
+    std::fprintf(stderr, "usage: box2d_oracle box|pendulum|fast steps\n");
     return 2;
   }
   b2World world(b2Vec2(0.0f, -10.0f));
@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     scenes2d::BuildFallingBox(world);
   } else if (std::strcmp(argv[1], "pendulum") == 0) {
     scenes2d::BuildPendulum(world);
+  } else if (std::strcmp(argv[1], "fast") == 0) {
+    scenes2d::BuildFastBoxes(world);
   } else {
     std::fprintf(stderr, "unknown scene %s\n", argv[1]);
     return 2;

@@ -96,6 +96,20 @@ void BuildPendulum(World& world) {
   world.CreateJoint(&joint);
 }
 
+// Continuous collision on every few steps: a box shot at 100 units a second at a thin wall, and one
+// thrown down at the ground from high up. Both would pass through without it.
+template <class World>
+void BuildFastBoxes(World& world) {
+  AddGround(world, 20.0f);
+  b2BodyDef def;
+  def.position.Set(6.0f, 2.0f);
+  b2PolygonShape wall;
+  wall.SetAsBox(0.05f, 2.0f);
+  world.CreateBody(&def)->CreateFixture(&wall, 0.0f);
+  AddBox(world, b2Vec2(0.0f, 1.0f), 0.25f)->SetLinearVelocity(b2Vec2(100.0f, 0.0f));
+  AddBox(world, b2Vec2(-4.0f, 40.0f), 0.25f)->SetLinearVelocity(b2Vec2(0.0f, -100.0f));
+}
+
 // Position, angle and velocities of every body, in body-list order, as raw floats.
 template <class World>
 std::vector<float> State(World& world) {

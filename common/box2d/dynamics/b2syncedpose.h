@@ -14,8 +14,10 @@ struct b2SyncedPose {
   float a0;
 };
 
-// Bit for bit, so that only a repetition of the very same computation compares equal.
+// Bit for bit, so that only a repetition of the very same computation compares equal. The
+// transform comes first: a body that moved differs there and costs one comparison.
 inline bool b2SamePose(const b2SyncedPose& pose, const b2Transform& xf, const b2Sweep& sweep) {
-  const b2SyncedPose now = {xf, sweep.localCenter, sweep.c0, sweep.a0};
-  return std::memcmp(&pose, &now, sizeof(now)) == 0;
+  return std::memcmp(&pose.xf, &xf, sizeof(xf)) == 0 &&
+         std::memcmp(&pose.localCenter, &sweep.localCenter, sizeof(b2Vec2)) == 0 &&
+         std::memcmp(&pose.c0, &sweep.c0, sizeof(b2Vec2)) == 0 && std::memcmp(&pose.a0, &sweep.a0, sizeof(float)) == 0;
 }

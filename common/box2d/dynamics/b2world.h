@@ -107,7 +107,7 @@ class b2World {
   friend class b2Fixture;
   friend class b2ContactManager;
 
-  void SynchronizeAndFindContacts();
+  void SynchronizeAndFindContacts(bool beforeTOI);
   void Solve(const b2TimeStep& step);
   void SolveIsland(b2Island* island, const b2TimeStep& step);
   void SolveTOI(const b2TimeStep& step);

@@ -16,7 +16,7 @@
 void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations) {
   b2Timer stepTimer;
   m_flags &= ~e_newFixture;
-  SynchronizeAndFindContacts();
+  SynchronizeAndFindContacts(false);
   m_flags |= e_locked;
 
   b2TimeStep step;
@@ -37,7 +37,7 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
 
   if (m_continuousPhysics && step.dt > 0.0f) {
     b2Timer timer;
-    if (m_stepComplete) SynchronizeAndFindContacts();
+    if (m_stepComplete) SynchronizeAndFindContacts(true);
     SolveTOI(step);
     m_profile.solveTOI = timer.GetMilliseconds();
   }
@@ -49,11 +49,16 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
 }
 
 // A body whose fixtures were last synchronised at the pose it still holds is skipped: moving its
-// proxies again would change nothing.
-void b2World::SynchronizeAndFindContacts() {
+// proxies again would change nothing. The walk visits every body, so it also clears the island
+// flags that Solve's search and continuous collision start from and, before continuous collision
+// (beforeTOI), the sweeps' alpha0: neither reads those, and no walk of their own is needed.
+void b2World::SynchronizeAndFindContacts(bool beforeTOI) {
   b2Timer timer;
   for (b2Body* b = m_bodyList; b; b = b->m_next) {
-    if (b->m_type == b2_staticBody || !b->IsAwake() || !b->IsEnabled()) continue;
+    b->m_islandFlag = false;
+    if (beforeTOI) b->m_sweep.alpha0 = 0.0f;
+    // Most bodies of a large world sleep: the awake bit is tested first.
+    if (!b->IsAwake() || b->m_type == b2_staticBody || !b->IsEnabled()) continue;
     if (b->m_fixturesSynced && !m_synchronizeAll && b2SamePose(b->m_syncedPose, b->m_xf, b->m_sweep)) continue;
     b->SynchronizeFixtures();
   }
@@ -73,8 +78,8 @@ void b2World::Solve(const b2TimeStep& step) {
   auto** islandContacts = static_cast<b2Contact**>(m_stackAllocator.Allocate(contactCount * sizeof(b2Contact*)));
   auto** islandJoints = static_cast<b2Joint**>(m_stackAllocator.Allocate(m_jointCount * sizeof(b2Joint*)));
 
+  // The bodies' island flags were cleared by the synchronisation at the start of the step.
   b2Timer initTimer;
-  for (b2Body* b = m_bodyList; b; b = b->m_next) b->m_islandFlag = false;
   for (b2Contact* c = m_contactManager.m_contactList; c; c = c->m_next) c->m_flags &= ~b2Contact::e_islandFlag;
   for (b2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
   m_islandCount = 0;
@@ -241,11 +246,8 @@ void b2World::SolveTOI(const b2TimeStep& step) {
   auto* island = new (m_tempAllocator.Allocate(sizeof(b2Island)))
       b2Island(2 * b2_maxTOIContacts, b2_maxTOIContacts, 0, &m_tempAllocator, m_contactManager.m_contactListener);
 
+  // Step complete: the synchronisation just before cleared the bodies' island flags and alpha0.
   if (m_stepComplete) {
-    for (b2Body* b = m_bodyList; b; b = b->m_next) {
-      b->m_islandFlag = false;
-      b->m_sweep.alpha0 = 0.0f;
-    }
     for (b2Contact* c = m_contactManager.m_contactList; c; c = c->m_next) {
       c->m_flags &= ~(b2Contact::e_toiFlag | b2Contact::e_islandFlag);
       c->m_toiCount = 0;
