@@ -40,10 +40,15 @@ Block* BlockOf(void* piece) {
 class JSONArena {
  public:
   void* Take(size_t bytes) {
+    ++m_iPieces;
+    return Cut(bytes);
+  }
+
+  // Memory that lasts until the arena goes.
+  void* Cut(size_t bytes) {
     if (bytes > kBlockBytes - sizeof(Block)) {
       // An oversized piece gets a block of its own; the current block stays current.
       m_pBlocks = NewBlock(this, sizeof(Block) + bytes, m_pBlocks);
-      ++m_iPieces;
       return m_pBlocks + 1;
     }
     if (size_t(m_pEnd - m_pNext) < bytes) {
@@ -53,7 +58,6 @@ class JSONArena {
     }
     void* piece = m_pNext;
     m_pNext += bytes;
-    ++m_iPieces;
     return piece;
   }
 
@@ -96,6 +100,10 @@ JSONArenaScope::~JSONArenaScope() {
 void* TakeJSONMemory(size_t bytes) {
   bytes = (bytes + 7) / 8 * 8;
   return t_pArena ? t_pArena->Take(bytes) : NewBlock(nullptr, sizeof(Block) + bytes, nullptr) + 1;
+}
+
+char* TakeJSONText(size_t bytes) {
+  return t_pArena ? static_cast<char*>(t_pArena->Cut((bytes + 7) / 8 * 8)) : nullptr;
 }
 
 void FreeJSONMemory(void* memory) {

@@ -1,6 +1,7 @@
 // Memory for the JSON reader's trees. While a parse runs, its elements, key pairs and their
 // arrays are cut from one arena of large blocks instead of one heap block each; every piece
-// keeps the arena counted, and the arena goes with its last piece. So a tree is still deleted
+// keeps the arena counted, and the arena goes with its last piece. The texts of a parse come from
+// its arena too, uncounted, held by the piece that owns them. So a tree is still deleted
 // element by element, and a subtree may outlive its root. Memory taken outside a parse comes
 // from the heap. A tree's pieces are freed by one thread at a time, as for any tree.
 #pragma once
@@ -27,5 +28,9 @@ class JSONArenaScope {
 // At least 8-byte aligned.
 void* TakeJSONMemory(size_t bytes);
 void FreeJSONMemory(void* memory);
+
+// Room for a text of the parse running on this thread (null when none runs). It is not freed
+// on its own: it lasts as long as the arena, which the piece owning the text keeps.
+char* TakeJSONText(size_t bytes);
 
 }  // namespace zyr

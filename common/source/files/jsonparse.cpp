@@ -294,10 +294,13 @@ std::unique_ptr<JSONElement> Reader::ReadNumber() {
   return number;
 }
 
-// Starts after the opening quote; a backslash takes the next character into the text.
+// Starts after the opening quote; a backslash takes the next character into the text. A text
+// without escapes that is valid UTF-8 is copied once into the parse's arena and borrowed by the
+// string; any other goes through the string's own conversion and unescaping.
 bool Reader::ReadText(ZYRString& out) {
   const char* start = m_p;
   bool escaped = false;
+  unsigned char bits = 0;  // the high bit marks text beyond ASCII
   for (; *m_p != '"'; ++m_p) {
     if (*m_p == '\\') {
       escaped = true;
@@ -307,10 +310,16 @@ bool Reader::ReadText(ZYRString& out) {
       Error(kEndOfString);
       return false;
     }
+    bits |= static_cast<unsigned char>(*m_p);
   }
   const size_t length = size_t(m_p++ - start);
-  if (length == 0) {
-    out.SetStr("");  // keeps a buffer, so that an empty key compares equal to ""
+  uint32_t chars = uint32_t(length);
+  if (!escaped && length <= ZYRString::kMaxBytes &&
+      (bits < 0x80 || ZYRString::IsUTF8(start, &chars, uint32_t(length)))) {
+    char* text = TakeJSONText(length + 1);
+    std::memcpy(text, start, length);
+    text[length] = 0;
+    out.BorrowText(text, uint32_t(length), chars);
     return true;
   }
   out.AppendN(start, uint32_t(std::min<size_t>(length, ZYRString::kMaxBytes + 1)));
