@@ -8,18 +8,20 @@
 
 namespace zyr {
 
-namespace {
-
 // The C library cuts an aligned block from twice its size; that stays below the size it maps
 // afresh from the system, so blocks come from the heap without a system call each.
 constexpr size_t kBlockBytes = 32 * 1024;
 constexpr std::align_val_t kBlockAlignment{kBlockBytes};
 
-struct Block {
+struct JSONArena::Block {
   JSONArena* arena;
   Block* next;
 };
-static_assert(sizeof(Block) % 8 == 0, "pieces stay 8-byte aligned");
+static_assert(sizeof(JSONArena::Block) % 8 == 0, "pieces stay 8-byte aligned");
+
+namespace {
+
+using Block = JSONArena::Block;
 
 // The piece of a block starts right after its header, within its first kBlockBytes.
 Block* NewBlock(JSONArena* arena, size_t bytes, Block* next) {
@@ -37,74 +39,40 @@ Block* BlockOf(void* piece) {
 
 }  // namespace
 
-class JSONArena {
- public:
-  void* Take(size_t bytes) {
-    ++m_iPieces;
-    return Cut(bytes);
+void* JSONArena::CutFromNewBlock(size_t bytes) {
+  if (bytes > kBlockBytes - sizeof(Block)) {
+    // An oversized piece gets a block of its own; the current block stays current.
+    m_pBlocks = NewBlock(this, sizeof(Block) + bytes, m_pBlocks);
+    return m_pBlocks + 1;
   }
+  m_pBlocks = NewBlock(this, kBlockBytes, m_pBlocks);
+  m_pNext = reinterpret_cast<char*>(m_pBlocks + 1) + bytes;
+  m_pEnd = reinterpret_cast<char*>(m_pBlocks) + kBlockBytes;
+  return m_pBlocks + 1;
+}
 
-  // Memory that lasts until the arena goes.
-  void* Cut(size_t bytes) {
-    if (bytes > kBlockBytes - sizeof(Block)) {
-      // An oversized piece gets a block of its own; the current block stays current.
-      m_pBlocks = NewBlock(this, sizeof(Block) + bytes, m_pBlocks);
-      return m_pBlocks + 1;
-    }
-    if (size_t(m_pEnd - m_pNext) < bytes) {
-      m_pBlocks = NewBlock(this, kBlockBytes, m_pBlocks);
-      m_pNext = reinterpret_cast<char*>(m_pBlocks + 1);
-      m_pEnd = reinterpret_cast<char*>(m_pBlocks) + kBlockBytes;
-    }
-    void* piece = m_pNext;
-    m_pNext += bytes;
-    return piece;
+void JSONArena::Free() {
+  for (Block* block = m_pBlocks; block;) {
+    Block* next = block->next;
+    FreeBlock(block);
+    block = next;
   }
+  delete this;
+}
 
-  void Hold() { ++m_iPieces; }
+thread_local constinit JSONArena* t_pJSONArena = nullptr;
 
-  // Frees the arena when nothing holds it any more.
-  void Release() {
-    if (--m_iPieces) return;
-    for (Block* block = m_pBlocks; block;) {
-      Block* next = block->next;
-      FreeBlock(block);
-      block = next;
-    }
-    delete this;
-  }
-
- private:
-  Block* m_pBlocks = nullptr;
-  char* m_pNext = nullptr;
-  char* m_pEnd = nullptr;
-  size_t m_iPieces = 0;
-};
-
-namespace {
-
-thread_local JSONArena* t_pArena = nullptr;
-
-}  // namespace
-
-JSONArenaScope::JSONArenaScope() : m_pArena(new JSONArena), m_pOuter(t_pArena) {
+JSONArenaScope::JSONArenaScope() : m_pArena(new JSONArena), m_pOuter(t_pJSONArena) {
   m_pArena->Hold();
-  t_pArena = m_pArena;
+  t_pJSONArena = m_pArena;
 }
 
 JSONArenaScope::~JSONArenaScope() {
-  t_pArena = m_pOuter;
+  t_pJSONArena = m_pOuter;
   m_pArena->Release();
 }
 
-void* TakeJSONMemory(size_t bytes) {
-  bytes = (bytes + 7) / 8 * 8;
-  return t_pArena ? t_pArena->Take(bytes) : NewBlock(nullptr, sizeof(Block) + bytes, nullptr) + 1;
-}
-
-char* TakeJSONText(size_t bytes) {
-  return t_pArena ? static_cast<char*>(t_pArena->Cut((bytes + 7) / 8 * 8)) : nullptr;
-}
+void* TakeJSONMemoryOutsideAParse(size_t bytes) { return NewBlock(nullptr, sizeof(Block) + bytes, nullptr) + 1; }
 
 void FreeJSONMemory(void* memory) {
   if (!memory) return;

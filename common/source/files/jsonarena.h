@@ -10,7 +10,40 @@
 
 namespace zyr {
 
-class JSONArena;
+class JSONArena {
+ public:
+  struct Block;  // the header of each block of memory
+
+  // Memory that lasts until the arena goes.
+  void* Cut(size_t bytes) {
+    if (bytes > size_t(m_pEnd - m_pNext)) return CutFromNewBlock(bytes);
+    void* piece = m_pNext;
+    m_pNext += bytes;
+    return piece;
+  }
+  // Memory that holds the arena until it is released.
+  void* Take(size_t bytes) {
+    ++m_iPieces;
+    return Cut(bytes);
+  }
+  void Hold() { ++m_iPieces; }
+  // Frees the arena when nothing holds it any more.
+  void Release() {
+    if (--m_iPieces == 0) Free();
+  }
+
+ private:
+  void* CutFromNewBlock(size_t bytes);
+  void Free();
+
+  Block* m_pBlocks = nullptr;
+  char* m_pNext = nullptr;
+  char* m_pEnd = nullptr;
+  size_t m_iPieces = 0;
+};
+
+// The arena of the parse running on this thread, or null.
+extern thread_local constinit JSONArena* t_pJSONArena;
 
 // Gives the pieces taken on this thread to a new arena until it ends.
 class JSONArenaScope {
@@ -25,12 +58,19 @@ class JSONArenaScope {
   JSONArena* m_pOuter;  // the scope of a parse started while this one runs is undone in order
 };
 
+void* TakeJSONMemoryOutsideAParse(size_t bytes);
+
 // At least 8-byte aligned.
-void* TakeJSONMemory(size_t bytes);
+inline void* TakeJSONMemory(size_t bytes) {
+  bytes = (bytes + 7) / 8 * 8;
+  return t_pJSONArena ? t_pJSONArena->Take(bytes) : TakeJSONMemoryOutsideAParse(bytes);
+}
 void FreeJSONMemory(void* memory);
 
 // Room for a text of the parse running on this thread (null when none runs). It is not freed
 // on its own: it lasts as long as the arena, which the piece owning the text keeps.
-char* TakeJSONText(size_t bytes);
+inline char* TakeJSONText(size_t bytes) {
+  return t_pJSONArena ? static_cast<char*>(t_pJSONArena->Cut((bytes + 7) / 8 * 8)) : nullptr;
+}
 
 }  // namespace zyr
