@@ -1,6 +1,4 @@
-// The JSON arena. Memory comes in blocks aligned to their standard size, each starting with a
-// header that names its arena (null for a piece taken outside a parse, which has a block of its
-// own), so a piece finds its arena from its address alone and carries no word of its own.
+// The JSON arena's blocks.
 #include "files/jsonarena.h"
 
 #include <cstdint>
@@ -10,13 +8,8 @@ namespace zyr {
 
 // The C library cuts an aligned block from twice its size; that stays below the size it maps
 // afresh from the system, so blocks come from the heap without a system call each.
-constexpr size_t kBlockBytes = 32 * 1024;
+constexpr size_t kBlockBytes = JSONArena::kBlockBytes;
 constexpr std::align_val_t kBlockAlignment{kBlockBytes};
-
-struct JSONArena::Block {
-  JSONArena* arena;
-  Block* next;
-};
 static_assert(sizeof(JSONArena::Block) % 8 == 0, "pieces stay 8-byte aligned");
 
 namespace {
@@ -32,10 +25,6 @@ Block* NewBlock(JSONArena* arena, size_t bytes, Block* next) {
 }
 
 void FreeBlock(Block* block) { ::operator delete(block, kBlockAlignment); }
-
-Block* BlockOf(void* piece) {
-  return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(piece) & ~uintptr_t(kBlockBytes - 1));
-}
 
 }  // namespace
 
@@ -74,13 +63,6 @@ JSONArenaScope::~JSONArenaScope() {
 
 void* TakeJSONMemoryOutsideAParse(size_t bytes) { return NewBlock(nullptr, sizeof(Block) + bytes, nullptr) + 1; }
 
-void FreeJSONMemory(void* memory) {
-  if (!memory) return;
-  Block* block = BlockOf(memory);
-  if (block->arena)
-    block->arena->Release();
-  else
-    FreeBlock(block);
-}
+void FreeJSONMemoryOutsideAParse(Block* block) { FreeBlock(block); }
 
 }  // namespace zyr

@@ -7,12 +7,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zyr {
 
 class JSONArena {
  public:
-  struct Block;  // the header of each block of memory
+  // Memory comes in blocks aligned to their standard size, each starting with a header that
+  // names its arena (null for a piece taken outside a parse, which has a block of its own), so
+  // a piece finds its arena from its address alone and carries no word of its own.
+  static constexpr size_t kBlockBytes = 32 * 1024;
+  struct Block {
+    JSONArena* arena;
+    Block* next;
+  };
+  static Block* BlockOf(void* piece) {
+    return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(piece) & ~uintptr_t(kBlockBytes - 1));
+  }
 
   // Memory that lasts until the arena goes.
   void* Cut(size_t bytes) {
@@ -59,13 +70,21 @@ class JSONArenaScope {
 };
 
 void* TakeJSONMemoryOutsideAParse(size_t bytes);
+void FreeJSONMemoryOutsideAParse(JSONArena::Block* block);
 
 // At least 8-byte aligned.
 inline void* TakeJSONMemory(size_t bytes) {
   bytes = (bytes + 7) / 8 * 8;
   return t_pJSONArena ? t_pJSONArena->Take(bytes) : TakeJSONMemoryOutsideAParse(bytes);
 }
-void FreeJSONMemory(void* memory);
+inline void FreeJSONMemory(void* memory) {
+  if (!memory) return;
+  JSONArena::Block* block = JSONArena::BlockOf(memory);
+  if (block->arena)
+    block->arena->Release();
+  else
+    FreeJSONMemoryOutsideAParse(block);
+}
 
 // Room for a text of the parse running on this thread (null when none runs). It is not freed
 // on its own: it lasts as long as the arena, which the piece owning the text keeps.

@@ -1,6 +1,7 @@
 // The JSON reader: one pass of recursive descent over zero-terminated text. It is lenient
 // between values: whatever stands between a value and the next separator is skipped.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -298,19 +299,27 @@ std::unique_ptr<JSONElement> Reader::ReadNumber() {
 // without escapes that is valid UTF-8 is copied once into the parse's arena and borrowed by the
 // string; any other goes through the string's own conversion and unescaping.
 bool Reader::ReadText(ZYRString& out) {
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> stops{};
+    stops['"'] = stops['\\'] = stops[0] = true;
+    return stops;
+  }();
   const char* start = m_p;
   bool escaped = false;
   unsigned char bits = 0;  // the high bit marks text beyond ASCII
-  for (; *m_p != '"'; ++m_p) {
-    if (*m_p == '\\') {
+  for (;; ++m_p) {
+    const auto c = static_cast<unsigned char>(*m_p);
+    if (!kStops[c]) {
+      bits |= c;
+    } else if (c == '"') {
+      break;
+    } else if (c == '\\' && m_p[1]) {
       escaped = true;
       ++m_p;
-    }
-    if (!*m_p) {
+    } else {
       Error(kEndOfString);
       return false;
     }
-    bits |= static_cast<unsigned char>(*m_p);
   }
   const size_t length = size_t(m_p++ - start);
   uint32_t chars = uint32_t(length);
