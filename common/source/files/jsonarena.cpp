@@ -6,9 +6,10 @@
 
 namespace zyr {
 
-// The C library cuts an aligned block from twice its size; that stays below the size it maps
-// afresh from the system, so blocks come from the heap without a system call each.
+// Blocks are cut 32 at a time from one allocation, which the C library aligns at the cost of
+// at most one block's room.
 constexpr size_t kBlockBytes = JSONArena::kBlockBytes;
+constexpr size_t kAllocationBytes = 32 * kBlockBytes;
 constexpr std::align_val_t kBlockAlignment{kBlockBytes};
 static_assert(sizeof(JSONArena::Block) % 8 == 0, "pieces stay 8-byte aligned");
 
@@ -34,10 +35,16 @@ void* JSONArena::CutFromNewBlock(size_t bytes) {
     m_pBlocks = NewBlock(this, sizeof(Block) + bytes, m_pBlocks);
     return m_pBlocks + 1;
   }
-  m_pBlocks = NewBlock(this, kBlockBytes, m_pBlocks);
-  m_pNext = reinterpret_cast<char*>(m_pBlocks + 1) + bytes;
-  m_pEnd = reinterpret_cast<char*>(m_pBlocks) + kBlockBytes;
-  return m_pBlocks + 1;
+  if (m_pEnd == m_pAllocationEnd) {
+    m_pBlocks = NewBlock(this, kAllocationBytes, m_pBlocks);
+    m_pEnd = reinterpret_cast<char*>(m_pBlocks);
+    m_pAllocationEnd = m_pEnd + kAllocationBytes;
+  }
+  auto* block = reinterpret_cast<Block*>(m_pEnd);
+  block->arena = this;
+  m_pNext = reinterpret_cast<char*>(block + 1) + bytes;
+  m_pEnd += kBlockBytes;
+  return block + 1;
 }
 
 void JSONArena::Free() {

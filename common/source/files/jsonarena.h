@@ -15,11 +15,12 @@ class JSONArena {
  public:
   // Memory comes in blocks aligned to their standard size, each starting with a header that
   // names its arena (null for a piece taken outside a parse, which has a block of its own), so
-  // a piece finds its arena from its address alone and carries no word of its own.
+  // a piece finds its arena from its address alone and carries no word of its own. The blocks
+  // are cut from larger allocations, whose first headers link them.
   static constexpr size_t kBlockBytes = 32 * 1024;
   struct Block {
     JSONArena* arena;
-    Block* next;
+    Block* next;  // the arena's next allocation, in the first block of each
   };
   static Block* BlockOf(void* piece) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(piece) & ~uintptr_t(kBlockBytes - 1));
@@ -47,9 +48,10 @@ class JSONArena {
   void* CutFromNewBlock(size_t bytes);
   void Free();
 
-  Block* m_pBlocks = nullptr;
+  Block* m_pBlocks = nullptr;  // the allocations, last first
   char* m_pNext = nullptr;
-  char* m_pEnd = nullptr;
+  char* m_pEnd = nullptr;  // of the current block
+  char* m_pAllocationEnd = nullptr;  // of the allocation the current block was cut from
   size_t m_iPieces = 0;
 };
 
