@@ -46,23 +46,22 @@ std::nullptr_t Fail(const char* message) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-enum class NumberChar { kPart, kMark, kEnd, kTextEnd, kOther };
+enum class NumberChar : uint8_t { kPart, kMark, kEnd, kTextEnd, kOther };
 
 // A number's text runs over parts and marks up to an end; a mark makes it a float.
 NumberChar ClassifyNumberChar(char c) {
-  switch (c) {
-    case '.': case 'e': case 'E':
-      return NumberChar::kMark;
-    case '\n': case '\r': case ',': case ']': case '}':
-      return NumberChar::kEnd;
-    case '+': case '-': case ' ':
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-      return NumberChar::kPart;
-    case 0:
-      return NumberChar::kTextEnd;
-    default:
-      return NumberChar::kOther;
-  }
+  static constexpr auto kKinds = [] {
+    std::array<NumberChar, 256> kinds{};
+    kinds.fill(NumberChar::kOther);
+    for (const char mark : {'.', 'e', 'E'}) kinds[uint8_t(mark)] = NumberChar::kMark;
+    for (const char end : {'\n', '\r', ',', ']', '}'}) kinds[uint8_t(end)] = NumberChar::kEnd;
+    for (const char part : {'+', '-', ' ', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}) {
+      kinds[uint8_t(part)] = NumberChar::kPart;
+    }
+    kinds[0] = NumberChar::kTextEnd;
+    return kinds;
+  }();
+  return kKinds[static_cast<unsigned char>(c)];
 }
 
 // atof of a number's text. from_chars reads the same forms, bounded and without the locale;
