@@ -1,7 +1,6 @@
 // The JSON arena's blocks.
 #include "files/jsonarena.h"
 
-#include <cstdint>
 #include <new>
 
 namespace zyr {
@@ -68,7 +67,9 @@ JSONArenaScope::~JSONArenaScope() {
   m_pArena->Release();
 }
 
-void* TakeJSONMemoryOutsideAParse(size_t bytes) { return NewBlock(nullptr, sizeof(Block) + bytes, nullptr) + 1; }
+void* TakeJSONMemoryOutsideAParse(size_t bytes) {
+  return NewBlock(nullptr, sizeof(Block) + bytes, nullptr) + 1;
+}
 
 void FreeJSONMemoryOutsideAParse(Block* block) { FreeBlock(block); }
 
