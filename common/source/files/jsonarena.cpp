@@ -5,10 +5,11 @@
 
 namespace zyr {
 
-// Blocks are cut 32 at a time from one allocation, which the C library aligns at the cost of
-// at most one block's room.
+// Blocks are cut from allocations of one block, then two, doubling up to 32, so that a small
+// document takes little memory and a large one few allocations. The C library aligns each at the
+// cost of at most one block's room.
 constexpr size_t kBlockBytes = JSONArena::kBlockBytes;
-constexpr size_t kAllocationBytes = 32 * kBlockBytes;
+constexpr size_t kMostAllocationBlocks = 32;
 constexpr std::align_val_t kBlockAlignment{kBlockBytes};
 static_assert(sizeof(JSONArena::Block) % 8 == 0, "pieces stay 8-byte aligned");
 
@@ -35,9 +36,11 @@ void* JSONArena::CutFromNewBlock(size_t bytes) {
     return m_pBlocks + 1;
   }
   if (m_pEnd == m_pAllocationEnd) {
-    m_pBlocks = NewBlock(this, kAllocationBytes, m_pBlocks);
+    const size_t allocationBytes = m_iAllocationBlocks * kBlockBytes;
+    m_pBlocks = NewBlock(this, allocationBytes, m_pBlocks);
     m_pEnd = reinterpret_cast<char*>(m_pBlocks);
-    m_pAllocationEnd = m_pEnd + kAllocationBytes;
+    m_pAllocationEnd = m_pEnd + allocationBytes;
+    if (m_iAllocationBlocks < kMostAllocationBlocks) m_iAllocationBlocks *= 2;
   }
   auto* block = reinterpret_cast<Block*>(m_pEnd);
   block->arena = this;

@@ -52,6 +52,7 @@ class JSONArena {
   char* m_pNext = nullptr;
   char* m_pEnd = nullptr;  // of the current block
   char* m_pAllocationEnd = nullptr;  // of the allocation the current block was cut from
+  size_t m_iAllocationBlocks = 1;  // in the next allocation
   size_t m_iPieces = 0;
 };
 
