@@ -41,8 +41,8 @@ class ZYRString {
   void SetStrUTF8(const char* text);
   // Uses text that the string does not own: valid UTF-8 of numBytes bytes and numChars
   // characters followed by a 0 byte, which must stay in place, and be used by nothing else, for
-  // the string's life. The string edits it in place and never frees it; a change that needs
-  // more room moves the text to a buffer of the string's own.
+  // the string's life. The string edits it in place and never frees it; a change that sizes
+  // the buffer anew moves the text to a buffer of the string's own.
   void BorrowText(char* text, uint32_t numBytes, uint32_t numChars);
   void ClearTemp();
   void Reserve(uint32_t numBytes, bool keep);
