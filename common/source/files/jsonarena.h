@@ -16,11 +16,12 @@ class JSONArena {
   // Memory comes in blocks aligned to their standard size, each starting with a header that
   // names its arena (null for a piece taken outside a parse, which has a block of its own), so
   // a piece finds its arena from its address alone and carries no word of its own. The blocks
-  // are cut from larger allocations, whose first headers link them.
+  // are cut from larger allocations, whose first headers link and size them.
   static constexpr size_t kBlockBytes = 32 * 1024;
   struct Block {
     JSONArena* arena;
     Block* next;  // the arena's next allocation, in the first block of each
+    size_t bytes;  // of the allocation, in its first block
   };
   static Block* BlockOf(void* piece) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(piece) & ~uintptr_t(kBlockBytes - 1));
@@ -52,7 +53,7 @@ class JSONArena {
   char* m_pNext = nullptr;
   char* m_pEnd = nullptr;  // of the current block
   char* m_pAllocationEnd = nullptr;  // of the allocation the current block was cut from
-  size_t m_iAllocationBlocks = 1;  // in the next allocation
+  size_t m_iAllocationBytes = kBlockBytes;  // of the next allocation
   size_t m_iPieces = 0;
 };
 
