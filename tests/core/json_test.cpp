@@ -462,6 +462,28 @@ TEST_F(JsonReader, ASubtreeTakenOutLivesOnAfterTheRootIsDeleted) {
   EXPECT_EQ(As<JSONNumber>(As<JSONArray>(object->GetElement("keys"))->GetElement(1))->m_fValue, 2.5f);
 }
 
+// A large tree's memory comes in larger allocations, a long array's list in one of its own; both
+// stay while a subtree taken out of them lives.
+TEST_F(JsonReader, ALargeTreeKeepsEveryValueAndOutlivesItsRootInPieces) {
+  const int kNumbers = 300000;
+  std::string document = "[[";
+  for (int i = 0; i < kNumbers; ++i) document += std::to_string(i) + ",";
+  document.back() = ']';
+  for (int i = 0; i < 30000; ++i) document += ",{\"k\": \"v" + std::to_string(i) + "\"}";
+  document += "]";
+  Tree tree = Parse(document);
+  ASSERT_NE(tree, nullptr);
+  auto* array = As<JSONArray>(tree.get());
+  ASSERT_EQ(array->m_iNumElements, 30001u);
+  std::unique_ptr<JSONElement> numbers(std::exchange(array->m_pElements[0], nullptr));
+  std::unique_ptr<JSONElement> last(std::exchange(array->m_pElements[30000], nullptr));
+  tree.reset();
+  ASSERT_EQ(Count(numbers.get()), uint32_t(kNumbers));
+  for (int i = 0; i < kNumbers; i += 997)
+    EXPECT_EQ(As<JSONNumber>(As<JSONArray>(numbers.get())->GetElement(i))->m_iValue, i) << i;
+  EXPECT_EQ(Text(As<JSONString>(As<JSONObject>(last.get())->GetElement("k"))->m_sValue), "v29999");
+}
+
 // Names and string values keep their texts in the parse's memory; a caller may still edit them
 // like any string, before and after the rest of the tree is gone.
 TEST_F(JsonReader, ParsedTextsEditLikeAnyString) {
