@@ -2,9 +2,9 @@
 // (objects of named bones and key frames: short keys, floats, integers, strings, booleans),
 // read by the engine's reader, nlohmann/json, RapidJSON and simdjson in the same run.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <rapidjson/document.h>
 #include <simdjson.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
