@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 #include <simdjson.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -39,13 +40,26 @@ const std::string& Document() {
   return document;
 }
 
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Page faults per parse, which fresh memory for a tree costs.
+void CountPageFaults(benchmark::State& state, long before) {
+  state.counters["page_faults"] = benchmark::Counter(double(PageFaults() - before), benchmark::Counter::kAvgIterations);
+}
+
 void BM_ZyrParse(benchmark::State& state) {
   const std::string& text = Document();
+  const long faults = PageFaults();
   for (auto _ : state) {
     std::unique_ptr<zyr::JSONElement> root(zyr::JSONElement::ParseJSON(text.c_str()));
     benchmark::DoNotOptimize(root.get());
     if (!root) state.SkipWithError("the document did not parse");
   }
+  CountPageFaults(state, faults);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 // Parses of 10 MB vary with page faults and the machine's load: run with
@@ -54,10 +68,12 @@ BENCHMARK(BM_ZyrParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAgg
 
 void BM_NlohmannParse(benchmark::State& state) {
   const std::string& text = Document();
+  const long faults = PageFaults();
   for (auto _ : state) {
     nlohmann::json root = nlohmann::json::parse(text);
     benchmark::DoNotOptimize(root);
   }
+  CountPageFaults(state, faults);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -65,12 +81,14 @@ BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->Repo
 // A new DOM each time, as each engine parse builds a new tree.
 void BM_RapidJSONParse(benchmark::State& state) {
   const std::string& text = Document();
+  const long faults = PageFaults();
   for (auto _ : state) {
     rapidjson::Document root;
     root.Parse(text.c_str(), text.size());
     if (root.HasParseError()) state.SkipWithError("the document did not parse");
     benchmark::DoNotOptimize(root);
   }
+  CountPageFaults(state, faults);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_RapidJSONParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -79,11 +97,13 @@ BENCHMARK(BM_RapidJSONParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->Rep
 void BM_SimdjsonParse(benchmark::State& state) {
   const simdjson::padded_string text(Document());
   simdjson::dom::parser parser;
+  const long faults = PageFaults();
   for (auto _ : state) {
     simdjson::dom::element root;
     if (parser.parse(text).get(root)) state.SkipWithError("the document did not parse");
     benchmark::DoNotOptimize(root);
   }
+  CountPageFaults(state, faults);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

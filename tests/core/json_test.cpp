@@ -462,6 +462,53 @@ TEST_F(JsonReader, ASubtreeTakenOutLivesOnAfterTheRootIsDeleted) {
   EXPECT_EQ(As<JSONNumber>(As<JSONArray>(object->GetElement("keys"))->GetElement(1))->m_fValue, 2.5f);
 }
 
+// A large tree's memory comes in larger allocations, a long array's list in one of its own; both
+// stay while a subtree taken out of them lives.
+TEST_F(JsonReader, ALargeTreeKeepsEveryValueAndOutlivesItsRootInPieces) {
+  const int kNumbers = 300000;
+  std::string document = "[[";
+  for (int i = 0; i < kNumbers; ++i) document += std::to_string(i) + ",";
+  document.back() = ']';
+  for (int i = 0; i < 30000; ++i) document += ",{\"k\": \"v" + std::to_string(i) + "\"}";
+  document += "]";
+  Tree tree = Parse(document);
+  ASSERT_NE(tree, nullptr);
+  auto* array = As<JSONArray>(tree.get());
+  ASSERT_EQ(array->m_iNumElements, 30001u);
+  std::unique_ptr<JSONElement> numbers(std::exchange(array->m_pElements[0], nullptr));
+  std::unique_ptr<JSONElement> last(std::exchange(array->m_pElements[30000], nullptr));
+  tree.reset();
+  ASSERT_EQ(Count(numbers.get()), uint32_t(kNumbers));
+  for (int i = 0; i < kNumbers; i += 997)
+    EXPECT_EQ(As<JSONNumber>(As<JSONArray>(numbers.get())->GetElement(i))->m_iValue, i) << i;
+  EXPECT_EQ(Text(As<JSONString>(As<JSONObject>(last.get())->GetElement("k"))->m_sValue), "v29999");
+}
+
+// Names and string values keep their texts in the parse's memory; a caller may still edit them
+// like any string, before and after the rest of the tree is gone.
+TEST_F(JsonReader, ParsedTextsEditLikeAnyString) {
+  Tree tree = Parse("[{\"caf\xC3\xA9\": \"na\xC3\xAFve\", \"\": \"\"}, \"kept\"]");
+  ASSERT_NE(tree, nullptr);
+  auto* array = As<JSONArray>(tree.get());
+  auto* object = As<JSONObject>(array->GetElement(0));
+  ASSERT_NE(object, nullptr);
+  ASSERT_EQ(object->m_iNumPairs, 2u);
+  zyr::ZYRString& name = object->m_pPairs[0]->m_sName;
+  zyr::ZYRString& value = As<JSONString>(object->GetElement("CAF\xC3\x89"))->m_sValue;
+  EXPECT_EQ(name.GetLength(), 4u);
+  EXPECT_EQ(value.GetLength(), 5u);
+  EXPECT_EQ(object->GetElement(""), object->m_pPairs[1]->m_pElement);
+  value.Upper();
+  name.Append(" au lait, with more text than it had");
+  EXPECT_EQ(Text(value), "NA\xC3\x8FVE");
+  EXPECT_EQ(Text(name), "caf\xC3\xA9 au lait, with more text than it had");
+  std::unique_ptr<JSONElement> kept(std::exchange(array->m_pElements[1], nullptr));
+  tree.reset();
+  zyr::ZYRString& text = As<JSONString>(kept.get())->m_sValue;
+  text.Prepend("still ");
+  EXPECT_EQ(Text(text), "still kept");
+}
+
 // Elements made outside a parse take memory of their own, and a tree frees them with its own.
 TEST_F(JsonReader, AnElementMadeOutsideAParseJoinsATree) {
   Tree tree = Parse("[1, 2]");

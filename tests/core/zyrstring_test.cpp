@@ -260,6 +260,50 @@ TEST(ZYRStringStorage, CopiesAreIndependent) {
   EXPECT_FALSE(Peer::HasBuffer(copy));
 }
 
+// A borrowed text is read and edited where it stands and never freed; whatever needs more room
+// moves it to a buffer of the string's own. Every edit gives the owned string's result.
+TEST(ZYRStringStorage, BorrowedTextEditsLikeAnOwnedOne) {
+  struct Case {
+    const char* name;
+    void (*edit)(ZYRString&);
+  };
+  const Case cases[] = {
+      {"none", [](ZYRString&) {}},
+      {"Append", [](ZYRString& s) { s.Append(" and more text"); }},
+      {"AppendOwnText", [](ZYRString& s) { s.Append(s.GetStr() + 1); }},
+      {"Prepend", [](ZYRString& s) { s.Prepend(">"); }},
+      {"InsertCharAt", [](ZYRString& s) { s.InsertCharAt(2, 0x20AC); }},
+      {"DeleteCharAt", [](ZYRString& s) { s.DeleteCharAt(1); }},
+      {"Upper", [](ZYRString& s) { s.Upper(); }},
+      {"ReplaceStr", [](ZYRString& s) { s.ReplaceStr("o", "[oo]", -1); }},
+      {"Trunc", [](ZYRString& s) { s.Trunc(3); }},
+      {"Unescape", [](ZYRString& s) { s.Unescape(); }},
+      {"SetStrOwnPart", [](ZYRString& s) { s.SetStr(s.GetStr() + 2); }},
+      {"SetStrEmpty", [](ZYRString& s) { s.SetStr(""); }},
+      {"SetStrNull", [](ZYRString& s) { s.SetStr(static_cast<const char*>(nullptr)); }},
+      {"ClearTemp", [](ZYRString& s) { s.ClearTemp(); }},
+      {"Format", [](ZYRString& s) { s.Format("%d-%s", 7, "x"); }},
+  };
+  const char kText[] = "caf\xC3\xA9 \\n door";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<char> borrowed(kText, kText + sizeof kText);  // freed twice if the string freed it
+    {
+      ZYRString s;
+      s.BorrowText(borrowed.data(), sizeof kText - 1, sizeof kText - 2);
+      ZYRString owned(kText);
+      EXPECT_EQ(s.GetLength(), owned.GetLength());
+      c.edit(s);
+      c.edit(owned);
+      EXPECT_EQ(Bytes(s), Bytes(owned));
+      EXPECT_EQ(s.GetLength(), owned.GetLength());
+      s.Append("!");
+      owned.Append("!");
+      EXPECT_EQ(Bytes(s), Bytes(owned));
+    }
+  }
+}
+
 TEST(ZYRStringStorage, ConvertsToNumbers) {
   const std::pair<const char*, int> ints[] = {{"42", 42}, {"  -7x", -7}, {"", 0}, {"abc", 0},
                                               {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};

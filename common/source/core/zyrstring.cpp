@@ -30,8 +30,13 @@ ZYRString::ZYRString(const ZYRString& other) { SetStr(other); }
 
 ZYRString::~ZYRString() { FreeBuffer(); }
 
+// A borrowed text is the only one without a buffer size, and is not the string's to free.
+void ZYRString::DropBuffer() const {
+  if (m_iBufferSize) std::free(m_pData);
+}
+
 void ZYRString::FreeBuffer() {
-  std::free(m_pData);
+  DropBuffer();
   m_pData = nullptr;
   m_iNumChars = m_iNumBytes = m_iBufferSize = 0;
   ResetCache();
@@ -43,7 +48,7 @@ void ZYRString::MakeEmpty() {
                         : m_iBufferSize < 10 ? m_iBufferSize
                                              : m_iBufferSize / 2;
   if (size != m_iBufferSize) {
-    std::free(m_pData);
+    DropBuffer();
     m_pData = static_cast<char*>(std::malloc(size));
     m_iBufferSize = size;
   }
@@ -71,7 +76,7 @@ void ZYRString::Reserve(uint32_t numBytes, bool keep) {
     m_iNumChars = m_iNumBytes = 0;
     ResetCache();
   }
-  std::free(m_pData);
+  DropBuffer();
   m_pData = buffer;
   m_iBufferSize = uint32_t(size);
 }
@@ -159,6 +164,13 @@ void ZYRString::SetStrUTF8(const char* text) {
     return;
   }
   Assign(text, bytes, CountLeadChars(text, bytes));
+}
+
+void ZYRString::BorrowText(char* text, uint32_t numBytes, uint32_t numChars) {
+  FreeBuffer();
+  m_pData = text;
+  m_iNumBytes = numBytes;
+  m_iNumChars = numChars;
 }
 
 void ZYRString::ClearTemp() {

@@ -39,6 +39,11 @@ class ZYRString {
   void SetStr(const char* text);
   void SetStrN(const char* text, uint32_t maxBytes);
   void SetStrUTF8(const char* text);
+  // Uses text that the string does not own: valid UTF-8 of numBytes bytes and numChars
+  // characters followed by a 0 byte, which must stay in place, and be used by nothing else, for
+  // the string's life. The string edits it in place and never frees it; a change that sizes
+  // the buffer anew moves the text to a buffer of the string's own.
+  void BorrowText(char* text, uint32_t numBytes, uint32_t numChars);
   void ClearTemp();
   void Reserve(uint32_t numBytes, bool keep);
   const char* GetStr() const;
@@ -180,6 +185,7 @@ class ZYRString {
   uint8_t Byte(uint32_t offset) const { return static_cast<uint8_t>(m_pData[offset]); }
   bool PointsInto(const char* text) const;
   void FreeBuffer();
+  void DropBuffer() const;
   void MakeEmpty();
   void Assign(const char* text, uint32_t numBytes, uint32_t numChars);
   void AssignConverted(const char* text, uint32_t numBytes);

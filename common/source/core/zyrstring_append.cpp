@@ -95,7 +95,7 @@ void ZYRString::PrependBytes(const char* bytes, uint32_t numBytes, uint32_t numC
   std::memcpy(buffer, bytes, numBytes);
   if (m_pData) std::memcpy(buffer + numBytes, m_pData, m_iNumBytes);
   buffer[length] = 0;
-  std::free(m_pData);
+  DropBuffer();
   m_pData = buffer;
   m_iBufferSize = size;
   m_iNumBytes = uint32_t(length);

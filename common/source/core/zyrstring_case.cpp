@@ -162,7 +162,7 @@ void ZYRString::MapCase(bool upper) {
 }
 
 void ZYRString::TakeBuffer(TextBuilder& built, uint32_t numChars) {
-  std::free(m_pData);
+  DropBuffer();
   m_iBufferSize = built.Size();
   m_iNumBytes = built.Length();
   m_pData = built.Release();

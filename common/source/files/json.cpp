@@ -4,17 +4,11 @@
 #include <memory>
 
 #include "files/cfile.h"
-#include "files/jsonarena.h"
 
 namespace zyr {
 
 static_assert(alignof(JSONObject) <= 8 && alignof(JSONNumber) <= 8 && alignof(JSONKeyPair) <= 8,
               "JSON memory is 8-byte aligned");
-
-void* JSONElement::operator new(size_t bytes) { return TakeJSONMemory(bytes); }
-void JSONElement::operator delete(void* memory) { FreeJSONMemory(memory); }
-void* JSONKeyPair::operator new(size_t bytes) { return TakeJSONMemory(bytes); }
-void JSONKeyPair::operator delete(void* memory) { FreeJSONMemory(memory); }
 
 JSONObject::~JSONObject() {
   for (uint32_t i = 0; i < m_iNumPairs; ++i) delete m_pPairs[i];

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/zyrstring.h"
+#include "files/jsonarena.h"
 
 namespace zyr {
 
@@ -20,9 +21,9 @@ class JSONElement {
   JSONElement& operator=(const JSONElement&) = delete;
   virtual ~JSONElement() = default;
   virtual int GetType() const { return kUndefined; }
-  // A parse takes its elements and pairs from one arena (files/jsonarena.h).
-  static void* operator new(size_t bytes);
-  static void operator delete(void* memory);
+  // A parse takes its elements and pairs from one arena.
+  static void* operator new(size_t bytes) { return TakeJSONMemory(bytes); }
+  static void operator delete(void* memory) { FreeJSONMemory(memory); }
 
   // The root (an object or an array), or null after an error was reported.
   static JSONElement* LoadJSONFromFile(const char* path);
@@ -39,9 +40,9 @@ class JSONKeyPair {
   JSONKeyPair(const JSONKeyPair&) = delete;
   JSONKeyPair& operator=(const JSONKeyPair&) = delete;
   ~JSONKeyPair() { delete m_pElement; }
-  // A parse takes its elements and pairs from one arena (files/jsonarena.h).
-  static void* operator new(size_t bytes);
-  static void operator delete(void* memory);
+  // A parse takes its elements and pairs from one arena.
+  static void* operator new(size_t bytes) { return TakeJSONMemory(bytes); }
+  static void operator delete(void* memory) { FreeJSONMemory(memory); }
 
   ZYRString m_sName;
   JSONElement* m_pElement = nullptr;

@@ -1,15 +1,64 @@
 // Memory for the JSON reader's trees. While a parse runs, its elements, key pairs and their
 // arrays are cut from one arena of large blocks instead of one heap block each; every piece
-// keeps the arena counted, and the arena goes with its last piece. So a tree is still deleted
+// keeps the arena counted, and the arena goes with its last piece. The texts of a parse come from
+// its arena too, uncounted, held by the piece that owns them. So a tree is still deleted
 // element by element, and a subtree may outlive its root. Memory taken outside a parse comes
 // from the heap. A tree's pieces are freed by one thread at a time, as for any tree.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zyr {
 
-class JSONArena;
+class JSONArena {
+ public:
+  // Memory comes in blocks aligned to their standard size, each starting with a header that
+  // names its arena (null for a piece taken outside a parse, which has a block of its own), so
+  // a piece finds its arena from its address alone and carries no word of its own. The blocks
+  // are cut from larger allocations, whose first headers link and size them.
+  static constexpr size_t kBlockBytes = 32 * 1024;
+  struct Block {
+    JSONArena* arena;
+    Block* next;  // the arena's next allocation, in the first block of each
+    size_t bytes;  // of the allocation, in its first block
+  };
+  static Block* BlockOf(void* piece) {
+    return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(piece) & ~uintptr_t(kBlockBytes - 1));
+  }
+
+  // Memory that lasts until the arena goes.
+  void* Cut(size_t bytes) {
+    if (bytes > size_t(m_pEnd - m_pNext)) return CutFromNewBlock(bytes);
+    void* piece = m_pNext;
+    m_pNext += bytes;
+    return piece;
+  }
+  // Memory that holds the arena until it is released.
+  void* Take(size_t bytes) {
+    ++m_iPieces;
+    return Cut(bytes);
+  }
+  void Hold() { ++m_iPieces; }
+  // Frees the arena when nothing holds it any more.
+  void Release() {
+    if (--m_iPieces == 0) Free();
+  }
+
+ private:
+  void* CutFromNewBlock(size_t bytes);
+  void Free();
+
+  Block* m_pBlocks = nullptr;  // the allocations, last first
+  char* m_pNext = nullptr;
+  char* m_pEnd = nullptr;  // of the current block
+  char* m_pAllocationEnd = nullptr;  // of the allocation the current block was cut from
+  size_t m_iAllocationBytes = kBlockBytes;  // of the next allocation
+  size_t m_iPieces = 0;
+};
+
+// The arena of the parse running on this thread, or null.
+extern thread_local constinit JSONArena* t_pJSONArena;
 
 // Gives the pieces taken on this thread to a new arena until it ends.
 class JSONArenaScope {
@@ -24,8 +73,27 @@ class JSONArenaScope {
   JSONArena* m_pOuter;  // the scope of a parse started while this one runs is undone in order
 };
 
+void* TakeJSONMemoryOutsideAParse(size_t bytes);
+void FreeJSONMemoryOutsideAParse(JSONArena::Block* block);
+
 // At least 8-byte aligned.
-void* TakeJSONMemory(size_t bytes);
-void FreeJSONMemory(void* memory);
+inline void* TakeJSONMemory(size_t bytes) {
+  bytes = (bytes + 7) / 8 * 8;
+  return t_pJSONArena ? t_pJSONArena->Take(bytes) : TakeJSONMemoryOutsideAParse(bytes);
+}
+inline void FreeJSONMemory(void* memory) {
+  if (!memory) return;
+  JSONArena::Block* block = JSONArena::BlockOf(memory);
+  if (block->arena)
+    block->arena->Release();
+  else
+    FreeJSONMemoryOutsideAParse(block);
+}
+
+// Room for a text of the parse running on this thread (null when none runs). It is not freed
+// on its own: it lasts as long as the arena, which the piece owning the text keeps.
+inline char* TakeJSONText(size_t bytes) {
+  return t_pJSONArena ? static_cast<char*>(t_pJSONArena->Cut((bytes + 7) / 8 * 8)) : nullptr;
+}
 
 }  // namespace zyr

@@ -1,6 +1,7 @@
 // The JSON reader: one pass of recursive descent over zero-terminated text. It is lenient
 // between values: whatever stands between a value and the next separator is skipped.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -45,23 +46,22 @@ std::nullptr_t Fail(const char* message) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-enum class NumberChar { kPart, kMark, kEnd, kTextEnd, kOther };
+enum class NumberChar : uint8_t { kPart, kMark, kEnd, kTextEnd, kOther };
 
 // A number's text runs over parts and marks up to an end; a mark makes it a float.
 NumberChar ClassifyNumberChar(char c) {
-  switch (c) {
-    case '.': case 'e': case 'E':
-      return NumberChar::kMark;
-    case '\n': case '\r': case ',': case ']': case '}':
-      return NumberChar::kEnd;
-    case '+': case '-': case ' ':
-    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
-      return NumberChar::kPart;
-    case 0:
-      return NumberChar::kTextEnd;
-    default:
-      return NumberChar::kOther;
-  }
+  static constexpr auto kKinds = [] {
+    std::array<NumberChar, 256> kinds{};
+    kinds.fill(NumberChar::kOther);
+    for (const char mark : {'.', 'e', 'E'}) kinds[uint8_t(mark)] = NumberChar::kMark;
+    for (const char end : {'\n', '\r', ',', ']', '}'}) kinds[uint8_t(end)] = NumberChar::kEnd;
+    for (const char part : {'+', '-', ' ', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}) {
+      kinds[uint8_t(part)] = NumberChar::kPart;
+    }
+    kinds[0] = NumberChar::kTextEnd;
+    return kinds;
+  }();
+  return kKinds[static_cast<unsigned char>(c)];
 }
 
 // atof of a number's text. from_chars reads the same forms, bounded and without the locale;
@@ -294,23 +294,40 @@ std::unique_ptr<JSONElement> Reader::ReadNumber() {
   return number;
 }
 
-// Starts after the opening quote; a backslash takes the next character into the text.
+// Starts after the opening quote; a backslash takes the next character into the text. A text
+// without escapes that is valid UTF-8 is copied once into the parse's arena and borrowed by the
+// string; any other goes through the string's own conversion and unescaping.
 bool Reader::ReadText(ZYRString& out) {
+  static constexpr auto kStops = [] {
+    std::array<bool, 256> stops{};
+    stops['"'] = stops['\\'] = stops[0] = true;
+    return stops;
+  }();
   const char* start = m_p;
   bool escaped = false;
-  for (; *m_p != '"'; ++m_p) {
-    if (*m_p == '\\') {
+  unsigned char bits = 0;  // the high bit marks text beyond ASCII
+  for (;; ++m_p) {
+    const auto c = static_cast<unsigned char>(*m_p);
+    if (!kStops[c]) {
+      bits |= c;
+    } else if (c == '"') {
+      break;
+    } else if (c == '\\' && m_p[1]) {
       escaped = true;
       ++m_p;
-    }
-    if (!*m_p) {
+    } else {
       Error(kEndOfString);
       return false;
     }
   }
   const size_t length = size_t(m_p++ - start);
-  if (length == 0) {
-    out.SetStr("");  // keeps a buffer, so that an empty key compares equal to ""
+  uint32_t chars = uint32_t(length);
+  if (!escaped && length <= ZYRString::kMaxBytes &&
+      (bits < 0x80 || ZYRString::IsUTF8(start, &chars, uint32_t(length)))) {
+    char* text = TakeJSONText(length + 1);
+    std::memcpy(text, start, length);
+    text[length] = 0;
+    out.BorrowText(text, uint32_t(length), chars);
     return true;
   }
   out.AppendN(start, uint32_t(std::min<size_t>(length, ZYRString::kMaxBytes + 1)));
