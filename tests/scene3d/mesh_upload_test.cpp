@@ -11,15 +11,15 @@ namespace {
 
 using scene3dtest::Meshes;
 using zyr::cMesh;
-using Triangle = std::array<uint32_t, 3>;
+using IndexTriple = std::array<uint32_t, 3>;
 
 // The drawn triangles of an index list, each in its winding with its smallest corner first;
 // degenerate ones dropped. vertexOf maps an index to the vertex it names.
 template <class Map>
-std::vector<Triangle> Triangles(const std::vector<uint32_t>& indices, uint8_t primitive, Map vertexOf) {
-  std::vector<Triangle> out;
+std::vector<IndexTriple> Triangles(const std::vector<uint32_t>& indices, uint8_t primitive, Map vertexOf) {
+  std::vector<IndexTriple> out;
   auto add = [&](uint32_t a, uint32_t b, uint32_t c) {
-    Triangle t{vertexOf(a), vertexOf(b), vertexOf(c)};
+    IndexTriple t{vertexOf(a), vertexOf(b), vertexOf(c)};
     if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return;
     std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
     out.push_back(t);
@@ -38,7 +38,7 @@ std::vector<Triangle> Triangles(const std::vector<uint32_t>& indices, uint8_t pr
   return out;
 }
 
-std::vector<Triangle> Triangles(const std::vector<uint32_t>& indices, uint8_t primitive) {
+std::vector<IndexTriple> Triangles(const std::vector<uint32_t>& indices, uint8_t primitive) {
   return Triangles(indices, primitive, [](uint32_t i) { return i; });
 }
 
@@ -52,13 +52,13 @@ std::vector<float> Numbered(uint32_t count) {
 class MeshUpload : public Meshes {
  protected:
   // Every triangle drawn by the mesh's vertex objects, in stream vertex numbers.
-  std::vector<Triangle> Drawn(const cMesh& mesh) const {
-    std::vector<Triangle> all;
+  std::vector<IndexTriple> Drawn(const cMesh& mesh) const {
+    std::vector<IndexTriple> all;
     for (uint32_t b = 0; b < mesh.vertexBufferCount; ++b) {
       const zyrtest::RecordedVertices v = renderer->ContentsOf(mesh.vertexBuffers[b]);
       EXPECT_LE(v.vertices.size() / v.vertexSize, cMesh::kMaxChunkVertices);
       const std::vector<float> numbers = Stream(mesh, b);
-      const std::vector<Triangle> part =
+      const std::vector<IndexTriple> part =
           Triangles(v.indices, mesh.primitive, [&](uint32_t i) { return uint32_t(numbers.at(i)); });
       all.insert(all.end(), part.begin(), part.end());
     }
@@ -161,8 +161,8 @@ TEST_F(MeshUpload, IndicesPastTheVerticesLeaveOutTheirTriangles) {
     EXPECT_EQ(TakeMessages(), Line("1 mesh indices are not below the vertex count " + std::to_string(c.vertices) +
                                    ", the triangles using them are left out"));
     // Every triangle of the indices but those that use the bad one, in its winding.
-    std::vector<Triangle> expected;
-    for (const Triangle& t : Triangles(indices, c.primitive)) {
+    std::vector<IndexTriple> expected;
+    for (const IndexTriple& t : Triangles(indices, c.primitive)) {
       if (std::find(t.begin(), t.end(), 99u) == t.end()) expected.push_back(t);
     }
     EXPECT_EQ(Drawn(mesh), expected);
