@@ -298,3 +298,5 @@ char* HashSHA256(const char* text) { return HexDigest<SHA256Context>(text); }
 char* HashSHA512(const char* text) { return HexDigest<SHA512Context>(text); }
 
 }  // namespace zyr
+
+#undef ZYR_SHA_INSTRUCTIONS

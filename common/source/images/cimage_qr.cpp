@@ -2,6 +2,7 @@
 // image's pixels with ZXing.
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
+#undef ZX_USE_UTF8  // the switch is for ZXing's headers alone
 
 #include <cstdlib>
 #include <cstring>
