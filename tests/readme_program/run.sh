@@ -50,22 +50,12 @@ if grep -Eq 'VK_NO_PROTOTYPES|/renderer|/platform/' <<<"$compile"; then
   exit 1
 fi
 
-# A few seconds of frames, a look at the screen, then the window is closed (SIGTERM arrives as a
-# quit request) and the program must end cleanly.
-export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-"$work/build/bounce" &
-program=$!
-sleep 4
-kill -0 "$program" || { echo "bounce ended early"; wait "$program"; exit 1; }
-import -window root "$work/screen.png"
-kill -TERM "$program"
-status=0
-wait "$program" || status=$?
-[[ $status -eq 0 ]] || { echo "bounce ended with status $status"; exit 1; }
-
-# The clear colour fills most of the window, the square and the text show on it, and the write
-# folder carries the company name the program gave.
-"$python" - "$work/screen.png" <<'PY'
+# The clear colour fills most of the window, the square and the text show on it. A busy machine
+# may take a while to show the first frames, so the screen is looked at once a second, for at most
+# 30 s, until it shows them.
+screen_shows_the_program() {
+  import -window root "$work/screen.png"
+  "$python" - "$work/screen.png" <<'PY'
 import sys
 from PIL import Image
 colours = Image.open(sys.argv[1]).convert("RGB").getcolors(1 << 24)
@@ -76,5 +66,23 @@ light = sum(n for colour, n in count.items() if min(colour) > 200 and colour != 
 if clear < 640 * 480 // 2 or square < 16 * 16 or light < 100:
     sys.exit(f"the screen shows {clear} clear, {square} square and {light} light text pixels")
 PY
+}
+
+# Frames until the screen shows them, then the window is closed (SIGTERM arrives as a quit
+# request) and the program must end cleanly. The write folder carries the company name the
+# program gave.
+export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+"$work/build/bounce" &
+program=$!
+for (( second = 1; ; ++second )); do
+  sleep 1
+  kill -0 "$program" || { echo "bounce ended early"; wait "$program"; exit 1; }
+  if screen_shows_the_program 2>"$work/screen.log"; then break; fi
+  (( second < 30 )) || { cat "$work/screen.log"; kill -TERM "$program"; exit 1; }
+done
+kill -TERM "$program"
+status=0
+wait "$program" || status=$?
+[[ $status -eq 0 ]] || { echo "bounce ended with status $status"; exit 1; }
 [[ -d "$XDG_DATA_HOME/ZYRApps/My Studio/bounce" ]] || { echo "no write folder under My Studio"; exit 1; }
 echo "bounce ($mode) built, drew and ended cleanly"
