@@ -1,17 +1,17 @@
 // The JSON arena's blocks.
 #include "files/jsonarena.h"
 
-#include <sys/mman.h>
-
 #include <new>
+
+#include <winapi/winapi_kernel.h>
 
 namespace zyr {
 
 // Blocks are cut from allocations of one block, then two, doubling up to 16 MiB, so that a small
 // document takes little memory and a large one few allocations. The C library aligns the small
-// ones at the cost of at most one block's room. From 2 MiB on, an allocation is mapped on its own,
-// aligned to a huge page and advised to be backed by huge pages, so that a large tree's fresh
-// memory faults in 2 MiB at a time instead of 4 KiB.
+// ones at the cost of at most one block's room. From 2 MiB on, an allocation is a region of large
+// pages of its own (aligned to a huge page and advised to be backed by huge pages), so that a large
+// tree's fresh memory faults in 2 MiB at a time instead of 4 KiB.
 constexpr size_t kBlockBytes = JSONArena::kBlockBytes;
 constexpr size_t kHugePageBytes = 2 * 1024 * 1024;
 constexpr size_t kMostAllocationBytes = 16 * 1024 * 1024;
@@ -22,26 +22,19 @@ namespace {
 
 using Block = JSONArena::Block;
 
-size_t MappedBytes(size_t bytes) { return (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes; }
-
-void* MapHugePages(size_t bytes) {
-  // Maps a huge page more than asked, then unmaps the room around the aligned part.
-  const size_t mappedBytes = MappedBytes(bytes);
-  const size_t slackBytes = mappedBytes + kHugePageBytes;
-  void* mapping = mmap(nullptr, slackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapping == MAP_FAILED) throw std::bad_alloc();
-  char* start = static_cast<char*>(mapping);
-  char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + kHugePageBytes - 1) &
-                                          ~uintptr_t(kHugePageBytes - 1));
-  if (aligned > start) munmap(start, size_t(aligned - start));
-  munmap(aligned + mappedBytes, size_t(start + slackBytes - (aligned + mappedBytes)));
-  madvise(aligned, mappedBytes, MADV_HUGEPAGE);
-  return aligned;
+// A large-page region's size is a whole number of large pages.
+void* TakeLargePages(size_t bytes) {
+  const size_t pageBytes = winapi::GetLargePageMinimum();
+  void* region = winapi::VirtualAlloc(nullptr, (bytes + pageBytes - 1) / pageBytes * pageBytes,
+                                      winapi::MEM_COMMIT | winapi::MEM_RESERVE | winapi::MEM_LARGE_PAGES,
+                                      winapi::PAGE_READWRITE);
+  if (!region) throw std::bad_alloc();
+  return region;
 }
 
 // The piece of a block starts right after its header, within its first kBlockBytes.
 Block* NewBlock(JSONArena* arena, size_t bytes, Block* next) {
-  void* memory = bytes < kHugePageBytes ? ::operator new(bytes, kBlockAlignment) : MapHugePages(bytes);
+  void* memory = bytes < kHugePageBytes ? ::operator new(bytes, kBlockAlignment) : TakeLargePages(bytes);
   auto* block = static_cast<Block*>(memory);
   block->arena = arena;
   block->next = next;
@@ -53,7 +46,7 @@ void FreeBlock(Block* block) {
   if (block->bytes < kHugePageBytes)
     ::operator delete(block, kBlockAlignment);
   else
-    munmap(block, MappedBytes(block->bytes));
+    winapi::VirtualFree(block, 0, winapi::MEM_RELEASE);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// kernel32: time, sleeping, events, waits, critical sections, processes, memory blocks, debug
-// output, exit, error codes, text conversion, files and folders, system facts.
+// kernel32: time, sleeping, events, waits, critical sections, processes, memory blocks, virtual
+// memory, debug output, exit, error codes, text conversion, files and folders, system facts.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +71,24 @@ void* GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 // Null on success.
 HGLOBAL GlobalFree(HGLOBAL memory);
+
+// Virtual memory, only as the engine's large allocations take it: a fresh region (address
+// null) of read-write pages, committed and reserved at once, released whole. Pages are mapped
+// on first touch and read as zero. MEM_LARGE_PAGES needs no privilege here: the region is
+// aligned to GetLargePageMinimum(), its size must be a multiple of it (else 87), and the system
+// is advised to back it with huge pages, which it may decline. Other addresses, types and
+// protections fail with 87; a region that cannot be mapped with 8.
+inline constexpr DWORD MEM_COMMIT = 0x00001000;
+inline constexpr DWORD MEM_RESERVE = 0x00002000;
+inline constexpr DWORD MEM_RELEASE = 0x00008000;
+inline constexpr DWORD MEM_LARGE_PAGES = 0x20000000;
+inline constexpr DWORD PAGE_READWRITE = 0x04;
+LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
+// Only MEM_RELEASE of a whole region: the address VirtualAlloc returned, with size 0. Anything
+// else, and a region already released, fails with 87.
+BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
+// The huge-page size: 2 MiB.
+SIZE_T GetLargePageMinimum();
 
 // Recursive lock; the spin count is how often a contended Enter retries before it blocks.
 struct CRITICAL_SECTION {

@@ -2,6 +2,7 @@
 // `long`), WCHAR is the 32-bit wchar_t. Handles point to the layer's own records.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #define WINAPI
@@ -27,6 +28,7 @@ using LPSTR = char*;
 using LPCWSTR = const wchar_t*;
 using LPWSTR = wchar_t*;
 using LPVOID = void*;
+using SIZE_T = size_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
