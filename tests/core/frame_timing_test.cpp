@@ -191,6 +191,8 @@ TEST_F(FrameTiming, UpdateAndRenderPartsNeedARenderer) {
 
 // A clock read before start-up starts it, instead of counting from the counter's own origin.
 TEST(EngineClock, AReadBeforeStartUpStartsTheClock) {
+  // The clock started here counts from the fixed counter: later tests get the clock they had.
+  const zyr::EngineClock before = zyr::engineClock;
   zyrtest::FixedClock clock{50'000'000'000'000'000};  // long after the counter's origin
   zyr::engineClock = {};
   EXPECT_EQ(zyr::GetSeconds(), 0);
@@ -198,6 +200,7 @@ TEST(EngineClock, AReadBeforeStartUpStartsTheClock) {
   clock.Advance(2.5);
   EXPECT_EQ(zyr::GetSeconds(), 2);
   EXPECT_EQ(zyr::GetMilliseconds(), 2500u);
+  zyr::engineClock = before;
 }
 
 }  // namespace
