@@ -63,7 +63,8 @@ test-tsan: deps
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tsan_tests
 	$(TEST_ENV) scripts/run-test-programs.sh $(TSAN_BUILD)/tests/tsan_tests.txt $(JOBS) test-tsan
 
-bench: build
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@$(ON_DISPLAY) sh -c 'for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done'
 
 clean:
