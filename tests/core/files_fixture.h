@@ -30,10 +30,9 @@ class EngineFolders : public testing::Test {
   // Every error and warning reported since the last call, one line each.
   std::string TakeReports() {
     std::string reports;
-    std::istringstream lines(sink_.DebugOutput());
+    std::istringstream lines(sink_.Take());
     for (std::string line; std::getline(lines, line);)
       reports += line.substr(line.rfind("    > ", 0) == 0 ? 6 : 0) + "\n";
-    sink_.Clear();
     return reports;
   }
 

@@ -22,11 +22,7 @@ class Meshes : public testing::Test {
   Meshes() { zyr::SetErrorMode(1); }
 
   // The errors and warnings reported since the previous call, each as "    > text\n".
-  std::string TakeMessages() {
-    std::string text = sink.DebugOutput();
-    sink.Clear();
-    return text;
-  }
+  std::string TakeMessages() { return sink.Take(); }
   static std::string Line(const std::string& message) { return "    > " + message + "\n"; }
 
   // The stream of a mesh's first vertex object as floats.

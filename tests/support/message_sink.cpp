@@ -1,5 +1,7 @@
 #include "support/message_sink.h"
 
+#include <utility>
+
 namespace zyrtest {
 
 MessageSink::MessageSink() {
@@ -34,6 +36,12 @@ void MessageSink::Clear() {
   const std::lock_guard lock(mutex_);
   boxes_.clear();
   debugOutput_.clear();
+}
+
+std::string MessageSink::Take() {
+  const std::lock_guard lock(mutex_);
+  boxes_.clear();
+  return std::exchange(debugOutput_, {});
 }
 
 }  // namespace zyrtest

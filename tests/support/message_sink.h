@@ -21,6 +21,9 @@ class MessageSink {
   std::vector<winapi::test::MessageBox> Boxes() const;
   std::string DebugOutput() const;
   void Clear();
+  // The debugger output so far, with every record cleared in the same step: nothing another
+  // thread reports meanwhile is lost.
+  std::string Take();
 
  private:
   mutable std::mutex mutex_;
