@@ -97,7 +97,7 @@ class GLRendererTest : public GLTest {
     GLTest::SetUp();
     if (IsSkipped()) return;
     gl_ = std::make_unique<GLWindow>();
-    ASSERT_EQ(gl_->setupWindowResult, 0);
+    ASSERT_EQ(gl_->setupWindowResult, 0) << testing::PrintToString(Reports()) << sink.DebugOutput();
     ASSERT_EQ(renderer().Setup(), 0);
     Reports();
   }
