@@ -210,6 +210,23 @@ TEST_F(JsonReader, RandomDecimalsGiveAtofAndAtoi) {
   }
 }
 
+// A decimal that lies exactly halfway between two floats narrows, as atof's double does, to the
+// even one of them.
+TEST_F(JsonReader, DecimalsHalfwayBetweenTwoFloatsNarrowAsAtof) {
+  const char* halfway[] = {"711584.40625",    "712086.15625",    "1000197.65625",    "1000701.53125",
+                           "58422.447265625", "58423.072265625", "116846.628906250", "8388608.5",
+                           "20708637.0"};
+  for (const std::string text : halfway) {
+    for (const std::string& written : {text, "-" + text}) {
+      const Tree tree = Parse("[" + written + "]");
+      ASSERT_NE(tree, nullptr) << written;
+      auto* number = As<JSONNumber>(As<JSONArray>(tree.get())->GetElement(0));
+      ASSERT_NE(number, nullptr) << written;
+      EXPECT_EQ(number->m_fValue, float(std::strtod(written.c_str(), nullptr))) << written;
+    }
+  }
+}
+
 TEST_F(JsonReader, NumbersEndAtLineBreaksCommasAndClosingBrackets) {
   for (const char* text : {"[5\n]", "[5\r\n]", "[5,6]", "[5 , 6]", "[5]", "[{\"a\":5}]"}) {
     const Tree tree = Parse(text);
