@@ -185,7 +185,9 @@ class Reader {
   std::unique_ptr<JSONElement> ReadRoot();
 
  private:
-  // Both start after the opening bracket; depth counts the containers, root included.
+  // Both start after the opening bracket; depth counts the containers, root included. Each
+  // makes its container before its contents, so that a tree's memory runs mostly forward in the
+  // order in which deleting it visits the pieces.
   std::unique_ptr<JSONElement> ReadArray(int depth);
   std::unique_ptr<JSONElement> ReadObject(int depth);
   std::unique_ptr<JSONKeyPair> ReadPair(int depth);
@@ -209,6 +211,7 @@ std::unique_ptr<JSONElement> Reader::ReadRoot() {
 }
 
 std::unique_ptr<JSONElement> Reader::ReadArray(int depth) {
+  auto array = std::make_unique<JSONArray>();
   Chain<JSONElement> elements;
   for (SkipSpace(); *m_p != ']'; SkipSpace()) {
     std::unique_ptr<JSONElement> value = ReadValue(depth, kArrayValue);
@@ -217,12 +220,12 @@ std::unique_ptr<JSONElement> Reader::ReadArray(int depth) {
     if (!SkipToSeparator(']', kEndOfArrayElement)) return nullptr;
   }
   ++m_p;
-  auto array = std::make_unique<JSONArray>();
   elements.MoveTo(array->m_pElements, array->m_iNumElements);
   return array;
 }
 
 std::unique_ptr<JSONElement> Reader::ReadObject(int depth) {
+  auto object = std::make_unique<JSONObject>();
   Chain<JSONKeyPair> pairs;
   for (SkipSpace(); *m_p != '}'; SkipSpace()) {
     if (*m_p != '"') return Fail(*m_p ? kBadObject : kEndOfObject);
@@ -232,7 +235,6 @@ std::unique_ptr<JSONElement> Reader::ReadObject(int depth) {
     pairs.Add(pair.release());
   }
   ++m_p;
-  auto object = std::make_unique<JSONObject>();
   pairs.MoveTo(object->m_pPairs, object->m_iNumPairs);
   return object;
 }
