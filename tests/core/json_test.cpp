@@ -538,6 +538,24 @@ TEST_F(JsonReader, AnElementMadeOutsideAParseJoinsATree) {
   EXPECT_EQ(Text(As<JSONString>(array->GetElement(0))->m_sValue), "made");
 }
 
+// A tree may hold elements of other parses and of none among its own; deleting it frees each
+// with the memory it came from, and the other parse's memory stays while its elements live.
+TEST_F(JsonReader, ElementsOfOtherParsesJoinATree) {
+  Tree tree = Parse("[1, 2, 3, 4, 5]");
+  Tree other = Parse(R"(["a", "b"])");
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(other, nullptr);
+  auto* array = As<JSONArray>(tree.get());
+  auto* others = As<JSONArray>(other.get());
+  delete std::exchange(array->m_pElements[1], std::exchange(others->m_pElements[0], nullptr));
+  delete std::exchange(array->m_pElements[2], new JSONBool);
+  delete std::exchange(array->m_pElements[3], std::exchange(others->m_pElements[1], nullptr));
+  other.reset();
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(1))->m_sValue), "a");
+  EXPECT_EQ(array->GetElement(2)->GetType(), JSONElement::kBool);
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(3))->m_sValue), "b");
+}
+
 TEST(JsonTypeNames, NameEachTypeCode) {
   const char* names[] = {"Unknown", "Undefined", "Object", "Array", "String", "Number", "Bool", "Unknown"};
   for (int type = -1; type <= 6; ++type) EXPECT_STREQ(JSONElement::GetTypeName(type), names[type + 1]) << type;
