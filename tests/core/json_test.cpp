@@ -210,6 +210,23 @@ TEST_F(JsonReader, RandomDecimalsGiveAtofAndAtoi) {
   }
 }
 
+// A decimal that lies exactly halfway between two floats narrows, as atof's double does, to the
+// even one of them.
+TEST_F(JsonReader, DecimalsHalfwayBetweenTwoFloatsNarrowAsAtof) {
+  const char* halfway[] = {"711584.40625",    "712086.15625",    "1000197.65625",    "1000701.53125",
+                           "58422.447265625", "58423.072265625", "116846.628906250", "8388608.5",
+                           "20708637.0"};
+  for (const std::string text : halfway) {
+    for (const std::string& written : {text, "-" + text}) {
+      const Tree tree = Parse("[" + written + "]");
+      ASSERT_NE(tree, nullptr) << written;
+      auto* number = As<JSONNumber>(As<JSONArray>(tree.get())->GetElement(0));
+      ASSERT_NE(number, nullptr) << written;
+      EXPECT_EQ(number->m_fValue, float(std::strtod(written.c_str(), nullptr))) << written;
+    }
+  }
+}
+
 TEST_F(JsonReader, NumbersEndAtLineBreaksCommasAndClosingBrackets) {
   for (const char* text : {"[5\n]", "[5\r\n]", "[5,6]", "[5 , 6]", "[5]", "[{\"a\":5}]"}) {
     const Tree tree = Parse(text);
@@ -519,6 +536,24 @@ TEST_F(JsonReader, AnElementMadeOutsideAParseJoinsATree) {
   const Tree alone(new JSONBool);
   EXPECT_EQ(alone->GetType(), JSONElement::kBool);
   EXPECT_EQ(Text(As<JSONString>(array->GetElement(0))->m_sValue), "made");
+}
+
+// A tree may hold elements of other parses and of none among its own; deleting it frees each
+// with the memory it came from, and the other parse's memory stays while its elements live.
+TEST_F(JsonReader, ElementsOfOtherParsesJoinATree) {
+  Tree tree = Parse("[1, 2, 3, 4, 5]");
+  Tree other = Parse(R"(["a", "b"])");
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(other, nullptr);
+  auto* array = As<JSONArray>(tree.get());
+  auto* others = As<JSONArray>(other.get());
+  delete std::exchange(array->m_pElements[1], std::exchange(others->m_pElements[0], nullptr));
+  delete std::exchange(array->m_pElements[2], new JSONBool);
+  delete std::exchange(array->m_pElements[3], std::exchange(others->m_pElements[1], nullptr));
+  other.reset();
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(1))->m_sValue), "a");
+  EXPECT_EQ(array->GetElement(2)->GetType(), JSONElement::kBool);
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(3))->m_sValue), "b");
 }
 
 TEST(JsonTypeNames, NameEachTypeCode) {

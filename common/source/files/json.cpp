@@ -10,10 +10,25 @@ namespace zyr {
 static_assert(alignof(JSONObject) <= 8 && alignof(JSONNumber) <= 8 && alignof(JSONKeyPair) <= 8,
               "JSON memory is 8-byte aligned");
 
-JSONObject::~JSONObject() {
-  for (uint32_t i = 0; i < m_iNumPairs; ++i) delete m_pPairs[i];
-  FreeJSONMemory(m_pPairs);
+namespace {
+
+// Deletes a container's items and frees their array. Every piece's memory goes the way its class's
+// delete sends it, but a run of pieces from one arena drops the arena's count once.
+template <class T>
+void DeleteAll(T** items, uint32_t count) {
+  JSONPieceFreer pieces;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (T* item = items[i]) {
+      item->~T();
+      pieces.Free(item);
+    }
+  }
+  pieces.Free(items);
 }
+
+}  // namespace
+
+JSONObject::~JSONObject() { DeleteAll(m_pPairs, m_iNumPairs); }
 
 JSONElement* JSONObject::GetElement(const char* key) const {
   if (!key) return nullptr;
@@ -23,10 +38,7 @@ JSONElement* JSONObject::GetElement(const char* key) const {
   return nullptr;
 }
 
-JSONArray::~JSONArray() {
-  for (uint32_t i = 0; i < m_iNumElements; ++i) delete m_pElements[i];
-  FreeJSONMemory(m_pElements);
-}
+JSONArray::~JSONArray() { DeleteAll(m_pElements, m_iNumElements); }
 
 JSONElement* JSONArray::GetElement(int index) const {
   if (index < 0 || uint32_t(index) >= m_iNumElements) return nullptr;

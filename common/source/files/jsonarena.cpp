@@ -88,7 +88,7 @@ JSONArenaScope::JSONArenaScope() : m_pArena(new JSONArena), m_pOuter(t_pJSONAren
 
 JSONArenaScope::~JSONArenaScope() {
   t_pJSONArena = m_pOuter;
-  m_pArena->Release();
+  m_pArena->Release(1);
 }
 
 void* TakeJSONMemoryOutsideAParse(size_t bytes) {

@@ -41,8 +41,9 @@ class JSONArena {
   }
   void Hold() { ++m_iPieces; }
   // Frees the arena when nothing holds it any more.
-  void Release() {
-    if (--m_iPieces == 0) Free();
+  void Release(size_t pieces) {
+    m_iPieces -= pieces;
+    if (m_iPieces == 0) Free();
   }
 
  private:
@@ -81,14 +82,40 @@ inline void* TakeJSONMemory(size_t bytes) {
   bytes = (bytes + 7) / 8 * 8;
   return t_pJSONArena ? t_pJSONArena->Take(bytes) : TakeJSONMemoryOutsideAParse(bytes);
 }
-inline void FreeJSONMemory(void* memory) {
-  if (!memory) return;
-  JSONArena::Block* block = JSONArena::BlockOf(memory);
-  if (block->arena)
-    block->arena->Release();
-  else
-    FreeJSONMemoryOutsideAParse(block);
-}
+
+// Frees pieces one after another, such as a container's. A run of pieces of one arena drops its
+// count once, when the run ends, instead of once a piece, each drop waiting for the one before.
+class JSONPieceFreer {
+ public:
+  JSONPieceFreer() = default;
+  JSONPieceFreer(const JSONPieceFreer&) = delete;
+  JSONPieceFreer& operator=(const JSONPieceFreer&) = delete;
+  ~JSONPieceFreer() { EndRun(); }
+
+  void Free(void* piece) {
+    if (!piece) return;
+    JSONArena::Block* block = JSONArena::BlockOf(piece);
+    if (block->arena == m_pArena && m_pArena) {
+      ++m_iPieces;
+      return;
+    }
+    EndRun();
+    if (!block->arena) return FreeJSONMemoryOutsideAParse(block);
+    m_pArena = block->arena;
+    m_iPieces = 1;
+  }
+
+ private:
+  void EndRun() {
+    if (m_pArena) m_pArena->Release(m_iPieces);
+    m_pArena = nullptr;
+  }
+
+  JSONArena* m_pArena = nullptr;
+  size_t m_iPieces = 0;
+};
+
+inline void FreeJSONMemory(void* memory) { JSONPieceFreer().Free(memory); }
 
 // Room for a text of the parse running on this thread (null when none runs). It is not freed
 // on its own: it lasts as long as the arena, which the piece owning the text keeps.

@@ -2,6 +2,7 @@
 // between values: whatever stands between a value and the next separator is skipped.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
@@ -84,14 +85,30 @@ int TextToInt(const char* first, const char* last) {
   return value;
 }
 
-// The common form of a number: an optional minus, 1 to 15 digits with at most one point between
-// them (at most 9 digits without one, which fit an int), and then the number's end. The digits
-// make a whole number below 2^53 and the point a division by a power of ten up to 10^14, both
-// exact in a double, so the one rounding of the division gives the correctly rounded value, as
-// from_chars does. Returns the end, or null for any other form.
-const char* ReadShortDecimal(const char* p, double& value, bool& integer) {
+// The float of digits / 10^places, for digits below 2^53 and places up to 14: both are exact in
+// a double, so a division rounds once to atof's value, and the float is that narrowed. A product
+// with the rounded reciprocal is within 6 units of the last place of that double, and narrows
+// to the same float unless a point halfway between two floats lies that close; only then does
+// this divide, which costs several times the multiplication.
+float DecimalToFloat(uint64_t digits, int places) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+  static constexpr double kReciprocals[] = {1e0,  1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6, 1e-7,
+                                            1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14};
+  const double whole = double(int64_t(digits));
+  const double product = whole * kReciprocals[places];
+  // The 29 bits of a double below a float's last place; the halfway point has the top one set.
+  constexpr uint64_t kHalfway = uint64_t(1) << 28;
+  const uint64_t below = std::bit_cast<uint64_t>(product) & (2 * kHalfway - 1);
+  if (below - (kHalfway - 8) > 16) return float(product);
+  return float(whole / kPowers[places]);
+}
+
+// The common form of a number: an optional minus, 1 to 15 digits with at most one point between
+// them (at most 9 digits without one, which fit an int), and then the number's end. Sets the
+// number's values as atof and atoi give them and returns the end, or null for any other form,
+// leaving the number as it was.
+const char* ReadShortDecimal(const char* p, JSONNumber& number) {
   const bool negative = *p == '-';
   p += negative;
   uint64_t digits = 0;
@@ -107,12 +124,18 @@ const char* ReadShortDecimal(const char* p, double& value, bool& integer) {
       break;
     }
   }
-  integer = !point;
   const bool digitAfterPoint = !point || point + 1 != p;
-  if (count == 0 || count > (integer ? 9 : 15) || !digitAfterPoint) return nullptr;
+  if (count == 0 || count > (point ? 15 : 9) || !digitAfterPoint) return nullptr;
   if (ClassifyNumberChar(*p) != NumberChar::kEnd) return nullptr;
-  value = double(int64_t(digits)) / kPowers[point ? p - point - 1 : 0];
-  if (negative) value = -value;
+  if (point) {
+    number.m_fValue = DecimalToFloat(digits, int(p - point - 1));
+  } else {
+    const int whole = int(digits);
+    number.m_iValue = negative ? -whole : whole;
+    number.m_iIsInt = 1;
+    number.m_fValue = float(whole);
+  }
+  if (negative) number.m_fValue = -number.m_fValue;
   return p;
 }
 
@@ -162,7 +185,9 @@ class Reader {
   std::unique_ptr<JSONElement> ReadRoot();
 
  private:
-  // Both start after the opening bracket; depth counts the containers, root included.
+  // Both start after the opening bracket; depth counts the containers, root included. Each
+  // makes its container before its contents, so that a tree's memory runs mostly forward in the
+  // order in which deleting it visits the pieces.
   std::unique_ptr<JSONElement> ReadArray(int depth);
   std::unique_ptr<JSONElement> ReadObject(int depth);
   std::unique_ptr<JSONKeyPair> ReadPair(int depth);
@@ -186,6 +211,7 @@ std::unique_ptr<JSONElement> Reader::ReadRoot() {
 }
 
 std::unique_ptr<JSONElement> Reader::ReadArray(int depth) {
+  auto array = std::make_unique<JSONArray>();
   Chain<JSONElement> elements;
   for (SkipSpace(); *m_p != ']'; SkipSpace()) {
     std::unique_ptr<JSONElement> value = ReadValue(depth, kArrayValue);
@@ -194,12 +220,12 @@ std::unique_ptr<JSONElement> Reader::ReadArray(int depth) {
     if (!SkipToSeparator(']', kEndOfArrayElement)) return nullptr;
   }
   ++m_p;
-  auto array = std::make_unique<JSONArray>();
   elements.MoveTo(array->m_pElements, array->m_iNumElements);
   return array;
 }
 
 std::unique_ptr<JSONElement> Reader::ReadObject(int depth) {
+  auto object = std::make_unique<JSONObject>();
   Chain<JSONKeyPair> pairs;
   for (SkipSpace(); *m_p != '}'; SkipSpace()) {
     if (*m_p != '"') return Fail(*m_p ? kBadObject : kEndOfObject);
@@ -209,7 +235,6 @@ std::unique_ptr<JSONElement> Reader::ReadObject(int depth) {
     pairs.Add(pair.release());
   }
   ++m_p;
-  auto object = std::make_unique<JSONObject>();
   pairs.MoveTo(object->m_pPairs, object->m_iNumPairs);
   return object;
 }
@@ -261,20 +286,13 @@ std::unique_ptr<JSONElement> Reader::ReadWord(const char* misspelt) {
 }
 
 std::unique_ptr<JSONElement> Reader::ReadNumber() {
-  double value = 0;
-  bool integer = false;
-  if (const char* end = ReadShortDecimal(m_p, value, integer)) {
+  auto number = std::make_unique<JSONNumber>();
+  if (const char* end = ReadShortDecimal(m_p, *number)) {
     m_p = end;
-    auto number = std::make_unique<JSONNumber>();
-    number->m_fValue = float(value);
-    if (integer) {
-      number->m_iValue = int(value);
-      number->m_iIsInt = 1;
-    }
     return number;
   }
   const char* start = m_p;
-  integer = true;
+  bool integer = true;
   for (;; ++m_p) {
     const NumberChar kind = ClassifyNumberChar(*m_p);
     if (kind == NumberChar::kEnd) break;
@@ -282,7 +300,6 @@ std::unique_ptr<JSONElement> Reader::ReadNumber() {
     if (kind == NumberChar::kOther) return Fail(kBadNumber);
     if (kind == NumberChar::kMark) integer = false;
   }
-  auto number = std::make_unique<JSONNumber>();
   if (integer) {
     number->m_iValue = TextToInt(start, m_p);
     number->m_iIsInt = 1;
