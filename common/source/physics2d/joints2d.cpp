@@ -2,6 +2,8 @@
 
 #include <bit>
 #include <initializer_list>
+#include <unordered_map>
+#include <vector>
 
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
@@ -11,24 +13,38 @@
 namespace zyr {
 namespace {
 
-// The spring of a soft joint, by joint ID. The conversion to stiffness and damping also reads the
-// bodies' masses (or inertias), which it keeps: while those and the spring stay the same, the joint
-// already holds the result.
+// The spring of a soft joint. The conversion to stiffness and damping also reads the bodies'
+// masses (or inertias), which it keeps: while those and the spring stay the same, the joint already
+// holds the result. The springs are packed with what that test reads, since each step walks them
+// all; a joint finds its own through its ID.
 struct JointSoftness {
   b2Joint* joint;
+  const b2Body* bodyA;
+  const b2Body* bodyB;
   float frequency;
   float dampingRatio;
-  bool applied;
   uint32_t massBitsA, massBitsB;
+  bool angular;  // a weld joint's spring turns: it reads inertias
+  bool applied;
 };
-cIdRegistry<JointSoftness> g_softness(1024);
+std::vector<JointSoftness> g_softness;
+std::unordered_map<uint32_t, size_t> g_softnessIndex;
 
 uint32_t IdOf(const b2Joint* joint) { return uint32_t(const_cast<b2Joint*>(joint)->GetUserData().pointer); }
 
 void ForgetJoint(b2Joint* joint) {
   const uint32_t id = IdOf(joint);
   if (physicsJoint2DRegistry.GetItem(id) == joint) physicsJoint2DRegistry.RemoveItem(id);
-  if (JointSoftness* softness = g_softness.GetItem(id); softness && softness->joint == joint) delete g_softness.RemoveItem(id);
+  const auto found = g_softnessIndex.find(id);
+  if (found == g_softnessIndex.end() || g_softness[found->second].joint != joint) return;
+  // The last spring takes the place of the one that goes.
+  const size_t index = found->second;
+  g_softnessIndex.erase(found);
+  if (index + 1 != g_softness.size()) {
+    g_softness[index] = g_softness.back();
+    g_softnessIndex[IdOf(g_softness[index].joint)] = index;
+  }
+  g_softness.pop_back();
 }
 
 bool UsesJoint(b2Joint* gear, const b2Joint* joint) {
@@ -69,37 +85,32 @@ void RegisterJoint(b2Joint* joint, uint32_t jointID) {
 }
 
 void SetJointSoftness(b2Joint* joint, float frequency, float dampingRatio) {
-  const uint32_t id = IdOf(joint);
-  JointSoftness* softness = g_softness.GetItem(id);
-  if (!softness) {
-    softness = new JointSoftness{joint, 0, 0, false, 0, 0};
-    g_softness.AddItem(softness, id);
-  }
-  softness->frequency = frequency;
-  softness->dampingRatio = dampingRatio;
-  softness->applied = false;
+  const auto [found, added] = g_softnessIndex.try_emplace(IdOf(joint), g_softness.size());
+  if (added) g_softness.push_back({joint, joint->GetBodyA(), joint->GetBodyB(), 0, 0, 0, 0, joint->GetType() == e_weldJoint, false});
+  JointSoftness& softness = g_softness[found->second];
+  softness.frequency = frequency;
+  softness.dampingRatio = dampingRatio;
+  softness.applied = false;
 }
 
 void ApplyJointSoftness() {
-  for (JointSoftness* s = g_softness.GetFirst(); s; s = g_softness.GetNext()) {
-    b2Joint* joint = s->joint;
-    const b2Body* a = joint->GetBodyA();
-    const b2Body* b = joint->GetBodyB();
-    const b2JointType type = joint->GetType();
-    const bool angular = type == e_weldJoint;
-    const uint32_t massBitsA = std::bit_cast<uint32_t>(angular ? a->GetInertia() : a->GetMass());
-    const uint32_t massBitsB = std::bit_cast<uint32_t>(angular ? b->GetInertia() : b->GetMass());
-    if (s->applied && massBitsA == s->massBitsA && massBitsB == s->massBitsB) continue;
-    s->applied = true;
-    s->massBitsA = massBitsA;
-    s->massBitsB = massBitsB;
+  for (JointSoftness& s : g_softness) {
+    const b2Body* a = s.bodyA;
+    const b2Body* b = s.bodyB;
+    const uint32_t massBitsA = std::bit_cast<uint32_t>(s.angular ? a->GetInertia() : a->GetMass());
+    const uint32_t massBitsB = std::bit_cast<uint32_t>(s.angular ? b->GetInertia() : b->GetMass());
+    if (s.applied && massBitsA == s.massBitsA && massBitsB == s.massBitsB) continue;
+    s.applied = true;
+    s.massBitsA = massBitsA;
+    s.massBitsB = massBitsB;
     float stiffness = 0, damping = 0;
-    if (angular) {
-      b2AngularStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
+    if (s.angular) {
+      b2AngularStiffness(stiffness, damping, s.frequency, s.dampingRatio, a, b);
     } else {
-      b2LinearStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
+      b2LinearStiffness(stiffness, damping, s.frequency, s.dampingRatio, a, b);
     }
-    switch (type) {
+    b2Joint* joint = s.joint;
+    switch (joint->GetType()) {
       case e_distanceJoint:
         static_cast<b2DistanceJoint*>(joint)->SetStiffness(stiffness);
         static_cast<b2DistanceJoint*>(joint)->SetDamping(damping);
@@ -148,8 +159,8 @@ void DestroyGearJointsOnBody(b2Body* body) {
 
 void Reset2DJoints() {
   physicsJoint2DRegistry.ClearAll();
-  for (JointSoftness* s = g_softness.GetFirst(); s; s = g_softness.GetNext()) delete s;
-  g_softness.ClearAll();
+  g_softness.clear();
+  g_softnessIndex.clear();
 }
 
 }  // namespace zyr
