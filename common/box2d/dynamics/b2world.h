@@ -152,6 +152,8 @@ class b2World {
   bool m_subStepping = false;
   bool m_stepComplete = true;
   bool m_synchronizeAll = false;
+  // A sweep's alpha0 may be above 0: continuous collision advanced sweeps since they were reset.
+  bool m_sweepsAdvanced = false;
 
   b2Profile m_profile = {};
 };
