@@ -121,6 +121,12 @@ zyr_box2d_edit_range(src/dynamics/b2_body.cpp "void b2Body::SynchronizeFixtures(
 }
 ")
 
+# The world counts the changes of its bodies' masses, inertias and centres of mass, so that what is
+# derived from them is computed again only after one.
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t// Compute mass data from shapes. Each shape has its own density.\n"
+  "\t++m_world->m_massChanges;\n\t// Compute mass data from shapes. Each shape has its own density.\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_mass = massData->mass;\n" "\t++m_world->m_massChanges;\n\tm_mass = massData->mass;\n")
+
 # Setting mass data keeps the rotational inertia at 0.00001 or more.
 zyr_box2d_edit(src/dynamics/b2_body.cpp
   "m_I = massData->I - m_mass * b2Dot(massData->center, massData->center);\n\t\tb2Assert(m_I > 0.0f);"

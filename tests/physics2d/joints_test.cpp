@@ -233,7 +233,8 @@ TEST_F(Joints, SpringsFollowFrequencyAndRatioEachStep) {
   EXPECT_EQ(static_cast<b2WheelJoint*>(Joint(line))->GetDamping(), damping);
 }
 
-// Run under AddressSanitizer too: the springs of joints that went are never stepped again.
+// Run under AddressSanitizer too: the springs of joints that went are never stepped again. The
+// others follow their settings and any way a body's mass changes.
 TEST_F(Joints, SpringsOfJointsThatGoLeaveTheOthersFollowingTheirs) {
   const uint32_t ground = Body(50, 80, 1), a = Body(20, 50), b = Body(40, 50), c = Body(60, 50), d = Body(80, 50);
   const uint32_t first = zyr::CreateDistanceJoint(a, b, 20, 50, 40, 50, 0);
@@ -245,21 +246,29 @@ TEST_F(Joints, SpringsOfJointsThatGoLeaveTheOthersFollowingTheirs) {
   const uint32_t weld = zyr::CreateWeldJoint(c, d, 70, 50, 0);
   zyr::SetJointDamping(last, 0.3f, 4);
   zyr::SetJointDamping(weld, 0.5f, 3);
-  zyr::SetSpritePhysicsMass(d, 10);
-  Steps(2);
   struct Spring {
     uint32_t joint, bodyA, bodyB;
     float frequency, ratio;
   };
-  for (const Spring& spring : {Spring{last, c, d, 4, 0.3f}, Spring{line, ground, d, 2, 0.7f}, Spring{weld, c, d, 3, 0.5f}}) {
-    SCOPED_TRACE(spring.joint);
-    b2Joint* joint = Joint(spring.joint);
-    float stiffness, damping;
-    (joint->GetType() == e_weldJoint ? b2AngularStiffness : b2LinearStiffness)(
-        stiffness, damping, spring.frequency, spring.ratio, BodyOf(spring.bodyA), BodyOf(spring.bodyB));
-    EXPECT_GT(stiffness, 0.0f);
-    EXPECT_EQ(StiffnessAndDamping(joint), std::make_pair(stiffness, damping));
-  }
+  const auto expectSprings = [&] {
+    for (const Spring& spring : {Spring{last, c, d, 4, 0.3f}, Spring{line, ground, d, 2, 0.7f}, Spring{weld, c, d, 3, 0.5f}}) {
+      SCOPED_TRACE(spring.joint);
+      b2Joint* joint = Joint(spring.joint);
+      float stiffness, damping;
+      (joint->GetType() == e_weldJoint ? b2AngularStiffness : b2LinearStiffness)(
+          stiffness, damping, spring.frequency, spring.ratio, BodyOf(spring.bodyA), BodyOf(spring.bodyB));
+      EXPECT_GT(stiffness, 0.0f);
+      EXPECT_EQ(StiffnessAndDamping(joint), std::make_pair(stiffness, damping));
+    }
+  };
+  Steps(1);
+  expectSprings();
+  zyr::SetSpritePhysicsMass(d, 10);  // mass data set
+  Steps(1);
+  expectSprings();
+  zyr::CalculateSpritePhysicsCOM(d);  // mass data from the shape again
+  Steps(1);
+  expectSprings();
   EXPECT_EQ(TakeReports(), "");
 }
 

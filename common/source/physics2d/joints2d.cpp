@@ -1,6 +1,5 @@
 #include "physics2d/joints2d.h"
 
-#include <bit>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -13,22 +12,19 @@
 namespace zyr {
 namespace {
 
-// The spring of a soft joint. The conversion to stiffness and damping also reads the bodies'
-// masses (or inertias), which it keeps: while those and the spring stay the same, the joint already
-// holds the result. The springs are packed with what that test reads, since each step walks them
-// all; a joint finds its own through its ID.
+// The spring of a soft joint. Its stiffness and damping follow from it and the bodies' masses (or
+// inertias): they are computed again only after a spring changed or a body of the world changed its
+// mass. The springs are packed, since such a change walks them all; a joint finds its own through
+// its ID.
 struct JointSoftness {
   b2Joint* joint;
-  const b2Body* bodyA;
-  const b2Body* bodyB;
   float frequency;
   float dampingRatio;
-  uint32_t massBitsA, massBitsB;
-  bool angular;  // a weld joint's spring turns: it reads inertias
-  bool applied;
 };
 std::vector<JointSoftness> g_softness;
 std::unordered_map<uint32_t, size_t> g_softnessIndex;
+bool g_springsChanged = false;
+uint32_t g_massChangesApplied = 0;  // the world's count of mass changes when the springs were applied
 
 uint32_t IdOf(const b2Joint* joint) { return uint32_t(const_cast<b2Joint*>(joint)->GetUserData().pointer); }
 
@@ -86,30 +82,27 @@ void RegisterJoint(b2Joint* joint, uint32_t jointID) {
 
 void SetJointSoftness(b2Joint* joint, float frequency, float dampingRatio) {
   const auto [found, added] = g_softnessIndex.try_emplace(IdOf(joint), g_softness.size());
-  if (added) g_softness.push_back({joint, joint->GetBodyA(), joint->GetBodyB(), 0, 0, 0, 0, joint->GetType() == e_weldJoint, false});
-  JointSoftness& softness = g_softness[found->second];
-  softness.frequency = frequency;
-  softness.dampingRatio = dampingRatio;
-  softness.applied = false;
+  if (added) g_softness.push_back({joint, 0, 0});
+  g_softness[found->second].frequency = frequency;
+  g_softness[found->second].dampingRatio = dampingRatio;
+  g_springsChanged = true;
 }
 
 void ApplyJointSoftness() {
-  for (JointSoftness& s : g_softness) {
-    const b2Body* a = s.bodyA;
-    const b2Body* b = s.bodyB;
-    const uint32_t massBitsA = std::bit_cast<uint32_t>(s.angular ? a->GetInertia() : a->GetMass());
-    const uint32_t massBitsB = std::bit_cast<uint32_t>(s.angular ? b->GetInertia() : b->GetMass());
-    if (s.applied && massBitsA == s.massBitsA && massBitsB == s.massBitsB) continue;
-    s.applied = true;
-    s.massBitsA = massBitsA;
-    s.massBitsB = massBitsB;
+  const uint32_t massChanges = g_pPhysicsWorld->GetMassChanges();
+  if (!g_springsChanged && massChanges == g_massChangesApplied) return;
+  g_springsChanged = false;
+  g_massChangesApplied = massChanges;
+  for (const JointSoftness& s : g_softness) {
+    b2Joint* joint = s.joint;
+    const b2Body* a = joint->GetBodyA();
+    const b2Body* b = joint->GetBodyB();
     float stiffness = 0, damping = 0;
-    if (s.angular) {
+    if (joint->GetType() == e_weldJoint) {  // a weld joint's spring turns
       b2AngularStiffness(stiffness, damping, s.frequency, s.dampingRatio, a, b);
     } else {
       b2LinearStiffness(stiffness, damping, s.frequency, s.dampingRatio, a, b);
     }
-    b2Joint* joint = s.joint;
     switch (joint->GetType()) {
       case e_distanceJoint:
         static_cast<b2DistanceJoint*>(joint)->SetStiffness(stiffness);
