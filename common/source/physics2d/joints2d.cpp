@@ -1,8 +1,6 @@
 #include "physics2d/joints2d.h"
 
 #include <initializer_list>
-#include <unordered_map>
-#include <vector>
 
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
@@ -12,17 +10,15 @@
 namespace zyr {
 namespace {
 
-// The spring of a soft joint. Its stiffness and damping follow from it and the bodies' masses (or
-// inertias): they are computed again only after a spring changed or a body of the world changed its
-// mass. The springs are packed, since such a change walks them all; a joint finds its own through
-// its ID.
+// The spring of a soft joint, by joint ID. Its stiffness and damping follow from it and the bodies'
+// masses (or inertias): they are computed again only after a spring changed or a body of the world
+// changed its mass.
 struct JointSoftness {
   b2Joint* joint;
   float frequency;
   float dampingRatio;
 };
-std::vector<JointSoftness> g_softness;
-std::unordered_map<uint32_t, size_t> g_softnessIndex;
+cIdRegistry<JointSoftness> g_softness(1024);
 bool g_springsChanged = false;
 uint32_t g_massChangesApplied = 0;  // the world's count of mass changes when the springs were applied
 
@@ -31,16 +27,7 @@ uint32_t IdOf(const b2Joint* joint) { return uint32_t(const_cast<b2Joint*>(joint
 void ForgetJoint(b2Joint* joint) {
   const uint32_t id = IdOf(joint);
   if (physicsJoint2DRegistry.GetItem(id) == joint) physicsJoint2DRegistry.RemoveItem(id);
-  const auto found = g_softnessIndex.find(id);
-  if (found == g_softnessIndex.end() || g_softness[found->second].joint != joint) return;
-  // The last spring takes the place of the one that goes.
-  const size_t index = found->second;
-  g_softnessIndex.erase(found);
-  if (index + 1 != g_softness.size()) {
-    g_softness[index] = g_softness.back();
-    g_softnessIndex[IdOf(g_softness[index].joint)] = index;
-  }
-  g_softness.pop_back();
+  if (JointSoftness* softness = g_softness.GetItem(id); softness && softness->joint == joint) delete g_softness.RemoveItem(id);
 }
 
 bool UsesJoint(b2Joint* gear, const b2Joint* joint) {
@@ -81,10 +68,14 @@ void RegisterJoint(b2Joint* joint, uint32_t jointID) {
 }
 
 void SetJointSoftness(b2Joint* joint, float frequency, float dampingRatio) {
-  const auto [found, added] = g_softnessIndex.try_emplace(IdOf(joint), g_softness.size());
-  if (added) g_softness.push_back({joint, 0, 0});
-  g_softness[found->second].frequency = frequency;
-  g_softness[found->second].dampingRatio = dampingRatio;
+  const uint32_t id = IdOf(joint);
+  JointSoftness* softness = g_softness.GetItem(id);
+  if (!softness) {
+    softness = new JointSoftness{joint, 0, 0};
+    g_softness.AddItem(softness, id);
+  }
+  softness->frequency = frequency;
+  softness->dampingRatio = dampingRatio;
   g_springsChanged = true;
 }
 
@@ -93,15 +84,15 @@ void ApplyJointSoftness() {
   if (!g_springsChanged && massChanges == g_massChangesApplied) return;
   g_springsChanged = false;
   g_massChangesApplied = massChanges;
-  for (const JointSoftness& s : g_softness) {
-    b2Joint* joint = s.joint;
+  for (JointSoftness* s = g_softness.GetFirst(); s; s = g_softness.GetNext()) {
+    b2Joint* joint = s->joint;
     const b2Body* a = joint->GetBodyA();
     const b2Body* b = joint->GetBodyB();
     float stiffness = 0, damping = 0;
     if (joint->GetType() == e_weldJoint) {  // a weld joint's spring turns
-      b2AngularStiffness(stiffness, damping, s.frequency, s.dampingRatio, a, b);
+      b2AngularStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
     } else {
-      b2LinearStiffness(stiffness, damping, s.frequency, s.dampingRatio, a, b);
+      b2LinearStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
     }
     switch (joint->GetType()) {
       case e_distanceJoint:
@@ -152,8 +143,8 @@ void DestroyGearJointsOnBody(b2Body* body) {
 
 void Reset2DJoints() {
   physicsJoint2DRegistry.ClearAll();
-  g_softness.clear();
-  g_softnessIndex.clear();
+  for (JointSoftness* s = g_softness.GetFirst(); s; s = g_softness.GetNext()) delete s;
+  g_softness.ClearAll();
 }
 
 }  // namespace zyr
