@@ -121,6 +121,21 @@ zyr_box2d_edit_range(src/dynamics/b2_body.cpp "void b2Body::SynchronizeFixtures(
 }
 ")
 
+# A body takes four whole cache lines: the first holds the type, flags and links that every walk
+# over the body list reads (and the pose its fixtures were last synchronised at), the second the
+# transform and sweep that the solver moves. The small-object allocator's chunks start on a cache
+# line (free() takes them back as before), so its blocks of a multiple of 64 bytes keep the lines.
+zyr_box2d_edit(include/box2d/b2_body.h "class B2_API b2Body\n" "class B2_API alignas(64) b2Body\n")
+zyr_box2d_edit(src/common/b2_block_allocator.cpp "#include <stddef.h>\n" "#include <stddef.h>\n#include <stdlib.h>\n")
+zyr_box2d_edit(src/common/b2_block_allocator.cpp "\t\tchunk->blocks = (b2Block*)b2Alloc(b2_chunkSize);\n"
+  "\t\tchunk->blocks = (b2Block*)aligned_alloc(64, b2_chunkSize);\n")
+
+# The world counts the changes of its bodies' masses, inertias and centres of mass, so that what is
+# derived from them is computed again only after one.
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\t// Compute mass data from shapes. Each shape has its own density.\n"
+  "\t++m_world->m_massChanges;\n\t// Compute mass data from shapes. Each shape has its own density.\n")
+zyr_box2d_edit(src/dynamics/b2_body.cpp "\tm_mass = massData->mass;\n" "\t++m_world->m_massChanges;\n\tm_mass = massData->mass;\n")
+
 # Setting mass data keeps the rotational inertia at 0.00001 or more.
 zyr_box2d_edit(src/dynamics/b2_body.cpp
   "m_I = massData->I - m_mass * b2Dot(massData->center, massData->center);\n\t\tb2Assert(m_I > 0.0f);"

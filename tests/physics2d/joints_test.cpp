@@ -2,6 +2,7 @@
 // joints leaving with their sprites and gear joints with their joints, and the joint settings.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dynamics/b2ropejoint.h"
@@ -20,6 +21,23 @@ class Joints : public SpritePhysics {
   }
   static b2Joint* Joint(uint32_t id) { return zyr::physicsJoint2DRegistry.GetItem(id); }
   static std::string Id(uint32_t id) { return std::to_string(id); }
+  static std::pair<float, float> StiffnessAndDamping(b2Joint* joint) {
+    switch (joint->GetType()) {
+      case e_distanceJoint: {
+        auto* distance = static_cast<b2DistanceJoint*>(joint);
+        return {distance->GetStiffness(), distance->GetDamping()};
+      }
+      case e_wheelJoint: {
+        auto* wheel = static_cast<b2WheelJoint*>(joint);
+        return {wheel->GetStiffness(), wheel->GetDamping()};
+      }
+      case e_weldJoint: {
+        auto* weld = static_cast<b2WeldJoint*>(joint);
+        return {weld->GetStiffness(), weld->GetDamping()};
+      }
+      default: return {0.0f, 0.0f};
+    }
+  }
 };
 
 TEST_F(Joints, PointsScaleAndStretchLengthsOnlyScaleAndTheLineAxisIsNotNormalised) {
@@ -213,6 +231,45 @@ TEST_F(Joints, SpringsFollowFrequencyAndRatioEachStep) {
   EXPECT_NE(stiffness, before);
   EXPECT_EQ(static_cast<b2WheelJoint*>(Joint(line))->GetStiffness(), stiffness);
   EXPECT_EQ(static_cast<b2WheelJoint*>(Joint(line))->GetDamping(), damping);
+}
+
+// Run under AddressSanitizer too: the springs of joints that went are never stepped again. The
+// others follow their settings and any way a body's mass changes.
+TEST_F(Joints, SpringsOfJointsThatGoLeaveTheOthersFollowingTheirs) {
+  const uint32_t ground = Body(50, 80, 1), a = Body(20, 50), b = Body(40, 50), c = Body(60, 50), d = Body(80, 50);
+  const uint32_t first = zyr::CreateDistanceJoint(a, b, 20, 50, 40, 50, 0);
+  zyr::CreateWeldJoint(b, c, 50, 50, 0);
+  const uint32_t line = zyr::CreateLineJoint(ground, d, 80, 50, 0, 1, 0);
+  const uint32_t last = zyr::CreateDistanceJoint(c, d, 60, 50, 80, 50, 0);
+  zyr::DeleteJoint(first);
+  zyr::DeleteSprite(b);  // the weld goes with b's body
+  const uint32_t weld = zyr::CreateWeldJoint(c, d, 70, 50, 0);
+  zyr::SetJointDamping(last, 0.3f, 4);
+  zyr::SetJointDamping(weld, 0.5f, 3);
+  struct Spring {
+    uint32_t joint, bodyA, bodyB;
+    float frequency, ratio;
+  };
+  const auto expectSprings = [&] {
+    for (const Spring& spring : {Spring{last, c, d, 4, 0.3f}, Spring{line, ground, d, 2, 0.7f}, Spring{weld, c, d, 3, 0.5f}}) {
+      SCOPED_TRACE(spring.joint);
+      b2Joint* joint = Joint(spring.joint);
+      float stiffness, damping;
+      (joint->GetType() == e_weldJoint ? b2AngularStiffness : b2LinearStiffness)(
+          stiffness, damping, spring.frequency, spring.ratio, BodyOf(spring.bodyA), BodyOf(spring.bodyB));
+      EXPECT_GT(stiffness, 0.0f);
+      EXPECT_EQ(StiffnessAndDamping(joint), std::make_pair(stiffness, damping));
+    }
+  };
+  Steps(1);
+  expectSprings();
+  zyr::SetSpritePhysicsMass(d, 10);  // mass data set
+  Steps(1);
+  expectSprings();
+  zyr::CalculateSpritePhysicsCOM(d);  // mass data from the shape again
+  Steps(1);
+  expectSprings();
+  EXPECT_EQ(TakeReports(), "");
 }
 
 TEST_F(Joints, ReactionsAreOverTheLastFrameTimeInVirtualUnits) {

@@ -157,8 +157,12 @@ void b2World::SetAutoClearForces(bool flag) {
   }
 }
 
+// Only awake bodies can hold a force: the library's force functions add nothing to sleeping or
+// non-dynamic bodies, and a body that falls asleep or changes its type drops its force. So the
+// force lines of resting bodies are not touched.
 void b2World::ClearForces() {
   for (b2Body* body = m_bodyList; body; body = body->GetNext()) {
+    if (!body->IsAwake()) continue;
     body->m_force.SetZero();
     body->m_torque = 0.0f;
   }

@@ -73,6 +73,8 @@ class b2World {
   int32 GetJointCount() const { return m_jointCount; }
   int32 GetContactCount() const { return m_contactManager.m_contactCount; }
   int32 GetProxyCount() const { return m_contactManager.m_broadPhase.GetProxyCount(); }
+  // Grows whenever a body's mass, inertia or centre of mass may have changed.
+  uint32 GetMassChanges() const { return m_massChanges; }
 
   void SetAllowSleeping(bool flag);
   bool GetAllowSleeping() const { return m_allowSleep; }
@@ -152,6 +154,9 @@ class b2World {
   bool m_subStepping = false;
   bool m_stepComplete = true;
   bool m_synchronizeAll = false;
+  // A sweep's alpha0 may be above 0: continuous collision advanced sweeps since they were reset.
+  bool m_sweepsAdvanced = false;
+  uint32 m_massChanges = 0;
 
   b2Profile m_profile = {};
 };

@@ -50,13 +50,18 @@ void b2World::Step(float dt, int32 velocityIterations, int32 positionIterations)
 
 // A body whose fixtures were last synchronised at the pose it still holds is skipped: moving its
 // proxies again would change nothing. The walk visits every body, so it also clears the island
-// flags that Solve's search and continuous collision start from and, before continuous collision
-// (beforeTOI), the sweeps' alpha0: neither reads those, and no walk of their own is needed.
+// flags that Solve's search and continuous collision start from: neither reads them, and no walk
+// of their own is needed. A flag is written only where it is set (mostly not, at the start of a
+// step), so that the lines of resting bodies stay clean. Before continuous collision (beforeTOI)
+// the sweeps' alpha0 go back to 0, which takes a walk only after continuous collision moved one.
 void b2World::SynchronizeAndFindContacts(bool beforeTOI) {
   b2Timer timer;
+  if (beforeTOI && m_sweepsAdvanced) {
+    for (b2Body* b = m_bodyList; b; b = b->m_next) b->m_sweep.alpha0 = 0.0f;
+    m_sweepsAdvanced = false;
+  }
   for (b2Body* b = m_bodyList; b; b = b->m_next) {
-    b->m_islandFlag = false;
-    if (beforeTOI) b->m_sweep.alpha0 = 0.0f;
+    if (b->m_islandFlag) b->m_islandFlag = false;
     // Most bodies of a large world sleep: the awake bit is tested first.
     if (!b->IsAwake() || b->m_type == b2_staticBody || !b->IsEnabled()) continue;
     if (b->m_fixturesSynced && !m_synchronizeAll && b2SamePose(b->m_syncedPose, b->m_xf, b->m_sweep)) continue;
@@ -274,6 +279,7 @@ void b2World::SolveTOI(const b2TimeStep& step) {
     b2Body* bB = minContact->GetFixtureB()->GetBody();
     const b2Sweep backupA = bA->m_sweep;
     const b2Sweep backupB = bB->m_sweep;
+    m_sweepsAdvanced = true;
     bA->Advance(minAlpha);
     bB->Advance(minAlpha);
     minContact->Update(listener);

@@ -1,6 +1,5 @@
 #include "physics2d/joints2d.h"
 
-#include <bit>
 #include <initializer_list>
 
 #include "box2d/box2d.h"
@@ -11,17 +10,17 @@
 namespace zyr {
 namespace {
 
-// The spring of a soft joint, by joint ID. The conversion to stiffness and damping also reads the
-// bodies' masses (or inertias), which it keeps: while those and the spring stay the same, the joint
-// already holds the result.
+// The spring of a soft joint, by joint ID. Its stiffness and damping follow from it and the bodies'
+// masses (or inertias): they are computed again only after a spring changed or a body of the world
+// changed its mass.
 struct JointSoftness {
   b2Joint* joint;
   float frequency;
   float dampingRatio;
-  bool applied;
-  uint32_t massBitsA, massBitsB;
 };
 cIdRegistry<JointSoftness> g_softness(1024);
+bool g_springsChanged = false;
+uint32_t g_massChangesApplied = 0;  // the world's count of mass changes when the springs were applied
 
 uint32_t IdOf(const b2Joint* joint) { return uint32_t(const_cast<b2Joint*>(joint)->GetUserData().pointer); }
 
@@ -72,34 +71,30 @@ void SetJointSoftness(b2Joint* joint, float frequency, float dampingRatio) {
   const uint32_t id = IdOf(joint);
   JointSoftness* softness = g_softness.GetItem(id);
   if (!softness) {
-    softness = new JointSoftness{joint, 0, 0, false, 0, 0};
+    softness = new JointSoftness{joint, 0, 0};
     g_softness.AddItem(softness, id);
   }
   softness->frequency = frequency;
   softness->dampingRatio = dampingRatio;
-  softness->applied = false;
+  g_springsChanged = true;
 }
 
 void ApplyJointSoftness() {
+  const uint32_t massChanges = g_pPhysicsWorld->GetMassChanges();
+  if (!g_springsChanged && massChanges == g_massChangesApplied) return;
+  g_springsChanged = false;
+  g_massChangesApplied = massChanges;
   for (JointSoftness* s = g_softness.GetFirst(); s; s = g_softness.GetNext()) {
     b2Joint* joint = s->joint;
     const b2Body* a = joint->GetBodyA();
     const b2Body* b = joint->GetBodyB();
-    const b2JointType type = joint->GetType();
-    const bool angular = type == e_weldJoint;
-    const uint32_t massBitsA = std::bit_cast<uint32_t>(angular ? a->GetInertia() : a->GetMass());
-    const uint32_t massBitsB = std::bit_cast<uint32_t>(angular ? b->GetInertia() : b->GetMass());
-    if (s->applied && massBitsA == s->massBitsA && massBitsB == s->massBitsB) continue;
-    s->applied = true;
-    s->massBitsA = massBitsA;
-    s->massBitsB = massBitsB;
     float stiffness = 0, damping = 0;
-    if (angular) {
+    if (joint->GetType() == e_weldJoint) {  // a weld joint's spring turns
       b2AngularStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
     } else {
       b2LinearStiffness(stiffness, damping, s->frequency, s->dampingRatio, a, b);
     }
-    switch (type) {
+    switch (joint->GetType()) {
       case e_distanceJoint:
         static_cast<b2DistanceJoint*>(joint)->SetStiffness(stiffness);
         static_cast<b2DistanceJoint*>(joint)->SetDamping(damping);
