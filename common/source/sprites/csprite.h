@@ -297,6 +297,8 @@ class alignas(64) cSprite {
   void SetName(const char* name) { m_sName.SetStr(name); }
   const ZYRString& GetName() const { return m_sName; }
   uint32_t GetSerial() const { return m_iSerial; }
+  // Grows by one whenever any sprite's depth changes.
+  static uint32_t GetDepthChanges() { return s_iDepthChanges; }
   uint32_t GetID() const { return m_iID; }
   void SetID(uint32_t id) { m_iID = id; }
   float GetX() const { return m_fX - m_fOffsetX; }  // top-left corner
@@ -469,6 +471,7 @@ class alignas(64) cSprite {
   static cSprite* s_pFirst;
   static cSprite* s_pLast;
   static uint32_t s_iSerialCounter;
+  static uint32_t s_iDepthChanges;
   static bool s_bCloneWarned;
 };
 
