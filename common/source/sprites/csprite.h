@@ -25,6 +25,7 @@ class Bone2D;
 class cFontImage;
 class cImage;
 class Skeleton2D;
+struct ScreenView;
 class ZYRShader;
 class ZYRShaderConstantValue;
 struct RendererPipeline;
@@ -286,10 +287,13 @@ class alignas(64) cSprite {
   float GetUserFloat(uint32_t index) const;
   const char* GetUserString(uint32_t index) const;
 
-  // Drawing (csprite_draw.cpp).
+  // Drawing (csprite_draw.cpp). A pass over many sprites reads the display once and hands the
+  // view to each.
   void BatchQuad(float* out);
+  void BatchQuad(float* out, const ScreenView& view);
   void Draw();
   bool GetInScreen() const;
+  bool GetInScreen(const ScreenView& view) const;
   // The list of every sprite, oldest first.
   static cSprite* GetFirstSprite() { return s_pFirst; }
   cSprite* GetNextSprite() const { return m_pNext; }
@@ -389,7 +393,7 @@ class alignas(64) cSprite {
   void ReleasePhysics();
   template <class T>
   static T* GrowUserArray(T*& values, uint32_t& count, uint32_t index);
-  void WriteCorners(float* out, uint32_t stride) const;
+  void WriteCorners(float* out, uint32_t stride, const ScreenView& view) const;
   void WriteUVs(float* out, uint32_t stride) const;
   void WriteColour(float* out, uint32_t stride) const;
   void UpdateSpriteConstants();
