@@ -1,9 +1,10 @@
 // The draw list against the recording renderer: batches keyed on shader, root image and the render
 // state bits that matter, the 12,001-quad limit, lone draws between batches, the depth order with
-// its ties, the passes behind and in front of the 3D depth, skipped sprites, the statistics, and a
-// steady state without allocations.
+// its ties, the passes behind and in front of the 3D depth (also after sprites moved between them),
+// skipped sprites, the statistics, and a steady state without allocations.
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #include "rendererselect.h"
@@ -147,6 +148,44 @@ TEST_F(DrawList, BackAndFrontPassesSplitAtThe3DDepth) {
   spriteMgr.DrawAll(zyr::global3DDepth, 1);
   EXPECT_EQ(DrawImages(), (std::vector<const cImage*>{back, front}));
   EXPECT_EQ(zyr::GetDrawListEntryCount(), 2);  // the front pass adds to the back pass
+}
+
+// The back pass of a frame finds a sprite that went behind the 3D depth since the last frame,
+// however it got there: its depth or z changed, or it joined the list with that depth.
+TEST_F(DrawList, TheBackPassFindsASpriteThatWentBehindSinceTheLastFrame) {
+  using Step = std::function<void(cSprite*)>;
+  const Step none = [](cSprite*) {};
+  const struct {
+    const char* name;
+    Step beforeFrame, afterFrame;
+  } cases[] = {
+      {"depth", none, [](cSprite* sprite) { sprite->SetDepth(5001); }},
+      {"z", none, [](cSprite* sprite) { sprite->SetZ(0.6f); }},
+      {"joined",
+       [](cSprite* sprite) {
+         spriteMgr.RemoveSprite(sprite);
+         sprite->SetDepth(5001);
+       },
+       [](cSprite* sprite) { spriteMgr.AddSprite(sprite); }},
+  };
+  for (const auto& [name, beforeFrame, afterFrame] : cases) {
+    SCOPED_TRACE(name);
+    cImage* front = Image(1, 1);
+    cImage* back = Image(1, 1);
+    Add(front);
+    cSprite* moved = Add(back);
+    beforeFrame(moved);
+    spriteMgr.DrawAll(zyr::global3DDepth, 2);
+    EXPECT_TRUE(renderer->Draws().empty());
+    spriteMgr.DrawAll(zyr::global3DDepth, 1);
+    renderer->ClearRecords();
+    afterFrame(moved);
+    spriteMgr.DrawAll(zyr::global3DDepth, 2);
+    EXPECT_EQ(DrawImages(), (std::vector<const cImage*>{back}));
+    spriteMgr.ClearAll();
+    sprites_.clear();
+    renderer->ClearRecords();
+  }
 }
 
 // A frame's count of sprites drawn covers the passes behind and in front of the 3D scene.

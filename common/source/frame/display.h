@@ -85,6 +85,17 @@ inline ScreenBounds ScreenBoundsOf(const DisplayState& d) {
           float(d.virtualHeight) + d.borderVirtualY};
 }
 
+// What placing sprites on the screen reads of the display: the view along both axes, the visible
+// area and the unit aspect, read once for a pass over many sprites.
+struct ScreenView {
+  ViewAxis toX, toY;
+  ScreenBounds screen;
+  float aspect;
+};
+inline ScreenView ScreenViewOf(const DisplayState& d) {
+  return {ViewAxisX(d), ViewAxisY(d), ScreenBoundsOf(d), d.physicsAspect};
+}
+
 // The display and the 2D lines round to the nearest whole value, halves to even (the
 // processor's default rounding mode).
 inline float Nearest(float value) { return std::nearbyint(value); }

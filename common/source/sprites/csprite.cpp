@@ -20,6 +20,7 @@ namespace zyr {
 cSprite* cSprite::s_pFirst = nullptr;
 cSprite* cSprite::s_pLast = nullptr;
 uint32_t cSprite::s_iSerialCounter = 0;
+uint32_t cSprite::s_iDepthChanges = 0;
 bool cSprite::s_bCloneWarned = false;
 
 uint32_t SpriteSerial(const cSprite* sprite) { return sprite->GetSerial(); }

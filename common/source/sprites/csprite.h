@@ -25,6 +25,7 @@ class Bone2D;
 class cFontImage;
 class cImage;
 class Skeleton2D;
+struct ScreenView;
 class ZYRShader;
 class ZYRShaderConstantValue;
 struct RendererPipeline;
@@ -286,10 +287,13 @@ class alignas(64) cSprite {
   float GetUserFloat(uint32_t index) const;
   const char* GetUserString(uint32_t index) const;
 
-  // Drawing (csprite_draw.cpp).
+  // Drawing (csprite_draw.cpp). A pass over many sprites reads the display once and hands the
+  // view to each.
   void BatchQuad(float* out);
+  void BatchQuad(float* out, const ScreenView& view);
   void Draw();
   bool GetInScreen() const;
+  bool GetInScreen(const ScreenView& view) const;
   // The list of every sprite, oldest first.
   static cSprite* GetFirstSprite() { return s_pFirst; }
   cSprite* GetNextSprite() const { return m_pNext; }
@@ -297,6 +301,8 @@ class alignas(64) cSprite {
   void SetName(const char* name) { m_sName.SetStr(name); }
   const ZYRString& GetName() const { return m_sName; }
   uint32_t GetSerial() const { return m_iSerial; }
+  // Grows by one whenever any sprite's depth changes.
+  static uint32_t GetDepthChanges() { return s_iDepthChanges; }
   uint32_t GetID() const { return m_iID; }
   void SetID(uint32_t id) { m_iID = id; }
   float GetX() const { return m_fX - m_fOffsetX; }  // top-left corner
@@ -387,7 +393,7 @@ class alignas(64) cSprite {
   void ReleasePhysics();
   template <class T>
   static T* GrowUserArray(T*& values, uint32_t& count, uint32_t index);
-  void WriteCorners(float* out, uint32_t stride) const;
+  void WriteCorners(float* out, uint32_t stride, const ScreenView& view) const;
   void WriteUVs(float* out, uint32_t stride) const;
   void WriteColour(float* out, uint32_t stride) const;
   void UpdateSpriteConstants();
@@ -469,6 +475,7 @@ class alignas(64) cSprite {
   static cSprite* s_pFirst;
   static cSprite* s_pLast;
   static uint32_t s_iSerialCounter;
+  static uint32_t s_iDepthChanges;
   static bool s_bCloneWarned;
 };
 

@@ -44,7 +44,7 @@ bool BuildSpriteVertexLayout(ZYRVertexLayout* layout, const ZYRShader* shader) {
   return missing;
 }
 
-void cSprite::WriteCorners(float* out, uint32_t stride) const {
+void cSprite::WriteCorners(float* out, uint32_t stride, const ScreenView& view) const {
   float x[4], y[4];
   if (m_fAngle == 0) {
     const float left = m_fX - m_fOffsetX, top = m_fY - m_fOffsetY;
@@ -56,7 +56,7 @@ void cSprite::WriteCorners(float* out, uint32_t stride) const {
     // Rotated in display proportions, so the sprite keeps its shape when units are not square.
     // A bone with kScaleAlongSprite scales the corners along the sprite's own axes first, so the
     // bone's matrix below does not shear a rotated sprite.
-    const float aspect = GetDisplayState().physicsAspect;
+    const float aspect = view.aspect;
     const float c = std::cos(m_fAngle), s = std::sin(m_fAngle);
     const bool alongSprite = m_pBone && (m_pBone->m_iFlags & Bone2D::kScaleAlongSprite);
     const float bx = alongSprite ? m_pBone->m_fWorldScaleX : 1, by = alongSprite ? m_pBone->m_fWorldScaleY : 1;
@@ -75,11 +75,9 @@ void cSprite::WriteCorners(float* out, uint32_t stride) const {
     }
   }
   if (m_iFlags & kSpriteInWorld) {
-    const DisplayState& display = GetDisplayState();
-    const ViewAxis toX = ViewAxisX(display), toY = ViewAxisY(display);
     for (int i = 0; i < 4; ++i) {
-      x[i] = toX(x[i]);
-      y[i] = toY(y[i]);
+      x[i] = view.toX(x[i]);
+      y[i] = view.toY(y[i]);
     }
   }
   if (m_iFlags & kSpriteSnap) {
@@ -134,14 +132,18 @@ void cSprite::WriteUVs(float* out, uint32_t stride) const {
   }
 }
 
-void cSprite::BatchQuad(float* out) {
+void cSprite::BatchQuad(float* out) { BatchQuad(out, ScreenViewOf(GetDisplayState())); }
+
+void cSprite::BatchQuad(float* out, const ScreenView& view) {
   if (!(m_iFlags & kSpriteVisible)) return;
-  WriteCorners(out, kSpriteVertexFloats);
+  WriteCorners(out, kSpriteVertexFloats, view);
   WriteColour(out, kSpriteVertexFloats);
   if (m_pImage) WriteUVs(out, kSpriteVertexFloats);
 }
 
-bool cSprite::GetInScreen() const {
+bool cSprite::GetInScreen() const { return GetInScreen(ScreenViewOf(GetDisplayState())); }
+
+bool cSprite::GetInScreen(const ScreenView& view) const {
   float r = m_fVisualRadius, x = m_fX, y = m_fY;
   if (const Bone2D* bone = m_pBone) {
     // A mirrored bone has a negative scale; the radius grows by its size either way.
@@ -150,13 +152,11 @@ bool cSprite::GetInScreen() const {
     y = bone->m_fC * m_fX + bone->m_fD * m_fY + bone->m_fWorldY;
   }
   float left = x + r, right = x - r, top = y + r, bottom = y - r;
-  const DisplayState& display = GetDisplayState();
   if (m_iFlags & kSpriteInWorld) {
-    const ViewAxis toX = ViewAxisX(display), toY = ViewAxisY(display);
-    left = toX(left), right = toX(right);
-    top = toY(top), bottom = toY(bottom);
+    left = view.toX(left), right = view.toX(right);
+    top = view.toY(top), bottom = view.toY(bottom);
   }
-  const ScreenBounds screen = ScreenBoundsOf(display);
+  const ScreenBounds& screen = view.screen;
   return !(left < screen.left || right > screen.right || top < screen.top || bottom > screen.bottom);
 }
 
@@ -186,14 +186,15 @@ void cSprite::UpdateSpriteConstants() {
 }
 
 void cSprite::Draw() {
-  if (!(m_iFlags & kSpriteVisible) || !GetInScreen()) return;
+  const ScreenView view = ScreenViewOf(GetDisplayState());
+  if (!(m_iFlags & kSpriteVisible) || !GetInScreen(view)) return;
   Renderer* renderer = GetRenderer();
   if (!renderer) return;
   if (!m_pVertices) {
     m_pVertices = new float[kBatchFloats]();
     m_iFlags |= kSpriteColourChanged;
   }
-  WriteCorners(m_pVertices, kSpriteVertexFloats);
+  WriteCorners(m_pVertices, kSpriteVertexFloats, view);
   if (m_iFlags & kSpriteColourChanged) {
     WriteColour(m_pVertices, kSpriteVertexFloats);
     m_iFlags &= ~kSpriteColourChanged;

@@ -139,11 +139,13 @@ void cSprite::SetDepth(int depth) {
   if (z == m_fZ) return;
   m_fZ = z;
   m_iDepth = depth;
+  ++s_iDepthChanges;
 }
 
 void cSprite::SetZ(float z) {
   m_fZ = z;
   m_iDepth = Round((z + 0.000001f) * 10000.0f);
+  ++s_iDepthChanges;
 }
 
 void cSprite::UpdateRadius() {

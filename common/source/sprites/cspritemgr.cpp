@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/prefetch.h"
+#include "frame/display.h"
 #include "images/cimage.h"
 #include "sprites/csprite.h"
 #include "renderer.h"
@@ -63,11 +64,11 @@ cSpriteMgrEntry* EntryAhead(cSpriteMgrEntry* entry, int steps) {
 }
 
 // An entry of the pass: in the depth range and, for a sprite, visible and on screen.
-bool Drawn(const cSpriteMgrEntry& entry, int depth, int depthLimit, int mode) {
+bool Drawn(const cSpriteMgrEntry& entry, int depth, int depthLimit, int mode, const ScreenView& view) {
   if ((mode == 1 && depth > depthLimit) || (mode == 2 && depth <= depthLimit)) return false;
   if (entry.type != cSpriteMgrEntry::kSprite) return true;
   const cSprite* sprite = static_cast<const cSprite*>(entry.item);
-  return sprite->GetVisible() && sprite->GetInScreen();
+  return sprite->GetVisible() && sprite->GetInScreen(view);
 }
 
 // The render-state bits that decide whether two sprites can share a draw: depth bits count only
@@ -113,6 +114,7 @@ void cSpriteMgrEx::AddEntry(cSpriteMgrEntry* entry) {
     delete entry;
     return;
   }
+  ++m_iListChanges;
   if (entry->type != cSpriteMgrEntry::kSprite) {
     entry->next = m_pHead;
     if (m_pHead) m_pHead->prev = entry;
@@ -144,6 +146,7 @@ void cSpriteMgrEx::AddOther(uint32_t type, void* item) {
 }
 
 void cSpriteMgrEx::Unlink(cSpriteMgrEntry* entry) {
+  ++m_iListChanges;
   if (entry->prev) entry->prev->next = entry->next;
   else m_pHead = entry->next;
   if (entry->next) entry->next->prev = entry->prev;
@@ -286,20 +289,32 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   if (!GetRenderer()) return;
   if (mode != 1) m_iQuadsBatched = m_iBatchesDrawn = m_iEntriesDrawn = 0;
 
-  // One walk over the list tests each entry once and fills the sort array.
+  // One walk over the list tests each entry once and fills the sort array. Sprites follow every
+  // other entry, so a pass behind a depth that no sprite reaches stops at the first sprite.
+  const bool skipSprites = mode == 2 && m_iDeepestListChanges == m_iListChanges &&
+                           m_iDeepestDepthChanges == cSprite::GetDepthChanges() && m_iDeepestSprite <= depthLimit;
+  const ScreenView view = ScreenViewOf(GetDisplayState());
   const int capacityBefore = m_iSortCapacity;
-  int count = 0, sprites = 0;
+  int count = 0, sprites = 0, deepest = INT_MIN;
   cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem);
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
+    const bool sprite = entry->type == cSpriteMgrEntry::kSprite;
+    if (sprite && skipSprites) break;
     if (ahead) {
       PrefetchLines(ahead->item, 1);
       ahead = ahead->next;
     }
     const int depth = DepthOf(*entry);
-    if (!Drawn(*entry, depth, depthLimit, mode)) continue;
+    if (sprite) deepest = std::max(deepest, depth);
+    if (!Drawn(*entry, depth, depthLimit, mode, view)) continue;
     if (count == m_iSortCapacity) ResizeSort(std::max(16, count * 2), count);
     m_pSort[count++] = {uint32_t(depth) ^ 0x80000000u, entry->type, entry->item};
-    if (entry->type == cSpriteMgrEntry::kSprite) ++sprites;
+    if (sprite) ++sprites;
+  }
+  if (!skipSprites) {
+    m_iDeepestSprite = deepest;
+    m_iDeepestListChanges = m_iListChanges;
+    m_iDeepestDepthChanges = cSprite::GetDepthChanges();
   }
   if (!count) return;
   FitSort(count, capacityBefore);
@@ -336,7 +351,7 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
       m_batchLayout.primitive = kPrimitiveTriangleList;
       m_batchState = sprite->GetRenderState();
     }
-    sprite->BatchQuad(m_pQuads + size_t(quads) * cSprite::kBatchFloats);
+    sprite->BatchQuad(m_pQuads + size_t(quads) * cSprite::kBatchFloats, view);
     ++quads;
   }
   if (quads) Flush(quads);

@@ -5,6 +5,7 @@
 // draw. The list owns its entries, never the items. Main thread only.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -127,6 +128,12 @@ class cSpriteMgrEx {
   int m_iQuadsBatched = 0;
   int m_iBatchesDrawn = 0;
   int m_iEntriesDrawn = 0;
+  // The deepest sprite of the last walk that saw every sprite, valid while no entry came or went
+  // and no sprite changed depth since.
+  uint32_t m_iListChanges = 0;
+  int m_iDeepestSprite = INT_MIN;  // an empty list has none
+  uint32_t m_iDeepestListChanges = 0;
+  uint32_t m_iDeepestDepthChanges = 0;
   // The batch being assembled.
   ZYRShader* m_pBatchShader = nullptr;
   cImage* m_pBatchImage = nullptr;

@@ -66,11 +66,12 @@ void cText::DrawPass(cImage* root, bool& pipelineBound) {
   bool constantsBound = false;
   const uint32_t n = std::min(m_sText.GetLength(), m_iCapacity);
   uint32_t quads = 0;
+  const ScreenView view = ScreenViewOf(GetDisplayState());
   for (uint32_t k = 0; k < n; ++k) {
     cSprite* sprite = m_pSprites[k];
     cImage* image = sprite->GetImage();
-    if (!image || image->GetRoot() != root || !sprite->GetVisible() || !sprite->GetInScreen()) continue;
-    sprite->BatchQuad(m_pVertices + size_t(quads) * cSprite::kBatchFloats);
+    if (!image || image->GetRoot() != root || !sprite->GetVisible() || !sprite->GetInScreen(view)) continue;
+    sprite->BatchQuad(m_pVertices + size_t(quads) * cSprite::kBatchFloats, view);
     if (++quads > kFlushQuads) {
       Flush(quads, pipelineBound, constantsBound);
       quads = 0;
