@@ -3,6 +3,8 @@
 #include "zyr.h"
 #include "core/zyrstring.h"
 
+#include <winapi/host.h>
+
 using namespace winapi;
 
 namespace zyr {
@@ -50,6 +52,7 @@ void debugConsolePrint(const char* text) {
 }
 
 int WinMain(ShellApp& app) {
+  host::KeepHeapBetweenFrames();
   ShellState& shell = Shell();
   shell.app = &app;
   const ShellStartup startup = app.Startup();

@@ -8,4 +8,7 @@ namespace winapi::host {
 // The running kernel's release (uname -r), such as "6.1.0-13-amd64"; empty when unknown.
 std::string KernelRelease();
 
+// Sets the allocator to keep a frame's large blocks for the next frame; called first at start-up.
+void KeepHeapBetweenFrames();
+
 }  // namespace winapi::host
