@@ -502,6 +502,19 @@ TEST_F(JsonReader, ALargeTreeKeepsEveryValueAndOutlivesItsRootInPieces) {
   EXPECT_EQ(Text(As<JSONString>(As<JSONObject>(last.get())->GetElement("k"))->m_sValue), "v29999");
 }
 
+// A text too long for the parse's blocks takes memory of its own; the texts around it stay.
+TEST_F(JsonReader, ATextLongerThanABlockLeavesItsNeighboursWhole) {
+  const std::string longText(100000, 'x');
+  const Tree tree = Parse("[\"before\", \"" + longText + "\", {\"after\": \"end\"}, \"last\"]");
+  auto* array = As<JSONArray>(tree.get());
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(array->m_iNumElements, 4u);
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(0))->m_sValue), "before");
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(1))->m_sValue), longText);
+  EXPECT_EQ(Text(As<JSONString>(As<JSONObject>(array->GetElement(2))->GetElement("after"))->m_sValue), "end");
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(3))->m_sValue), "last");
+}
+
 // Objects that each hold a number and a text of i * step, for i = 0 .. count - 1: a tree of some
 // MiB, beyond what the heap gives a parse.
 std::string SteppedDocument(int count, int step) {

@@ -63,22 +63,23 @@ void FreeBlock(Block* block) {
 
 }  // namespace
 
-void* JSONArena::CutFromNewBlock(size_t bytes) {
+void* JSONArena::CutFromNewBlock(Room& room, size_t bytes) {
   if (bytes > kBlockBytes - sizeof(Block)) {
-    // An oversized piece gets a block of its own; the current block stays current.
+    // An oversized piece or text gets a block of its own; the rooms stay as they are.
     m_pBlocks = NewBlock(this, sizeof(Block) + bytes, m_pBlocks);
     return m_pBlocks + 1;
   }
-  if (m_pEnd == m_pAllocationEnd) {
+  if (m_pAllocationNext == m_pAllocationEnd) {
     m_pBlocks = NewBlock(this, m_iAllocationBytes, m_pBlocks);
-    m_pEnd = reinterpret_cast<char*>(m_pBlocks);
-    m_pAllocationEnd = m_pEnd + m_iAllocationBytes;
+    m_pAllocationNext = reinterpret_cast<char*>(m_pBlocks);
+    m_pAllocationEnd = m_pAllocationNext + m_iAllocationBytes;
     if (m_iAllocationBytes < kMostAllocationBytes) m_iAllocationBytes *= 2;
   }
-  auto* block = reinterpret_cast<Block*>(m_pEnd);
+  auto* block = reinterpret_cast<Block*>(m_pAllocationNext);
   block->arena = this;
-  m_pNext = reinterpret_cast<char*>(block + 1) + bytes;
-  m_pEnd += kBlockBytes;
+  m_pAllocationNext += kBlockBytes;
+  room.next = reinterpret_cast<char*>(block + 1) + bytes;
+  room.end = m_pAllocationNext;
   return block + 1;
 }
 
