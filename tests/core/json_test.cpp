@@ -1,6 +1,6 @@
 // The JSON reader: the trees it builds, its leniency between values, the one error each bad
-// text reports, the nesting bound, that nothing of a failed parse survives, and that a subtree
-// taken out of a tree outlives it.
+// text reports, the nesting bound, that nothing of a failed parse survives, that a subtree taken
+// out of a tree outlives it, and that parses reusing a deleted tree's memory build correct trees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -499,6 +500,72 @@ TEST_F(JsonReader, ALargeTreeKeepsEveryValueAndOutlivesItsRootInPieces) {
   for (int i = 0; i < kNumbers; i += 997)
     EXPECT_EQ(As<JSONNumber>(As<JSONArray>(numbers.get())->GetElement(i))->m_iValue, i) << i;
   EXPECT_EQ(Text(As<JSONString>(As<JSONObject>(last.get())->GetElement("k"))->m_sValue), "v29999");
+}
+
+// A text too long for the parse's blocks takes memory of its own; the texts around it stay.
+TEST_F(JsonReader, ATextLongerThanABlockLeavesItsNeighboursWhole) {
+  const std::string longText(100000, 'x');
+  const Tree tree = Parse("[\"before\", \"" + longText + "\", {\"after\": \"end\"}, \"last\"]");
+  auto* array = As<JSONArray>(tree.get());
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(array->m_iNumElements, 4u);
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(0))->m_sValue), "before");
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(1))->m_sValue), longText);
+  EXPECT_EQ(Text(As<JSONString>(As<JSONObject>(array->GetElement(2))->GetElement("after"))->m_sValue), "end");
+  EXPECT_EQ(Text(As<JSONString>(array->GetElement(3))->m_sValue), "last");
+}
+
+// Objects that each hold a number and a text of i * step, for i = 0 .. count - 1: a tree of some
+// MiB, beyond what the heap gives a parse.
+std::string SteppedDocument(int count, int step) {
+  std::string document = "[";
+  for (int i = 0; i < count; ++i) {
+    const std::string value = std::to_string(i * step);
+    document += (i ? ",{\"n\": " : "{\"n\": ") + value + ", \"s\": \"t" + value + "\"}";
+  }
+  return document + "]";
+}
+
+// The first value that differs from SteppedDocument(count, step)'s, or "" when none does.
+std::string SteppedMismatch(JSONElement* tree, int count, int step) {
+  auto* array = As<JSONArray>(tree);
+  if (!array || array->m_iNumElements != uint32_t(count)) return "the array";
+  for (int i = 0; i < count; ++i) {
+    auto* object = As<JSONObject>(array->GetElement(i));
+    auto* number = object ? As<JSONNumber>(object->GetElement("n")) : nullptr;
+    auto* text = object ? As<JSONString>(object->GetElement("s")) : nullptr;
+    if (!number || !text || number->m_iValue != i * step || Text(text->m_sValue) != "t" + std::to_string(i * step))
+      return "element " + std::to_string(i);
+  }
+  return "";
+}
+
+// A deleted tree's memory is kept for the next parses, holding the old tree's bytes until they
+// are written again.
+TEST_F(JsonReader, ParsesAfterALargeTreeIsDeletedBuildTheirOwnTrees) {
+  constexpr int kCount = 60000;
+  for (const int step : {1, -3, 7}) {
+    const Tree tree = Parse(SteppedDocument(kCount, step));
+    EXPECT_EQ(SteppedMismatch(tree.get(), kCount, step), "") << step;
+  }
+}
+
+// Trees of parses on several threads come from, and go back to, memory the threads share.
+TEST_F(JsonReader, LargeTreesParseAndGoOnSeveralThreadsAtOnce) {
+  constexpr int kCount = 30000;
+  std::vector<std::string> mismatches(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &mismatches] {
+      for (int round = 0; round < 3 && mismatches[t].empty(); ++round) {
+        const int step = t * 3 + round + 1;
+        const Tree tree(JSONElement::ParseJSON(SteppedDocument(kCount, step).c_str()));
+        mismatches[t] = SteppedMismatch(tree.get(), kCount, step);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t) EXPECT_EQ(mismatches[t], "") << "thread " << t;
 }
 
 // Names and string values keep their texts in the parse's memory; a caller may still edit them

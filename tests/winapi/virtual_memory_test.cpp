@@ -1,4 +1,4 @@
-// Virtual memory: large-page regions, the calls' checks, release.
+// Virtual memory: large-page regions, the calls' checks, reset, release.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,12 +42,32 @@ TEST(VirtualMemory, RefusesWhatTheLayerDoesNotDo) {
       {"release as a type", nullptr, pageBytes, kCommitReserve | MEM_RELEASE, PAGE_READWRITE},
       {"read-only", nullptr, pageBytes, kCommitReserve, 0x02},
       {"a chosen address", &somewhere, pageBytes, kCommitReserve, PAGE_READWRITE},
+      {"reset of no region", &somewhere, pageBytes, MEM_RESET, PAGE_READWRITE},
+      {"reset without an address", nullptr, pageBytes, MEM_RESET, PAGE_READWRITE},
   };
   for (const Case& c : cases) {
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(VirtualAlloc(c.address, c.size, c.type, c.protect), nullptr) << c.what;
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << c.what;
   }
+}
+
+// A reset region stays the caller's: written again, it holds what was written.
+TEST(VirtualMemory, ResetRegionStaysWritableUpToItsSize) {
+  const SIZE_T pageBytes = GetLargePageMinimum();
+  auto* region = static_cast<unsigned char*>(
+      VirtualAlloc(nullptr, 2 * pageBytes, kCommitReserve | MEM_LARGE_PAGES, PAGE_READWRITE));
+  ASSERT_NE(region, nullptr);
+  std::memset(region, 0xA5, 2 * pageBytes);
+  EXPECT_EQ(VirtualAlloc(region, 2 * pageBytes + 1, MEM_RESET, PAGE_READWRITE), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(VirtualAlloc(region, pageBytes + 1, MEM_RESET, PAGE_READWRITE), region);
+  EXPECT_EQ(VirtualAlloc(region, 2 * pageBytes, MEM_RESET, PAGE_READWRITE), region);
+  std::memset(region, 0x5A, 2 * pageBytes);
+  EXPECT_EQ(region[0], 0x5A);
+  EXPECT_EQ(region[2 * pageBytes - 1], 0x5A);
+  EXPECT_TRUE(VirtualFree(region, 0, MEM_RELEASE));
+  EXPECT_EQ(VirtualAlloc(region, pageBytes, MEM_RESET, PAGE_READWRITE), nullptr);
 }
 
 TEST(VirtualMemory, ReleaseFreesTheWholeRegionOnce) {

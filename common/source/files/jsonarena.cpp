@@ -5,16 +5,21 @@
 
 #include <winapi/winapi_kernel.h>
 
+#include "files/jsonregioncache.h"
+
 namespace zyr {
 
 // Blocks are cut from allocations of one block, then two, doubling up to 16 MiB, so that a small
 // document takes little memory and a large one few allocations. The C library aligns the small
 // ones at the cost of at most one block's room. From 2 MiB on, an allocation is a region of large
 // pages of its own (aligned to a huge page and advised to be backed by huge pages), so that a large
-// tree's fresh memory faults in 2 MiB at a time instead of 4 KiB.
+// tree's fresh memory faults in 2 MiB at a time instead of 4 KiB. A tree gives its regions to a
+// cache that keeps up to 128 MiB of them for the next parses, so that parsing large documents
+// one after another does not fault and zero the same amount of fresh memory each time.
 constexpr size_t kBlockBytes = JSONArena::kBlockBytes;
 constexpr size_t kHugePageBytes = 2 * 1024 * 1024;
 constexpr size_t kMostAllocationBytes = 16 * 1024 * 1024;
+constexpr size_t kMostKeptBytes = 128 * 1024 * 1024;
 constexpr std::align_val_t kBlockAlignment{kBlockBytes};
 static_assert(sizeof(JSONArena::Block) % 8 == 0, "pieces stay 8-byte aligned");
 
@@ -22,10 +27,17 @@ namespace {
 
 using Block = JSONArena::Block;
 
+constinit JSONRegionCache keptRegions(kMostKeptBytes);
+
 // A large-page region's size is a whole number of large pages.
-void* TakeLargePages(size_t bytes) {
+size_t RegionBytes(size_t bytes) {
   const size_t pageBytes = winapi::GetLargePageMinimum();
-  void* region = winapi::VirtualAlloc(nullptr, (bytes + pageBytes - 1) / pageBytes * pageBytes,
+  return (bytes + pageBytes - 1) / pageBytes * pageBytes;
+}
+
+void* TakeLargePages(size_t bytes) {
+  if (void* region = keptRegions.Take(RegionBytes(bytes))) return region;
+  void* region = winapi::VirtualAlloc(nullptr, RegionBytes(bytes),
                                       winapi::MEM_COMMIT | winapi::MEM_RESERVE | winapi::MEM_LARGE_PAGES,
                                       winapi::PAGE_READWRITE);
   if (!region) throw std::bad_alloc();
@@ -45,28 +57,29 @@ Block* NewBlock(JSONArena* arena, size_t bytes, Block* next) {
 void FreeBlock(Block* block) {
   if (block->bytes < kHugePageBytes)
     ::operator delete(block, kBlockAlignment);
-  else
+  else if (!keptRegions.Keep(block, RegionBytes(block->bytes)))
     winapi::VirtualFree(block, 0, winapi::MEM_RELEASE);
 }
 
 }  // namespace
 
-void* JSONArena::CutFromNewBlock(size_t bytes) {
+void* JSONArena::CutFromNewBlock(Room& room, size_t bytes) {
   if (bytes > kBlockBytes - sizeof(Block)) {
-    // An oversized piece gets a block of its own; the current block stays current.
+    // An oversized piece or text gets a block of its own; the rooms stay as they are.
     m_pBlocks = NewBlock(this, sizeof(Block) + bytes, m_pBlocks);
     return m_pBlocks + 1;
   }
-  if (m_pEnd == m_pAllocationEnd) {
+  if (m_pAllocationNext == m_pAllocationEnd) {
     m_pBlocks = NewBlock(this, m_iAllocationBytes, m_pBlocks);
-    m_pEnd = reinterpret_cast<char*>(m_pBlocks);
-    m_pAllocationEnd = m_pEnd + m_iAllocationBytes;
+    m_pAllocationNext = reinterpret_cast<char*>(m_pBlocks);
+    m_pAllocationEnd = m_pAllocationNext + m_iAllocationBytes;
     if (m_iAllocationBytes < kMostAllocationBytes) m_iAllocationBytes *= 2;
   }
-  auto* block = reinterpret_cast<Block*>(m_pEnd);
+  auto* block = reinterpret_cast<Block*>(m_pAllocationNext);
   block->arena = this;
-  m_pNext = reinterpret_cast<char*>(block + 1) + bytes;
-  m_pEnd += kBlockBytes;
+  m_pAllocationNext += kBlockBytes;
+  room.next = reinterpret_cast<char*>(block + 1) + bytes;
+  room.end = m_pAllocationNext;
   return block + 1;
 }
 

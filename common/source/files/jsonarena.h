@@ -1,9 +1,10 @@
 // Memory for the JSON reader's trees. While a parse runs, its elements, key pairs and their
 // arrays are cut from one arena of large blocks instead of one heap block each; every piece
 // keeps the arena counted, and the arena goes with its last piece. The texts of a parse come from
-// its arena too, uncounted, held by the piece that owns them. So a tree is still deleted
-// element by element, and a subtree may outlive its root. Memory taken outside a parse comes
-// from the heap. A tree's pieces are freed by one thread at a time, as for any tree.
+// its arena too, uncounted, held by the piece that owns them, packed in blocks of their own
+// without the pieces' 8-byte alignment, which would nearly double their bytes. So a tree is
+// still deleted element by element, and a subtree may outlive its root. Memory taken outside a
+// parse comes from the heap. A tree's pieces are freed by one thread at a time, as for any tree.
 #pragma once
 
 #include <cstddef>
@@ -27,18 +28,13 @@ class JSONArena {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(piece) & ~uintptr_t(kBlockBytes - 1));
   }
 
-  // Memory that lasts until the arena goes.
-  void* Cut(size_t bytes) {
-    if (bytes > size_t(m_pEnd - m_pNext)) return CutFromNewBlock(bytes);
-    void* piece = m_pNext;
-    m_pNext += bytes;
-    return piece;
-  }
   // Memory that holds the arena until it is released.
   void* Take(size_t bytes) {
     ++m_iPieces;
-    return Cut(bytes);
+    return Cut(m_pieces, bytes);
   }
+  // Room for a text, which lasts until the arena goes.
+  char* CutText(size_t bytes) { return static_cast<char*>(Cut(m_texts, bytes)); }
   void Hold() { ++m_iPieces; }
   // Frees the arena when nothing holds it any more.
   void Release(size_t pieces) {
@@ -47,13 +43,26 @@ class JSONArena {
   }
 
  private:
-  void* CutFromNewBlock(size_t bytes);
+  // The room left in the block that pieces, or texts, are cut from.
+  struct Room {
+    char* next = nullptr;
+    char* end = nullptr;
+  };
+
+  void* Cut(Room& room, size_t bytes) {
+    if (bytes > size_t(room.end - room.next)) return CutFromNewBlock(room, bytes);
+    void* piece = room.next;
+    room.next += bytes;
+    return piece;
+  }
+  void* CutFromNewBlock(Room& room, size_t bytes);
   void Free();
 
   Block* m_pBlocks = nullptr;  // the allocations, last first
-  char* m_pNext = nullptr;
-  char* m_pEnd = nullptr;  // of the current block
-  char* m_pAllocationEnd = nullptr;  // of the allocation the current block was cut from
+  Room m_pieces;
+  Room m_texts;
+  char* m_pAllocationNext = nullptr;  // where the next block is cut
+  char* m_pAllocationEnd = nullptr;
   size_t m_iAllocationBytes = kBlockBytes;  // of the next allocation
   size_t m_iPieces = 0;
 };
@@ -119,8 +128,6 @@ inline void FreeJSONMemory(void* memory) { JSONPieceFreer().Free(memory); }
 
 // Room for a text of the parse running on this thread (null when none runs). It is not freed
 // on its own: it lasts as long as the arena, which the piece owning the text keeps.
-inline char* TakeJSONText(size_t bytes) {
-  return t_pJSONArena ? static_cast<char*>(t_pJSONArena->Cut((bytes + 7) / 8 * 8)) : nullptr;
-}
+inline char* TakeJSONText(size_t bytes) { return t_pJSONArena ? t_pJSONArena->CutText(bytes) : nullptr; }
 
 }  // namespace zyr

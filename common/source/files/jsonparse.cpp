@@ -108,22 +108,33 @@ float DecimalToFloat(uint64_t digits, int places) {
 // them (at most 9 digits without one, which fit an int), and then the number's end. Sets the
 // number's values as atof and atoi give them and returns the end, or null for any other form,
 // leaving the number as it was.
+// Appends the decimal digits at p to digits, two a step; returns the first other character.
+const char* ReadDigits(const char* p, uint64_t& digits) {
+  for (;; p += 2) {
+    const unsigned first = unsigned(uint8_t(p[0])) - '0';
+    if (first > 9) return p;
+    // p[0] is a digit, not the text's end, so p[1] is still in the text.
+    const unsigned second = unsigned(uint8_t(p[1])) - '0';
+    if (second > 9) {
+      digits = digits * 10 + first;
+      return p + 1;
+    }
+    digits = digits * 100 + first * 10 + second;
+  }
+}
+
 const char* ReadShortDecimal(const char* p, JSONNumber& number) {
   const bool negative = *p == '-';
   p += negative;
   uint64_t digits = 0;
-  int count = 0;
+  const char* start = p;
+  p = ReadDigits(p, digits);
   const char* point = nullptr;
-  for (;; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      digits = digits * 10 + uint64_t(*p - '0');
-      ++count;
-    } else if (*p == '.' && !point && count) {
-      point = p;
-    } else {
-      break;
-    }
+  if (*p == '.' && p != start) {
+    point = p;
+    p = ReadDigits(p + 1, digits);
   }
+  const int count = int(p - start) - (point != nullptr);
   const bool digitAfterPoint = !point || point + 1 != p;
   if (count == 0 || count > (point ? 15 : 9) || !digitAfterPoint) return nullptr;
   if (ClassifyNumberChar(*p) != NumberChar::kEnd) return nullptr;

@@ -78,9 +78,14 @@ HGLOBAL GlobalFree(HGLOBAL memory);
 // aligned to GetLargePageMinimum(), its size must be a multiple of it (else 87), and the system
 // is advised to back it with huge pages, which it may decline. Other addresses, types and
 // protections fail with 87; a region that cannot be mapped with 8.
+// MEM_RESET of a region, from its start (the address VirtualAlloc returned) over at most its size,
+// with any protection: the contents are no longer needed, and the system takes the pages back
+// only when it runs short of memory. Until then they stay mapped, so writing them again costs no
+// fault; a page read before it is written holds its old bytes or zeros. Returns the address.
 inline constexpr DWORD MEM_COMMIT = 0x00001000;
 inline constexpr DWORD MEM_RESERVE = 0x00002000;
 inline constexpr DWORD MEM_RELEASE = 0x00008000;
+inline constexpr DWORD MEM_RESET = 0x00080000;
 inline constexpr DWORD MEM_LARGE_PAGES = 0x20000000;
 inline constexpr DWORD PAGE_READWRITE = 0x04;
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);

@@ -32,17 +32,39 @@ char* MapAlignedToLargePages(SIZE_T bytes) {
   return aligned;
 }
 
+SIZE_T PageRoundUp(SIZE_T bytes) {
+  const SIZE_T pageBytes = SIZE_T(sysconf(_SC_PAGESIZE));
+  return (bytes + pageBytes - 1) / pageBytes * pageBytes;
+}
+
+// The pages are freed lazily: a huge page covered whole stays whole.
+LPVOID Reset(LPVOID address, SIZE_T size) {
+  {
+    std::lock_guard lock(regionMutex);
+    const auto region = regionBytes.find(address);
+    if (size == 0 || region == regionBytes.end() || size > region->second) {
+      FailWith(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+  }
+  if (madvise(address, PageRoundUp(size), MADV_FREE) != 0) {
+    FailWith(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return address;
+}
+
 }  // namespace
 
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
+  if (allocationType == MEM_RESET) return Reset(address, size);
   const bool largePages = allocationType & MEM_LARGE_PAGES;
   if (address || size == 0 || (allocationType & ~MEM_LARGE_PAGES) != (MEM_COMMIT | MEM_RESERVE) ||
       protect != PAGE_READWRITE || (largePages && size % kLargePageBytes != 0)) {
     FailWith(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  const SIZE_T pageBytes = SIZE_T(sysconf(_SC_PAGESIZE));
-  const SIZE_T bytes = (size + pageBytes - 1) / pageBytes * pageBytes;
+  const SIZE_T bytes = PageRoundUp(size);
   char* region = nullptr;
   if (largePages) {
     region = MapAlignedToLargePages(bytes);
