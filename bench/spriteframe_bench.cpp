@@ -97,7 +97,6 @@ void Frame(benchmark::State& state) {
     bounce.Step();
     state.ResumeTiming();
   }
-  state.counters["batches"] = zyr::GetDrawListBatchCount();
   zyr::DeleteAllSprites();
   zyr::imageRegistry.ClearAll();
   zyr::spriteMgr.ClearAll();
