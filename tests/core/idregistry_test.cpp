@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -169,6 +170,49 @@ TEST(IdRegistry, NullItemsReadAsAbsent) {
   Registry onlyNull(2);
   onlyNull.AddItem(nullptr, 3);
   EXPECT_EQ(onlyNull.GetFirst(), nullptr);
+}
+
+// Nodes live in blocks and freed ones are reused: through growth, random removals and re-adds,
+// emptying and refilling, every key present finds its item and every removed one finds none.
+TEST(IdRegistry, KeysStayFoundThroughRemovalReuseAndEmptying) {
+  std::mt19937 random(3);
+  Registry registry(64);
+  std::vector<uint32_t> items(3000);
+  std::map<uint32_t, uint32_t*> present;
+  auto check = [&] {
+    ASSERT_EQ(registry.GetItemCount(), present.size());
+    for (uint32_t id = 1; id <= items.size(); ++id)
+      ASSERT_EQ(registry.GetItem(id), present.count(id) ? present[id] : nullptr) << "ID " << id;
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (uint32_t i = 0; i < items.size(); ++i) {
+      registry.AddItem(&items[i], i + 1);
+      present[i + 1] = &items[i];
+    }
+    check();
+    for (int step = 0; step < 4000; ++step) {
+      const uint32_t id = uint32_t(random() % items.size()) + 1;
+      if (present.count(id)) {
+        EXPECT_EQ(registry.RemoveItem(id), present[id]);
+        present.erase(id);
+      } else {
+        registry.AddItem(&items[id - 1], id);
+        present[id] = &items[id - 1];
+      }
+    }
+    check();
+    if (round == 1) {
+      registry.ClearAll();
+    } else {
+      for (const auto& [id, item] : present) EXPECT_EQ(registry.RemoveItem(id), item);
+    }
+    present.clear();
+    check();
+  }
+  cIdRegistry<uint32_t> named(8);
+  for (uint32_t i = 0; i < 50; ++i) named.AddItem(&items[i], std::to_string(i).c_str());
+  for (uint32_t i = 0; i < 50; i += 2) EXPECT_EQ(named.RemoveItem(std::to_string(i).c_str()), &items[i]);
+  for (uint32_t i = 0; i < 50; ++i) EXPECT_EQ(named.GetItem(std::to_string(i).c_str()), i % 2 ? &items[i] : nullptr);
 }
 
 // Iteration order: bucket 0 upward, each chain newest first; the same again after ClearAll.

@@ -3,9 +3,11 @@
 // copies or deletes the objects.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace zyr {
 
@@ -33,7 +35,9 @@ inline uint32_t RegistryHash(const char* key, uint32_t& length) {
 }
 
 // The bucket array shared by cIdRegistry and cNameRegistry. Node is a struct with the fields
-// name (owned key copy or null), next and nameLength.
+// name (owned key copy or null), next and nameLength. Nodes are made side by side in blocks of
+// the table's own, so looking up IDs registered in order reads memory in order; a freed node is
+// reused first, and the blocks go when the last node does.
 template <class Node>
 class cRegistryBuckets {
  public:
@@ -52,6 +56,22 @@ class cRegistryBuckets {
   uint32_t ItemCount() const { return m_iItemCount; }
   uint32_t BucketOf(uint32_t key) const { return RegistryBucket(key, m_iShift); }
   Node* Head(uint32_t bucket) const { return m_pHeads[bucket]; }
+
+  // A zeroed node, not yet in a chain.
+  Node* NewNode() {
+    Node* node = m_pFree;
+    if (node) {
+      m_pFree = node->next;
+    } else {
+      if (!m_pBlock || m_iBlockUsed == m_pBlock->capacity) {
+        const uint32_t capacity = m_pBlock ? std::min(m_pBlock->capacity * 2, kMaxBlockNodes) : kFirstBlockNodes;
+        m_pBlock = new (::operator new(sizeof(Block) + sizeof(Node) * capacity)) Block{m_pBlock, capacity};
+        m_iBlockUsed = 0;
+      }
+      node = reinterpret_cast<Node*>(m_pBlock + 1) + m_iBlockUsed++;
+    }
+    return new (node) Node{};
+  }
 
   void Push(Node* node, uint32_t bucket) {
     node->next = m_pHeads[bucket];
@@ -81,7 +101,7 @@ class cRegistryBuckets {
   Node* AddNamed(const char* key) {
     uint32_t length;
     const uint32_t bucket = BucketOf(RegistryHash(key, length));
-    Node* node = new Node{};
+    Node* node = NewNode();
     node->name = new char[size_t(length) + 1];
     std::memcpy(node->name, key, size_t(length) + 1);
     node->nameLength = length;
@@ -95,31 +115,50 @@ class cRegistryBuckets {
     *link = node->next;
     --m_iItemCount;
     Free(node);
+    if (!m_iItemCount) FreeBlocks();
   }
 
   void Clear() {
     if (!m_iItemCount) return;
     for (uint32_t b = 0; b < m_iBucketCount; ++b) {
-      for (Node* node = m_pHeads[b]; node;) {
-        Node* next = node->next;
-        Free(node);
-        node = next;
-      }
+      for (Node* node = m_pHeads[b]; node; node = node->next) delete[] node->name;
       m_pHeads[b] = nullptr;
     }
     m_iItemCount = 0;
+    FreeBlocks();
   }
 
  private:
-  static void Free(Node* node) {
+  static constexpr uint32_t kFirstBlockNodes = 8;
+  static constexpr uint32_t kMaxBlockNodes = 1024;
+  // A block's header; its nodes follow it.
+  struct alignas(Node) Block {
+    Block* next;
+    uint32_t capacity;
+  };
+
+  void Free(Node* node) {
     delete[] node->name;
-    delete node;
+    node->next = m_pFree;
+    m_pFree = node;
+  }
+
+  void FreeBlocks() {
+    while (Block* block = m_pBlock) {
+      m_pBlock = block->next;
+      ::operator delete(block);
+    }
+    m_pFree = nullptr;
+    m_iBlockUsed = 0;
   }
 
   uint32_t m_iBucketCount;
   uint32_t m_iShift;
   Node** m_pHeads;
   uint32_t m_iItemCount = 0;
+  Block* m_pBlock = nullptr;  // the newest
+  uint32_t m_iBlockUsed = 0;  // nodes taken from the newest block
+  Node* m_pFree = nullptr;    // freed nodes, linked through next
 };
 
 template <class T>
@@ -150,7 +189,10 @@ class cIdRegistry {
 
   // No check for an existing key: a later registration hides an earlier one until removed.
   void AddItem(T* item, uint32_t id) {
-    m_buckets.Push(new Node{nullptr, nullptr, item, id, 0}, m_buckets.BucketOf(id));
+    Node* node = m_buckets.NewNode();
+    node->item = item;
+    node->id = id;
+    m_buckets.Push(node, m_buckets.BucketOf(id));
     if (id > m_iHighestID) m_iHighestID = id;
     if (m_iHighestID > kMaxID) m_iHighestID = kBaseID;
   }

@@ -393,9 +393,12 @@ class alignas(64) cSprite {
   void ReleasePhysics();
   template <class T>
   static T* GrowUserArray(T*& values, uint32_t& count, uint32_t index);
-  void WriteCorners(float* out, uint32_t stride, const ScreenView& view) const;
-  void WriteUVs(float* out, uint32_t stride) const;
-  void WriteColour(float* out, uint32_t stride) const;
+  // The four corners' positions and texture coordinates, in vertex order.
+  void Corners(float* x, float* y, const ScreenView& view) const;
+  void CornerUVs(float* uv) const;
+  void WriteVertex(float* out, float x, float y, const float* uv, bool colour) const;
+  // The quad's vertices at out; the colours only when asked.
+  void WriteVertices(float* out, const ScreenView& view, bool colour) const;
   void UpdateSpriteConstants();
   void SetSpriteConstants(ZYRShaderConstantValue* position, ZYRShaderConstantValue* size);
 

@@ -44,8 +44,8 @@ bool BuildSpriteVertexLayout(ZYRVertexLayout* layout, const ZYRShader* shader) {
   return missing;
 }
 
-void cSprite::WriteCorners(float* out, uint32_t stride, const ScreenView& view) const {
-  float x[4], y[4];
+// The corners of a turned, boned or snapped sprite.
+void cSprite::Corners(float* x, float* y, const ScreenView& view) const {
   if (m_fAngle == 0) {
     const float left = m_fX - m_fOffsetX, top = m_fY - m_fOffsetY;
     x[0] = x[1] = left;
@@ -87,58 +87,78 @@ void cSprite::WriteCorners(float* out, uint32_t stride, const ScreenView& view) 
       y[i] = ry * float(Round(y[i] / ry));
     }
   }
-  for (int i = 0; i < 4; ++i, out += stride) {
-    out[0] = x[i];
-    out[1] = y[i];
-    out[2] = m_fZ;
-  }
 }
 
-void cSprite::WriteColour(float* out, uint32_t stride) const {
-  for (int i = 0; i < 4; ++i, out += stride) {
+inline void cSprite::CornerUVs(float* uv) const {
+  if (m_bCustomUV) {
+    std::copy(m_fCornerUV, m_fCornerUV + 8, uv);
+    return;
+  }
+  float u1 = m_pImage->GetU1(), v1 = m_pImage->GetV1(), u2 = m_pImage->GetU2(), v2 = m_pImage->GetV2();
+  if (m_iFrameCount) {
+    const cSpriteFrame& frame = m_pFrames[m_iCurrentFrame];
+    u1 = frame.u1, v1 = frame.v1, u2 = frame.u2, v2 = frame.v2;
+  }
+  float left = u1 + m_fUVOffsetU, right = u1 + (u2 - u1) / m_fUVScaleU + m_fUVOffsetU;
+  float top = v1 + m_fUVOffsetV, bottom = v1 + (v2 - v1) / m_fUVScaleV + m_fUVOffsetV;
+  if (m_fUVBorder > 0) {
+    const cImage* root = m_pImage->GetParent() ? m_pImage->GetRoot() : m_pImage;
+    const float bu = m_fUVBorder / float(root->GetTextureWidth());
+    const float bv = m_fUVBorder / float(root->GetTextureHeight());
+    left += bu, right -= bu, top += bv, bottom -= bv;
+  }
+  if (m_iFlags & kSpriteFlipH) std::swap(left, right);
+  if (m_iFlags & kSpriteFlipV) std::swap(top, bottom);
+  uv[0] = uv[2] = left;
+  uv[4] = uv[6] = right;
+  uv[1] = uv[5] = top;
+  uv[3] = uv[7] = bottom;
+}
+
+inline void cSprite::WriteVertex(float* out, float x, float y, const float* uv, bool colour) const {
+  out[0] = x;
+  out[1] = y;
+  out[2] = m_fZ;
+  if (colour) {
     out[3] = m_fRed;
     out[4] = m_fGreen;
     out[5] = m_fBlue;
     out[6] = m_fAlpha;
   }
+  if (m_pImage) {
+    out[7] = uv[0];
+    out[8] = uv[1];
+  }
 }
 
-void cSprite::WriteUVs(float* out, uint32_t stride) const {
+// Vertex by vertex, so the stores fill the quad in order.
+void cSprite::WriteVertices(float* out, const ScreenView& view, bool colour) const {
   float uv[8];
-  if (m_bCustomUV) {
-    std::copy(m_fCornerUV, m_fCornerUV + 8, uv);
-  } else {
-    float u1 = m_pImage->GetU1(), v1 = m_pImage->GetV1(), u2 = m_pImage->GetU2(), v2 = m_pImage->GetV2();
-    if (m_iFrameCount) {
-      const cSpriteFrame& frame = m_pFrames[m_iCurrentFrame];
-      u1 = frame.u1, v1 = frame.v1, u2 = frame.u2, v2 = frame.v2;
+  if (m_pImage) CornerUVs(uv);
+  constexpr uint32_t n = kSpriteVertexFloats;
+  if (m_fAngle == 0 && !m_pBone && !(m_iFlags & kSpriteSnap)) {
+    // The common sprite keeps its edges on the axes: two an axis go through the view, not four.
+    float left = m_fX - m_fOffsetX, top = m_fY - m_fOffsetY;
+    float right = left + m_fWidth, bottom = top + m_fHeight;
+    if (m_iFlags & kSpriteInWorld) {
+      left = view.toX(left), right = view.toX(right);
+      top = view.toY(top), bottom = view.toY(bottom);
     }
-    float left = u1 + m_fUVOffsetU, right = u1 + (u2 - u1) / m_fUVScaleU + m_fUVOffsetU;
-    float top = v1 + m_fUVOffsetV, bottom = v1 + (v2 - v1) / m_fUVScaleV + m_fUVOffsetV;
-    if (m_fUVBorder > 0) {
-      const cImage* root = m_pImage->GetParent() ? m_pImage->GetRoot() : m_pImage;
-      const float bu = m_fUVBorder / float(root->GetTextureWidth());
-      const float bv = m_fUVBorder / float(root->GetTextureHeight());
-      left += bu, right -= bu, top += bv, bottom -= bv;
-    }
-    if (m_iFlags & kSpriteFlipH) std::swap(left, right);
-    if (m_iFlags & kSpriteFlipV) std::swap(top, bottom);
-    const float corners[8] = {left, top, left, bottom, right, top, right, bottom};
-    std::copy(corners, corners + 8, uv);
+    WriteVertex(out, left, top, uv, colour);
+    WriteVertex(out + n, left, bottom, uv + 2, colour);
+    WriteVertex(out + 2 * n, right, top, uv + 4, colour);
+    WriteVertex(out + 3 * n, right, bottom, uv + 6, colour);
+    return;
   }
-  for (int i = 0; i < 4; ++i, out += stride) {
-    out[7] = uv[i * 2];
-    out[8] = uv[i * 2 + 1];
-  }
+  float x[4], y[4];
+  Corners(x, y, view);
+  for (uint32_t i = 0; i < 4; ++i) WriteVertex(out + i * n, x[i], y[i], uv + i * 2, colour);
 }
 
 void cSprite::BatchQuad(float* out) { BatchQuad(out, ScreenViewOf(GetDisplayState())); }
 
 void cSprite::BatchQuad(float* out, const ScreenView& view) {
-  if (!(m_iFlags & kSpriteVisible)) return;
-  WriteCorners(out, kSpriteVertexFloats, view);
-  WriteColour(out, kSpriteVertexFloats);
-  if (m_pImage) WriteUVs(out, kSpriteVertexFloats);
+  if (m_iFlags & kSpriteVisible) WriteVertices(out, view, true);
 }
 
 bool cSprite::GetInScreen() const { return GetInScreen(ScreenViewOf(GetDisplayState())); }
@@ -194,12 +214,8 @@ void cSprite::Draw() {
     m_pVertices = new float[kBatchFloats]();
     m_iFlags |= kSpriteColourChanged;
   }
-  WriteCorners(m_pVertices, kSpriteVertexFloats, view);
-  if (m_iFlags & kSpriteColourChanged) {
-    WriteColour(m_pVertices, kSpriteVertexFloats);
-    m_iFlags &= ~kSpriteColourChanged;
-  }
-  if (m_pImage) WriteUVs(m_pVertices, kSpriteVertexFloats);
+  WriteVertices(m_pVertices, view, m_iFlags & kSpriteColourChanged);
+  m_iFlags &= ~kSpriteColourChanged;
   if (!loneVertices) renderer->CreateVertices(kSpriteVertexBytes, &loneVertices);
   renderer->SetVertices(loneVertices, m_pVertices, 4);
 
