@@ -163,7 +163,8 @@ void b2World::Solve(const b2TimeStep& step) {
   m_stackAllocator.Free(islandBodies);
   m_stackAllocator.Free(stack);
 
-  if (m_workers) {
+  // With no island queued the workers would only wake to find the queue empty.
+  if (m_workers && m_islandCount > 0) {
     m_startSignal.Lock();
     m_startSignal.Broadcast();
     m_startSignal.Unlock();
