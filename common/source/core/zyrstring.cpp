@@ -28,13 +28,6 @@ ZYRString::ZYRString(const char* text, uint32_t sizeHint) {
 
 ZYRString::ZYRString(const ZYRString& other) { SetStr(other); }
 
-ZYRString::~ZYRString() { FreeBuffer(); }
-
-// A borrowed text is the only one without a buffer size, and is not the string's to free.
-void ZYRString::DropBuffer() const {
-  if (m_iBufferSize) std::free(m_pData);
-}
-
 void ZYRString::FreeBuffer() {
   DropBuffer();
   m_pData = nullptr;
@@ -164,13 +157,6 @@ void ZYRString::SetStrUTF8(const char* text) {
     return;
   }
   Assign(text, bytes, CountLeadChars(text, bytes));
-}
-
-void ZYRString::BorrowText(char* text, uint32_t numBytes, uint32_t numChars) {
-  FreeBuffer();
-  m_pData = text;
-  m_iNumBytes = numBytes;
-  m_iNumChars = numChars;
 }
 
 void ZYRString::ClearTemp() {

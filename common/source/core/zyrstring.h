@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdlib>
 
 #if defined(__GNUC__)
 #define ZYR_PRINTF_FORMAT(formatArg, firstArg) __attribute__((format(printf, formatArg, firstArg)))
@@ -32,7 +33,7 @@ class ZYRString {
   ZYRString(const ZYRString& other);
   // Assignment is SetStr; a member-wise copy would share the buffer.
   ZYRString& operator=(const ZYRString&) = delete;
-  ~ZYRString();
+  ~ZYRString() { DropBuffer(); }
 
   // Assignment and storage.
   void SetStr(const ZYRString& other);
@@ -43,7 +44,14 @@ class ZYRString {
   // characters followed by a 0 byte, which must stay in place, and be used by nothing else, for
   // the string's life. The string edits it in place and never frees it; a change that sizes
   // the buffer anew moves the text to a buffer of the string's own.
-  void BorrowText(char* text, uint32_t numBytes, uint32_t numChars);
+  void BorrowText(char* text, uint32_t numBytes, uint32_t numChars) {
+    DropBuffer();
+    m_pData = text;
+    m_iNumChars = numChars;
+    m_iNumBytes = numBytes;
+    m_iBufferSize = 0;
+    ResetCache();
+  }
   void ClearTemp();
   void Reserve(uint32_t numBytes, bool keep);
   const char* GetStr() const;
@@ -185,7 +193,10 @@ class ZYRString {
   uint8_t Byte(uint32_t offset) const { return static_cast<uint8_t>(m_pData[offset]); }
   bool PointsInto(const char* text) const;
   void FreeBuffer();
-  void DropBuffer() const;
+  // A borrowed text is the only one without a buffer size, and is not the string's to free.
+  void DropBuffer() const {
+    if (m_iBufferSize) std::free(m_pData);
+  }
   void MakeEmpty();
   void Assign(const char* text, uint32_t numBytes, uint32_t numChars);
   void AssignConverted(const char* text, uint32_t numBytes);

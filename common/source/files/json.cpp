@@ -12,23 +12,57 @@ static_assert(alignof(JSONObject) <= 8 && alignof(JSONNumber) <= 8 && alignof(JS
 
 namespace {
 
-// Deletes a container's items and frees their array. Every piece's memory goes the way its class's
-// delete sends it, but a run of pieces from one arena drops the arena's count once.
-template <class T>
-void DeleteAll(T** items, uint32_t count) {
-  JSONPieceFreer pieces;
-  for (uint32_t i = 0; i < count; ++i) {
-    if (T* item = items[i]) {
-      item->~T();
-      pieces.Free(item);
+// Deletes the contents of containers, nested ones included, by each element's type with direct
+// calls. It writes nothing into the pieces it frees, and frees them all through one freer, so
+// that a tree of one arena drops the arena's count once. A number, a bool or a null needs no
+// destructor: its piece is only freed.
+class TreeDeleter {
+ public:
+  void DeletePairs(JSONKeyPair** pairs, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+      if (JSONKeyPair* pair = pairs[i]) {
+        pair->m_sName.~ZYRString();
+        Delete(pair->m_pElement);
+        m_pieces.Free(pair);
+      }
     }
+    m_pieces.Free(pairs);
   }
-  pieces.Free(items);
-}
+
+  void DeleteElements(JSONElement** elements, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) Delete(elements[i]);
+    m_pieces.Free(elements);
+  }
+
+ private:
+  void Delete(JSONElement* element) {
+    if (!element) return;
+    switch (element->GetType()) {
+      case JSONElement::kObject: {
+        const auto* object = static_cast<JSONObject*>(element);
+        DeletePairs(object->m_pPairs, object->m_iNumPairs);
+        break;
+      }
+      case JSONElement::kArray: {
+        const auto* array = static_cast<JSONArray*>(element);
+        DeleteElements(array->m_pElements, array->m_iNumElements);
+        break;
+      }
+      case JSONElement::kString:
+        static_cast<JSONString*>(element)->m_sValue.~ZYRString();
+        break;
+      default:
+        break;
+    }
+    m_pieces.Free(element);
+  }
+
+  JSONPieceFreer m_pieces;
+};
 
 }  // namespace
 
-JSONObject::~JSONObject() { DeleteAll(m_pPairs, m_iNumPairs); }
+JSONObject::~JSONObject() { TreeDeleter().DeletePairs(m_pPairs, m_iNumPairs); }
 
 JSONElement* JSONObject::GetElement(const char* key) const {
   if (!key) return nullptr;
@@ -38,7 +72,7 @@ JSONElement* JSONObject::GetElement(const char* key) const {
   return nullptr;
 }
 
-JSONArray::~JSONArray() { DeleteAll(m_pElements, m_iNumElements); }
+JSONArray::~JSONArray() { TreeDeleter().DeleteElements(m_pElements, m_iNumElements); }
 
 JSONElement* JSONArray::GetElement(int index) const {
   if (index < 0 || uint32_t(index) >= m_iNumElements) return nullptr;
