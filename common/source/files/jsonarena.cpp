@@ -36,8 +36,9 @@ size_t RegionBytes(size_t bytes) {
 }
 
 void* TakeLargePages(size_t bytes) {
-  if (void* region = keptRegions.Take(RegionBytes(bytes))) return region;
-  void* region = winapi::VirtualAlloc(nullptr, RegionBytes(bytes),
+  const size_t regionBytes = RegionBytes(bytes);
+  if (void* region = keptRegions.Take(regionBytes)) return region;
+  void* region = winapi::VirtualAlloc(nullptr, regionBytes,
                                       winapi::MEM_COMMIT | winapi::MEM_RESERVE | winapi::MEM_LARGE_PAGES,
                                       winapi::PAGE_READWRITE);
   if (!region) throw std::bad_alloc();

@@ -104,10 +104,6 @@ float DecimalToFloat(uint64_t digits, int places) {
   return float(whole / kPowers[places]);
 }
 
-// The common form of a number: an optional minus, 1 to 15 digits with at most one point between
-// them (at most 9 digits without one, which fit an int), and then the number's end. Sets the
-// number's values as atof and atoi give them and returns the end, or null for any other form,
-// leaving the number as it was.
 // Appends the decimal digits at p to digits, two a step; returns the first other character.
 const char* ReadDigits(const char* p, uint64_t& digits) {
   for (;; p += 2) {
@@ -123,6 +119,10 @@ const char* ReadDigits(const char* p, uint64_t& digits) {
   }
 }
 
+// The common form of a number: an optional minus, 1 to 15 digits with at most one point between
+// them (at most 9 digits without one, which fit an int), and then the number's end. Sets the
+// number's values as atof and atoi give them and returns the end, or null for any other form,
+// leaving the number as it was.
 const char* ReadShortDecimal(const char* p, JSONNumber& number) {
   const bool negative = *p == '-';
   p += negative;
