@@ -12,7 +12,6 @@
 #include "core/registries.h"
 #include "frame/display.h"
 #include "images/cimage.h"
-#include "rendererselect.h"
 #include "sprites/cspritemgr.h"
 #include "support/recording_renderer.h"
 #include "zyr.h"
@@ -50,26 +49,8 @@ class NoUploadRenderer : public zyrtest::RecordingRenderer {
 
 zyr::Renderer* MakeNoUploadRenderer() { return new NoUploadRenderer; }
 
-// Installed for the scope, as the tests' recorder is.
-struct InstalledNoUploadRenderer {
-  InstalledNoUploadRenderer() {
-    const zyr::RendererFactories previous = zyr::SetRendererFactories({MakeNoUploadRenderer, MakeNoUploadRenderer});
-    zyr::ChooseRenderer(2);
-    zyr::SetRendererFactories(previous);
-    renderer = static_cast<NoUploadRenderer*>(zyr::GetRenderer());
-    renderer->SetupWindow(nullptr, nullptr, 540, 960);
-    renderer->Setup();
-  }
-  ~InstalledNoUploadRenderer() {
-    zyr::ZYRShader::DeleteAll();
-    renderer->CleanUp();
-    zyr::DeleteRenderer();
-  }
-  NoUploadRenderer* renderer;
-};
-
 void Frame(benchmark::State& state) {
-  InstalledNoUploadRenderer installed;
+  zyrtest::InstalledRecordingRenderer installed(MakeNoUploadRenderer, 540, 960);
   zyr::SetDisplayDeviceSize(540, 960);
   zyr::SetVirtualResolution(540, 960);
   zyr::ZYRShader::InitGlobals(0, 540, 960);
@@ -93,7 +74,7 @@ void Frame(benchmark::State& state) {
     zyr::spriteMgr.DrawAll(zyr::global3DDepth, 2);
     zyr::spriteMgr.DrawAll(zyr::global3DDepth, 1);
     state.PauseTiming();
-    installed.renderer->ClearRecords();
+    installed->ClearRecords();
     bounce.Step();
     state.ResumeTiming();
   }

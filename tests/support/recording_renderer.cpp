@@ -247,7 +247,16 @@ Renderer* MakeVulkanRecorder() { return new RecordingRenderer(kRendererVulkan); 
 }  // namespace
 
 InstalledRecordingRenderer::InstalledRecordingRenderer(int identifier, uint32_t width, uint32_t height) {
-  const RendererFactories previous = SetRendererFactories({MakeVulkanRecorder, MakeOpenGL2Recorder});
+  Install({MakeVulkanRecorder, MakeOpenGL2Recorder}, identifier, width, height);
+}
+
+InstalledRecordingRenderer::InstalledRecordingRenderer(RendererFactory make, uint32_t width, uint32_t height) {
+  Install({make, make}, kRendererOpenGL2, width, height);
+}
+
+void InstalledRecordingRenderer::Install(const RendererFactories& factories, int identifier, uint32_t width,
+                                         uint32_t height) {
+  const RendererFactories previous = SetRendererFactories(factories);
   ChooseRenderer(identifier == kRendererVulkan ? 1 : 2);
   SetRendererFactories(previous);
   renderer_ = static_cast<RecordingRenderer*>(GetRenderer());

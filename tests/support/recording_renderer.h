@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "renderer.h"
+#include "rendererselect.h"
 #include "renderstate.h"
 
 namespace zyrtest {
@@ -240,6 +241,8 @@ class InstalledRecordingRenderer {
  public:
   explicit InstalledRecordingRenderer(int identifier = zyr::kRendererOpenGL2, uint32_t width = 640,
                                       uint32_t height = 480);
+  // A recorder of a class of its own (derived from RecordingRenderer), made by make, as OpenGL 2.
+  InstalledRecordingRenderer(zyr::RendererFactory make, uint32_t width, uint32_t height);
   ~InstalledRecordingRenderer();
   InstalledRecordingRenderer(const InstalledRecordingRenderer&) = delete;
   InstalledRecordingRenderer& operator=(const InstalledRecordingRenderer&) = delete;
@@ -248,6 +251,8 @@ class InstalledRecordingRenderer {
   RecordingRenderer& operator*() const { return *renderer_; }
 
  private:
+  void Install(const zyr::RendererFactories& factories, int identifier, uint32_t width, uint32_t height);
+
   RecordingRenderer* renderer_;
 };
 
