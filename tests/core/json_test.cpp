@@ -266,6 +266,33 @@ TEST_F(JsonReader, StringsResolveEscapesAndTakeWindows1252AsUTF8) {
   }
 }
 
+// Keys and values of every length up to past two words keep exactly their bytes, each text ended
+// where it ends, whatever the texts beside it.
+TEST_F(JsonReader, TextsOfEveryShortLengthKeepTheirBytes) {
+  const auto textOf = [](int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += char('a' + (length + i) % 26);
+    return text;
+  };
+  std::string document = "[";
+  for (int length = 0; length <= 40; ++length)
+    document += (length ? ",{\"" : "{\"") + textOf(length) + "\": \"" + textOf(length) + "\"}";
+  const Tree tree = Parse(document + "]");
+  auto* array = As<JSONArray>(tree.get());
+  ASSERT_NE(array, nullptr);
+  ASSERT_EQ(array->m_iNumElements, 41u);
+  for (int length = 0; length <= 40; ++length) {
+    auto* object = As<JSONObject>(array->GetElement(length));
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->m_iNumPairs, 1u);
+    auto* value = As<JSONString>(object->m_pPairs[0]->m_pElement);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(Text(object->m_pPairs[0]->m_sName), textOf(length));
+    EXPECT_EQ(Text(value->m_sValue), textOf(length));
+    EXPECT_EQ(value->m_sValue.GetNumBytes(), uint32_t(length));
+  }
+}
+
 TEST_F(JsonReader, ObjectKeysAreLookedUpIgnoringCaseFirstPairFirst) {
   const Tree tree = Parse(R"({"Name": 1, "a": 2, "A": 3, "": 4, "STRASSE": 5, "x\"y": 6})");
   auto* object = As<JSONObject>(tree.get());

@@ -16,10 +16,15 @@ namespace zyr {
 // tree's fresh memory faults in 2 MiB at a time instead of 4 KiB. A tree gives its regions to a
 // cache that keeps up to 128 MiB of them for the next parses, so that parsing large documents
 // one after another does not fault and zero the same amount of fresh memory each time.
+// Of these, the last 80 MiB kept stay as they are, unreset: the regions of one tree of a 10 MB
+// document (2 + 4 + 8 + 4 * 16 MiB), whose reset would cost about 8 % of the next parse. Like the
+// up to 128 MiB of free heap the engine keeps between frames, they stay the process's until taken
+// again. Older regions are reset.
 constexpr size_t kBlockBytes = JSONArena::kBlockBytes;
 constexpr size_t kHugePageBytes = 2 * 1024 * 1024;
 constexpr size_t kMostAllocationBytes = 16 * 1024 * 1024;
 constexpr size_t kMostKeptBytes = 128 * 1024 * 1024;
+constexpr size_t kMostUnresetBytes = 80 * 1024 * 1024;
 constexpr std::align_val_t kBlockAlignment{kBlockBytes};
 static_assert(sizeof(JSONArena::Block) % 8 == 0, "pieces stay 8-byte aligned");
 
@@ -27,7 +32,7 @@ namespace {
 
 using Block = JSONArena::Block;
 
-constinit JSONRegionCache keptRegions(kMostKeptBytes);
+constinit JSONRegionCache keptRegions(kMostKeptBytes, kMostUnresetBytes);
 
 // A large-page region's size is a whole number of large pages.
 size_t RegionBytes(size_t bytes) {

@@ -322,6 +322,24 @@ std::unique_ptr<JSONElement> Reader::ReadNumber() {
   return number;
 }
 
+// Copies a text's bytes, at least one. Most texts are short keys: up to 16 bytes are copied by two
+// overlapping moves of 8 or 4 bytes, or three single ones, without a call.
+void CopyText(char* to, const char* from, size_t bytes) {
+  if (bytes >= 8 && bytes <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+  } else if (bytes >= 4 && bytes < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+  } else if (bytes < 4) {
+    to[0] = from[0];
+    to[bytes / 2] = from[bytes / 2];
+    to[bytes - 1] = from[bytes - 1];
+  } else {
+    std::memcpy(to, from, bytes);
+  }
+}
+
 // Starts after the opening quote; a backslash takes the next character into the text. A text
 // without escapes that is valid UTF-8 is copied once into the parse's arena and borrowed by the
 // string; any other goes through the string's own conversion and unescaping.
@@ -352,8 +370,9 @@ bool Reader::ReadText(ZYRString& out) {
   uint32_t chars = uint32_t(length);
   if (!escaped && length <= ZYRString::kMaxBytes &&
       (bits < 0x80 || ZYRString::IsUTF8(start, &chars, uint32_t(length)))) {
+    // The closing quote is copied with the text and then ended.
     char* text = TakeJSONText(length + 1);
-    std::memcpy(text, start, length);
+    CopyText(text, start, length + 1);
     text[length] = 0;
     out.BorrowText(text, uint32_t(length), chars);
     return true;

@@ -9,23 +9,36 @@ void* JSONRegionCache::Take(size_t bytes) {
   std::lock_guard lock(m_mutex);
   for (size_t i = m_iNumRegions; i-- > 0;) {
     if (m_regions[i].bytes != bytes) continue;
-    void* region = m_regions[i].address;
-    m_regions[i] = m_regions[--m_iNumRegions];
+    const Region region = m_regions[i];
+    for (size_t j = i + 1; j < m_iNumRegions; ++j) m_regions[j - 1] = m_regions[j];
+    --m_iNumRegions;
     m_iBytes -= bytes;
-    return region;
+    if (!region.reset) m_iUnresetBytes -= bytes;
+    return region.address;
   }
   return nullptr;
 }
 
 bool JSONRegionCache::Keep(void* region, size_t bytes) {
-  if (bytes > m_iMostBytes) return false;
-  // Reset before it is kept: once kept, another thread may take it and write it.
-  if (!winapi::VirtualAlloc(region, bytes, winapi::MEM_RESET, winapi::PAGE_READWRITE)) return false;
   std::lock_guard lock(m_mutex);
   if (m_iNumRegions == m_regions.size() || m_iBytes + bytes > m_iMostBytes) return false;
-  m_regions[m_iNumRegions++] = {region, bytes};
+  m_regions[m_iNumRegions++] = {region, bytes, false};
   m_iBytes += bytes;
+  m_iUnresetBytes += bytes;
+  ResetOldestBeyondTheBound();
   return true;
+}
+
+// Under the lock: a region is reset before any thread may take it and write it. The reset of a
+// whole region of VirtualAlloc does not fail.
+void JSONRegionCache::ResetOldestBeyondTheBound() {
+  for (size_t i = 0; m_iUnresetBytes > m_iMostUnresetBytes; ++i) {
+    Region& region = m_regions[i];
+    if (region.reset) continue;
+    winapi::VirtualAlloc(region.address, region.bytes, winapi::MEM_RESET, winapi::PAGE_READWRITE);
+    region.reset = true;
+    m_iUnresetBytes -= region.bytes;
+  }
 }
 
 }  // namespace zyr
