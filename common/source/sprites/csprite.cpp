@@ -21,6 +21,7 @@ cSprite* cSprite::s_pFirst = nullptr;
 cSprite* cSprite::s_pLast = nullptr;
 uint32_t cSprite::s_iSerialCounter = 0;
 uint32_t cSprite::s_iDepthChanges = 0;
+uint32_t cSprite::s_iMayUpdate = 0;
 bool cSprite::s_bCloneWarned = false;
 
 uint32_t SpriteSerial(const cSprite* sprite) { return sprite->GetSerial(); }
@@ -102,6 +103,7 @@ cSprite::cSprite(const cSprite& other)
       m_iCustomBlend(other.m_iCustomBlend),
       m_iTransparency(other.m_iTransparency),
       m_sName(other.m_sName) {
+  if (m_iFlags & kSpriteMayUpdate) ++s_iMayUpdate;
   m_iSerial = ++s_iSerialCounter;
   m_pPrev = s_pLast;
   if (s_pLast) s_pLast->m_pNext = this;
@@ -144,6 +146,7 @@ cSprite::cSprite(const cSprite& other)
 }
 
 cSprite::~cSprite() {
+  if (m_iFlags & kSpriteMayUpdate) --s_iMayUpdate;
   if (Renderer* renderer = GetRenderer()) {
     if (m_pPipeline) renderer->DeletePipeline(m_pPipeline);
     if (m_pBinding) renderer->DeleteShaderConstants(m_pBinding);

@@ -52,6 +52,7 @@ enum cSpriteFlag : uint32_t {
   kSpriteTrackImages = 0x20000,
   kSpriteTransparencySet = 0x40000,
   kSpriteScissorPixels = 0x80000,
+  kSpriteMayUpdate = 0x100000,  // counted in GetMayUpdateCount
 };
 
 // One animation frame: its rectangle in its root texture's coordinates and its pixel size.
@@ -270,14 +271,20 @@ class alignas(64) cSprite {
   // The sprite takes its position and angle from its body, which it has.
   void UpdateFromBody();
 
-  // The frame: Update from the draw list while active. Inline, as most sprites have nothing to
-  // update: the test reads only the first cache line.
+  // The frame: Update from the draw list while active. Only a sprite that gained a body, started
+  // playing or kept a contact has anything to update; it stays counted until an update finds none
+  // of these left, so while the count is 0 the draw list need not walk the sprites at all.
   void Update(float seconds) {
-    if (!(m_iFlags & kSpriteActive)) return;
+    if ((m_iFlags & (kSpriteActive | kSpriteMayUpdate)) != (kSpriteActive | kSpriteMayUpdate)) return;
     if (m_pCollisionContact) m_pCollisionContact = nullptr;  // no store, and no dirty line, when clear
     if (m_phyBody) UpdateFromBody();
     if (m_iFrameCount && (m_iFlags & kSpritePlaying)) UpdateAnimation(seconds);
+    if (!m_phyBody && !(m_iFlags & kSpritePlaying)) {
+      m_iFlags &= ~kSpriteMayUpdate;
+      --s_iMayUpdate;
+    }
   }
+  static uint32_t GetMayUpdateCount() { return s_iMayUpdate; }
 
   // User values, indices 0 to 127.
   void SetUserInt(uint32_t index, int value);
@@ -354,6 +361,11 @@ class alignas(64) cSprite {
  private:
   void Init();
   void SetFlag(uint32_t flag, bool on) { m_iFlags = on ? m_iFlags | flag : m_iFlags & ~flag; }
+  void MayUpdate() {
+    if (m_iFlags & kSpriteMayUpdate) return;
+    m_iFlags |= kSpriteMayUpdate;
+    ++s_iMayUpdate;
+  }
   void ApplyTransparency(int mode);
   void ApplyUVBorderRule();
   void UpdateOwnScissor();
@@ -479,6 +491,7 @@ class alignas(64) cSprite {
   static cSprite* s_pLast;
   static uint32_t s_iSerialCounter;
   static uint32_t s_iDepthChanges;
+  static uint32_t s_iMayUpdate;
   static bool s_bCloneWarned;
 };
 

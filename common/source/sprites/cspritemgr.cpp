@@ -122,6 +122,7 @@ void cSpriteMgrEx::AddEntry(cSpriteMgrEntry* entry) {
     m_pHead = entry;
     return;
   }
+  ++m_iSpriteCount;
   // Sprites by descending serial: in front of the first older sprite, else at the tail.
   const uint32_t serial = static_cast<cSprite*>(entry->item)->GetSerial();
   cSpriteMgrEntry* older = m_pHead;
@@ -147,6 +148,7 @@ void cSpriteMgrEx::AddOther(uint32_t type, void* item) {
 
 void cSpriteMgrEx::Unlink(cSpriteMgrEntry* entry) {
   ++m_iListChanges;
+  if (entry->type == cSpriteMgrEntry::kSprite) --m_iSpriteCount;
   if (entry->prev) entry->prev->next = entry->next;
   else m_pHead = entry->next;
   if (entry->next) entry->next->prev = entry->prev;
@@ -220,16 +222,14 @@ void cSpriteMgrEx::ClearSprites() {
 }
 
 void cSpriteMgrEx::UpdateAll(float seconds) {
-  m_iSpriteCount = 0;
+  if (!cSprite::GetMayUpdateCount()) return;
   cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem);
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
     if (ahead) {
       PrefetchLines(ahead->item, 1);
       ahead = ahead->next;
     }
-    if (entry->type != cSpriteMgrEntry::kSprite) continue;
-    ++m_iSpriteCount;
-    static_cast<cSprite*>(entry->item)->Update(seconds);
+    if (entry->type == cSpriteMgrEntry::kSprite) static_cast<cSprite*>(entry->item)->Update(seconds);
   }
 }
 
