@@ -1,6 +1,7 @@
 // The frame's update of the draw list reaches every sprite with something to update, whenever it
 // came by it: a body, a playing animation, a kept collision contact; an inactive sprite waits, a
-// clone plays on; once none is left the count of sprites to update is back to 0.
+// clone plays on; once none is left the count of sprites to update is back to 0. The sprite count
+// is what the last update saw, with or without anything to update.
 #include "physics2d/sprite_physics_fixture.h"
 
 namespace {
@@ -83,6 +84,22 @@ TEST_F(SpriteUpdates, AClonePlaysOnAndDeletedLeavesTheCount) {
   zyr::DeleteSprite(player);
   zyr::DeleteSprite(clone);
   EXPECT_EQ(cSprite::GetMayUpdateCount(), 0u);
+}
+
+TEST_F(SpriteUpdates, TheSpriteCountIsWhatTheLastUpdateSaw) {
+  Box(20, 20);
+  const uint32_t second = Box(40, 20);
+  spriteMgr.UpdateAll(0);
+  EXPECT_EQ(zyr::GetDrawListSpriteCount(), 2);
+  Box(60, 20);
+  zyr::DeleteSprite(second);
+  Box(80, 20);
+  EXPECT_EQ(zyr::GetDrawListSpriteCount(), 2);
+  spriteMgr.UpdateAll(0);
+  EXPECT_EQ(zyr::GetDrawListSpriteCount(), 3);
+  zyr::SetSpritePhysicsOn(Box(90, 20), 2);
+  spriteMgr.UpdateAll(0);
+  EXPECT_EQ(zyr::GetDrawListSpriteCount(), 4);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ void cSpriteMgrEx::AddEntry(cSpriteMgrEntry* entry) {
     m_pHead = entry;
     return;
   }
-  ++m_iSpriteCount;
+  ++m_iSpriteEntries;
   // Sprites by descending serial: in front of the first older sprite, else at the tail.
   const uint32_t serial = static_cast<cSprite*>(entry->item)->GetSerial();
   cSpriteMgrEntry* older = m_pHead;
@@ -148,7 +148,7 @@ void cSpriteMgrEx::AddOther(uint32_t type, void* item) {
 
 void cSpriteMgrEx::Unlink(cSpriteMgrEntry* entry) {
   ++m_iListChanges;
-  if (entry->type == cSpriteMgrEntry::kSprite) --m_iSpriteCount;
+  if (entry->type == cSpriteMgrEntry::kSprite) --m_iSpriteEntries;
   if (entry->prev) entry->prev->next = entry->next;
   else m_pHead = entry->next;
   if (entry->next) entry->next->prev = entry->prev;
@@ -222,6 +222,7 @@ void cSpriteMgrEx::ClearSprites() {
 }
 
 void cSpriteMgrEx::UpdateAll(float seconds) {
+  m_iSpriteCount = m_iSpriteEntries;
   if (!cSprite::GetMayUpdateCount()) return;
   cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem);
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {

@@ -124,7 +124,8 @@ class cSpriteMgrEx {
   cSpriteMgrEntry* m_pHead = nullptr;
   cSpriteMgrEntry* m_pTail = nullptr;
   SortItem* m_pSort = nullptr;
-  int m_iSpriteCount = 0;
+  int m_iSpriteCount = 0;  // as the last update saw it
+  int m_iSpriteEntries = 0;
   int m_iQuadsBatched = 0;
   int m_iBatchesDrawn = 0;
   int m_iEntriesDrawn = 0;
