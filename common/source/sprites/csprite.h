@@ -53,6 +53,8 @@ enum cSpriteFlag : uint32_t {
   kSpriteTransparencySet = 0x40000,
   kSpriteScissorPixels = 0x80000,
   kSpriteMayUpdate = 0x100000,  // counted in GetMayUpdateCount
+  kSpriteUVAdjusted = 0x200000,  // custom UVs, a UV border, offset or scale
+  kSpriteImageStages = 0x400000,  // images above stage 0
 };
 
 // One animation frame: its rectangle in its root texture's coordinates and its pixel size.
@@ -85,7 +87,7 @@ class alignas(64) cSprite {
   void ImageDeleted(cImage* image);
   static void RemoveImageFromAll(cImage* image);
   void RefreshImageFromID();
-  bool HasAdditionalImages() const { return m_images.GetHighestUsed() > 0; }
+  bool HasAdditionalImages() const { return (m_iFlags & kSpriteImageStages) != 0; }
   // A TrueType glyph, held by use count: shown at its pixel size in virtual units times scale;
   // null shows no image at the minimum size.
   void SetFontImage(cFontImage* fontImage, float scale);
@@ -154,12 +156,19 @@ class alignas(64) cSprite {
   void SetScissorPixels(int x, int y, int width, int height);
   void GetScissorPixels(int& x, int& y, int& width, int& height) const;
   void SetUV(float u1, float v1, float u2, float v2, float u3, float v3, float u4, float v4);
-  void ResetUV() { m_bCustomUV = false; }
+  void ResetUV() {
+    m_bCustomUV = false;
+    UVChanged();
+  }
   void SetUVScale(float su, float sv);
-  void SetUVBorder(float border) { m_fUVBorder = border; }
+  void SetUVBorder(float border) {
+    m_fUVBorder = border;
+    UVChanged();
+  }
   void SetUVOffset(float u, float v) {
     m_fUVOffsetU = u;
     m_fUVOffsetV = v;
+    UVChanged();
   }
   void SetShader(ZYRShader* shader);
 
@@ -368,6 +377,12 @@ class alignas(64) cSprite {
   }
   void ApplyTransparency(int mode);
   void ApplyUVBorderRule();
+  // The flags that spare the drawing walk the fields beyond its two cache lines.
+  void UVChanged() {
+    SetFlag(kSpriteUVAdjusted, m_bCustomUV || m_fUVBorder > 0 || m_fUVOffsetU != 0 || m_fUVOffsetV != 0 ||
+                                   m_fUVScaleU != 1 || m_fUVScaleV != 1);
+  }
+  void ImageStagesChanged() { SetFlag(kSpriteImageStages, m_images.GetHighestUsed() > 0); }
   void UpdateOwnScissor();
   void ShowImage(cImage* image);  // the switch shared by SetImage and SetImageForFrame
   void DeleteOwnImage();
@@ -414,8 +429,9 @@ class alignas(64) cSprite {
   void UpdateSpriteConstants();
   void SetSpriteConstants(ZYRShaderConstantValue* position, ZYRShaderConstantValue* size);
 
-  // What a frame reads of every sprite comes first, in three cache lines: the list walks, the
-  // update and the position setters read the first, the quad writer the first three.
+  // What a frame reads of every sprite comes first, in two cache lines: the list walks, the
+  // update and the position setters read the first, the drawing walk both. An adjusted UV, an
+  // animation frame or a kept contact reads the third.
   uint32_t m_iFlags = 0x22163;
   int m_iDepth = 10;
   float m_fX = 0, m_fY = 0;
@@ -425,18 +441,18 @@ class alignas(64) cSprite {
   int m_iFrameCount = 0;
   Bone2D* m_pBone = nullptr;
   b2Body* m_phyBody = nullptr;
-  b2Contact* m_pCollisionContact = nullptr;  // kept by the last collision test
   float m_fZ = 0.001f;
   float m_fAngle = 0;
   cImage* m_pImage = nullptr;
   ZYRShader* m_pShader = nullptr;
   float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;
+  ZYRRenderState m_renderState;
+  int m_iCurrentFrame = 0;
+  b2Contact* m_pCollisionContact = nullptr;  // kept by the last collision test
   float m_fUVBorder = 0;
   float m_fUVOffsetU = 0, m_fUVOffsetV = 0;
   float m_fUVScaleU = 1, m_fUVScaleV = 1;
   bool m_bCustomUV = false;
-  ZYRRenderState m_renderState;
-  int m_iCurrentFrame = 0;
   cSparseArray<cImage> m_images{1};
   cSpriteFrame* m_pFrames = nullptr;
 

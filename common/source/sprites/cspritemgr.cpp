@@ -55,7 +55,7 @@ void DrawOther(uint32_t type, void* item) {
 }
 
 // The walks run ahead of their work fetching the first cache lines of an item: a sprite keeps
-// there what the walks read (one line for the depth and on-screen test, three for its quad).
+// there what the walks read (one line for the depth and on-screen test, two for its quad).
 void PrefetchLines(const void* item, int lines) { PrefetchBytes(item, size_t(lines) * kCacheLineBytes); }
 
 // The entry that many steps along the link (next or prev).
@@ -341,7 +341,7 @@ void cSpriteMgrEx::DrawListInOrder(int depthLimit, int mode, const ScreenView& v
   cSpriteMgrEntry* ahead = EntryAhead(m_pTail, kPrefetchItem, &cSpriteMgrEntry::prev);
   for (cSpriteMgrEntry* entry = m_pTail; entry; entry = entry->prev) {
     if (ahead) {
-      PrefetchLines(ahead->item, 3);
+      PrefetchLines(ahead->item, 2);
       ahead = ahead->prev;
     }
     const int depth = DepthOf(*entry);
@@ -404,7 +404,7 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   int quads = 0;
   for (int i = count - 1; i >= 0; --i) {
     // The items lie scattered in memory: fetch them ahead of the walk.
-    if (i >= kPrefetchItem) PrefetchLines(m_pSort[i - kPrefetchItem].item, 3);
+    if (i >= kPrefetchItem) PrefetchLines(m_pSort[i - kPrefetchItem].item, 2);
     DrawInOrder(m_pSort[i].type, m_pSort[i].item, quads, view);
   }
   if (quads) Flush(quads);
