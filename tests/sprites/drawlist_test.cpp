@@ -1,11 +1,13 @@
 // The draw list against the recording renderer: batches keyed on shader, root image and the render
 // state bits that matter, the 12,001-quad limit, lone draws between batches, the depth order with
 // its ties, the passes behind and in front of the 3D depth (also after sprites moved between them),
-// skipped sprites, the statistics, and a steady state without allocations.
+// the next frame's order after a change, the arrays' growth and shrinking, skipped sprites, the
+// statistics, and a steady state without allocations.
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string>
 
 #include "rendererselect.h"
 #include "sprites_fixture.h"
@@ -186,6 +188,78 @@ TEST_F(DrawList, TheBackPassFindsASpriteThatWentBehindSinceTheLastFrame) {
     sprites_.clear();
     renderer->ClearRecords();
   }
+}
+
+// A frame draws in the order of the last one until a change between them breaks it: then in the
+// new order, for sprites and for the other kinds alike (an emitter counts no depth changes). The
+// front sprite made first puts the list out of depth order from the start.
+TEST_F(DrawList, AChangeBetweenFramesReordersTheNextFrame) {
+  using Change = std::function<void(cSprite* a, cSprite* b, cSprite* c, uint32_t emitter)>;
+  const struct {
+    const char* name;
+    Change change;
+    std::string order;
+  } cases[] = {
+      {"none", [](cSprite*, cSprite*, cSprite*, uint32_t) {}, "abcp"},
+      {"depth", [](cSprite*, cSprite* b, cSprite*, uint32_t) { b->SetDepth(5002); }, "bacp"},
+      {"z", [](cSprite*, cSprite*, cSprite* c, uint32_t) { c->SetZ(0.5002f); }, "cabp"},
+      {"hidden", [](cSprite*, cSprite* b, cSprite*, uint32_t) { b->SetVisible(false); }, "acp"},
+      {"emitter behind", [](cSprite*, cSprite*, cSprite*, uint32_t emitter) { zyr::SetParticlesDepth(emitter, 5001); },
+       "abpc"},
+      {"emitter deepest", [](cSprite*, cSprite*, cSprite*, uint32_t emitter) { zyr::SetParticlesDepth(emitter, 6000); },
+       "pabc"},
+  };
+  for (const bool frontFirst : {false, true}) {
+    for (const auto& [name, change, order] : cases) {
+      SCOPED_TRACE(std::string(name) + (frontFirst ? ", front sprite first" : ""));
+      cImage* images[3] = {Image(1, 1), Image(1, 1), Image(1, 1)};
+      cSprite* c = frontFirst ? Add(images[2], 10) : nullptr;
+      cSprite* a = Add(images[0], 5001);
+      cSprite* b = Add(images[1], 5001);
+      if (!frontFirst) c = Add(images[2], 10);
+      const uint32_t emitter = zyr::CreateParticles(500, 500);  // imageless: its draw binds no image
+      zyr::SetParticlesDepth(emitter, 10);
+      zyr::UpdateParticles(emitter, 0.25f);
+      for (int frame = 0; frame < 2; ++frame) {
+        if (frame) change(a, b, c, emitter);
+        renderer->ClearRecords();
+        spriteMgr.DrawAll(zyr::global3DDepth, 2);
+        spriteMgr.DrawAll(zyr::global3DDepth, 1);
+      }
+      std::string drawn;
+      for (const cImage* image : DrawImages())
+        drawn += image == images[0] ? 'a' : image == images[1] ? 'b' : image == images[2] ? 'c' : 'p';
+      EXPECT_EQ(drawn, order);
+      zyr::DeleteParticles(emitter);
+      spriteMgr.ClearAll();
+      sprites_.clear();
+    }
+  }
+}
+
+// Frames drawn in the order of the last keep the arrays' rules: they shrink after more than 100
+// (sort) and 101 (quads) passes that used less than half, and grow again on demand.
+TEST_F(DrawList, ArraysShrinkAfterRepeatedUnderUseAndGrowOnDemand) {
+  cImage* image = Image(4, 4);
+  for (int i = 0; i < 40; ++i) Add(image);
+  spriteMgr.DrawAll(0, 0);
+  EXPECT_EQ(spriteMgr.GetSortCapacity(), 60);
+  EXPECT_EQ(spriteMgr.GetQuadCapacity(), 60);
+  for (size_t i = 10; i < sprites_.size(); ++i) sprites_[i]->SetVisible(false);
+  int sortShrunk = 0, quadsShrunk = 0;
+  for (int pass = 1; pass <= 102; ++pass) {
+    spriteMgr.DrawAll(0, 0);
+    if (!sortShrunk && spriteMgr.GetSortCapacity() == 15) sortShrunk = pass;
+    if (!quadsShrunk && spriteMgr.GetQuadCapacity() == 15) quadsShrunk = pass;
+  }
+  EXPECT_EQ(sortShrunk, 101);
+  EXPECT_EQ(quadsShrunk, 102);
+  for (auto& sprite : sprites_) sprite->SetVisible(true);
+  renderer->ClearRecords();
+  spriteMgr.DrawAll(0, 0);
+  EXPECT_EQ(spriteMgr.GetSortCapacity(), 60);
+  EXPECT_EQ(spriteMgr.GetQuadCapacity(), 60);
+  EXPECT_EQ(DrawCounts(), (std::vector<uint32_t>{240}));
 }
 
 // A frame's count of sprites drawn covers the passes behind and in front of the 3D scene.

@@ -1,6 +1,6 @@
 // A sprite's quad as the draw list receives it: corners rotated about the offset point in display
-// proportions, corners snapped to whole device pixels, and texture coordinates pulled in by the
-// UV border.
+// proportions, corners snapped to whole device pixels, texture coordinates pulled in by the UV
+// border, and each UV adjustment holding until it alone is undone.
 #include <array>
 
 #include "sprites_fixture.h"
@@ -105,6 +105,33 @@ TEST_F(Sprites, TheUVBorderPullsTheTextureEdgesIn) {
   ExpectNear(UVs(part), {in, in, in, out, out, in, out, out}, "half a texel of the atlas");
   part.SetFlip(1, 0);
   ExpectNear(UVs(part), {out, in, out, out, in, in, in, out}, "flipped");
+}
+
+TEST_F(Sprites, EachUVAdjustmentHoldsUntilItIsUndone) {
+  using Step = void (*)(cSprite&);
+  const struct {
+    const char* name;
+    Step step;
+    Corners uvs;
+  } steps[] = {
+      {"offset", [](cSprite& s) { s.SetUVOffset(0.25f, 0); }, {0.25f, 0, 0.25f, 1, 1.25f, 0, 1.25f, 1}},
+      {"and scale", [](cSprite& s) { s.SetUVScale(0.5f, 1); }, {0.25f, 0, 0.25f, 1, 2.25f, 0, 2.25f, 1}},
+      {"scale alone", [](cSprite& s) { s.SetUVOffset(0, 0); }, {0, 0, 0, 1, 2, 0, 2, 1}},
+      {"and border", [](cSprite& s) { s.SetUVBorder(1); }, {0.25f, 0.25f, 0.25f, 0.75f, 1.75f, 0.25f, 1.75f, 0.75f}},
+      {"border alone", [](cSprite& s) { s.SetUVScale(1, 1); },
+       {0.25f, 0.25f, 0.25f, 0.75f, 0.75f, 0.25f, 0.75f, 0.75f}},
+      {"and corners", [](cSprite& s) { s.SetUV(0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f); },
+       {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}},
+      {"corners alone", [](cSprite& s) { s.SetUVBorder(0); }, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f}},
+      {"offset after corners", [](cSprite& s) { s.SetUVOffset(0.5f, 0), s.ResetUV(); },
+       {0.5f, 0, 0.5f, 1, 1.5f, 0, 1.5f, 1}},
+      {"none", [](cSprite& s) { s.SetUVOffset(0, 0); }, {0, 0, 0, 1, 1, 0, 1, 1}},
+  };
+  cSprite sprite(Image(4, 4));
+  for (const auto& [name, step, uvs] : steps) {
+    step(sprite);
+    ExpectNear(UVs(sprite), uvs, name);
+  }
 }
 
 }  // namespace

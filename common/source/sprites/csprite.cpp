@@ -21,6 +21,7 @@ cSprite* cSprite::s_pFirst = nullptr;
 cSprite* cSprite::s_pLast = nullptr;
 uint32_t cSprite::s_iSerialCounter = 0;
 uint32_t cSprite::s_iDepthChanges = 0;
+uint32_t cSprite::s_iMayUpdate = 0;
 bool cSprite::s_bCloneWarned = false;
 
 uint32_t SpriteSerial(const cSprite* sprite) { return sprite->GetSerial(); }
@@ -75,14 +76,14 @@ cSprite::cSprite(const cSprite& other)
       m_fGreen(other.m_fGreen),
       m_fBlue(other.m_fBlue),
       m_fAlpha(other.m_fAlpha),
+      m_renderState(other.m_renderState),
+      m_iCurrentFrame(other.m_iCurrentFrame),
       m_fUVBorder(other.m_fUVBorder),
       m_fUVOffsetU(other.m_fUVOffsetU),
       m_fUVOffsetV(other.m_fUVOffsetV),
       m_fUVScaleU(other.m_fUVScaleU),
       m_fUVScaleV(other.m_fUVScaleV),
       m_bCustomUV(other.m_bCustomUV),
-      m_renderState(other.m_renderState),
-      m_iCurrentFrame(other.m_iCurrentFrame),
       m_iID(other.m_iID),
       m_fOrigWidth(other.m_fOrigWidth),
       m_fOrigHeight(other.m_fOrigHeight),
@@ -102,6 +103,7 @@ cSprite::cSprite(const cSprite& other)
       m_iCustomBlend(other.m_iCustomBlend),
       m_iTransparency(other.m_iTransparency),
       m_sName(other.m_sName) {
+  if (m_iFlags & kSpriteMayUpdate) ++s_iMayUpdate;
   m_iSerial = ++s_iSerialCounter;
   m_pPrev = s_pLast;
   if (s_pLast) s_pLast->m_pNext = this;
@@ -144,6 +146,7 @@ cSprite::cSprite(const cSprite& other)
 }
 
 cSprite::~cSprite() {
+  if (m_iFlags & kSpriteMayUpdate) --s_iMayUpdate;
   if (Renderer* renderer = GetRenderer()) {
     if (m_pPipeline) renderer->DeletePipeline(m_pPipeline);
     if (m_pBinding) renderer->DeleteShaderConstants(m_pBinding);
@@ -210,6 +213,7 @@ void cSprite::DeleteOwnImageIfUnused() {
 void cSprite::ApplyUVBorderRule() {
   if (!m_pImage || !m_pImage->GetParent()) m_fUVBorder = 0;
   else if (m_fUVBorder < 0.5f) m_fUVBorder = 0.5f;
+  UVChanged();
 }
 
 // Shows the image as stage 0 without touching the frames or any user set.
@@ -252,6 +256,7 @@ void cSprite::SetAdditionalImage(cImage* image, int stage) {
   TrackImage(image);
   cImage* previous = m_images.GetItem(uint32_t(stage));
   m_images.SetItem(uint32_t(stage), image);
+  ImageStagesChanged();
   ReleaseImageIfUnused(previous);
 }
 
@@ -275,6 +280,7 @@ void cSprite::ImageDeleted(cImage* image) {
     if (m_pFrames[i].image == image) m_pFrames[i].image = nullptr;
   for (int32_t stage = 1; stage <= m_images.GetHighestUsed(); ++stage)
     if (m_images.GetItem(uint32_t(stage)) == image) m_images.SetItem(uint32_t(stage), nullptr);
+  ImageStagesChanged();
 }
 
 void cSprite::RemoveImageFromAll(cImage* image) {

@@ -52,6 +52,9 @@ enum cSpriteFlag : uint32_t {
   kSpriteTrackImages = 0x20000,
   kSpriteTransparencySet = 0x40000,
   kSpriteScissorPixels = 0x80000,
+  kSpriteMayUpdate = 0x100000,  // counted in GetMayUpdateCount
+  kSpriteUVAdjusted = 0x200000,  // custom UVs, a UV border, offset or scale
+  kSpriteImageStages = 0x400000,  // images above stage 0
 };
 
 // One animation frame: its rectangle in its root texture's coordinates and its pixel size.
@@ -84,7 +87,7 @@ class alignas(64) cSprite {
   void ImageDeleted(cImage* image);
   static void RemoveImageFromAll(cImage* image);
   void RefreshImageFromID();
-  bool HasAdditionalImages() const { return m_images.GetHighestUsed() > 0; }
+  bool HasAdditionalImages() const { return (m_iFlags & kSpriteImageStages) != 0; }
   // A TrueType glyph, held by use count: shown at its pixel size in virtual units times scale;
   // null shows no image at the minimum size.
   void SetFontImage(cFontImage* fontImage, float scale);
@@ -153,12 +156,19 @@ class alignas(64) cSprite {
   void SetScissorPixels(int x, int y, int width, int height);
   void GetScissorPixels(int& x, int& y, int& width, int& height) const;
   void SetUV(float u1, float v1, float u2, float v2, float u3, float v3, float u4, float v4);
-  void ResetUV() { m_bCustomUV = false; }
+  void ResetUV() {
+    m_bCustomUV = false;
+    UVChanged();
+  }
   void SetUVScale(float su, float sv);
-  void SetUVBorder(float border) { m_fUVBorder = border; }
+  void SetUVBorder(float border) {
+    m_fUVBorder = border;
+    UVChanged();
+  }
   void SetUVOffset(float u, float v) {
     m_fUVOffsetU = u;
     m_fUVOffsetV = v;
+    UVChanged();
   }
   void SetShader(ZYRShader* shader);
 
@@ -270,14 +280,20 @@ class alignas(64) cSprite {
   // The sprite takes its position and angle from its body, which it has.
   void UpdateFromBody();
 
-  // The frame: Update from the draw list while active. Inline, as most sprites have nothing to
-  // update: the test reads only the first cache line.
+  // The frame: Update from the draw list while active. Only a sprite that gained a body, started
+  // playing or kept a contact has anything to update; it stays counted until an update finds none
+  // of these left, so while the count is 0 the draw list need not walk the sprites at all.
   void Update(float seconds) {
-    if (!(m_iFlags & kSpriteActive)) return;
+    if ((m_iFlags & (kSpriteActive | kSpriteMayUpdate)) != (kSpriteActive | kSpriteMayUpdate)) return;
     if (m_pCollisionContact) m_pCollisionContact = nullptr;  // no store, and no dirty line, when clear
     if (m_phyBody) UpdateFromBody();
     if (m_iFrameCount && (m_iFlags & kSpritePlaying)) UpdateAnimation(seconds);
+    if (!m_phyBody && !(m_iFlags & kSpritePlaying)) {
+      m_iFlags &= ~kSpriteMayUpdate;
+      --s_iMayUpdate;
+    }
   }
+  static uint32_t GetMayUpdateCount() { return s_iMayUpdate; }
 
   // User values, indices 0 to 127.
   void SetUserInt(uint32_t index, int value);
@@ -354,8 +370,19 @@ class alignas(64) cSprite {
  private:
   void Init();
   void SetFlag(uint32_t flag, bool on) { m_iFlags = on ? m_iFlags | flag : m_iFlags & ~flag; }
+  void MayUpdate() {
+    if (m_iFlags & kSpriteMayUpdate) return;
+    m_iFlags |= kSpriteMayUpdate;
+    ++s_iMayUpdate;
+  }
   void ApplyTransparency(int mode);
   void ApplyUVBorderRule();
+  // The flags that spare the drawing walk the fields beyond its two cache lines.
+  void UVChanged() {
+    SetFlag(kSpriteUVAdjusted, m_bCustomUV || m_fUVBorder > 0 || m_fUVOffsetU != 0 || m_fUVOffsetV != 0 ||
+                                   m_fUVScaleU != 1 || m_fUVScaleV != 1);
+  }
+  void ImageStagesChanged() { SetFlag(kSpriteImageStages, m_images.GetHighestUsed() > 0); }
   void UpdateOwnScissor();
   void ShowImage(cImage* image);  // the switch shared by SetImage and SetImageForFrame
   void DeleteOwnImage();
@@ -402,8 +429,9 @@ class alignas(64) cSprite {
   void UpdateSpriteConstants();
   void SetSpriteConstants(ZYRShaderConstantValue* position, ZYRShaderConstantValue* size);
 
-  // What a frame reads of every sprite comes first, in three cache lines: the list walks, the
-  // update and the position setters read the first, the quad writer the first three.
+  // What a frame reads of every sprite comes first, in two cache lines: the list walks, the
+  // update and the position setters read the first, the drawing walk both. An adjusted UV, an
+  // animation frame or a kept contact reads the third.
   uint32_t m_iFlags = 0x22163;
   int m_iDepth = 10;
   float m_fX = 0, m_fY = 0;
@@ -413,18 +441,18 @@ class alignas(64) cSprite {
   int m_iFrameCount = 0;
   Bone2D* m_pBone = nullptr;
   b2Body* m_phyBody = nullptr;
-  b2Contact* m_pCollisionContact = nullptr;  // kept by the last collision test
   float m_fZ = 0.001f;
   float m_fAngle = 0;
   cImage* m_pImage = nullptr;
   ZYRShader* m_pShader = nullptr;
   float m_fRed = 1, m_fGreen = 1, m_fBlue = 1, m_fAlpha = 1;
+  ZYRRenderState m_renderState;
+  int m_iCurrentFrame = 0;
+  b2Contact* m_pCollisionContact = nullptr;  // kept by the last collision test
   float m_fUVBorder = 0;
   float m_fUVOffsetU = 0, m_fUVOffsetV = 0;
   float m_fUVScaleU = 1, m_fUVScaleV = 1;
   bool m_bCustomUV = false;
-  ZYRRenderState m_renderState;
-  int m_iCurrentFrame = 0;
   cSparseArray<cImage> m_images{1};
   cSpriteFrame* m_pFrames = nullptr;
 
@@ -479,6 +507,7 @@ class alignas(64) cSprite {
   static cSprite* s_pLast;
   static uint32_t s_iSerialCounter;
   static uint32_t s_iDepthChanges;
+  static uint32_t s_iMayUpdate;
   static bool s_bCloneWarned;
 };
 

@@ -118,11 +118,13 @@ void cSprite::SetUV(float u1, float v1, float u2, float v2, float u3, float v3, 
   const float uvs[8] = {u1, v1, u2, v2, u3, v3, u4, v4};
   std::copy(uvs, uvs + 8, m_fCornerUV);
   m_bCustomUV = true;
+  UVChanged();
 }
 
 void cSprite::SetUVScale(float su, float sv) {
   m_fUVScaleU = std::max(su, 0.0001f);
   m_fUVScaleV = std::max(sv, 0.0001f);
+  UVChanged();
 }
 
 }  // namespace zyr

@@ -90,7 +90,8 @@ void cSprite::Corners(float* x, float* y, const ScreenView& view) const {
 }
 
 inline void cSprite::CornerUVs(float* uv) const {
-  if (m_bCustomUV) {
+  const bool adjusted = (m_iFlags & kSpriteUVAdjusted) != 0;
+  if (adjusted && m_bCustomUV) {
     std::copy(m_fCornerUV, m_fCornerUV + 8, uv);
     return;
   }
@@ -99,9 +100,13 @@ inline void cSprite::CornerUVs(float* uv) const {
     const cSpriteFrame& frame = m_pFrames[m_iCurrentFrame];
     u1 = frame.u1, v1 = frame.v1, u2 = frame.u2, v2 = frame.v2;
   }
-  float left = u1 + m_fUVOffsetU, right = u1 + (u2 - u1) / m_fUVScaleU + m_fUVOffsetU;
-  float top = v1 + m_fUVOffsetV, bottom = v1 + (v2 - v1) / m_fUVScaleV + m_fUVOffsetV;
-  if (m_fUVBorder > 0) {
+  // Unadjusted, the offsets are 0 and the scales 1: the same sums without reading them.
+  float left = u1, right = u1 + (u2 - u1), top = v1, bottom = v1 + (v2 - v1);
+  if (adjusted) {
+    left = u1 + m_fUVOffsetU, right = u1 + (u2 - u1) / m_fUVScaleU + m_fUVOffsetU;
+    top = v1 + m_fUVOffsetV, bottom = v1 + (v2 - v1) / m_fUVScaleV + m_fUVOffsetV;
+  }
+  if (adjusted && m_fUVBorder > 0) {
     const cImage* root = m_pImage->GetParent() ? m_pImage->GetRoot() : m_pImage;
     const float bu = m_fUVBorder / float(root->GetTextureWidth());
     const float bv = m_fUVBorder / float(root->GetTextureHeight());

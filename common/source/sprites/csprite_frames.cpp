@@ -150,6 +150,7 @@ void cSprite::Play(float fps, bool loop, int from, int to) {
   m_iFirstFrame = from <= 0 ? 0 : from > m_iFrameCount ? m_iFrameCount - 1 : from - 1;
   m_iLastFrame = to <= 0 || to > m_iFrameCount ? m_iFrameCount - 1 : to - 1;
   m_iFlags |= kSpritePlaying;
+  MayUpdate();
   m_fFrameTime = 0;
   ShowFrame(m_iFirstFrame);
 }
@@ -160,6 +161,7 @@ void cSprite::Resume() {
     m_fFramePeriod = 1.0f / 60.0f;
   }
   m_iFlags |= kSpritePlaying;
+  MayUpdate();
 }
 
 void cSprite::SetSpeed(float fps) {

@@ -65,6 +65,7 @@ void cSprite::SetPhysicsOn(int mode) {
   body.angle = m_fAngle;
   body.userData.pointer = reinterpret_cast<uintptr_t>(this);
   m_phyBody = g_pPhysicsWorld->CreateBody(&body);
+  MayUpdate();
   if (m_phyShape) {
     b2FixtureDef fixture;
     fixture.copyShape = false;
@@ -395,6 +396,7 @@ bool cSprite::GetPhysicsCollision(cSprite* other) {
   for (b2ContactEdge* edge = m_phyBody->GetContactList(); edge; edge = edge->next) {
     if (edge->other == other->m_phyBody && IsTouching(edge)) {
       m_pCollisionContact = edge->contact;
+      MayUpdate();
       return true;
     }
   }

@@ -55,11 +55,12 @@ void DrawOther(uint32_t type, void* item) {
 }
 
 // The walks run ahead of their work fetching the first cache lines of an item: a sprite keeps
-// there what the walks read (one line for the depth and on-screen test, three for its quad).
+// there what the walks read (one line for the depth and on-screen test, two for its quad).
 void PrefetchLines(const void* item, int lines) { PrefetchBytes(item, size_t(lines) * kCacheLineBytes); }
 
-cSpriteMgrEntry* EntryAhead(cSpriteMgrEntry* entry, int steps) {
-  for (int i = 0; entry && i < steps; ++i) entry = entry->next;
+// The entry that many steps along the link (next or prev).
+cSpriteMgrEntry* EntryAhead(cSpriteMgrEntry* entry, int steps, cSpriteMgrEntry* cSpriteMgrEntry::*link) {
+  for (int i = 0; entry && i < steps; ++i) entry = entry->*link;
   return entry;
 }
 
@@ -122,6 +123,7 @@ void cSpriteMgrEx::AddEntry(cSpriteMgrEntry* entry) {
     m_pHead = entry;
     return;
   }
+  ++m_iSpriteEntries;
   // Sprites by descending serial: in front of the first older sprite, else at the tail.
   const uint32_t serial = static_cast<cSprite*>(entry->item)->GetSerial();
   cSpriteMgrEntry* older = m_pHead;
@@ -147,6 +149,7 @@ void cSpriteMgrEx::AddOther(uint32_t type, void* item) {
 
 void cSpriteMgrEx::Unlink(cSpriteMgrEntry* entry) {
   ++m_iListChanges;
+  if (entry->type == cSpriteMgrEntry::kSprite) --m_iSpriteEntries;
   if (entry->prev) entry->prev->next = entry->next;
   else m_pHead = entry->next;
   if (entry->next) entry->next->prev = entry->prev;
@@ -220,27 +223,26 @@ void cSpriteMgrEx::ClearSprites() {
 }
 
 void cSpriteMgrEx::UpdateAll(float seconds) {
-  m_iSpriteCount = 0;
-  cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem);
+  m_iSpriteCount = m_iSpriteEntries;
+  if (!cSprite::GetMayUpdateCount()) return;
+  cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem, &cSpriteMgrEntry::next);
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
     if (ahead) {
       PrefetchLines(ahead->item, 1);
       ahead = ahead->next;
     }
-    if (entry->type != cSpriteMgrEntry::kSprite) continue;
-    ++m_iSpriteCount;
-    static_cast<cSprite*>(entry->item)->Update(seconds);
+    if (entry->type == cSpriteMgrEntry::kSprite) static_cast<cSprite*>(entry->item)->Update(seconds);
   }
 }
 
 // The walk that fills the sort array grows it as it goes; afterwards the capacity follows the
 // rule: half as much again as the pass needed when the walk outgrew it, or after more than 100
-// passes that used less than half of it.
-void cSpriteMgrEx::FitSort(int count, int capacityBefore) {
+// passes that used less than half of it. The first kept records stay.
+void cSpriteMgrEx::FitSort(int count, int capacityBefore, int kept) {
   if (count * 2 < capacityBefore) ++m_iSortUnderUse;
   if (count <= capacityBefore && m_iSortUnderUse <= 100) return;
   m_iSortUnderUse = 0;
-  ResizeSort(count + count / 2, count);
+  ResizeSort(count + count / 2, kept);
 }
 
 void cSpriteMgrEx::ResizeSort(int capacity, int kept) {
@@ -285,18 +287,92 @@ void cSpriteMgrEx::Flush(int quads) {
   renderer->DrawVertices(nullptr, m_pVertices, quads * 6);
 }
 
+void cSpriteMgrEx::DrawInOrder(uint32_t type, void* item, int& quads, const ScreenView& view) {
+  if (type != cSpriteMgrEntry::kSprite) {
+    if (quads) Flush(quads), quads = 0;
+    DrawOther(type, item);
+    return;
+  }
+  cSprite* sprite = static_cast<cSprite*>(item);
+  if (!sprite->IsBatchable()) {
+    if (quads) Flush(quads), quads = 0;
+    sprite->Draw();
+    return;
+  }
+  cImage* image = sprite->GetImage() ? sprite->GetImage()->GetRoot() : nullptr;
+  const uint32_t stateKey = StateKey(sprite->GetRenderState().flags);
+  if (!quads || sprite->GetShader() != m_pBatchShader || image != m_pBatchImage || quads > kMaxBatchQuads ||
+      stateKey != m_iBatchStateKey) {
+    if (quads) Flush(quads), quads = 0;
+    m_batchImages.SetItem(0, image);
+    m_pBatchImage = image;
+    m_pBatchShader = sprite->GetShader();
+    m_iBatchStateKey = stateKey;
+    BuildSpriteVertexLayout(&m_batchLayout, m_pBatchShader);
+    m_batchLayout.primitive = kPrimitiveTriangleList;
+    m_batchState = sprite->GetRenderState();
+  }
+  sprite->BatchQuad(m_pQuads + size_t(quads) * cSprite::kBatchFloats, view);
+  ++quads;
+}
+
+bool cSpriteMgrEx::InListOrder() const {
+  if (!m_bDeepestInOrder || m_iDeepestListChanges != m_iListChanges ||
+      m_iDeepestDepthChanges != cSprite::GetDepthChanges())
+    return false;
+  // The quad array already holds any batch of the pass and is not due to shrink, so no sprite
+  // count is needed before the walk.
+  if ((m_iQuadCapacity < m_iSpriteEntries && m_iQuadCapacity < kMaxQuadCapacity) || m_iQuadUnderUse > 100) return false;
+  // The other entries count no depth changes; they lead the list and are few, so look at them.
+  int previous = INT_MIN;
+  for (const cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
+    const int depth = DepthOf(*entry);
+    if (depth < previous) return false;
+    if (entry->type == cSpriteMgrEntry::kSprite) return true;
+    previous = depth;
+  }
+  return true;
+}
+
+// The list from the tail runs from the deepest entry to the nearest and, among equal depths, from
+// the oldest: the order a sort would give, so one walk tests and draws.
+void cSpriteMgrEx::DrawListInOrder(int depthLimit, int mode, const ScreenView& view) {
+  int count = 0, sprites = 0, quads = 0;
+  cSpriteMgrEntry* ahead = EntryAhead(m_pTail, kPrefetchItem, &cSpriteMgrEntry::prev);
+  for (cSpriteMgrEntry* entry = m_pTail; entry; entry = entry->prev) {
+    if (ahead) {
+      PrefetchLines(ahead->item, 2);
+      ahead = ahead->prev;
+    }
+    const int depth = DepthOf(*entry);
+    if (mode == 2 && depth <= depthLimit) break;  // the rest are in front of the 3D scene
+    if (!Drawn(*entry, depth, depthLimit, mode, view)) continue;
+    ++count;
+    if (entry->type == cSpriteMgrEntry::kSprite) ++sprites;
+    DrawInOrder(entry->type, entry->item, quads, view);
+  }
+  if (quads) Flush(quads);
+  if (!count) return;
+  FitSort(count, m_iSortCapacity, 0);
+  ReserveQuads(sprites);
+  m_iEntriesDrawn += count;
+}
+
 void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   if (!GetRenderer()) return;
   if (mode != 1) m_iQuadsBatched = m_iBatchesDrawn = m_iEntriesDrawn = 0;
 
-  // One walk over the list tests each entry once and fills the sort array. Sprites follow every
-  // other entry, so a pass behind a depth that no sprite reaches stops at the first sprite.
+  // One walk over the list tests each entry once and fills the sort array, noting whether the list
+  // already runs in draw order for the next pass. Sprites follow every other entry, so a pass
+  // behind a depth that no sprite reaches stops at the first sprite.
   const bool skipSprites = mode == 2 && m_iDeepestListChanges == m_iListChanges &&
                            m_iDeepestDepthChanges == cSprite::GetDepthChanges() && m_iDeepestSprite <= depthLimit;
   const ScreenView view = ScreenViewOf(GetDisplayState());
+  if (!skipSprites && InListOrder()) return DrawListInOrder(depthLimit, mode, view);
   const int capacityBefore = m_iSortCapacity;
-  int count = 0, sprites = 0, deepest = INT_MIN;
-  cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem);
+  int count = 0, sprites = 0, deepest = INT_MIN, previous = INT_MIN;
+  bool inOrder = true;
+  cSpriteMgrEntry* ahead = EntryAhead(m_pHead, kPrefetchItem, &cSpriteMgrEntry::next);
   for (cSpriteMgrEntry* entry = m_pHead; entry; entry = entry->next) {
     const bool sprite = entry->type == cSpriteMgrEntry::kSprite;
     if (sprite && skipSprites) break;
@@ -306,6 +382,8 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
     }
     const int depth = DepthOf(*entry);
     if (sprite) deepest = std::max(deepest, depth);
+    if (depth < previous) inOrder = false;
+    previous = depth;
     if (!Drawn(*entry, depth, depthLimit, mode, view)) continue;
     if (count == m_iSortCapacity) ResizeSort(std::max(16, count * 2), count);
     m_pSort[count++] = {uint32_t(depth) ^ 0x80000000u, entry->type, entry->item};
@@ -313,11 +391,12 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   }
   if (!skipSprites) {
     m_iDeepestSprite = deepest;
+    m_bDeepestInOrder = inOrder;
     m_iDeepestListChanges = m_iListChanges;
     m_iDeepestDepthChanges = cSprite::GetDepthChanges();
   }
   if (!count) return;
-  FitSort(count, capacityBefore);
+  FitSort(count, capacityBefore, count);
   ReserveQuads(sprites);
   m_iEntriesDrawn += count;
   SortByKey(m_pSort, uint32_t(count));
@@ -325,34 +404,8 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   int quads = 0;
   for (int i = count - 1; i >= 0; --i) {
     // The items lie scattered in memory: fetch them ahead of the walk.
-    if (i >= kPrefetchItem) PrefetchLines(m_pSort[i - kPrefetchItem].item, 3);
-    const SortItem& drawn = m_pSort[i];
-    if (drawn.type != cSpriteMgrEntry::kSprite) {
-      if (quads) Flush(quads), quads = 0;
-      DrawOther(drawn.type, drawn.item);
-      continue;
-    }
-    cSprite* sprite = static_cast<cSprite*>(drawn.item);
-    if (!sprite->IsBatchable()) {
-      if (quads) Flush(quads), quads = 0;
-      sprite->Draw();
-      continue;
-    }
-    cImage* image = sprite->GetImage() ? sprite->GetImage()->GetRoot() : nullptr;
-    const uint32_t stateKey = StateKey(sprite->GetRenderState().flags);
-    if (!quads || sprite->GetShader() != m_pBatchShader || image != m_pBatchImage || quads > kMaxBatchQuads ||
-        stateKey != m_iBatchStateKey) {
-      if (quads) Flush(quads), quads = 0;
-      m_batchImages.SetItem(0, image);
-      m_pBatchImage = image;
-      m_pBatchShader = sprite->GetShader();
-      m_iBatchStateKey = stateKey;
-      BuildSpriteVertexLayout(&m_batchLayout, m_pBatchShader);
-      m_batchLayout.primitive = kPrimitiveTriangleList;
-      m_batchState = sprite->GetRenderState();
-    }
-    sprite->BatchQuad(m_pQuads + size_t(quads) * cSprite::kBatchFloats, view);
-    ++quads;
+    if (i >= kPrefetchItem) PrefetchLines(m_pSort[i - kPrefetchItem].item, 2);
+    DrawInOrder(m_pSort[i].type, m_pSort[i].item, quads, view);
   }
   if (quads) Flush(quads);
 }

@@ -2,7 +2,8 @@
 // skeletons have entries in it; once a frame it updates the sprites, and twice a frame (behind and
 // in front of the 3D scene) it sorts the entries of a depth range back to front and draws them,
 // putting consecutive sprites with the same shader, root image and render state into one indexed
-// draw. The list owns its entries, never the items. Main thread only.
+// draw. A list found in draw order is drawn by one walk without the sort until an entry comes or
+// goes or a depth changes. The list owns its entries, never the items. Main thread only.
 #pragma once
 
 #include <climits>
@@ -25,6 +26,7 @@ class ZYRShader;
 struct RendererBinding;
 struct RendererPipeline;
 struct RendererVertices;
+struct ScreenView;
 
 // What the draw list needs of the other drawables; each of those classes brings its own
 // definitions (csprite_drawables.cpp holds them until then).
@@ -107,10 +109,16 @@ class cSpriteMgrEx {
   void Remove(uint32_t type, void* item);
   void Unlink(cSpriteMgrEntry* entry);
   void FreeArrays();
-  void FitSort(int count, int capacityBefore);
+  void FitSort(int count, int capacityBefore, int kept);
   void ResizeSort(int capacity, int kept);
   void ReserveQuads(int count);
   void Flush(int quads);
+  // Adds the entry to the pass: a sprite joins the batch being assembled or starts the next one,
+  // anything else is drawn alone between batches.
+  void DrawInOrder(uint32_t type, void* item, int& quads, const ScreenView& view);
+  // The list still runs in draw order, as the last walk that saw every entry found it.
+  bool InListOrder() const;
+  void DrawListInOrder(int depthLimit, int mode, const ScreenView& view);
 
   RendererVertices* m_pVertices = nullptr;
   RendererPipeline* m_pPipeline = nullptr;
@@ -124,14 +132,16 @@ class cSpriteMgrEx {
   cSpriteMgrEntry* m_pHead = nullptr;
   cSpriteMgrEntry* m_pTail = nullptr;
   SortItem* m_pSort = nullptr;
-  int m_iSpriteCount = 0;
+  int m_iSpriteCount = 0;  // as the last update saw it
+  int m_iSpriteEntries = 0;
   int m_iQuadsBatched = 0;
   int m_iBatchesDrawn = 0;
   int m_iEntriesDrawn = 0;
-  // The deepest sprite of the last walk that saw every sprite, valid while no entry came or went
-  // and no sprite changed depth since.
+  // The deepest sprite of the last walk that saw every sprite, and whether the depths never fell
+  // from head to tail; valid while no entry came or went and no sprite changed depth since.
   uint32_t m_iListChanges = 0;
   int m_iDeepestSprite = INT_MIN;  // an empty list has none
+  bool m_bDeepestInOrder = false;
   uint32_t m_iDeepestListChanges = 0;
   uint32_t m_iDeepestDepthChanges = 0;
   // The batch being assembled.
