@@ -316,10 +316,12 @@ void cSpriteMgrEx::DrawInOrder(uint32_t type, void* item, int& quads, const Scre
   ++quads;
 }
 
+bool cSpriteMgrEx::LastFullWalkHolds() const {
+  return m_iDeepestListChanges == m_iListChanges && m_iDeepestDepthChanges == cSprite::GetDepthChanges();
+}
+
 bool cSpriteMgrEx::InListOrder() const {
-  if (!m_bDeepestInOrder || m_iDeepestListChanges != m_iListChanges ||
-      m_iDeepestDepthChanges != cSprite::GetDepthChanges())
-    return false;
+  if (!m_bDeepestInOrder || !LastFullWalkHolds()) return false;
   // The quad array already holds any batch of the pass and is not due to shrink, so no sprite
   // count is needed before the walk.
   if ((m_iQuadCapacity < m_iSpriteEntries && m_iQuadCapacity < kMaxQuadCapacity) || m_iQuadUnderUse > 100) return false;
@@ -365,8 +367,7 @@ void cSpriteMgrEx::DrawAll(int depthLimit, int mode) {
   // One walk over the list tests each entry once and fills the sort array, noting whether the list
   // already runs in draw order for the next pass. Sprites follow every other entry, so a pass
   // behind a depth that no sprite reaches stops at the first sprite.
-  const bool skipSprites = mode == 2 && m_iDeepestListChanges == m_iListChanges &&
-                           m_iDeepestDepthChanges == cSprite::GetDepthChanges() && m_iDeepestSprite <= depthLimit;
+  const bool skipSprites = mode == 2 && LastFullWalkHolds() && m_iDeepestSprite <= depthLimit;
   const ScreenView view = ScreenViewOf(GetDisplayState());
   if (!skipSprites && InListOrder()) return DrawListInOrder(depthLimit, mode, view);
   const int capacityBefore = m_iSortCapacity;

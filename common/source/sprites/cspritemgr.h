@@ -116,6 +116,8 @@ class cSpriteMgrEx {
   // Adds the entry to the pass: a sprite joins the batch being assembled or starts the next one,
   // anything else is drawn alone between batches.
   void DrawInOrder(uint32_t type, void* item, int& quads, const ScreenView& view);
+  // No entry came or went and no sprite changed depth since the last walk that saw every sprite.
+  bool LastFullWalkHolds() const;
   // The list still runs in draw order, as the last walk that saw every entry found it.
   bool InListOrder() const;
   void DrawListInOrder(int depthLimit, int mode, const ScreenView& view);
