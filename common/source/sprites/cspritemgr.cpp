@@ -34,15 +34,20 @@ size_t entrySlotsUsed = kEntriesPerBlock;  // in the newest block
 void* freeEntries = nullptr;
 size_t liveEntries = 0;
 
-int DepthOf(const cSpriteMgrEntry& entry) {
+int OtherDepth(const cSpriteMgrEntry& entry) {
   switch (entry.type) {
-    case cSpriteMgrEntry::kSprite: return static_cast<cSprite*>(entry.item)->GetDepth();
     case cSpriteMgrEntry::kParticles: return GetDrawDepth(static_cast<cParticleEmitter*>(entry.item));
     case cSpriteMgrEntry::kText: return GetDrawDepth(static_cast<cText*>(entry.item));
     case cSpriteMgrEntry::kEditBox: return GetDrawDepth(static_cast<cEditBox*>(entry.item));
     case cSpriteMgrEntry::kSkeleton: return GetDrawDepth(static_cast<Skeleton2D*>(entry.item));
   }
   return 0;
+}
+
+// Sprites, the most of any list, are told apart first and read inline.
+inline int DepthOf(const cSpriteMgrEntry& entry) {
+  if (entry.type == cSpriteMgrEntry::kSprite) return static_cast<cSprite*>(entry.item)->GetDepth();
+  return OtherDepth(entry);
 }
 
 void DrawOther(uint32_t type, void* item) {
@@ -65,7 +70,7 @@ cSpriteMgrEntry* EntryAhead(cSpriteMgrEntry* entry, int steps, cSpriteMgrEntry* 
 }
 
 // An entry of the pass: in the depth range and, for a sprite, visible and on screen.
-bool Drawn(const cSpriteMgrEntry& entry, int depth, int depthLimit, int mode, const ScreenView& view) {
+inline bool Drawn(const cSpriteMgrEntry& entry, int depth, int depthLimit, int mode, const ScreenView& view) {
   if ((mode == 1 && depth > depthLimit) || (mode == 2 && depth <= depthLimit)) return false;
   if (entry.type != cSpriteMgrEntry::kSprite) return true;
   const cSprite* sprite = static_cast<const cSprite*>(entry.item);
@@ -287,7 +292,7 @@ void cSpriteMgrEx::Flush(int quads) {
   renderer->DrawVertices(nullptr, m_pVertices, quads * 6);
 }
 
-void cSpriteMgrEx::DrawInOrder(uint32_t type, void* item, int& quads, const ScreenView& view) {
+inline void cSpriteMgrEx::DrawInOrder(uint32_t type, void* item, int& quads, const ScreenView& view) {
   if (type != cSpriteMgrEntry::kSprite) {
     if (quads) Flush(quads), quads = 0;
     DrawOther(type, item);
