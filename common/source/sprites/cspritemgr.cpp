@@ -292,7 +292,7 @@ void cSpriteMgrEx::Flush(int quads) {
   renderer->DrawVertices(nullptr, m_pVertices, quads * 6);
 }
 
-inline void cSpriteMgrEx::DrawInOrder(uint32_t type, void* item, int& quads, const ScreenView& view) {
+void cSpriteMgrEx::DrawInOrder(uint32_t type, void* item, int& quads, const ScreenView& view) {
   if (type != cSpriteMgrEntry::kSprite) {
     if (quads) Flush(quads), quads = 0;
     DrawOther(type, item);
