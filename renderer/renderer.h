@@ -130,6 +130,12 @@ class Renderer {
   virtual int UpdateVertices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) = 0;
   virtual int UpdateIndices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) = 0;
   virtual int SetVertices(RendererVertices* vertices, const void* data, uint32_t count) = 0;
+  // Vertices written in place instead of copied by SetVertices: MapVertices hands out room for
+  // count vertices in the object's own buffer, or null where the renderer cannot (fill through
+  // SetVertices then); UnmapVertices makes the first `used` of them the object's contents. The
+  // object is neither drawn nor filled in between.
+  virtual void* MapVertices(RendererVertices* vertices, uint32_t count) = 0;
+  virtual int UnmapVertices(RendererVertices* vertices, uint32_t used) = 0;
   virtual int SetIndices(RendererVertices* vertices, const uint16_t* indices, uint32_t count) = 0;
   virtual int SetIndicesInt(RendererVertices* vertices, const uint32_t* indices, uint32_t count) = 0;
   virtual int DeleteVertices(RendererVertices* vertices) = 0;

@@ -32,10 +32,34 @@ int OpenGL2Renderer::SetVertices(RendererVertices* handle, const void* data, uin
   if (!handle || !data) return kRendererNullArgument;
   auto* vertices = static_cast<OpenGL2Vertices*>(handle);
   if (!vertices->vertexBuffer) gl.glGenBuffers(1, &vertices->vertexBuffer);
-  vertices->vertexCount = count;
+  vertices->vertexCount = vertices->bufferVertices = count;
   BindVertexBuffer(vertices->vertexBuffer);
   gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * vertices->vertexSize, data, GL_STATIC_DRAW);
   return 0;
+}
+
+void* OpenGL2Renderer::MapVertices(RendererVertices* handle, uint32_t count) {
+  auto* vertices = static_cast<OpenGL2Vertices*>(handle);
+  if (!vertices || !count || !gl.glMapBufferRange) return nullptr;
+  if (!vertices->vertexBuffer) gl.glGenBuffers(1, &vertices->vertexBuffer);
+  BindVertexBuffer(vertices->vertexBuffer);
+  const GLsizeiptr bytes = GLsizeiptr(count) * vertices->vertexSize;
+  if (vertices->bufferVertices != count) {
+    gl.glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    vertices->bufferVertices = count;
+  }
+  // Invalidated, the buffer comes back as storage that no earlier draw still reads.
+  return gl.glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+}
+
+int OpenGL2Renderer::UnmapVertices(RendererVertices* handle, uint32_t used) {
+  auto* vertices = static_cast<OpenGL2Vertices*>(handle);
+  if (!vertices || !vertices->vertexBuffer) return kRendererNullArgument;
+  BindVertexBuffer(vertices->vertexBuffer);
+  // The driver may lose a mapped buffer's contents (on a display change): nothing is left to draw.
+  const bool kept = gl.glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+  vertices->vertexCount = kept ? used : 0;
+  return kept ? 0 : kRendererUnusable;
 }
 
 int OpenGL2Renderer::FillIndices(RendererVertices* handle, const void* data, uint32_t count, bool wide) {

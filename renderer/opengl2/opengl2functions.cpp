@@ -93,8 +93,10 @@ bool OpenGL2Functions::Load() {
       FetchRequired(glBufferData, "glBufferData") &&
       FetchRequired(glBufferSubData, "glBufferSubData") &&
       FetchRequired(glDeleteBuffers, "glDeleteBuffers") &&
+      FetchRequired(glUnmapBuffer, "glUnmapBuffer") &&
       FetchRequired(glActiveTexture, "glActiveTexture");
   if (!required) return false;
+  Fetch(glMapBufferRange, "glMapBufferRange");
 
   if (Fetch(glBlendFuncSeparate, "glBlendFuncSeparate")) return true;
   return FetchRequired(glBlendFuncSeparate, "glBlendFuncSeparateEXT", "glBlendFuncSeparate");

@@ -69,6 +69,8 @@ struct OpenGL2Functions {
   PFNGLBUFFERDATAPROC glBufferData = nullptr;
   PFNGLBUFFERSUBDATAPROC glBufferSubData = nullptr;
   PFNGLDELETEBUFFERSPROC glDeleteBuffers = nullptr;
+  PFNGLMAPBUFFERRANGEPROC glMapBufferRange = nullptr;  // optional
+  PFNGLUNMAPBUFFERPROC glUnmapBuffer = nullptr;
   PFNGLACTIVETEXTUREPROC glActiveTexture = nullptr;
   PFNGLBLENDFUNCSEPARATEPROC glBlendFuncSeparate = nullptr;
 

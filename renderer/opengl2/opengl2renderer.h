@@ -40,6 +40,7 @@ struct OpenGL2Vertices : RendererVertices {
   enum Flag : uint32_t { kIndices32 = 0x1 };
   uint32_t vertexSize = 0;  // bytes, fixed at creation
   uint32_t vertexCount = 0;
+  uint32_t bufferVertices = 0;  // the buffer's storage, in vertices
   uint32_t indexCount = 0;  // 0: drawn without indices
   uint32_t flags = 0;
   uint32_t vertexBuffer = 0;  // made on the first fill
@@ -112,6 +113,8 @@ class OpenGL2Renderer : public Renderer {
   int UpdateVertices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
   int UpdateIndices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
   int SetVertices(RendererVertices* vertices, const void* data, uint32_t count) override;
+  void* MapVertices(RendererVertices* vertices, uint32_t count) override;
+  int UnmapVertices(RendererVertices* vertices, uint32_t used) override;
   int SetIndices(RendererVertices* vertices, const uint16_t* indices, uint32_t count) override;
   int SetIndicesInt(RendererVertices* vertices, const uint32_t* indices, uint32_t count) override;
   int DeleteVertices(RendererVertices* vertices) override;

@@ -212,6 +212,10 @@ int VulkanRenderer::SetVertices(RendererVertices* handle, const void* data, uint
   return FillBuffer(vertices, false, data, count * vertices->vertexSize);
 }
 
+// A vertex buffer may still be read by a frame in flight: vertices come through SetVertices.
+void* VulkanRenderer::MapVertices(RendererVertices*, uint32_t) { return nullptr; }
+int VulkanRenderer::UnmapVertices(RendererVertices*, uint32_t) { return kRendererUnusable; }
+
 int VulkanRenderer::SetIndices(RendererVertices* handle, const uint16_t* indices, uint32_t count) {
   auto* vertices = static_cast<VulkanVertices*>(handle);
   if (!vertices || !indices) return kRendererNullArgument;

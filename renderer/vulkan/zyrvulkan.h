@@ -121,6 +121,8 @@ class VulkanRenderer : public Renderer {
   int UpdateVertices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
   int UpdateIndices(RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
   int SetVertices(RendererVertices* vertices, const void* data, uint32_t count) override;
+  void* MapVertices(RendererVertices* vertices, uint32_t count) override;
+  int UnmapVertices(RendererVertices* vertices, uint32_t used) override;
   int SetIndices(RendererVertices* vertices, const uint16_t* indices, uint32_t count) override;
   int SetIndicesInt(RendererVertices* vertices, const uint32_t* indices, uint32_t count) override;
   int DeleteVertices(RendererVertices* vertices) override;

@@ -1,4 +1,4 @@
-// Vertex objects: creation by vertex size, fills, partial updates and their bounds.
+// Vertex objects: creation by vertex size, fills by copy and in place, partial updates and their bounds.
 #include "gl_fixture.h"
 
 namespace {
@@ -79,8 +79,10 @@ TEST_F(OpenGL2VertexBuffers, NullObjectsAndDataAreRefused) {
       renderer().SetIndices(vertices, nullptr, 1),     renderer().SetIndicesInt(nullptr, nullptr, 1),
       renderer().UpdateVertices(vertices, nullptr, 0, 0), renderer().UpdateIndices(nullptr, data, 0, 0),
       renderer().DeleteVertices(nullptr),              renderer().CreateVertices(4, nullptr),
+      renderer().UnmapVertices(nullptr, 1),
   };
   for (int result : results) EXPECT_EQ(result, zyr::kRendererNullArgument);
+  EXPECT_EQ(renderer().MapVertices(nullptr, 1), nullptr);
   EXPECT_EQ(Reports(), std::vector<std::string>{});
 }
 
@@ -124,6 +126,28 @@ TEST_F(OpenGL2VertexBuffers, UpdatesBeyondTheEndAreRefusedAndLeaveTheBuffer) {
     renderer().ResetInternalState();
     renderer().DeleteVertices(vertices);
     vertices = nullptr;
+  }
+}
+
+// Vertices written into the mapped buffer become the object's contents, in a buffer sized for the
+// mapped count, also after a fill by copy changed its size.
+TEST_F(OpenGL2VertexBuffers, MappedVerticesBecomeTheContents) {
+  const float data[8] = {};
+  ASSERT_EQ(renderer().CreateVertices(8, &vertices), 0);
+  struct Fill {
+    uint32_t copied, mapped, used;
+  } fills[] = {{0, 6, 4}, {0, 6, 6}, {0, 3, 2}, {4, 3, 3}};
+  for (const Fill& fill : fills) {
+    SCOPED_TRACE(testing::Message() << fill.copied << " copied, " << fill.mapped << " mapped, " << fill.used << " used");
+    if (fill.copied) ASSERT_EQ(renderer().SetVertices(vertices, data, fill.copied), 0);
+    auto* out = static_cast<float*>(renderer().MapVertices(vertices, fill.mapped));
+    ASSERT_NE(out, nullptr);
+    std::vector<float> written(fill.used * 2);
+    for (size_t i = 0; i < written.size(); ++i) out[i] = written[i] = float(fill.mapped * 10 + i);
+    EXPECT_EQ(renderer().UnmapVertices(vertices, fill.used), 0);
+    EXPECT_EQ(Record()->vertexCount, fill.used);
+    EXPECT_EQ(BufferSize(GL_ARRAY_BUFFER, Record()->vertexBuffer), GLint(fill.mapped * 8));
+    EXPECT_EQ(BufferFloats(GL_ARRAY_BUFFER, Record()->vertexBuffer, written.size()), written);
   }
 }
 

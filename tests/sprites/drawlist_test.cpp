@@ -2,7 +2,8 @@
 // state bits that matter, the 12,001-quad limit, lone draws between batches, the depth order with
 // its ties, the passes behind and in front of the 3D depth (also after sprites moved between them),
 // the next frame's order after a change, the arrays' growth and shrinking, skipped sprites, the
-// statistics, and a steady state without allocations.
+// statistics, a steady state without allocations, and batches written in place into a renderer's
+// own vertex buffer.
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "rendererselect.h"
+#include "sprites/spritevertex.h"
 #include "sprites_fixture.h"
 
 namespace {
@@ -380,6 +382,70 @@ TEST(DrawListSteadyState, AFrameLikeTheLastAllocatesNothing) {
   zyr::ZYRShader::DeleteAll();
   renderer->CleanUp();
   zyr::DeleteRenderer();
+}
+
+// A recorder that hands out a buffer of its own while map is set, filled with bytes no quad
+// writes, and records it on unmap as SetVertices would.
+class MappingRenderer : public zyrtest::RecordingRenderer {
+ public:
+  void* MapVertices(zyr::RendererVertices*, uint32_t count) override {
+    if (!map) return nullptr;
+    buffer_.assign(size_t(count) * zyr::kSpriteVertexBytes, 0xFF);
+    return buffer_.data();
+  }
+  int UnmapVertices(zyr::RendererVertices* vertices, uint32_t used) override {
+    ++unmaps;
+    return SetVertices(vertices, buffer_.data(), used);
+  }
+  bool map = false;
+  int unmaps = 0;
+
+ private:
+  std::vector<uint8_t> buffer_;
+};
+
+zyr::Renderer* MakeMappingRenderer() { return new MappingRenderer; }
+
+TEST(DrawListInPlace, BatchesWrittenIntoTheRenderersBufferDrawAsTheCopiedOnes) {
+  zyrtest::InstalledRecordingRenderer installed(MakeMappingRenderer, 1000, 1000);
+  auto* renderer = static_cast<MappingRenderer*>(&*installed);
+  displaytest::ResetDisplay({zyr::kRendererOpenGL2, 1000, 1000, 1000, 1000});
+  zyr::ZYRShader::InitGlobals(0, 1000, 1000);
+  {
+    cImage first, second;
+    first.CreateColorImage(1, 2, 3, 255);
+    second.CreateColorImage(4, 5, 6, 255);
+    // Runs of each image break the batches; one sprite past the quad limit starts one more, and
+    // a second image stage draws one sprite alone.
+    std::vector<std::unique_ptr<cSprite>> sprites;
+    for (int i = 0; i < 12100; ++i) {
+      sprites.push_back(std::make_unique<cSprite>(i < 12002 || i % 20 < 10 ? &first : &second));
+      cSprite* sprite = sprites.back().get();
+      sprite->SetPosition(float(i % 900), float(i % 700));
+      sprite->SetColor(uint32_t(i % 256), 20, 30, 255);
+      sprite->SetFlip(i % 2, i % 3 == 0);
+      spriteMgr.AddSprite(sprite);
+    }
+    sprites[12050]->SetAdditionalImage(&second, 1);
+    auto frame = [&] {
+      renderer->ClearRecords();
+      spriteMgr.DrawAll(zyr::global3DDepth, 2);
+      spriteMgr.DrawAll(zyr::global3DDepth, 1);
+      return renderer->Draws();
+    };
+    frame();  // the first frame sorts; the next ones walk the list in order
+    const std::vector<zyrtest::RecordedDraw> copied = frame();
+    renderer->map = true;
+    const std::vector<zyrtest::RecordedDraw> written = frame();
+    ASSERT_EQ(written.size(), copied.size());
+    EXPECT_EQ(renderer->unmaps, zyr::GetDrawListBatchCount());
+    EXPECT_GT(renderer->unmaps, 5);
+    for (size_t i = 0; i < copied.size(); ++i) {
+      EXPECT_EQ(written[i].count, copied[i].count) << "draw " << i;
+      EXPECT_EQ(written[i].vertexData, copied[i].vertexData) << "draw " << i;
+    }
+    spriteMgr.ClearAll();
+  }
 }
 
 }  // namespace

@@ -124,6 +124,9 @@ class RecordingRenderer : public zyr::Renderer {
   int UpdateVertices(zyr::RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
   int UpdateIndices(zyr::RendererVertices* vertices, const void* data, uint32_t first, uint32_t count) override;
   int SetVertices(zyr::RendererVertices* vertices, const void* data, uint32_t count) override;
+  // The recorder hands out no buffer: its vertices always come through SetVertices.
+  void* MapVertices(zyr::RendererVertices*, uint32_t) override { return nullptr; }
+  int UnmapVertices(zyr::RendererVertices*, uint32_t) override { return zyr::kRendererUnusable; }
   int SetIndices(zyr::RendererVertices* vertices, const uint16_t* indices, uint32_t count) override;
   int SetIndicesInt(zyr::RendererVertices* vertices, const uint32_t* indices, uint32_t count) override;
   int DeleteVertices(zyr::RendererVertices* vertices) override;

@@ -282,13 +282,21 @@ void cSpriteMgrEx::ReserveQuads(int count) {
   renderer->SetIndices(m_pVertices, m_pIndices, uint32_t(m_iQuadCapacity) * 6);
 }
 
+// A renderer that hands out its vertex buffer gets the quads written straight into it, which
+// spares a copy of every batch; otherwise they go to the quad array.
+void cSpriteMgrEx::StartBatchQuads() {
+  void* mapped = GetRenderer()->MapVertices(m_pVertices, uint32_t(m_iQuadCapacity) * 4);
+  m_pBatchQuads = mapped ? static_cast<float*>(mapped) : m_pQuads;
+}
+
 void cSpriteMgrEx::Flush(int quads) {
   Renderer* renderer = GetRenderer();
   m_iQuadsBatched += quads;
   ++m_iBatchesDrawn;
   renderer->BindPipeline(nullptr, m_pBatchShader, &m_batchState, &m_batchLayout, &m_pPipeline);
   renderer->BindShaderConstants(nullptr, m_pBatchShader, nullptr, nullptr, &m_batchImages, &m_pBinding);
-  renderer->SetVertices(m_pVertices, m_pQuads, uint32_t(quads) * 4);
+  if (m_pBatchQuads == m_pQuads) renderer->SetVertices(m_pVertices, m_pQuads, uint32_t(quads) * 4);
+  else renderer->UnmapVertices(m_pVertices, uint32_t(quads) * 4);
   renderer->DrawVertices(nullptr, m_pVertices, quads * 6);
 }
 
@@ -316,8 +324,9 @@ void cSpriteMgrEx::DrawInOrder(uint32_t type, void* item, int& quads, const Scre
     BuildSpriteVertexLayout(&m_batchLayout, m_pBatchShader);
     m_batchLayout.primitive = kPrimitiveTriangleList;
     m_batchState = sprite->GetRenderState();
+    StartBatchQuads();
   }
-  sprite->BatchQuad(m_pQuads + size_t(quads) * cSprite::kBatchFloats, view);
+  sprite->BatchQuad(m_pBatchQuads + size_t(quads) * cSprite::kBatchFloats, view);
   ++quads;
 }
 

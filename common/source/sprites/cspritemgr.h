@@ -112,6 +112,8 @@ class cSpriteMgrEx {
   void FitSort(int count, int capacityBefore, int kept);
   void ResizeSort(int capacity, int kept);
   void ReserveQuads(int count);
+  // Where the batch now starting writes its quads.
+  void StartBatchQuads();
   void Flush(int quads);
   // Adds the entry to the pass: a sprite joins the batch being assembled or starts the next one,
   // anything else is drawn alone between batches.
@@ -126,6 +128,7 @@ class cSpriteMgrEx {
   RendererPipeline* m_pPipeline = nullptr;
   RendererBinding* m_pBinding = nullptr;
   float* m_pQuads = nullptr;
+  float* m_pBatchQuads = nullptr;  // the renderer's mapped vertex buffer, or m_pQuads
   uint16_t* m_pIndices = nullptr;
   int m_iQuadCapacity = 0;
   int m_iSortCapacity = 0;
