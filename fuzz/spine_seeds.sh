@@ -18,3 +18,6 @@ printf '%s' '{"bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x":
   "still": {}}}' > rig.json
 printf '%s' '{"bones": [{"name": "b"}], "slots": [{"name": "s", "bone": "b"}],
  "animations": {"a": {"bones": {"b": {"rotate": [{"time": 2, "angle": 1}, {"time": 1, "angle": 2}, {"time": 3}]}}}}}' > cut.json
+# A bone turning between two angles one float step apart where adding a whole turn changes nothing.
+printf '%s' '{"bones": [{"name": "b"}], "slots": [{"name": "s", "bone": "b"}],
+ "animations": {"spin": {"bones": {"b": {"rotate": [{"time": 0, "angle": 1e10}, {"time": 1, "angle": 10000001024}]}}}}}' > wild.json

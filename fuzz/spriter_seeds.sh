@@ -22,3 +22,16 @@ printf '%s' '{"folder": [{"file": [{"name": "a.png", "width": 64, "height": 32, 
      {"bone_ref": [], "object_ref": [{"timeline": "0"}, {"timeline": "1"}]}]},
     "timeline": [{"key": [{"object": {"folder": 0, "file": 0}}]}, {"key": [{"object": {"folder": 0, "file": 1}}]}]},
    {"name": "still", "length": 100, "mainline": {"key": []}}]}]}' > hero.json
+# Angles one float step apart where adding a whole turn changes nothing; bones that are their own
+# ancestors; one image named by several files.
+printf '%s' '{"folder": [{"file": []}], "entity": [{"obj_info": [{"type": "bone", "name": "b"}], "animation": [
+  {"name": "spin", "length": 1000, "mainline": {"key": [{"time": 0, "bone_ref": [{"timeline": 0}], "object_ref": []}]},
+   "timeline": [{"obj": 0, "key": [{"time": 0, "bone": {"angle": 1e10}}, {"time": 1000, "bone": {"angle": 10000001024}}]}]}]}]}' > wild.json
+printf '%s' '{"folder": [{"file": []}], "entity": [{"obj_info": [{"type": "bone", "name": "a"}, {"type": "bone", "name": "b"},
+  {"type": "bone", "name": "c"}], "animation": [{"name": "idle", "length": 1000, "mainline": {"key": [{"time": 0,
+  "object_ref": [], "bone_ref": [{"timeline": 0, "parent": 1}, {"timeline": 1, "parent": 0}, {"timeline": 2, "parent": 2}]}]},
+  "timeline": [{"obj": 0, "key": [{"time": 0, "bone": {"x": 5}}]}, {"obj": 1, "key": [{"time": 0, "bone": {"x": 7}}]},
+  {"obj": 2, "key": [{"time": 0, "bone": {"x": 3}}]}]}]}]}' > loop.json
+printf '%s' '{"folder": [{"file": [{"name": "a.png"}, {"name": "a.png"}, {"name": "a.png"}]}], "entity": [{"obj_info":
+  [{"type": "bone", "name": "b"}], "animation": [{"name": "idle", "length": 1000, "mainline": {"key": [{"time": 0,
+  "bone_ref": [{"timeline": 0}], "object_ref": []}]}, "timeline": [{"obj": 0, "key": [{"time": 0, "bone": {}}]}]}]}]}' > shared.json

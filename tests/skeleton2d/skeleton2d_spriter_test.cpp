@@ -163,11 +163,12 @@ TEST_F(SpriterLoad, RawImageNamesAreRefused) {
 // A mainline key naming one object twice keeps one record for that key, the later one.
 TEST_F(SpriterLoad, AnObjectNamedTwiceInOneKeyKeepsTheLaterRecord) {
   Skeleton2D* s = Load(R"({"folder": [{"file": [{"name": "a.png"}]}], "entity": [{
-    "obj_info": [{"type": "bone", "name": "b"}],
+    "obj_info": [{"type": "bone", "name": "b"}, {"type": "bone", "name": "c"}],
     "animation": [{"name": "a", "length": 100, "mainline": {"key": [
-      {"time": 100, "bone_ref": [{"timeline": 0}, {"timeline": 0, "parent": 0}],
+      {"time": 100, "bone_ref": [{"timeline": 0}, {"timeline": 0, "parent": 2}, {"timeline": 2}],
        "object_ref": [{"timeline": "1"}, {"timeline": "1", "parent": 0}]}]},
-      "timeline": [{"obj": 0, "key": [{"time": 100, "bone": {}}]}, {"key": [{"time": 100, "object": {}}]}]}]}]})");
+      "timeline": [{"obj": 0, "key": [{"time": 100, "bone": {}}]}, {"key": [{"time": 100, "object": {}}]},
+                   {"obj": 1, "key": [{"time": 100, "bone": {}}]}]}]}]})");
   EXPECT_EQ(TakeReports(), "");
   const Anim2DSlot& slot = s->m_pAnimations[0].m_pSlots[0];
   ASSERT_EQ(slot.m_drawOrders.m_iCount, 1u);
@@ -175,7 +176,7 @@ TEST_F(SpriterLoad, AnObjectNamedTwiceInOneKeyKeepsTheLaterRecord) {
   EXPECT_EQ(slot.m_bones.m_pFrames[0]->m_pBone, &s->m_pBones[0]);
   const Anim2DBone& bone = s->m_pAnimations[0].m_pBones[0];
   ASSERT_EQ(bone.m_parents.m_iCount, 1u);
-  EXPECT_EQ(bone.m_parents.m_pFrames[0]->m_pBone, &s->m_pBones[0]);
+  EXPECT_EQ(bone.m_parents.m_pFrames[0]->m_pBone, &s->m_pBones[1]);
 }
 
 // Each failure ends the load with its report; the skeleton keeps what was read and stays unposed.

@@ -55,12 +55,15 @@ void cParticleEmitter::SetDepth(int depth) {
   if (z != m_fZ) m_fZ = z;
 }
 
+// A frequency or life that is not a number is ignored: the ring's size is made from them.
 void cParticleEmitter::SetFrequency(float perSecond) {
+  if (std::isnan(perSecond)) return;
   m_fFrequency = perSecond < 0 ? 0 : perSecond > 500 ? 500 : perSecond;
   GrowRing();
 }
 
 void cParticleEmitter::SetLife(float seconds) {
+  if (std::isnan(seconds)) return;
   m_fLife = seconds < 0.001f ? 0.001f : seconds > 120 ? 120 : seconds;
   GrowRing();
 }

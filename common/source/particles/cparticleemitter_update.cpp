@@ -1,5 +1,6 @@
 // cParticleEmitter::Update: emission at the frequency into the ring, then ageing every live slot.
 #include <cmath>
+#include <cstdint>
 
 #include "core/degrees.h"
 #include "core/random.h"
@@ -10,8 +11,11 @@
 namespace zyr {
 
 void cParticleEmitter::Update(float seconds) {
-  if (!(m_iFlags & kParticlesActive) || !(seconds > 0)) return;
+  // An infinite step (or one that is not a number) would owe particles without end.
+  if (!(m_iFlags & kParticlesActive) || !(seconds > 0) || !std::isfinite(seconds)) return;
   if (m_iMax < 0 || m_iEmitted < m_iMax) m_fOwed += seconds * m_fFrequency;
+  // More than the ring holds would only overwrite the particles just emitted.
+  if (m_fOwed > float(m_iSlotCount)) m_fOwed = float(m_iSlotCount);
   while (m_fOwed >= 1) Emit();
   bool alive = false;
   for (uint32_t i = 0; i < m_iSlotCount; ++i) {
@@ -52,7 +56,7 @@ void cParticleEmitter::Emit() {
   StartKeys(p, m_colorKeys, m_scaleKeys);
   p.alive = true;
   if (++m_iNextSlot >= m_iSlotCount) m_iNextSlot = 0;
-  ++m_iEmitted;
+  if (m_iEmitted < INT32_MAX) ++m_iEmitted;
   m_fOwed -= 1;
 }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/degrees.h"
 #include "skeleton2d/skeleton2d.h"
@@ -59,9 +61,29 @@ void Bone2D::UpdateTween(float previousTime, float currentTime, float blend) {
 
 void Bone2D::UpdateWorld(int flipH, int flipV) {
   if (m_iFlags & kWorldDone) return;
-  m_iFlags |= kWorldDone;
-  if (Bone2D* parent = m_pParent) {
-    parent->UpdateWorld(flipH, flipV);
+  if (!m_pParent || (m_pParent->m_iFlags & kWorldDone)) {  // the usual case: the parent came first
+    m_iFlags |= kWorldDone;
+    return ComputeWorld(m_pParent, flipH, flipV);
+  }
+  // Otherwise this bone and its ancestors not yet computed in this pass, from this bone up, each marked as
+  // it joins; then computed from the top down. Kept between calls to spare the allocation.
+  static thread_local std::vector<Bone2D*> chain;
+  chain.clear();
+  for (Bone2D* bone = this; bone && !(bone->m_iFlags & kWorldDone); bone = bone->m_pParent) {
+    bone->m_iFlags |= kWorldDone;
+    chain.push_back(bone);
+  }
+  // Above the top: none, a bone computed before, or one of the chain, which closes a loop: a bone
+  // that is its own ancestor counts as having no parent.
+  Bone2D* top = chain.back();
+  Bone2D* above = top->m_pParent;
+  if (above && std::find(chain.begin(), chain.end(), above) != chain.end()) above = nullptr;
+  top->ComputeWorld(above, flipH, flipV);
+  for (size_t i = chain.size() - 1; i-- > 0;) chain[i]->ComputeWorld(chain[i]->m_pParent, flipH, flipV);
+}
+
+void Bone2D::ComputeWorld(const Bone2D* parent, int flipH, int flipV) {
+  if (parent) {
     m_fWorldX = parent->m_fWorldX + parent->m_fA * m_fX + parent->m_fB * m_fY;
     m_fWorldY = parent->m_fWorldY + parent->m_fC * m_fX + parent->m_fD * m_fY;
     const bool spriter = m_pSkeleton && m_pSkeleton->m_iSourceFormat == Skeleton2D::kSpriter;

@@ -44,17 +44,11 @@ void Anim2DKeyFrameColorCurved::Interpolate(const Anim2DKeyFrameColor* next, flo
 
 namespace {
 
-// Adds whole turns to low until high - low is at most 180, one turn at a time as far as that is
-// exact; a distance of more than ten turns (or none that is finite) is closed in one step, so a
-// wild angle from a file cannot keep the loop going.
+// Adds to low the whole turns that bring high - low to at most 180, in one step: counting turns
+// one at a time would never end where adding 360 to a large angle changes nothing.
 void RaiseToWithinHalfTurn(float& low, float high) {
   const float distance = high - low;
-  if (!std::isfinite(distance)) return;
-  if (distance > 3600) {
-    low += 360 * std::ceil((distance - 180) / 360);
-    return;
-  }
-  while (high - low > 180) low += 360;
+  if (distance > 180 && std::isfinite(distance)) low += 360 * std::ceil((distance - 180) / 360);
 }
 
 }  // namespace

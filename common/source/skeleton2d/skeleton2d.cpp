@@ -65,7 +65,7 @@ void Skeleton2DFile::AddSprite(cSprite* sprite, int32_t owner) {
   m_pEntries[m_iCount++] = {sprite, owner};
 }
 
-Skeleton2D::Skeleton2D() : m_slots(2), m_folders(2), m_sprites(2) {
+Skeleton2D::Skeleton2D() : m_slots(2), m_folders(2), m_sprites(2), m_images(2) {
   // Culling off; and no depth writes, or the lighter triangle of each bone, drawn after the dark
   // one at the same depth, would fail the depth test and never show.
   m_boneRenderState.flags &= ~(kRenderCullMask | kRenderDepthWrite);
@@ -81,30 +81,9 @@ Skeleton2D::~Skeleton2D() {
   }
   delete[] m_pBoneVertexData;
   delete[] m_pBones;
-  // Pool sprites first: a file's clones share its image, which goes once, after them.
-  for (uint32_t f = 0; f < m_folders.GetCount(); ++f) {
-    const Skeleton2DFolder* folder = m_folders.GetItem(f);
-    for (uint32_t i = 0; i < folder->m_files.GetCount(); ++i) {
-      const Skeleton2DFile* file = folder->m_files.GetItem(i);
-      if (file->m_iCount == 0) continue;
-      cImage* image = file->m_pEntries[0].sprite->GetImage();
-      for (uint32_t e = 0; e < file->m_iCount; ++e) delete file->m_pEntries[e].sprite;
-      delete image;
-    }
-  }
-  for (uint32_t i = 0; i < m_sprites.GetCount(); ++i) {
-    cSprite* sprite = m_sprites.GetItem(i);
-    bool pooled = false;
-    for (uint32_t f = 0; f < m_folders.GetCount() && !pooled; ++f) {
-      const Skeleton2DFolder* folder = m_folders.GetItem(f);
-      for (uint32_t file = 0; file < folder->m_files.GetCount() && !pooled; ++file)
-        pooled = folder->m_files.GetItem(file)->Holds(sprite);
-    }
-    if (pooled) continue;
-    cImage* image = sprite->GetImage();
-    delete sprite;
-    delete image;
-  }
+  // The pools' sprites are in the sprite list too; sprites go before the images they show.
+  for (uint32_t i = 0; i < m_sprites.GetCount(); ++i) delete m_sprites.GetItem(i);
+  for (uint32_t i = 0; i < m_images.GetCount(); ++i) delete m_images.GetItem(i);
   for (uint32_t f = 0; f < m_folders.GetCount(); ++f) delete m_folders.GetItem(f);
   delete[] m_pAnimations;
   for (uint32_t i = 0; i < m_slots.GetCount(); ++i) delete m_slots.GetItem(i);

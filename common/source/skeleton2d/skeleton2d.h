@@ -46,7 +46,8 @@ class Bone2D {
   // currentTime, by blend from 0 to 1.
   void UpdateTween(float previousTime, float currentTime, float blend);
   // The world transform, parents first, once per pass (flag kWorldDone); flips mirror roots about
-  // their setup position and every matrix.
+  // their setup position and every matrix. A bone that is its own ancestor is computed as if the
+  // link that closes the loop were not there.
   void UpdateWorld(int flipH, int flipV);
 
   void ResetToSetup() {
@@ -71,6 +72,10 @@ class Bone2D {
   Anim2DBone* m_pCurrAnim = nullptr;
   uint32_t m_iPrevFrameIndex[4] = {};
   uint32_t m_iCurrFrameIndex[4] = {};
+
+ private:
+  // The world transform from the parent's (none: a root's).
+  void ComputeWorld(const Bone2D* parent, int flipH, int flipV);
 };
 
 class Slot2D {
@@ -177,11 +182,6 @@ class Skeleton2DFile {
   void Release() {
     for (uint32_t i = 0; i < m_iCount; ++i) m_pEntries[i].owner = -1;
   }
-  bool Holds(const cSprite* sprite) const {
-    for (uint32_t i = 0; i < m_iCount; ++i)
-      if (m_pEntries[i].sprite == sprite) return true;
-    return false;
-  }
 
   Entry* m_pEntries;
   uint32_t m_iCount = 0;
@@ -250,7 +250,8 @@ class Skeleton2D {
   void StopAnimation();
   void SetPosition(float x, float y);
   void SetAngle(float degrees);
-  void SetSpeed(float speed) { m_fSpeed = speed; }
+  // An infinite speed, or none, is ignored: no time could be reached with it.
+  void SetSpeed(float speed);
   void SetDepth(int depth) { m_iDepth = depth; }
   void SetFlipH(int on) { SetFlag(kFlipH, on != 0); }
   void SetFlipV(int on) { SetFlag(kFlipV, on != 0); }
@@ -284,6 +285,9 @@ class Skeleton2D {
   cArray<Slot2D> m_slots;
   cArray<Skeleton2DFolder> m_folders;
   cArray<cSprite> m_sprites;
+  // The images of those sprites, each once: a Spriter file's image shows in every sprite of its
+  // pool, and in those of other files of the same path.
+  cArray<cImage> m_images;
   uint32_t m_iID = 0;
   uint32_t m_iFlags = kVisible;
   float m_fCurrentTime = 0;

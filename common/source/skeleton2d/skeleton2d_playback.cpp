@@ -12,9 +12,10 @@ namespace {
 
 // Brings a time that ran past the end (or before the start) back by whole durations, one at a
 // time as far as that goes; a duration of 0, or a time so far out that subtracting changes
-// nothing, cannot be brought back that way, and such a time is taken modulo the duration.
+// nothing, cannot be brought back that way, and such a time is taken modulo the duration. An
+// infinite time, or none, has no place in the pass: it starts again.
 float WrapTime(float time, float duration) {
-  if (duration <= 0) return 0;  // a pass per update, the time staying at the start
+  if (duration <= 0 || !std::isfinite(time)) return 0;  // at a duration of 0, a pass per update
   for (int passes = 0; passes < 64; ++passes) {
     if (time > duration) {
       time -= duration;
@@ -119,10 +120,11 @@ int32_t Skeleton2D::StartSets(const char* name, const char* failure) {
 void Skeleton2D::PlayAnimation(const char* name, float startTime, int loop, float tweenTime) {
   const int32_t index = StartSets(name, "Failed to play skeleton 2D animation");
   if (index < 0) return;
-  m_fTweenTimeLeft = m_fTweenDuration = tweenTime < 0 ? 0 : tweenTime;
+  // Times that are not numbers count as 0.
+  m_fTweenTimeLeft = m_fTweenDuration = tweenTime > 0 ? tweenTime : 0;
   m_fPreviousTime = m_fCurrentTime;
   const float duration = m_pAnimations[index].m_fDuration;
-  m_fCurrentTime = startTime < 0 ? 0 : startTime > duration ? duration : startTime;
+  m_fCurrentTime = startTime > duration ? duration : startTime > 0 ? startTime : 0;
   m_iCurrentAnimation = index;
   if (loop <= 0) {
     m_iFlags = (m_iFlags | kPlaying) & ~kLoopForever;
@@ -141,9 +143,9 @@ void Skeleton2D::PlayAnimation(const char* name, float startTime, int loop, floa
 void Skeleton2D::SetAnimationFrame(const char* name, float time, float tweenTime) {
   const int32_t index = StartSets(name, "Failed to set skeleton animation frame");
   if (index < 0) return;
-  m_fTweenTimeLeft = m_fTweenDuration = tweenTime < 0 ? 0 : tweenTime;
+  m_fTweenTimeLeft = m_fTweenDuration = tweenTime > 0 ? tweenTime : 0;
   m_fPreviousTime = m_fCurrentTime;
-  m_fCurrentTime = time < 0 ? 0 : time;
+  m_fCurrentTime = time > 0 ? time : 0;
   m_iCurrentAnimation = index;
   if (!(m_iFlags & kPlaying)) Update(0);
 }
@@ -152,6 +154,10 @@ void Skeleton2D::StopAnimation() {
   m_iFlags &= ~(kPlaying | kLoopForever);
   m_iLoopsDone = 0;
   m_iLoopCount = 0;
+}
+
+void Skeleton2D::SetSpeed(float speed) {
+  if (std::isfinite(speed)) m_fSpeed = speed;
 }
 
 void Skeleton2D::SetPosition(float x, float y) {

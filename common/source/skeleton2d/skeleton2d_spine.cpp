@@ -5,6 +5,7 @@
 
 #include "images/cimage.h"
 #include "skeleton2d/skeleton2d.h"
+#include "skeleton2d/nameindex2d.h"
 #include "skeleton2d/skeleton2d_json.h"
 #include "sprites/csprite.h"
 #include "zyr.h"
@@ -30,6 +31,21 @@ uint32_t HexColor(const JSONString* text, uint32_t fallback) {
 struct SpineReader {
   Skeleton2D& skeleton;
   float scale;
+  // Bones, slots and sprites by name, each filled as its list is read.
+  NameIndex2D boneNames{}, slotNames{}, spriteNames{};
+
+  Bone2D* FindBone(const char* name) const {
+    const int32_t index = boneNames.Find(name);
+    return index < 0 ? nullptr : &skeleton.m_pBones[index];
+  }
+  Slot2D* FindSlot(const char* name) const {
+    const int32_t index = slotNames.Find(name);
+    return index < 0 ? nullptr : skeleton.m_slots.GetItem(uint32_t(index));
+  }
+  cSprite* FindSprite(const char* name) const {
+    const int32_t index = spriteNames.Find(name);
+    return index < 0 ? nullptr : skeleton.m_sprites.GetItem(uint32_t(index));
+  }
 
   bool ReadBones(const JSONObject* root);
   bool ReadSlots(const JSONObject* root);
@@ -113,12 +129,7 @@ bool SpineReader::ReadBones(const JSONObject* root) {
     Bone2D& bone = skeleton.m_pBones[i];
     bone.m_sName.SetStr(AsString(name)->m_sValue);
     if (const JSONString* parent = StringMember(data, "parent")) {
-      for (uint32_t p = 0; p < i; ++p) {
-        if (skeleton.m_pBones[p].m_sName.CompareTo(parent->m_sValue.GetStr()) == 0) {
-          bone.m_pParent = &skeleton.m_pBones[p];
-          break;
-        }
-      }
+      bone.m_pParent = FindBone(parent->m_sValue.GetStr());  // among the bones before this one
     } else {
       bone.m_iFlags |= Bone2D::kFollowsSkeleton;
     }
@@ -133,6 +144,7 @@ bool SpineReader::ReadBones(const JSONObject* root) {
     if (inheritRotation && !inheritRotation->m_bValue) bone.m_iFlags &= ~Bone2D::kInheritRotation;
     if (inheritScale && !inheritScale->m_bValue) bone.m_iFlags &= ~Bone2D::kInheritScale;
     bone.ResetToSetup();
+    boneNames.Add(bone.m_sName, int32_t(i));
   }
   return true;
 }
@@ -152,10 +164,11 @@ bool SpineReader::ReadSlots(const JSONObject* root) {
     if (!name) return FailSpine("slot has no name");
     if (!AsString(name)) return FailSpine("slot name is not a string");
     slot->m_sName.SetStr(AsString(name)->m_sValue);
+    slotNames.Add(slot->m_sName, int32_t(skeleton.m_slots.GetCount() - 1));
     const JSONElement* boneName = Member(data, "bone");
     if (!boneName) return FailSpine("slot has no bone");
     if (!AsString(boneName)) return FailSpine("slot bone is not a string");
-    Bone2D* bone = skeleton.FindBone(AsString(boneName)->m_sValue.GetStr());
+    Bone2D* bone = FindBone(AsString(boneName)->m_sValue.GetStr());
     if (!bone) return FailSpine("slot bone does not exist");
     slot->m_pSetupBone = slot->m_pBone = bone;
     slot->m_iSetupColor = slot->m_iColor = HexColor(StringMember(data, "color"), 0xFFFFFFFF);
@@ -168,9 +181,10 @@ void SpineReader::ReadAttachments(const JSONObject* root, cImage* atlas) {
   if (!skins || skins->m_iNumPairs == 0) return;
   const JSONObject* skin = ObjectMember(skins, "default");
   if (!skin) return;
+  const JSONMemberIndex2D entries(skin);
   for (uint32_t s = 0; s < skeleton.m_slots.GetCount(); ++s) {
     const ZYRString& slotName = skeleton.m_slots.GetItem(s)->m_sName;
-    const JSONObject* entry = ObjectMember(skin, slotName.GetStr());
+    const JSONObject* entry = AsObject(entries.Find(slotName));
     if (!entry) continue;
     for (uint32_t a = 0; a < entry->m_iNumPairs; ++a) {
       const JSONKeyPair* pair = entry->m_pPairs[a];
@@ -186,11 +200,14 @@ void SpineReader::ReadAttachments(const JSONObject* root, cImage* atlas) {
       ZYRString spriteName;
       spriteName.Format("%s:%s", slotName.GetStr(), pair->m_sName.GetStr());
       sprite->SetName(spriteName.GetStr());
+      spriteNames.Add(sprite->GetName(), int32_t(skeleton.m_sprites.GetCount() - 1));
       if (atlas) {
         const JSONString* region = StringMember(data, "name");
         auto image = std::make_unique<cImage>();
-        if (image->LoadSubImage(atlas, region ? region->m_sValue.GetStr() : pair->m_sName.GetStr(), true))
-          sprite->SetImage(image.release(), false);
+        if (image->LoadSubImage(atlas, region ? region->m_sValue.GetStr() : pair->m_sName.GetStr(), true)) {
+          sprite->SetImage(image.get(), false);
+          skeleton.m_images.Add(image.release());
+        }
       }
       sprite->SetPositionByOffset(FloatMember(data, "x", 0) * scale, -(FloatMember(data, "y", 0) * scale));
       if (const JSONNumber* rotation = NumberMember(data, "rotation")) sprite->SetAngle(-rotation->m_fValue);
@@ -210,12 +227,12 @@ void SpineReader::SetUpAttachments(const JSONObject* root) {
     const JSONObject* data = AsObject(slots->m_pElements[i]);
     const JSONString* name = StringMember(data, "name");
     if (!data || data->m_iNumPairs == 0 || !name) continue;
-    Slot2D* slot = skeleton.FindSlot(name->m_sValue.GetStr());
+    Slot2D* slot = FindSlot(name->m_sValue.GetStr());
     const JSONString* attachment = StringMember(data, "attachment");
     if (!slot || !attachment) continue;
     ZYRString spriteName;
     spriteName.Format("%s:%s", slot->m_sName.GetStr(), attachment->m_sValue.GetStr());
-    cSprite* sprite = skeleton.FindSprite(spriteName.GetStr());
+    cSprite* sprite = FindSprite(spriteName.GetStr());
     slot->m_pSetupSprite = slot->m_pSprite = sprite;
     if (!sprite) continue;
     sprite->SetBone(slot->m_pBone);
@@ -276,15 +293,15 @@ bool KeyArray(const JSONObject* set, const char* member, const char* failure, co
 }
 
 bool SpineReader::ReadBoneSet(const char* key, const JSONElement* value, Anim2DBone& set, float& duration) {
-  Bone2D* bone = skeleton.FindBone(key);
-  if (!bone) {
+  const int32_t boneIndex = boneNames.Find(key);
+  if (boneIndex < 0) {
     Warning("Warning when load Spine skeleton, animation found for bone that doesn't exist");
     return true;
   }
   const JSONObject* data = AsObject(value);
   if (!data) return FailSpine("JSON animation bone is not an object");
-  set.m_sName.SetStr(bone->m_sName);
-  set.m_iBoneIndex = skeleton.GetBoneIndex(key);
+  set.m_sName.SetStr(skeleton.m_pBones[boneIndex].m_sName);
+  set.m_iBoneIndex = boneIndex;
 
   const JSONArray* keys;
   if (!KeyArray(data, "rotate", "JSON animation bone rotation is not an array", keys)) return false;
@@ -340,15 +357,15 @@ bool SpineReader::ReadBoneSet(const char* key, const JSONElement* value, Anim2DB
 }
 
 bool SpineReader::ReadSlotSet(const char* key, const JSONElement* value, Anim2DSlot& set, float& duration) {
-  Slot2D* slot = skeleton.FindSlot(key);
-  if (!slot) {
+  const int32_t slotIndex = slotNames.Find(key);
+  if (slotIndex < 0) {
     Warning("Warning when load Spine skeleton, animation found for slot that doesn't exist");
     return true;
   }
   const JSONObject* data = AsObject(value);
   if (!data) return FailSpine("JSON animation slot is not an object");
-  set.m_sName.SetStr(slot->m_sName);
-  set.m_iSlotIndex = skeleton.GetSlotIndex(key);
+  set.m_sName.SetStr(skeleton.m_slots.GetItem(uint32_t(slotIndex))->m_sName);
+  set.m_iSlotIndex = slotIndex;
 
   const JSONArray* keys;
   if (!KeyArray(data, "color", "JSON animation slot color is not an array", keys)) return false;
@@ -382,7 +399,7 @@ bool SpineReader::ReadSlotSet(const char* key, const JSONElement* value, Anim2DS
       frame->m_fTime = time->m_fValue;
       if (const JSONString* name = StringMember(k, "name")) {
         frame->m_sSpriteName.Format("%s:%s", key, name->m_sValue.GetStr());
-        frame->m_pSprite = skeleton.FindSprite(frame->m_sSpriteName.GetStr());
+        frame->m_pSprite = FindSprite(frame->m_sSpriteName.GetStr());
       }
       AppendKeyFrame(set.m_attachments, frame);
       if (time->m_fValue > duration) duration = time->m_fValue;

@@ -3,6 +3,9 @@
 // the mainline keys.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "images/cimage.h"
 #include "skeleton2d/skeleton2d.h"
@@ -41,7 +44,18 @@ float KeyTime(const JSONElement* key) { return FloatMember(AsObject(key), "time"
 struct SpriterReader {
   Skeleton2D& skeleton;
   float scale;
+  // Each image path loaded once, its image shared by every file that names it.
+  std::unordered_map<std::string, cImage*> images{};
   const JSONArray* timelines = nullptr;  // of the animation being read
+  // The animation's bone and slot sets by timeline ID (the first set of each), as positions.
+  std::vector<int32_t> boneSets{}, slotSets{};
+  // Per bone: its parent in the mainline key being read (-1 outside it), and the walk that last
+  // reached it while the key was checked for loops.
+  std::vector<int32_t> keyParents{};
+  std::vector<uint32_t> walks{};
+  uint32_t walkCount = 0;
+  bool loopReported = false;
+  std::vector<Anim2DBone*> keySets{};  // the bone sets of the mainline key being read
 
   bool ReadFolders(const JSONObject* root, const ZYRString& prefix);
   bool ReadFile(const JSONElement* element, const ZYRString& prefix, Skeleton2DFile& file);
@@ -57,6 +71,8 @@ struct SpriterReader {
   bool ReadMainlineKey(const JSONObject* key, int32_t j, float time, uint32_t capacity, Animation2D& animation,
                        int32_t* slotKeys, int32_t* boneKeys);
   Bone2D* ParentOf(const JSONObject* ref, const JSONArray* boneRefs);
+  void IndexTimelines(const Animation2D& animation);
+  void CutParentLoops(const std::vector<Anim2DBone*>& sets);
 };
 
 // Whether a list of keys ending at lastTime (ms) gets a closing key at the animation's end.
@@ -92,13 +108,18 @@ bool SpriterReader::ReadFile(const JSONElement* element, const ZYRString& prefix
     const char* text = name->m_sValue.GetStr();
     ZYRString path(prefix);
     path.Append(text);
-    auto image = std::make_unique<cImage>();
-    if (std::strncmp(text, "raw:", 4) == 0 || !image->Load(path, false)) {
-      ZYRString message;
-      message.Format("image %s failed to load", text);
-      return FailSpriter(message.GetStr());
+    auto loaded = images.find(path.GetStr());
+    if (loaded == images.end()) {
+      auto image = std::make_unique<cImage>();
+      if (std::strncmp(text, "raw:", 4) == 0 || !image->Load(path, false)) {
+        ZYRString message;
+        message.Format("image %s failed to load", text);
+        return FailSpriter(message.GetStr());
+      }
+      loaded = images.emplace(path.GetStr(), image.get()).first;
+      skeleton.m_images.Add(image.release());
     }
-    sprite->SetImage(image.release(), false);
+    sprite->SetImage(loaded->second, false);
   }
   const JSONNumber* width = NumberMember(data, "width");
   const JSONNumber* height = NumberMember(data, "height");
@@ -388,9 +409,32 @@ Bone2D* SpriterReader::ParentOf(const JSONObject* ref, const JSONArray* boneRefs
   return &skeleton.m_pBones[obj->m_iValue];
 }
 
+// Sets by timeline ID, the first set of each: a set's timeline ID is a position in the timeline
+// array, which its timeline was read from.
+template <class Set>
+void IndexSets(const Set* sets, uint32_t count, uint32_t timelines, std::vector<int32_t>& index) {
+  index.assign(timelines, -1);
+  for (uint32_t i = count; i-- > 0;)
+    if (uint32_t(sets[i].m_iTimelineID) < timelines) index[uint32_t(sets[i].m_iTimelineID)] = int32_t(i);
+}
+
+void SpriterReader::IndexTimelines(const Animation2D& animation) {
+  IndexSets(animation.m_pBones, animation.m_iNumBones, timelines->m_iNumElements, boneSets);
+  IndexSets(animation.m_pSlots, animation.m_iNumSlots, timelines->m_iNumElements, slotSets);
+  keyParents.assign(skeleton.m_iNumBones, -1);
+  walks.assign(skeleton.m_iNumBones, 0);
+  walkCount = 0;
+}
+
+// The position of a set by timeline ID, or -1.
+int32_t SetOf(const std::vector<int32_t>& sets, int32_t timelineID) {
+  return timelineID >= 0 && uint32_t(timelineID) < sets.size() ? sets[uint32_t(timelineID)] : -1;
+}
+
 // Parent and draw-order key frames. Each set's lists are appended in key order and hold only the
 // keys in which its bone or object appears; a set named twice in one key keeps the later entry.
 bool SpriterReader::ReadMainline(const JSONArray* keys, Animation2D& animation) {
+  IndexTimelines(animation);
   const uint32_t count = keys->m_iNumElements;
   const bool closing = NeedsClosingKey(animation.m_fDuration, KeyTime(keys->m_pElements[count - 1]));
   const uint32_t capacity = count + (closing ? 1 : 0);
@@ -433,9 +477,10 @@ bool SpriterReader::ReadMainlineKey(const JSONObject* key, int32_t j, float time
     const JSONElement* timeline = Member(ref, "timeline");
     if (!timeline) return FailSpriter("object_ref does not have a timeline ID");
     if (!AsString(timeline)) return FailSpriter("object_ref timeline is not a string");
-    Anim2DSlot* set = animation.FindSlotByTimeline(AsString(timeline)->m_sValue.ToInt());
-    if (!set) continue;
-    int32_t& lastKey = slotKeys[set - animation.m_pSlots];
+    const int32_t position = SetOf(slotSets, AsString(timeline)->m_sValue.ToInt());
+    if (position < 0) continue;
+    Anim2DSlot* set = &animation.m_pSlots[position];
+    int32_t& lastKey = slotKeys[position];
     Anim2DKeyFrameBone* bone = KeyRecord(set->m_bones, capacity, lastKey, j);
     Anim2DKeyFrameZOrder* order = KeyRecord(set->m_drawOrders, capacity, lastKey, j);
     lastKey = j;
@@ -443,19 +488,51 @@ bool SpriterReader::ReadMainlineKey(const JSONObject* key, int32_t j, float time
     bone->m_pBone = ParentOf(ref, boneRefs);
     order->m_iZOrder = int32_t(z);
   }
+  // The key's parents first, so that a loop among them is cut before any is written.
+  keySets.clear();
   for (uint32_t b = 0; b < boneRefs->m_iNumElements; ++b) {
     const JSONObject* ref = AsObject(boneRefs->m_pElements[b]);
     const JSONNumber* id = NumberMember(ref, "timeline");
     if (!id) return FailSpriter("bone_ref does not have a timeline ID");
-    Anim2DBone* set = animation.FindBoneByTimeline(id->m_iValue);
-    if (!set) continue;
+    const int32_t position = SetOf(boneSets, id->m_iValue);
+    if (position < 0) continue;
+    Anim2DBone* set = &animation.m_pBones[position];
+    keyParents[uint32_t(set->m_iBoneIndex)] = int32_t(ParentOf(ref, boneRefs) - skeleton.m_pBones);
+    keySets.push_back(set);
+  }
+  CutParentLoops(keySets);
+  for (Anim2DBone* set : keySets) {
     int32_t& lastKey = boneKeys[set - animation.m_pBones];
     Anim2DKeyFrameBone* parent = KeyRecord(set->m_parents, capacity, lastKey, j);
     lastKey = j;
     parent->m_fTime = time;
-    parent->m_pBone = ParentOf(ref, boneRefs);
+    parent->m_pBone = &skeleton.m_pBones[keyParents[uint32_t(set->m_iBoneIndex)]];
   }
+  for (const Anim2DBone* set : keySets) keyParents[uint32_t(set->m_iBoneIndex)] = -1;
   return true;
+}
+
+// A bone that is its own ancestor in a key would compound its transform without end: the link
+// that closes each loop is cut, and the bone hangs from the root bone, as one without a parent
+// does. Each bone of the key is walked up once, in linear time over the key.
+void SpriterReader::CutParentLoops(const std::vector<Anim2DBone*>& sets) {
+  const int32_t root = int32_t(skeleton.m_iNumBones - 1);
+  const uint32_t firstWalk = walkCount + 1;
+  for (const Anim2DBone* set : sets) {
+    const uint32_t walk = ++walkCount;
+    int32_t last = -1;
+    int32_t bone = set->m_iBoneIndex;
+    while (bone >= 0 && walks[uint32_t(bone)] < firstWalk) {
+      walks[uint32_t(bone)] = walk;
+      last = bone;
+      bone = keyParents[uint32_t(bone)];
+    }
+    if (bone < 0 || walks[uint32_t(bone)] != walk) continue;  // ended at the top, or on a bone walked before
+    keyParents[uint32_t(last)] = root;
+    if (!loopReported)
+      Warning("Spriter skeleton has a bone that is its own ancestor, ZYR will hang it from the root bone");
+    loopReported = true;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tweens/tweenchain.h"
 
+#include <cmath>
+
 #include "tweens/tween.h"
 
 namespace zyr {
@@ -9,9 +11,9 @@ void TweenChain::Append(Tween* tween, void* target, int32_t subIndex, float dela
   item->tween = tween;
   item->target = target;
   item->subIndex = subIndex;
-  item->delay = delay;
+  item->delay = GivenDelay(delay);
   item->startTime = m_fEndTime;
-  m_fEndTime += tween->GetSpan() + delay;
+  m_fEndTime += tween->GetSpan() + item->delay;
   if (m_pLast)
     m_pLast->next = item;
   else
@@ -98,6 +100,7 @@ void TweenChain::Halt() {
 }
 
 void TweenChain::SetTime(float time) {
+  if (std::isnan(time)) return;
   if (time > m_fEndTime) time = m_fEndTime;
   if (time < 0) time = 0;
   m_fTime = time;
@@ -105,7 +108,7 @@ void TweenChain::SetTime(float time) {
 }
 
 void TweenChain::Update(float delta) {
-  if (m_iFlags != kPlaying || !m_pFirst) return;
+  if (m_iFlags != kPlaying || !m_pFirst || std::isnan(delta)) return;
   m_fTime += delta;
   if (m_fTime < 0) {
     m_fTime = 0;

@@ -50,6 +50,7 @@ class TweenChain {
   void Play();
   void Pause();
   void Stop();
+  // Both ignore a time or step that is not a number.
   void SetTime(float time);
   void Update(float delta);
 

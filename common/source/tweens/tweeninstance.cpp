@@ -1,5 +1,6 @@
 #include "tweens/tweeninstance.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "core/registries.h"
@@ -18,6 +19,7 @@ void Tween::UpdateRun(TweenWalk& walk) {
 }
 
 void TweenInstance::Update(float delta) {
+  if (std::isnan(delta)) return;
   if (Advance(delta, tween->GetDuration())) tween->Update(time, target, subIndex);
 }
 
@@ -36,7 +38,7 @@ void TweenInstance::Play(Tween* tween, void* target, int32_t subIndex, float del
   instance.tween = tween;
   instance.target = target;
   instance.subIndex = subIndex;
-  instance.delay = delay;
+  instance.delay = GivenDelay(delay);
 }
 
 TweenInstance* TweenInstance::GetInstance(const Tween* tween, const void* target, int32_t subIndex) {
@@ -80,6 +82,7 @@ void TweenInstance::ClearAll() { std::vector<TweenInstance>().swap(s_running); }
 // time. Survivors are packed towards the end as the walk goes, then moved down in one block,
 // keeping their order.
 void TweenInstance::UpdateAll(float delta) {
+  if (std::isnan(delta)) return;
   TweenInstance* const first = s_running.data();
   TweenWalk walk = {first, first + s_running.size(), first + s_running.size(), delta};
   while (walk.last != first) walk.last[-1].tween->UpdateRun(walk);

@@ -5,6 +5,7 @@
 // pointers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,9 @@
 namespace zyr {
 
 class TweenInstance;
+
+// A delay as the caller gives it to a play or chain command; one that is not a number is none.
+inline float GivenDelay(float delay) { return std::isnan(delay) ? 0 : delay; }
 
 // Where UpdateAll's walk over the running list stands: the instances first..last are still to be
 // stepped by delta seconds, and the survivors of those stepped are packed at kept..end.
@@ -34,7 +38,8 @@ class TweenInstance {
   int32_t subIndex = -1;   // the character index of a char tween
   uint32_t flags = 0;
 
-  // One step of a running instance; a paused one stays as it is.
+  // One step of a running instance; a paused one stays as it is, and a step that is not a
+  // number is ignored.
   void Update(float delta);
   // Steps the run of instances of one tween that ends where the walk stands, newest first, and
   // packs those that do not finish next to the survivors. apply (instance) applies the tween at
@@ -51,7 +56,7 @@ class TweenInstance {
       TweenInstance& instance = *--last;
       if (instance.Advance(walk.delta, tween.GetDuration())) {
         apply(instance);
-        // Not paused and not waiting: finished at the end, unless the delay is not a number.
+        // Not paused and not waiting: finished at the end.
         if (instance.time >= tween.GetDuration() && instance.delay <= 0) continue;
       }
       if (--kept != &instance) *kept = instance;
@@ -79,7 +84,8 @@ class TweenInstance {
   // name it lose their target.
   static void DeleteTarget(const void* target);
   static void ClearAll();
-  // Steps every running instance, freeing those that finish.
+  // Steps every running instance, freeing those that finish; a step that is not a number is
+  // ignored.
   static void UpdateAll(float delta);
 
  private:
@@ -96,7 +102,8 @@ class TweenInstance {
     }
     time += delta;
     if (time < 0) time = 0;
-    if (time > duration) time = duration;
+    // A time that is no number (an infinite delay run out by an infinite step) ends the instance.
+    if (!(time <= duration)) time = duration;
     return true;
   }
   // IsFinished with the duration of its tween at hand. One still waiting out its delay has

@@ -1,5 +1,6 @@
 // Tween property commands: each fills one record (begin, end, interpolation) of a tween of its
 // kind, reporting an unknown ID or another kind with its own two messages. And the duration.
+#include <cmath>
 #include <type_traits>
 
 #include "core/registries.h"
@@ -27,6 +28,7 @@ void SetRecord(uint32_t tweenID, int record, V begin, V end, int interpolation, 
 void SetTweenDuration(uint32_t tweenID, float duration) {
   Tween* tween = tweenRegistry.GetItem(tweenID);
   if (!tween) return ReportTweenError("Failed to change tween duration, tween %d does not exist", int(tweenID));
+  if (std::isnan(duration)) return;  // no length at all: the tween keeps its own
   tween->SetDuration(duration);
   for (TweenChain* chain = tweenChainRegistry.GetFirst(); chain; chain = tweenChainRegistry.GetNext())
     chain->TweenDurationChanged(tween);

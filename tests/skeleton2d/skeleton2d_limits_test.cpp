@@ -1,0 +1,187 @@
+// Files and steps at the limits: wild angles turn the shorter way in one step, times and speeds
+// that are no numbers stay out of playback, parent chains of any length and parent loops update
+// without recursion, a Spriter image named by several files loads once, and the loaders' name
+// look-ups keep the first match (the loads stay linear; the load benchmark measures that).
+#include <pthread.h>
+
+#include <cmath>
+#include <string>
+
+#include "skeleton2d/keyframes2d.h"
+#include "skeleton2d_fixture.h"
+#include "skeleton2d_load_fixture.h"
+#include "zyr.h"
+
+namespace {
+
+using namespace zyr;
+using skeletontest::BoneSpec;
+
+// One bone turning from 1e10 to the next float up but one, where adding 360 changes nothing.
+const char* const kWildSpine = R"({"bones": [{"name": "b"}], "slots": [{"name": "s", "bone": "b"}],
+  "animations": {"spin": {"bones": {"b": {"rotate": [{"time": 0, "angle": 1e10}, {"time": 1, "angle": 10000001024}]}}},
+                 "rest": {"bones": {"b": {"rotate": [{"time": 0, "angle": -1e10}]}}}}})";
+
+const char* const kWildSpriter = R"({"folder": [{"file": []}],
+  "entity": [{"obj_info": [{"type": "bone", "name": "b"}], "animation": [
+    {"name": "spin", "length": 1000, "mainline": {"key": [{"time": 0, "bone_ref": [{"timeline": 0}], "object_ref": []}]},
+     "timeline": [{"obj": 0, "key": [{"time": 0, "bone": {"angle": 1e10}}, {"time": 1000, "bone": {"angle": 10000001024}}]}]},
+    {"name": "rest", "length": 1000, "mainline": {"key": [{"time": 0, "bone_ref": [{"timeline": 0}], "object_ref": []}]},
+     "timeline": [{"obj": 0, "key": [{"time": 0, "bone": {"angle": -1e10}}]}]}]}]})";
+
+class SkeletonLimits : public skeletontest::LoadedSkeletons {};
+
+TEST_F(SkeletonLimits, WildAnglesTurnTheShorterWayInOneStep) {
+  const struct {
+    float from, to;
+  } cases[] = {{1e10f, 10000001024.0f}, {10000001024.0f, 1e10f}, {-1e10f, 1e10f}, {8.6e9f, -8.6e9f}};
+  for (const auto& c : cases) {
+    float from = c.from, to = c.to;
+    ShorterWay2D(from, to);
+    EXPECT_TRUE(std::isfinite(from) && std::isfinite(to)) << c.from << " to " << c.to;
+  }
+  // Through the files: the next update, and a play that blends from the wild pose.
+  for (const bool spriter : {false, true}) {
+    WriteRead("wild.json", spriter ? kWildSpriter : kWildSpine);
+    if (spriter)
+      LoadSkeleton2DFromSpriterFile(1, "wild.json", 1, 0);
+    else
+      LoadSkeleton2DFromJSONFile(1, "wild.json", 1, 0, 1);
+    ASSERT_NE(Skeleton(1), nullptr);
+    PlaySkeleton2DAnimation(1, "spin", 0.5f, 1, 0);
+    Update2D(0.25f);
+    PlaySkeleton2DAnimation(1, "rest", 0, 1, 0.5f);
+    Update2D(0.25f);
+    EXPECT_TRUE(std::isfinite(Skeleton(1)->m_pBones[0].m_fWorldAngle)) << (spriter ? "Spriter" : "Spine");
+    EXPECT_EQ(TakeReports(), "");
+    DeleteSkeleton2D(1);
+  }
+}
+
+TEST_F(SkeletonLimits, TimesAndSpeedsThatAreNoNumbersStayOutOfPlayback) {
+  Skeleton2D skeleton;
+  skeletontest::Build(skeleton, {{"b"}}, {{"walk", 2, {{0, {{0, 0}, {2, 20}}, {}}}}});
+  skeleton.PlayAnimation("walk", NAN, 1, NAN);
+  EXPECT_EQ(skeleton.GetCurrentTime(), 0);
+  EXPECT_EQ(skeleton.GetIsTweening(), 0);
+  skeleton.SetSpeed(2);
+  skeleton.SetSpeed(NAN);
+  skeleton.SetSpeed(INFINITY);
+  skeleton.Update(0.5f);
+  EXPECT_FLOAT_EQ(skeleton.GetCurrentTime(), 1);  // at the speed of 2
+  skeleton.SetAnimationFrame("walk", NAN, 0);
+  EXPECT_EQ(skeleton.GetCurrentTime(), 0);
+  // A step without end leaves a looping animation at a time it can show.
+  skeleton.Update(INFINITY);
+  EXPECT_EQ(skeleton.GetCurrentTime(), 0);
+  skeleton.Update(0.5f);
+  EXPECT_FLOAT_EQ(skeleton.GetCurrentTime(), 1);
+  EXPECT_FLOAT_EQ(skeleton.m_pBones[0].m_fWorldX, 10);
+}
+
+// Runs the body on a thread with a stack of 256 KB, far less than a recursion over a long chain
+// of parents needs.
+template <class Body>
+void OnSmallStack(Body body) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  const int started = pthread_create(
+      &thread, &attributes, [](void* run) -> void* { return (*static_cast<Body*>(run))(), nullptr; }, &body);
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(started, 0);
+  pthread_join(thread, nullptr);
+}
+
+TEST_F(SkeletonLimits, ALongChainOfParentsInReverseOrderUpdatesWithoutRecursion) {
+  // Bone i hangs from bone i + 1, each 1 to the right of its parent.
+  constexpr int kBones = 20000;
+  std::vector<BoneSpec> bones(kBones, BoneSpec{"b"});
+  for (int i = 0; i + 1 < kBones; ++i) bones[i] = {"b", i + 1, 1};
+  Skeleton2D skeleton;
+  skeletontest::Build(skeleton, bones, {});
+  OnSmallStack([&] { skeleton.Update(0); });
+  EXPECT_FLOAT_EQ(skeleton.m_pBones[0].m_fWorldX, kBones - 1);
+}
+
+TEST_F(SkeletonLimits, ABoneThatIsItsOwnAncestorCountsAsHavingNoParent) {
+  // Set by hand: two bones each other's parent, and one its own.
+  Skeleton2D skeleton;
+  skeletontest::Build(skeleton, {{"a", 1, 5}, {"b", 0, 7}, {"c", 2, 3}}, {});
+  for (int frame = 0; frame < 3; ++frame) {
+    skeleton.Update(0);
+    EXPECT_FLOAT_EQ(skeleton.m_pBones[0].m_fWorldX, 12) << frame;  // b is a's parent, b's own link cut
+    EXPECT_FLOAT_EQ(skeleton.m_pBones[1].m_fWorldX, 7) << frame;
+    EXPECT_FLOAT_EQ(skeleton.m_pBones[2].m_fWorldX, 3) << frame;
+  }
+  // From a Spriter file: the loader reports the loop and hangs the bone from the root bone.
+  WriteRead("loop.json", R"({"folder": [{"file": []}],
+    "entity": [{"obj_info": [{"type": "bone", "name": "a"}, {"type": "bone", "name": "b"}, {"type": "bone", "name": "c"}],
+      "animation": [{"name": "idle", "length": 1000, "mainline": {"key": [{"time": 0, "object_ref": [],
+        "bone_ref": [{"timeline": 0, "parent": 1}, {"timeline": 1, "parent": 0}, {"timeline": 2, "parent": 2}]}]},
+      "timeline": [{"obj": 0, "key": [{"time": 0, "bone": {"x": 5}}]}, {"obj": 1, "key": [{"time": 0, "bone": {"x": 7}}]},
+                   {"obj": 2, "key": [{"time": 0, "bone": {"x": 3}}]}]}]}]})");
+  LoadSkeleton2DFromSpriterFile(1, "loop.json", 1, 0);
+  EXPECT_EQ(TakeReports(), "Spriter skeleton has a bone that is its own ancestor, ZYR will hang it from the root bone\n");
+  const Skeleton2D* loaded = Skeleton(1);
+  ASSERT_NE(loaded, nullptr);
+  const Bone2D* b = loaded->m_pBones;
+  const Bone2D* root = &b[3];
+  EXPECT_EQ(loaded->m_pAnimations[0].m_pBones[0].m_parents.m_pFrames[0]->m_pBone, &b[1]);
+  EXPECT_EQ(loaded->m_pAnimations[0].m_pBones[1].m_parents.m_pFrames[0]->m_pBone, root);
+  EXPECT_EQ(loaded->m_pAnimations[0].m_pBones[2].m_parents.m_pFrames[0]->m_pBone, root);
+  SetSkeleton2DPosition(1, 100, 0);
+  for (int frame = 0; frame < 3; ++frame) {
+    Update2D(0.1f);
+    EXPECT_FLOAT_EQ(b[0].m_fWorldX, 112) << frame;
+    EXPECT_FLOAT_EQ(b[2].m_fWorldX, 103) << frame;
+  }
+}
+
+TEST_F(SkeletonLimits, AnImageNamedByManySpriterFilesLoadsOnce) {
+  WritePng("parts/a.png", 8, 8);
+  WritePng("parts/b.png", 8, 8);
+  WriteRead("many.json", R"({"folder": [{"file": [{"name": "parts/a.png"}, {"name": "parts/b.png"}, {"name": "parts/a.png"}]},
+                                        {"file": [{"name": "parts/a.png"}]}],
+    "entity": [{"obj_info": [{"type": "bone", "name": "b"}], "animation": [{"name": "idle", "length": 1000,
+      "mainline": {"key": [{"time": 0, "bone_ref": [{"timeline": 0}], "object_ref": []}]},
+      "timeline": [{"obj": 0, "key": [{"time": 0, "bone": {}}]}]}]}]})");
+  LoadSkeleton2DFromSpriterFile(1, "many.json", 1, 0);
+  EXPECT_EQ(TakeReports(), "");
+  const Skeleton2D* s = Skeleton(1);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->m_sprites.GetCount(), 4u);
+  EXPECT_EQ(s->m_images.GetCount(), 2u);
+  const cImage* a = s->m_sprites.GetItem(0)->GetImage();
+  EXPECT_NE(a, nullptr);
+  EXPECT_NE(s->m_sprites.GetItem(1)->GetImage(), a);
+  EXPECT_EQ(s->m_sprites.GetItem(2)->GetImage(), a);
+  EXPECT_EQ(s->m_sprites.GetItem(3)->GetImage(), a);
+}
+
+TEST_F(SkeletonLimits, SpineLookUpsByNameKeepTheFirstMatch) {
+  // Two bones and two slots named alike; skin entries matched with case folded, the first first.
+  WriteRead("names.json", R"({"bones": [{"name": "b"}, {"name": "b"}, {"name": "c", "parent": "b"}],
+    "slots": [{"name": "s", "bone": "b", "attachment": "x"}, {"name": "s", "bone": "c"}, {"name": "STRASSE", "bone": "c"}],
+    "skins": {"default": {"S": {"x": {"width": 4}}, "s": {"x": {"width": 6}}, "straße": {"y": {}}}},
+    "animations": {"go": {"bones": {"b": {"rotate": [{"time": 1, "angle": 5}]}},
+                          "slots": {"s": {"attachment": [{"time": 1, "name": "x"}]}}}}})");
+  LoadSkeleton2DFromJSONFile(1, "names.json", 1, 0, 1);
+  EXPECT_EQ(TakeReports(), "");
+  const Skeleton2D* s = Skeleton(1);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_pBones[2].m_pParent, &s->m_pBones[0]);
+  EXPECT_EQ(s->m_slots.GetItem(0)->m_pBone, &s->m_pBones[0]);
+  // Sprites: "s:x" of the first skin entry for each slot named s, then "STRASSE:y".
+  ASSERT_EQ(s->m_sprites.GetCount(), 3u);
+  EXPECT_EQ(s->m_sprites.GetItem(0)->GetWidth(), 4);
+  EXPECT_STREQ(s->m_sprites.GetItem(2)->GetName().GetStr(), "STRASSE:y");
+  EXPECT_EQ(s->m_slots.GetItem(0)->m_pSprite, s->m_sprites.GetItem(0));
+  const Animation2D& go = s->m_pAnimations[0];
+  EXPECT_EQ(go.m_pBones[0].m_iBoneIndex, 0);
+  EXPECT_EQ(go.m_pSlots[0].m_iSlotIndex, 0);
+  EXPECT_EQ(go.m_pSlots[0].m_attachments.m_pFrames[0]->m_pSprite, s->m_sprites.GetItem(0));
+}
+
+}  // namespace
