@@ -168,6 +168,9 @@ TEST_F(Images, ResizingAveragesColourOverVisiblePixelsOnly) {
       {"two rows to five",
        {10, 20, 30, 40, 200, 100, 50, 255}, 1, 2, 1, 5,
        {10, 20, 30, 40, 85, 51, 37, 125, 161, 83, 45, 211, 200, 100, 50, 255, 200, 100, 50, 255}},
+      {"two rows to four, the first transparent",
+       {10, 20, 30, 0, 200, 100, 50, 255}, 1, 2, 1, 4,
+       {0, 0, 0, 0, 200, 100, 50, 127, 200, 100, 50, 255, 200, 100, 50, 255}},
   };
   for (const Case& c : cases) {
     Pixels out(c.newWidth * c.newHeight * 4);

@@ -1,6 +1,9 @@
 // The engine's box filter: every resampling of pixels (shrinking uploads, resizing, the image
 // cache) uses it.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "images/cimage.h"
@@ -63,6 +66,8 @@ inline void Average(const uint8_t* source, size_t step, const Tap& tap, uint8_t*
 struct Blend {
   size_t first, last;
   uint32_t firstWeight, lastWeight;
+  // Whether only the first pixel counts (first == last, or the last one weighs nothing).
+  bool whole;
   // The colour's by which of the two pixels are not fully transparent: none, first, last, both.
   uint64_t colourReciprocal[4];
   uint64_t alphaReciprocal;
@@ -76,11 +81,20 @@ std::vector<Blend> MakeBlends(const std::vector<Tap>& taps, size_t step) {
   for (const Tap& tap : taps) {
     const uint64_t both = tap.firstWeight + tap.lastWeight;
     blends.push_back({size_t(tap.first) * step, size_t(tap.last) * step, uint32_t(tap.firstWeight),
-                      uint32_t(tap.lastWeight),
+                      uint32_t(tap.lastWeight), tap.first == tap.last || tap.lastWeight == 0,
                       {0, Reciprocal(tap.firstWeight), Reciprocal(tap.lastWeight), Reciprocal(both)},
                       Reciprocal(both)});
   }
   return blends;
+}
+
+// What a blend gives when only one pixel counts: that pixel, or nothing where it is fully
+// transparent (a transparent pixel carries no colour into the average).
+inline void Whole(const uint8_t* p, uint8_t* out) {
+  uint32_t pixel;
+  std::memcpy(&pixel, p, 4);
+  pixel = p[3] ? pixel : 0;
+  std::memcpy(out, &pixel, 4);
 }
 
 inline void BlendTwo(const uint8_t* p, const uint8_t* q, const Blend& blend, uint8_t* out) {
@@ -91,6 +105,22 @@ inline void BlendTwo(const uint8_t* p, const uint8_t* q, const Blend& blend, uin
   out[3] = uint8_t((p[3] * blend.firstWeight + q[3] * blend.lastWeight) * blend.alphaReciprocal >> 32);
 }
 
+// One source row resampled across to the new width.
+void NarrowRow(const uint8_t* row, const std::vector<Tap>& across, const std::vector<Blend>& blends, uint8_t* out) {
+  if (!blends.empty()) {
+    for (const Blend& blend : blends) {
+      if (blend.whole) Whole(row + blend.first, out);
+      else BlendTwo(row + blend.first, row + blend.last, blend, out);
+      out += 4;
+    }
+  } else {
+    for (const Tap& tap : across) {
+      Average(row, 4, tap, out);
+      out += 4;
+    }
+  }
+}
+
 }  // namespace
 
 void cImage::ResizePixels(const uint8_t* source, uint32_t width, uint32_t height, uint8_t* destination,
@@ -98,38 +128,44 @@ void cImage::ResizePixels(const uint8_t* source, uint32_t width, uint32_t height
   if (!source || !destination || !width || !height || !newWidth || !newHeight) return;
   // Both passes walk memory in row order: across each row first, then down row by row.
   const std::vector<Tap> across = MakeTaps(width, newWidth);
+  const std::vector<Blend> acrossBlends = newWidth > width ? MakeBlends(across, 4) : std::vector<Blend>();
+  const size_t sourceRowBytes = size_t(width) * 4;
   const size_t rowBytes = size_t(newWidth) * 4;
-  uint8_t* narrowed = new uint8_t[rowBytes * height];
-  if (newWidth > width) {
-    const std::vector<Blend> blends = MakeBlends(across, 4);
-    for (uint32_t y = 0; y < height; ++y) {
-      const uint8_t* row = source + size_t(y) * width * 4;
-      uint8_t* out = narrowed + y * rowBytes;
-      for (const Blend& blend : blends) {
-        BlendTwo(row + blend.first, row + blend.last, blend, out);
-        out += 4;
-      }
-    }
-  } else {
-    for (uint32_t y = 0; y < height; ++y) {
-      const uint8_t* row = source + size_t(y) * width * 4;
-      for (uint32_t x = 0; x < newWidth; ++x) Average(row, 4, across[x], narrowed + y * rowBytes + x * 4);
-    }
-  }
   const std::vector<Tap> down = MakeTaps(height, newHeight);
   if (newHeight > height) {
-    const std::vector<Blend> blends = MakeBlends(down, rowBytes);
+    // Each destination row blends at most two source rows, and the rows advance in order: the
+    // two rows resampled across last are all the pass needs, and stay in the cache.
+    const std::vector<Blend> blends = MakeBlends(down, 1);
+    std::vector<uint8_t> rows(rowBytes * 2);
+    size_t held[2] = {SIZE_MAX, SIZE_MAX};
+    const auto narrowed = [&](size_t y) {
+      uint8_t* row = rows.data() + (y & 1) * rowBytes;
+      if (held[y & 1] != y) {
+        NarrowRow(source + y * sourceRowBytes, across, acrossBlends, row);
+        held[y & 1] = y;
+      }
+      return row;
+    };
     for (uint32_t y = 0; y < newHeight; ++y) {
       const Blend& blend = blends[y];
+      const uint8_t* p = narrowed(blend.first);
       uint8_t* out = destination + y * rowBytes;
-      for (size_t x = 0; x < rowBytes; x += 4) BlendTwo(narrowed + blend.first + x, narrowed + blend.last + x, blend, out + x);
+      if (blend.whole) {
+        for (size_t x = 0; x < rowBytes; x += 4) Whole(p + x, out + x);
+      } else {
+        const uint8_t* q = narrowed(blend.last);
+        for (size_t x = 0; x < rowBytes; x += 4) BlendTwo(p + x, q + x, blend, out + x);
+      }
     }
-  } else {
-    for (uint32_t y = 0; y < newHeight; ++y) {
-      for (uint32_t x = 0; x < newWidth; ++x) Average(narrowed + x * 4, rowBytes, down[y], destination + y * rowBytes + x * 4);
-    }
+    return;
   }
-  delete[] narrowed;
+  const std::unique_ptr<uint8_t[]> narrowed(new uint8_t[rowBytes * height]);
+  for (uint32_t y = 0; y < height; ++y)
+    NarrowRow(source + y * sourceRowBytes, across, acrossBlends, narrowed.get() + y * rowBytes);
+  for (uint32_t y = 0; y < newHeight; ++y) {
+    for (uint32_t x = 0; x < newWidth; ++x)
+      Average(narrowed.get() + x * 4, rowBytes, down[y], destination + y * rowBytes + x * 4);
+  }
 }
 
 }  // namespace zyr
