@@ -32,8 +32,11 @@ class PhysicsWorld3D {
   void DestroyWorld();
   // An empty world again; scale, clock and gravity field stay.
   void ResetWorld();
-  // Whole milliseconds since the last call (or construction); restarts the clock.
+  // Whole milliseconds since the last call (or construction); the fraction of a millisecond
+  // stays on the clock for the next call.
   float TakeStepMilliseconds();
+  // Whole milliseconds on the step clock, which keeps running.
+  float PeekStepMilliseconds() const;
   int GetActiveBodyCount() const;
 
   btDiscreteDynamicsWorld* GetDynamicsWorld() const { return dynamicsWorld; }
@@ -49,7 +52,7 @@ class PhysicsWorld3D {
   btSequentialImpulseConstraintSolver* solver = nullptr;
   float scale;
   float stepMilliseconds = kFixedStep;
-  btClock stepClock;
+  int64_t stepClockStart;  // engine counter microseconds up to which steps have taken the time
   btGhostPairCallback* ghostPairCallback = nullptr;
 };
 
