@@ -29,6 +29,7 @@ void Step3DPhysicsWorld() {
   if (!Check3DPhysicsWorld()) return;
   PhysicsWorld3D& world = *GetCurrent3DPhysicsWorld();
   const float ms = world.TakeStepMilliseconds();
+  AddCharacterControllersStepTime3D(ms);
   // Motion states move the objects of moving bodies during the step.
   world.GetDynamicsWorld()->stepSimulation(ms / 1000, PhysicsWorld3D::kMaxSubSteps, PhysicsWorld3D::kFixedStep);
   UpdateRagDolls3D();
