@@ -2,6 +2,9 @@
 // the speed given from the first frame on and not through walls, turning, jumping only from the
 // ground, crouching (also before the first step) and standing up once there is room, getting out
 // of a wall, the facing turn, the refused arguments and controllers whose object was deleted.
+#include <functional>
+#include <string>
+
 #include "physics3d/charactercontroller3d.h"
 #include "physics3d_fixture.h"
 
@@ -214,6 +217,36 @@ TEST_F(Controllers, RefusedArgumentsAndMissingControllers) {
   Create();
   EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsCharacterController: Object already has a controller"));
   EXPECT_EQ(zyr::characterControllers3D.GetItemCount(), 1u);
+}
+
+TEST_F(Controllers, ValuesThatAreNoNumbersAreRefused) {
+  zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), NAN);
+  EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsCharacterController: The values must be finite numbers"));
+  Create();
+  const btVector3 centre = Centre();
+  const struct {
+    const char* command;
+    std::function<void()> call;
+  } cases[] = {
+      {"Set3DPhysicsCharacterControllerGravity", [&] { zyr::Set3DPhysicsCharacterControllerGravity(hero, NAN); }},
+      {"Set3DPhysicsCharacterControllerFallSpeed", [&] { zyr::Set3DPhysicsCharacterControllerFallSpeed(hero, INFINITY); }},
+      {"Set3DPhysicsCharacterControllerJumpSpeed", [&] { zyr::Set3DPhysicsCharacterControllerJumpSpeed(hero, NAN); }},
+      {"Set3DPhysicsCharacterControllerMaxSlope", [&] { zyr::Set3DPhysicsCharacterControllerMaxSlope(hero, NAN); }},
+      {"Set3DPhysicsCharacterControllerStepHeight", [&] { zyr::Set3DPhysicsCharacterControllerStepHeight(hero, NAN); }},
+      {"Set3DPhysicsCharacterControllerPosition", [&] { zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, NAN, 0); }},
+      {"Rotate3DPhysicsCharacterController", [&] { zyr::Rotate3DPhysicsCharacterController(hero, INFINITY); }},
+      {"Move3DPhysicsCharacterController", [&] { zyr::Move3DPhysicsCharacterController(hero, 1, NAN); }},
+      {"Move3DPhysicsCharacterController", [&] { zyr::Move3DPhysicsCharacterController(hero, NAN, 1.0f, 10); }},
+  };
+  for (const auto& c : cases) {
+    c.call();
+    EXPECT_EQ(TakeMessages(), Line(std::string(c.command) + ": The values must be finite numbers"));
+  }
+  Step(30);
+  EXPECT_TRUE(std::isfinite(Centre().length()));
+  EXPECT_NEAR(Centre().x(), centre.x(), 1e-3);
+  EXPECT_NEAR(Centre().z(), centre.z(), 1e-3);
+  EXPECT_NEAR(zyr::Get3DPhysicsCharacterControllerGravity(hero), 29.4, 1e-4);
 }
 
 TEST_F(Controllers, ThinCrouchGivesAZeroHeightCapsuleAndDeletionCleansUp) {

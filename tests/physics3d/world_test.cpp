@@ -41,13 +41,29 @@ TEST_F(World, EveryFamilyReportsTheMissingWorld) {
   EXPECT_EQ(TakeMessages(), Line("Set3DPhysicsGravity: vector ID is not valid"));
 }
 
-TEST_F(World, SecondCreateLeavesTheFirstCurrentAndDeleteEmptiesTheArray) {
+TEST_F(World, ASecondCreateIsRefusedAndDeleteEmptiesTheArray) {
   zyr::Create3DPhysicsWorld();
   zyr::Create3DPhysicsWorld(1);
+  EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsWorld: The physics world already exists"));
   EXPECT_EQ(zyr::GetCurrent3DPhysicsWorld()->GetScale(), 40);
   zyr::Delete3DPhysicsWorld();
   EXPECT_FALSE(zyr::Has3DPhysicsWorld());
   EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(World, ScalesAndGravitiesThatAreNoNumbersAreRefused) {
+  for (const float scale : {0.0f, -40.0f, NAN, INFINITY}) {
+    zyr::Create3DPhysicsWorld(scale);
+    EXPECT_FALSE(zyr::Has3DPhysicsWorld()) << scale;
+    EXPECT_NE(TakeMessages(), "") << scale;
+  }
+  zyr::Create3DPhysicsWorld();
+  const uint32_t vec = zyr::CreateVector3(0, NAN, 0);
+  zyr::Set3DPhysicsGravity(0, NAN, 0);
+  zyr::Set3DPhysicsGravity(vec);
+  EXPECT_EQ(TakeMessages(), Line("Set3DPhysicsGravity: The values must be finite numbers") +
+                                Line("Set3DPhysicsGravity: The values must be finite numbers"));
+  EXPECT_EQ(zyr::GetCurrentDynamicsWorld3D()->getGravity(), btVector3(0, -10, 0));
 }
 
 TEST_F(World, ResetRestoresGravityDeletesWorldItemsAndKeepsVectors) {

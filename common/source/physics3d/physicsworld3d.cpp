@@ -166,6 +166,15 @@ void Report3DPhysicsError(const char* command, const char* what) {
   Error(message.GetStr());
 }
 
+bool Check3DPhysicsFinite(const char* command, std::initializer_list<float> values) {
+  for (const float value : values) {
+    if (std::isfinite(value)) continue;
+    Report3DPhysicsError(command, "The values must be finite numbers");
+    return false;
+  }
+  return true;
+}
+
 bool Check3DPhysicsRoom(const char* command) {
   if (GetCurrentDynamicsWorld3D()->getNumCollisionObjects() < PhysicsWorld3D::kMaxCollisionObjects) return true;
   Report3DPhysicsError(command, "The physics world cannot hold more than 1048 objects");

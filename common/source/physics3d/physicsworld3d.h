@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 static_assert(sizeof(btScalar) == 4, "the engine uses Bullet's single-precision build");
 
@@ -72,6 +73,9 @@ void DeleteAll3DPhysicsWorlds();
 
 // Reports "<command>: <what>" through Error.
 void Report3DPhysicsError(const char* command, const char* what);
+// False, after "<command>: The values must be finite numbers", when one is NaN or infinite:
+// Bullet would drop what they reach without a word.
+bool Check3DPhysicsFinite(const char* command, std::initializer_list<float> values);
 // False, after "<command>: The physics world cannot hold more than 1048 objects", when the
 // current world has no room for one more collision object.
 bool Check3DPhysicsRoom(const char* command);
