@@ -1,5 +1,10 @@
-// Character controllers on a mesh floor: walking and turning, jumping only from the ground,
-// crouching and standing up once there is room, the facing turn and the refused arguments.
+// Character controllers on a mesh floor, driven frame by frame through the world step: walking at
+// the speed given from the first frame on and not through walls, turning, jumping only from the
+// ground, crouching (also before the first step) and standing up once there is room, getting out
+// of a wall, the facing turn, the refused arguments and controllers whose object was deleted.
+#include <functional>
+#include <string>
+
 #include "physics3d/charactercontroller3d.h"
 #include "physics3d_fixture.h"
 
@@ -19,19 +24,36 @@ class Controllers : public Physics {
     zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(0, offsetY, 0), zyr::CreateVector3(fx, 0, fz),
                                             0.5f);
   }
+  static void StaticBox(float w, float h, float l, const btVector3& at) {
+    const uint32_t id = zyr::CreateObjectBox(w, h, l);
+    zyr::SetObjectPosition(id, at.x(), at.y(), at.z());
+    zyr::Create3DPhysicsStaticBody(id);
+  }
   zyr::CharacterController& Controller() const { return *zyr::characterControllers3D.GetItem(hero); }
   btVector3 Centre() const { return Controller().GetGhost()->getWorldTransform().getOrigin() * 40; }
 
-  // World steps of 1/60 s with the controllers' update after each.
-  static void Step(int steps) {
-    for (int i = 0; i < steps; ++i) {
-      StepFixed(1);
-      zyr::UpdateCharacterControllers3D(1000.0f / 60);
-    }
+  void Step(int frames) { Frames(frames, 1.0 / 60); }
+  // Frames of the given rate with a Move every frame, as a game walks its character.
+  void Walk(double seconds, double fps, int code, float speed) {
+    Frames(int(seconds * fps + 0.5), 1 / fps, [&] { zyr::Move3DPhysicsCharacterController(hero, code, speed); });
   }
 
   uint32_t hero = 0;
 };
+
+TEST_F(Controllers, WalksAtItsSpeedFromTheFirstFrame) {
+  Create();
+  const btVector3 start = Centre();
+  zyr::Move3DPhysicsCharacterController(hero, 1, 100);
+  Frames(1, 0.017);
+  EXPECT_NEAR(Centre().z() - start.z(), 100.0 / 60, 0.01);
+  for (const double fps : {60.0, 144.0, 250.0}) {
+    const btVector3 from = Centre();
+    Walk(1, fps, 1, 100);
+    // Within one internal step of the clock: Bullet steps in whole 1/60 s.
+    EXPECT_NEAR(Centre().z() - from.z(), 100, 100.0 / 60 + 0.01) << fps << " frames a second";
+  }
+}
 
 TEST_F(Controllers, WalksAlongTheCodeTurnedByTheRotation) {
   Create();
@@ -45,16 +67,56 @@ TEST_F(Controllers, WalksAlongTheCodeTurnedByTheRotation) {
   };
   for (const auto& c : cases) {
     zyr::Rotate3DPhysicsCharacterController(hero, c.angle);
-    zyr::Move3DPhysicsCharacterController(hero, c.code, 120);
-    Step(2);  // the new velocity takes over
     const btVector3 from = Centre();
-    Step(30);
+    Walk(0.5, 60, c.code, 120);
     const btVector3 moved = Centre() - from;
     EXPECT_NEAR(moved.y(), 0, 1);
-    EXPECT_NEAR(moved.x(), c.way.x() * 60, 3) << c.angle << " " << c.code;
-    EXPECT_NEAR(moved.z(), c.way.z() * 60, 3) << c.angle << " " << c.code;
+    EXPECT_NEAR(moved.x(), c.way.x() * 60, 2.1) << c.angle << " " << c.code;
+    EXPECT_NEAR(moved.z(), c.way.z() * 60, 2.1) << c.angle << " " << c.code;
   }
   EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(Controllers, StopsAtAWallAtAnySpeed) {
+  StaticBox(400, 200, 20, btVector3(0, 100, 110));  // its near face at z 100
+  Create();
+  for (const float speed : {100.0f, 150.0f, 300.0f}) {
+    zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
+    Walk(2, 60, 1, speed);
+    // The capsule's radius is 10.
+    EXPECT_NEAR(Centre().z(), 90, 1) << speed << " units a second";
+  }
+}
+
+TEST_F(Controllers, IsPushedOutOfAWallItWasPlacedIn) {
+  StaticBox(400, 200, 40, btVector3(0, 100, 120));  // its near face at z 100
+  hero = zyr::CreateObjectBox(40, 80, 40);
+  zyr::SetObjectPosition(hero, 0, 50, 95);  // the capsule's front 15 units into the wall
+  Create();
+  Step(60);
+  // Bullet lets a controller overlap what it touches by up to 0.2 physics units (8 here).
+  EXPECT_LE(Centre().z(), 88.1f);
+}
+
+TEST_F(Controllers, CrouchingBeforeTheFirstStepStaysWhereTheControllerIs) {
+  zyr::SetObjectPosition(hero, 50, 40, -50);
+  Create();
+  zyr::Crouch3DPhysicsCharacterController(hero);
+  Step(60);
+  // Crouched, half height 15, on the floor at y 0.
+  EXPECT_NEAR((Centre() - btVector3(50, 15, -50)).length(), 0, 1);
+}
+
+TEST_F(Controllers, AControllerWhoseObjectWasDeletedStepsQuietlyAndCanBeDeleted) {
+  Create();
+  const int objects = zyr::Get3DPhysicsTotalObjects();
+  zyr::DeleteObject(hero);
+  Step(10);
+  EXPECT_EQ(TakeMessages(), "");
+  zyr::Delete3DPhysicsCharacterController(hero);
+  EXPECT_EQ(TakeMessages(), "");
+  EXPECT_EQ(zyr::characterControllers3D.GetItemCount(), 0u);
+  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), objects - 1);
 }
 
 TEST_F(Controllers, DirectionIsNormalisedAndSpeedScaled) {
@@ -80,7 +142,7 @@ TEST_F(Controllers, SettingsReadBack) {
 TEST_F(Controllers, JumpsOnlyFromTheGround) {
   zyr::SetObjectPosition(hero, 0, 100, 0);
   Create();
-  Step(1);
+  Step(2);  // 16 ms, then 17: the first internal step comes with the second frame
   const float falling = Centre().y();
   zyr::Jump3DPhysicsCharacterController(hero);
   Step(5);
@@ -155,6 +217,36 @@ TEST_F(Controllers, RefusedArgumentsAndMissingControllers) {
   Create();
   EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsCharacterController: Object already has a controller"));
   EXPECT_EQ(zyr::characterControllers3D.GetItemCount(), 1u);
+}
+
+TEST_F(Controllers, ValuesThatAreNoNumbersAreRefused) {
+  zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), NAN);
+  EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsCharacterController: The values must be finite numbers"));
+  Create();
+  const btVector3 centre = Centre();
+  const struct {
+    const char* command;
+    std::function<void()> call;
+  } cases[] = {
+      {"Set3DPhysicsCharacterControllerGravity", [&] { zyr::Set3DPhysicsCharacterControllerGravity(hero, NAN); }},
+      {"Set3DPhysicsCharacterControllerFallSpeed", [&] { zyr::Set3DPhysicsCharacterControllerFallSpeed(hero, INFINITY); }},
+      {"Set3DPhysicsCharacterControllerJumpSpeed", [&] { zyr::Set3DPhysicsCharacterControllerJumpSpeed(hero, NAN); }},
+      {"Set3DPhysicsCharacterControllerMaxSlope", [&] { zyr::Set3DPhysicsCharacterControllerMaxSlope(hero, NAN); }},
+      {"Set3DPhysicsCharacterControllerStepHeight", [&] { zyr::Set3DPhysicsCharacterControllerStepHeight(hero, NAN); }},
+      {"Set3DPhysicsCharacterControllerPosition", [&] { zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, NAN, 0); }},
+      {"Rotate3DPhysicsCharacterController", [&] { zyr::Rotate3DPhysicsCharacterController(hero, INFINITY); }},
+      {"Move3DPhysicsCharacterController", [&] { zyr::Move3DPhysicsCharacterController(hero, 1, NAN); }},
+      {"Move3DPhysicsCharacterController", [&] { zyr::Move3DPhysicsCharacterController(hero, NAN, 1.0f, 10); }},
+  };
+  for (const auto& c : cases) {
+    c.call();
+    EXPECT_EQ(TakeMessages(), Line(std::string(c.command) + ": The values must be finite numbers"));
+  }
+  Step(30);
+  EXPECT_TRUE(std::isfinite(Centre().length()));
+  EXPECT_NEAR(Centre().x(), centre.x(), 1e-3);
+  EXPECT_NEAR(Centre().z(), centre.z(), 1e-3);
+  EXPECT_NEAR(zyr::Get3DPhysicsCharacterControllerGravity(hero), 29.4, 1e-4);
 }
 
 TEST_F(Controllers, ThinCrouchGivesAZeroHeightCapsuleAndDeletionCleansUp) {

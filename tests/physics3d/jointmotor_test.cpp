@@ -1,8 +1,5 @@
 // Motors and limits of 3D joints: degrees and scale on the way in, the slider angle range, the
 // twist target in radians, and the kind and ID messages.
-#include <chrono>
-#include <thread>
-
 #include "physics3d/joint3d.h"
 #include "physics3d_fixture.h"
 
@@ -80,15 +77,25 @@ TEST_F(JointMotors, ConeTwistLimitsAndTwistTargetInRadians) {
   EXPECT_NEAR(std::fabs(target.dot(quarterYaw)), 1, 1e-5);
 }
 
-TEST_F(JointMotors, HingeMotorVelocityTwiceInOneMillisecondKeepsTheTarget) {
+TEST_F(JointMotors, HingeMotorVelocityWithinTheStepsMillisecondKeepsTheTarget) {
   zyr::Set3DPhysicsHingeJointMotorIsEnabled(hingeID, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  clock.Advance(0.005);
   zyr::Set3DPhysicsHingeJointMotorVelocity(hingeID, 40);
   const float velocity = Hinge().getMotorTargetVelocity();
   EXPECT_TRUE(std::isfinite(velocity));
   EXPECT_NE(velocity, 0);
+  Frames(1, 0);
   zyr::Set3DPhysicsHingeJointMotorVelocity(hingeID, 80);
   EXPECT_EQ(Hinge().getMotorTargetVelocity(), velocity);
+}
+
+// A game steering a motor every frame: the world's clock, and so every body, runs on.
+TEST_F(JointMotors, SteeringAHingeMotorEveryFrameLeavesTheClockAlone) {
+  const uint32_t free = BoxWithBody(20, 20, 20, zyr::Create3DPhysicsDynamicBody, 1000);
+  zyr::Set3DPhysicsHingeJointMotorIsEnabled(hingeID, 1);
+  Frames(60, 1.0 / 60, [&] { zyr::Set3DPhysicsHingeJointMotorVelocity(hingeID, 40); });
+  // About 1 s of free fall at 10 physics units per second squared, s 40: about 200 units.
+  EXPECT_NEAR(1000 - zyr::GetObjectY(free), 200, 10);
 }
 
 TEST_F(JointMotors, WrongKindsAndBadIDsReportAndChangeNothing) {

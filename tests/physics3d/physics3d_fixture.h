@@ -1,5 +1,6 @@
-// 3D physics over the object fixture: a world of the given scale, stepped at a fixed 1/60 s
-// when a test needs time to pass, and no world or vector left behind.
+// 3D physics over the object fixture: a world of the given scale, stepped at a fixed 1/60 s or
+// through Step3DPhysicsWorld frame by frame on a clock that moves only with the frames, and no
+// world or vector left behind.
 #pragma once
 
 #include <cmath>
@@ -9,13 +10,16 @@
 #include "physics3d/rigidbody3d.h"
 #include "physics3d/staticplane3d.h"
 #include "physics3d/vector3d.h"
+#include "frame/frametiming.h"
 #include "scene3d/object_fixture.h"
+#include "support/fixed_clock.h"
 #include "zyr.h"
 
 namespace physics3dtest {
 
 class Physics : public scene3dtest::Objects {
  protected:
+  Physics() { zyr::PlatformResetTimer(); }
   ~Physics() override {
     if (zyr::Has3DPhysicsWorld()) zyr::Delete3DPhysicsWorld();
     for (zyr::Vector* v = zyr::vectors3D.GetFirst(); v; v = zyr::vectors3D.GetNext()) delete v;
@@ -29,6 +33,20 @@ class Physics : public scene3dtest::Objects {
                                                        zyr::PhysicsWorld3D::kFixedStep);
   }
 
+  // Frames as a game runs them: the clock moves by the frame's time, then everyFrame runs (the
+  // game's commands) and the world steps.
+  template <class EveryFrame>
+  void Frames(int count, double seconds, EveryFrame everyFrame) {
+    for (int i = 0; i < count; ++i) {
+      clock.Advance(seconds);
+      everyFrame();
+      zyr::Step3DPhysicsWorld();
+    }
+  }
+  void Frames(int count, double seconds) {
+    Frames(count, seconds, [] {});
+  }
+
   static btRigidBody* Body(uint32_t objID) { return zyr::Find3DPhysicsBody(objID); }
   static btCollisionShape* Shape(uint32_t objID) { return Body(objID)->getCollisionShape(); }
 
@@ -39,6 +57,8 @@ class Physics : public scene3dtest::Objects {
     create(id);
     return id;
   }
+
+  zyrtest::FixedClock clock;
 };
 
 }  // namespace physics3dtest

@@ -1,6 +1,8 @@
 // Body properties: unit conversions, mass and static bodies, Bullet's clamps, sleeping, the
 // anisotropic modes, group and mask, and the preamble.
+#include <functional>
 #include <limits>
+#include <string>
 
 #include "physics3d_fixture.h"
 
@@ -109,6 +111,33 @@ TEST_F(Properties, CanSleepAndAnisotropicFriction) {
   zyr::SetObject3DPhysicsAnisotropicFriction(obj, 0);
   EXPECT_FALSE(Body(obj)->hasAnisotropicFriction(3));
   EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(Properties, ValuesThatAreNoNumbersAreRefused) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t box = BoxWithBody(20, 20, 20, zyr::Create3DPhysicsDynamicBody);
+  const struct {
+    const char* command;
+    std::function<void()> call;
+  } cases[] = {
+      {"SetObject3DPhysicsLinearVelocity", [&] { zyr::SetObject3DPhysicsLinearVelocity(box, 0, 1, 0, NAN); }},
+      {"SetObject3DPhysicsLinearVelocity",
+       [&] { zyr::SetObject3DPhysicsLinearVelocity(box, zyr::CreateVector3(INFINITY, 0, 0), 1); }},
+      {"SetObject3DPhysicsAngularVelocity", [&] { zyr::SetObject3DPhysicsAngularVelocity(box, NAN, 0, 0, 1); }},
+      {"SetObject3DPhysicsMass", [&] { zyr::SetObject3DPhysicsMass(box, NAN); }},
+      {"SetObject3DPhysicsFriction", [&] { zyr::SetObject3DPhysicsFriction(box, INFINITY); }},
+      {"SetObject3DPhysicsRestitution", [&] { zyr::SetObject3DPhysicsRestitution(box, NAN); }},
+      {"SetObject3DPhysicsDamping", [&] { zyr::SetObject3DPhysicsDamping(box, 0, NAN); }},
+      {"SetObject3DPhysicsMaxLinearVelocity", [&] { zyr::SetObject3DPhysicsMaxLinearVelocity(box, NAN); }},
+  };
+  for (const auto& c : cases) {
+    c.call();
+    EXPECT_EQ(TakeMessages(), Line(std::string(c.command) + ": The values must be finite numbers"));
+  }
+  EXPECT_EQ(zyr::GetObject3DPhysicsMass(box), 5);
+  EXPECT_TRUE(Body(box)->getLinearVelocity().isZero());
+  EXPECT_TRUE(Body(box)->getAngularVelocity().isZero());
+  EXPECT_EQ(zyr::GetObject3DPhysicsMaxLinearVelocity(box), 30);
 }
 
 TEST_F(Properties, PreambleFailuresChangeNothingAndReadZero) {

@@ -462,6 +462,19 @@ TEST_F(RagDolls, ACapsuleBodyGoesOnlyWithItsRagDoll) {
   EXPECT_EQ(TakeMessages(), "");
 }
 
+TEST_F(RagDolls, ARagDollWhoseObjectWasDeletedStepsQuietlyAndCanBeDeleted) {
+  BuildTwoBoneDoll(10);
+  zyr::Finalize3DPhysicsRagDoll();
+  zyr::DeleteObject(model);
+  Frames(10, 1.0 / 60);
+  EXPECT_EQ(TakeMessages(), "");
+  zyr::Delete3DPhysicsRagdoll(model);
+  EXPECT_EQ(TakeMessages(), "");
+  EXPECT_EQ(zyr::ragDolls3D.GetItemCount(), 0u);
+  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 0);
+  EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 0);
+}
+
 TEST_F(RagDolls, ARagDollDeletesOnlyJointsStillItsOwn) {
   BuildTwoBoneDoll(10);
   zyr::Finalize3DPhysicsRagDoll();

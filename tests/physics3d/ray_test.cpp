@@ -63,13 +63,73 @@ TEST_F(Rays, AFloorHalfwayAndAPlaneThatIsNoObject) {
   EXPECT_NEAR((Read(v) - btVector3(0, 1, 0)).length(), 0, 1e-5);
   EXPECT_EQ(zyr::Get3DPhysicsRayCastClosestObjectHit(ray), int32_t(floor));
   zyr::Delete3DPhysicsBody(floor);
+  EXPECT_EQ(TakeMessages(), "");
+}
+
+// A static plane is met once, from either side, by either cast, and reports -1 as the object.
+TEST_F(Rays, AStaticPlaneIsMetOnceFromAboveOrBelow) {
+  zyr::Create3DPhysicsWorld();
   zyr::Create3DPhysicsStaticPlane(0, 1, 0, 0);
-  // A plane's triangles face down for Bullet's back-face filter: the closest-hit cast meets it
-  // from below only.
-  const Segment up = MakeSegment(5, -10, 3, 5, 10, 3);
-  zyr::RayCast3DPhysics(ray, up.from, up.to, 0);
+  const uint32_t ray = zyr::Create3DPhysicsRay(), v = zyr::CreateVector3();
+  const struct {
+    const char* name;
+    Segment segment;
+    int allHits;
+    btVector3 normal;
+    float fraction;
+  } cases[] = {
+      {"closest from above", MakeSegment(0, 10, 0, 0, -10, 0), 0, {0, 1, 0}, 0.5f},
+      {"closest from below", MakeSegment(0, -10, 0, 0, 30, 0), 0, {0, -1, 0}, 0.25f},
+      {"all from above", MakeSegment(0, 10, 0, 0, -10, 0), 1, {0, 1, 0}, 1},
+      {"all from below", MakeSegment(0, -10, 0, 0, 30, 0), 1, {0, 1, 0}, 1},
+  };
+  for (const auto& c : cases) {
+    zyr::RayCast3DPhysics(ray, c.segment.from, c.segment.to, c.allHits);
+    ASSERT_EQ(zyr::Get3DPhysicsRayCastNumHits(ray), 1) << c.name;
+    EXPECT_EQ(zyr::Get3DPhysicsRayCastClosestObjectHit(ray), -1) << c.name;
+    EXPECT_NEAR(zyr::Get3DPhysicsRayCastFraction(ray), c.fraction, 1e-5) << c.name;
+    EXPECT_EQ(zyr::Get3DPhysicsRayCastClosestContactPosition(ray, v), 1);
+    EXPECT_NEAR(Read(v).length(), 0, 1e-3) << c.name;
+    zyr::Get3DPhysicsRayCastNormalVector(ray, v);
+    EXPECT_NEAR((Read(v) - c.normal).length(), 0, 1e-5) << c.name;
+  }
+  // A body above the plane is nearer; one below it is farther.
+  const uint32_t box = BoxWithBody(20, 20, 20, zyr::Create3DPhysicsKinematicBody, 100);
+  StepFixed(1);
+  const Segment down = MakeSegment(0, 400, 0, 0, -400, 0);
+  zyr::RayCast3DPhysics(ray, down.from, down.to, 0);
+  EXPECT_EQ(zyr::Get3DPhysicsRayCastClosestObjectHit(ray), int32_t(box));
+  zyr::SetObjectPosition(box, 0, -100, 0);
+  StepFixed(1);
+  zyr::RayCast3DPhysics(ray, down.from, down.to, 0);
   EXPECT_EQ(zyr::Get3DPhysicsRayCastClosestObjectHit(ray), -1);
-  EXPECT_EQ(zyr::Get3DPhysicsRayCastNumHits(ray), 1);
+  zyr::RayCast3DPhysics(ray, down.from, down.to, 1);
+  ASSERT_EQ(zyr::Get3DPhysicsRayCastNumHits(ray), 2);
+  EXPECT_EQ(zyr::Get3DPhysicsRayCastObjectHit(ray, 0), -1);
+  EXPECT_EQ(zyr::Get3DPhysicsRayCastObjectHit(ray, 1), int32_t(box));
+  EXPECT_EQ(TakeMessages(), "");
+}
+
+// The records are the ray's own: deleting what they hit leaves them readable, and the index given
+// as a float is checked before it becomes a whole number.
+TEST_F(Rays, HitRecordsOutliveWhatTheyHitAndIndicesOutOfRangeReadNoHit) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t box = BoxWithBody(20, 20, 20, zyr::Create3DPhysicsKinematicBody, 100);
+  const uint32_t plane = zyr::Create3DPhysicsStaticPlane(0, 1, 0, 0);
+  StepFixed(1);
+  const uint32_t ray = zyr::Create3DPhysicsRay(), v = zyr::CreateVector3();
+  const Segment down = MakeSegment(0, 400, 0, 0, -400, 0);
+  zyr::RayCast3DPhysics(ray, down.from, down.to, 1);
+  zyr::Delete3DPhysicsBody(box);
+  zyr::Delete3DPhysicsStaticPlane(plane);
+  StepFixed(1);
+  EXPECT_EQ(zyr::Get3DPhysicsRayCastClosestObjectHit(ray), int32_t(box));
+  EXPECT_EQ(zyr::Get3DPhysicsRayCastObjectHit(ray, 1), -1);
+  for (const float index : {NAN, INFINITY, -INFINITY, 3e9f, -3e9f, -1.0f})
+    EXPECT_EQ(zyr::Get3DPhysicsRayCastObjectHit(ray, index), -1) << index;
+  EXPECT_EQ(zyr::Get3DPhysicsRayCastObjectHit(ray, -0.5f), int32_t(box));
+  EXPECT_EQ(zyr::Get3DPhysicsRayCastContactPosition(ray, NAN, v), 0);
+  EXPECT_EQ(zyr::GetVector3X(v), -40);
   EXPECT_EQ(TakeMessages(), "");
 }
 

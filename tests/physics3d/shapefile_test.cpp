@@ -3,7 +3,10 @@
 // files Bullet writes read alike, engine files read by Bullet's importer, damaged chunks refused.
 #include <BulletWorldImporter/btBulletWorldImporter.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -94,6 +97,24 @@ std::string FileBytes(const std::filesystem::path& path) {
 void ExpectAlike(const btCollisionShape& made, const btCollisionShape& read, const char* name);
 
 // The engine's files are Bullet's format: Bullet's own importer reads them.
+// A write that stops short (here at the process's file size limit) is reported, not taken for a
+// save.
+TEST_F(ShapeFiles, AWriteThatFailsIsReported) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t crate = BoxWithBody(20, 40, 60, zyr::Create3DPhysicsDynamicBody);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit small{64, limit.rlim_max};
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int saved = zyr::SaveObjectShape(crate, "crate");
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(TakeMessages(), Line("SaveObjectShape: Error: Unable to write file"));
+  EXPECT_EQ(zyr::SaveObjectShape(crate, "crate"), 1);
+}
+
 TEST_F(ShapeFiles, BulletsImporterReadsTheEnginesFiles) {
   zyr::Create3DPhysicsWorld();
   const uint32_t crate = BoxWithBody(20, 40, 60, zyr::Create3DPhysicsDynamicBody);

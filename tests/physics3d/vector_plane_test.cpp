@@ -130,5 +130,26 @@ TEST_F(Planes, ZeroNormalIsRefused) {
   EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 0);
 }
 
+TEST_F(Planes, ValuesThatAreNoNumbersAreRefused) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t plane = zyr::Create3DPhysicsStaticPlane(0, 1, 0, 0);
+  const btTransform before = zyr::staticPlanes3D.GetItem(plane)->GetBody()->getWorldTransform();
+  const struct {
+    const char* command;
+    std::function<void()> call;
+  } cases[] = {
+      {"Create3DPhysicsStaticPlane", [] { EXPECT_EQ(zyr::Create3DPhysicsStaticPlane(0, NAN, 0, 0), 0u); }},
+      {"Create3DPhysicsStaticPlane", [] { EXPECT_EQ(zyr::Create3DPhysicsStaticPlane(0, 1, 0, INFINITY), 0u); }},
+      {"Set3DPhysicsStaticPlanePosition", [&] { zyr::Set3DPhysicsStaticPlanePosition(plane, 0, NAN, 0); }},
+      {"Set3DPhysicsStaticPlaneRotation", [&] { zyr::Set3DPhysicsStaticPlaneRotation(plane, 0, 0, -INFINITY); }},
+  };
+  for (const auto& c : cases) {
+    c.call();
+    EXPECT_EQ(TakeMessages(), Line(std::string(c.command) + ": The values must be finite numbers"));
+  }
+  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 1);
+  EXPECT_TRUE(zyr::staticPlanes3D.GetItem(plane)->GetBody()->getWorldTransform() == before);
+}
+
 }  // namespace
 }  // namespace physics3dtest

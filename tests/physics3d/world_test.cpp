@@ -1,8 +1,6 @@
 // The 3D physics world: the no-world message, creation, deletion, reset, stepping by the clock
 // and the speed limit.
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "physics3d_fixture.h"
 
@@ -43,13 +41,29 @@ TEST_F(World, EveryFamilyReportsTheMissingWorld) {
   EXPECT_EQ(TakeMessages(), Line("Set3DPhysicsGravity: vector ID is not valid"));
 }
 
-TEST_F(World, SecondCreateLeavesTheFirstCurrentAndDeleteEmptiesTheArray) {
+TEST_F(World, ASecondCreateIsRefusedAndDeleteEmptiesTheArray) {
   zyr::Create3DPhysicsWorld();
   zyr::Create3DPhysicsWorld(1);
+  EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsWorld: The physics world already exists"));
   EXPECT_EQ(zyr::GetCurrent3DPhysicsWorld()->GetScale(), 40);
   zyr::Delete3DPhysicsWorld();
   EXPECT_FALSE(zyr::Has3DPhysicsWorld());
   EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(World, ScalesAndGravitiesThatAreNoNumbersAreRefused) {
+  for (const float scale : {0.0f, -40.0f, NAN, INFINITY}) {
+    zyr::Create3DPhysicsWorld(scale);
+    EXPECT_FALSE(zyr::Has3DPhysicsWorld()) << scale;
+    EXPECT_NE(TakeMessages(), "") << scale;
+  }
+  zyr::Create3DPhysicsWorld();
+  const uint32_t vec = zyr::CreateVector3(0, NAN, 0);
+  zyr::Set3DPhysicsGravity(0, NAN, 0);
+  zyr::Set3DPhysicsGravity(vec);
+  EXPECT_EQ(TakeMessages(), Line("Set3DPhysicsGravity: The values must be finite numbers") +
+                                Line("Set3DPhysicsGravity: The values must be finite numbers"));
+  EXPECT_EQ(zyr::GetCurrentDynamicsWorld3D()->getGravity(), btVector3(0, -10, 0));
 }
 
 TEST_F(World, ResetRestoresGravityDeletesWorldItemsAndKeepsVectors) {
@@ -70,27 +84,38 @@ TEST_F(World, ResetRestoresGravityDeletesWorldItemsAndKeepsVectors) {
   EXPECT_EQ(TakeMessages(), "");
 }
 
-TEST_F(World, StepsByTheClockInWholeMilliseconds) {
+TEST_F(World, StepsByTheClockInWholeMillisecondsAndCarriesTheFraction) {
   zyr::Create3DPhysicsWorld();
   const uint32_t box = BoxWithBody(10, 10, 10, zyr::Create3DPhysicsDynamicBody, 100);
-  // Two steps within one millisecond: the second takes no time and moves nothing. A busy
-  // machine may let the clock move on between them, so a few tries are allowed.
-  bool sameMillisecond = false;
-  for (int attempt = 0; attempt < 5 && !sameMillisecond; ++attempt) {
-    zyr::Step3DPhysicsWorld();
-    const float y = zyr::GetObjectY(box);
-    zyr::Step3DPhysicsWorld();
-    if (zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds() != 0) continue;
-    sameMillisecond = true;
-    EXPECT_EQ(zyr::GetObjectY(box), y);
-  }
-  EXPECT_TRUE(sameMillisecond);
-
+  Frames(1, 0.0204);
+  EXPECT_EQ(zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds(), 20);
+  // A step within the same millisecond takes no time and moves nothing.
   const float y = zyr::GetObjectY(box);
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  zyr::Step3DPhysicsWorld();
-  EXPECT_GE(zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds(), 60);
+  Frames(1, 0);
+  EXPECT_EQ(zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds(), 0);
+  EXPECT_EQ(zyr::GetObjectY(box), y);
+  // The 0.4 ms left over counts towards the next step.
+  Frames(1, 0.0006);
+  EXPECT_EQ(zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds(), 1);
+  Frames(1, 0.06);
+  EXPECT_EQ(zyr::GetCurrent3DPhysicsWorld()->GetStepMilliseconds(), 60);
   EXPECT_LT(zyr::GetObjectY(box), y);
+}
+
+// A body coasting without gravity measures the time simulated: at any frame rate it keeps up with
+// the clock to within one internal step.
+TEST_F(World, PhysicsTimeKeepsUpWithTheClockAtAnyFrameRate) {
+  for (const double fps : {60.0, 144.0, 250.0}) {
+    zyr::Create3DPhysicsWorld(1);
+    zyr::Set3DPhysicsGravity(0, 0, 0);
+    const uint32_t box = BoxWithBody(1, 1, 1, zyr::Create3DPhysicsDynamicBody);
+    Body(box)->setLinearVelocity(btVector3(10, 0, 0));
+    const int frames = int(10 * fps);
+    Frames(frames, 1 / fps);
+    const double simulated = Body(box)->getWorldTransform().getOrigin().x() / 10;
+    EXPECT_NEAR(simulated, frames / fps, 1.0 / 60 + 0.001) << fps << " frames a second";
+    zyr::Delete3DPhysicsWorld();
+  }
 }
 
 TEST_F(World, FreeFallStopsGainingSpeedAtTheLimit) {

@@ -78,9 +78,7 @@ void cFile::Rewind() {
   if (m_pFile) std::rewind(m_pFile);
 }
 
-void cFile::Flush() {
-  if (m_pFile) std::fflush(m_pFile);
-}
+bool cFile::Flush() { return !m_pFile || std::fflush(m_pFile) == 0; }
 
 bool cFile::CanRead(const char* notOpen) const {
   if (!m_pFile) {
@@ -139,8 +137,8 @@ void cFile::WriteFloat(float value) {
   if (CanWrite()) std::fwrite(&value, 4, 1, m_pFile);
 }
 
-void cFile::WriteData(const char* bytes, uint32_t length) {
-  if (bytes && CanWrite()) std::fwrite(bytes, 1, length, m_pFile);
+bool cFile::WriteData(const char* bytes, uint32_t length) {
+  return bytes && CanWrite() && std::fwrite(bytes, 1, length, m_pFile) == length;
 }
 
 void cFile::WriteLine(const char* text) {

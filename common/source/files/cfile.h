@@ -27,7 +27,8 @@ class cFile {
   void Seek(int position);
   uint32_t GetSize();
   void Rewind();
-  void Flush();
+  // False when buffered bytes could not be written.
+  bool Flush();
 
   uint8_t ReadByte();
   int ReadInteger();
@@ -42,7 +43,8 @@ class cFile {
   void WriteByte(uint8_t value);
   void WriteInteger(int value);
   void WriteFloat(float value);
-  void WriteData(const char* bytes, uint32_t length);
+  // False when not every byte could be written.
+  bool WriteData(const char* bytes, uint32_t length);
   void WriteLine(const char* text);
   void WriteString(const char* text);
   void WritePrefixedString(const char* text);

@@ -1,6 +1,8 @@
 // The commands that read and change a 3D body's Bullet properties. Linear and angular velocities
 // and the linear sleeping threshold are object units (÷ s on the way in, × s on the way out);
 // the rest pass through unconverted.
+#include <initializer_list>
+
 #include "core/registries.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/rigidbody3d.h"
@@ -18,10 +20,11 @@ btVector3 Velocity(float x, float y, float z, float speed) {
   return direction / length * speed / Current3DPhysicsScale();
 }
 
-// Runs set on the object's body when the preamble passes.
+// Runs set on the object's body when the preamble passes and the values are finite.
 template <class Set>
-void SetProperty(uint32_t objID, const char* command, Set set) {
-  if (btRigidBody* body = Find3DPhysicsBodyForCommand(objID, command)) set(body);
+void SetProperty(uint32_t objID, const char* command, std::initializer_list<float> values, Set set) {
+  btRigidBody* body = Find3DPhysicsBodyForCommand(objID, command);
+  if (body && Check3DPhysicsFinite(command, values)) set(body);
 }
 
 // get's result from the object's body, or 0 when the preamble fails.
@@ -36,7 +39,7 @@ ZYRMotionState* MotionState(btRigidBody* body) { return static_cast<ZYRMotionSta
 }  // namespace
 
 void SetObject3DPhysicsLinearVelocity(uint32_t objID, float dirX, float dirY, float dirZ, float speed) {
-  SetProperty(objID, "SetObject3DPhysicsLinearVelocity",
+  SetProperty(objID, "SetObject3DPhysicsLinearVelocity", {dirX, dirY, dirZ, speed},
               [&](btRigidBody* body) { body->setLinearVelocity(Velocity(dirX, dirY, dirZ, speed)); });
 }
 
@@ -49,7 +52,7 @@ void SetObject3DPhysicsLinearVelocity(uint32_t objID, uint32_t vectorID, float s
 }
 
 void SetObject3DPhysicsAngularVelocity(uint32_t objID, float angX, float angY, float angZ, float speed) {
-  SetProperty(objID, "SetObject3DPhysicsAngularVelocity",
+  SetProperty(objID, "SetObject3DPhysicsAngularVelocity", {angX, angY, angZ, speed},
               [&](btRigidBody* body) { body->setAngularVelocity(Velocity(angX, angY, angZ, speed)); });
 }
 
@@ -62,40 +65,40 @@ void SetObject3DPhysicsAngularVelocity(uint32_t objID, uint32_t vectorID, float 
 }
 
 void SetObject3DPhysicsMass(uint32_t objID, float mass) {
-  SetProperty(objID, "SetObject3DPhysicsMass", [&](btRigidBody* body) { SetBodyMass3D(body, mass); });
+  SetProperty(objID, "SetObject3DPhysicsMass", {mass}, [&](btRigidBody* body) { SetBodyMass3D(body, mass); });
 }
 
 void SetObject3DPhysicsFriction(uint32_t objID, float friction) {
-  SetProperty(objID, "SetObject3DPhysicsFriction", [&](btRigidBody* body) { body->setFriction(friction); });
+  SetProperty(objID, "SetObject3DPhysicsFriction", {friction}, [&](btRigidBody* body) { body->setFriction(friction); });
 }
 
 void SetObject3DPhysicsRollingFriction(uint32_t objID, float friction) {
-  SetProperty(objID, "SetObject3DPhysicsRollingFriction",
+  SetProperty(objID, "SetObject3DPhysicsRollingFriction", {friction},
               [&](btRigidBody* body) { body->setRollingFriction(friction); });
 }
 
 void SetObject3DPhysicsRestitution(uint32_t objID, float restitution) {
-  SetProperty(objID, "SetObject3DPhysicsRestitution", [&](btRigidBody* body) { body->setRestitution(restitution); });
+  SetProperty(objID, "SetObject3DPhysicsRestitution", {restitution}, [&](btRigidBody* body) { body->setRestitution(restitution); });
 }
 
 void SetObject3DPhysicsDamping(uint32_t objID, float linearDamp, float angularDamp) {
-  SetProperty(objID, "SetObject3DPhysicsDamping",
+  SetProperty(objID, "SetObject3DPhysicsDamping", {linearDamp, angularDamp},
               [&](btRigidBody* body) { body->setDamping(linearDamp, angularDamp); });
 }
 
 void SetObject3DPhysicsSleepingThreshold(uint32_t objID, float angular, float linear) {
-  SetProperty(objID, "SetObject3DPhysicsSleepingThreshold",
+  SetProperty(objID, "SetObject3DPhysicsSleepingThreshold", {linear, angular},
               [&](btRigidBody* body) { body->setSleepingThresholds(linear / Current3DPhysicsScale(), angular); });
 }
 
 void SetObject3DPhysicsDeactivationTime(uint32_t objID, float time) {
-  SetProperty(objID, "SetObject3DPhysicsDeactivationTime",
+  SetProperty(objID, "SetObject3DPhysicsDeactivationTime", {time},
               [&](btRigidBody* body) { body->setDeactivationTime(time); });
 }
 
 void SetObject3DPhysicsCanSleep(uint32_t objID, int canSleep) {
   constexpr const char* kCommand = "SetObject3DPhysicsCanSleep";
-  SetProperty(objID, kCommand, [&](btRigidBody* body) {
+  SetProperty(objID, kCommand, {}, [&](btRigidBody* body) {
     if (body->getCollisionFlags() & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) {
       Report3DPhysicsError(kCommand, "Object is not a dynamic body");
       return;
@@ -106,19 +109,19 @@ void SetObject3DPhysicsCanSleep(uint32_t objID, int canSleep) {
 
 void SetObject3DPhysicsAnisotropicFriction(uint32_t objID, int type) {
   constexpr const char* kCommand = "SetObject3DPhysicsAnisotropicFriction";
-  SetProperty(objID, kCommand, [&](btRigidBody* body) {
+  SetProperty(objID, kCommand, {}, [&](btRigidBody* body) {
     if (type > 2) Report3DPhysicsError(kCommand, "In valid parameter. Type = 0,1,2 ");
     body->setAnisotropicFriction(body->getCollisionShape()->getAnisotropicRollingFrictionDirection(), type);
   });
 }
 
 void SetObject3DPhysicsMaxLinearVelocity(uint32_t objID, float maxLinVelocity) {
-  SetProperty(objID, "SetObject3DPhysicsMaxLinearVelocity",
+  SetProperty(objID, "SetObject3DPhysicsMaxLinearVelocity", {maxLinVelocity},
               [&](btRigidBody* body) { MotionState(body)->SetMaxLinearVelocity(maxLinVelocity); });
 }
 
 void SetObject3DPhysicsGroupAndMask(uint32_t objID, int group, int mask) {
-  SetProperty(objID, "SetObject3DPhysicsGroupAndMask", [&](btRigidBody* body) {
+  SetProperty(objID, "SetObject3DPhysicsGroupAndMask", {}, [&](btRigidBody* body) {
     RigidBody* item = rigidBodies3D.GetItem(objID);
     item->SetGroup(group);
     item->SetMask(mask);

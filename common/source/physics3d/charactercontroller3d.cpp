@@ -11,6 +11,9 @@
 namespace zyr {
 namespace {
 
+// Bullet's own controller gives up after this many pushes out of what it overlaps.
+constexpr int kMaxPenetrationLoops = 5;
+
 // Closest hit of a sweep that is not the controller itself and faces against up.
 class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
  public:
@@ -31,15 +34,6 @@ class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback 
   btVector3 up;
 };
 
-// The object turned by the transform's rotation after its creation rotation, at origin × s.
-void SetObjectFromTransformRotated3D(uint32_t objectID, const btTransform& transform, const btQuaternion& rotation,
-                                     float scale) {
-  const btQuaternion q = transform.getRotation() * rotation;
-  const btVector3 p = transform.getOrigin() * scale;
-  SetObjectPosition(objectID, p.x(), p.y(), p.z());
-  SetObjectRotationQuat(objectID, q.w(), q.x(), q.y(), q.z());
-}
-
 }  // namespace
 
 CharacterController::CharacterController(const Setup& setup)
@@ -56,6 +50,9 @@ CharacterController::CharacterController(const Setup& setup)
       moveSpeed(1 / setup.scale),
       scale(setup.scale) {
   m_halfHeight = GetObjectCollisionSize3D(uint32_t(standingObject)).y() * 0.5f / scale;
+  // The walk direction is a velocity from the start: Bullet's other mode would move it by the
+  // whole vector every internal step.
+  setVelocityForTimeInterval(btVector3(0, 0, 0), 0);
 }
 
 CharacterController::~CharacterController() {
@@ -73,7 +70,7 @@ CharacterController::~CharacterController() {
 }
 
 void CharacterController::setWalkDirection(const btVector3& direction) {
-  btKinematicCharacterController::setWalkDirection(orientation * (direction * moveSpeed));
+  setVelocityForTimeInterval(orientation * (direction * moveSpeed), 0);
 }
 
 void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
@@ -98,6 +95,10 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
   transform.setOrigin(m_currentPosition);
   m_ghostObject->setWorldTransform(transform);
 
+  // Out of whatever the controller was placed or pushed into, as Bullet's own step ends.
+  m_touchingContact = false;
+  for (int loops = 0; loops < kMaxPenetrationLoops && recoverFromPenetration(world); ++loops) m_touchingContact = true;
+
   // A pending stand-up happens once there is room.
   if (!standTestPassed && CanStand()) ChangePosture(false);
 }
@@ -105,11 +106,13 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
 bool CharacterController::CanStand() {
   const float hs = static_cast<btCapsuleShape*>(standingShape)->getHalfHeight();
   const float hc = static_cast<btCapsuleShape*>(crouchingShape)->getHalfHeight();
+  // From the ghost object: the position Bullet keeps is set only by a step.
+  const btVector3& position = m_ghostObject->getWorldTransform().getOrigin();
   btTransform from, to;
   from.setIdentity();
   to.setIdentity();
-  from.setOrigin(m_currentPosition);
-  to.setOrigin(m_currentPosition + btVector3(0, 2 * (hs - hc), 0));
+  from.setOrigin(position);
+  to.setOrigin(position + btVector3(0, 2 * (hs - hc), 0));
   NotMeSweepCallback callback(m_ghostObject, -m_up);
   callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
   callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
@@ -136,7 +139,7 @@ void CharacterController::ChangePosture(bool crouch) {
     const float drop = m_halfHeight - m_halfHeight * crouchScale;
     btTransform transform;
     transform.setIdentity();
-    transform.setOrigin(m_currentPosition + btVector3(0, crouch ? -drop : drop, 0));
+    transform.setOrigin(m_ghostObject->getWorldTransform().getOrigin() + btVector3(0, crouch ? -drop : drop, 0));
     m_ghostObject->setWorldTransform(transform);
     m_currentPosition = transform.getOrigin();
   }
@@ -148,9 +151,12 @@ void CharacterController::Stand() {
   if (CanStand()) ChangePosture(false);
 }
 
+void CharacterController::AddStepTime(float stepMilliseconds) {
+  setVelocityForTimeInterval(m_walkDirection, stepMilliseconds / 1000);
+}
+
 void CharacterController::Update(float stepMilliseconds) {
   if (stepMilliseconds == 0) return;
-  setVelocityForTimeInterval(m_walkDirection, stepMilliseconds / 1000);
   const btTransform& ghost = m_ghostObject->getWorldTransform();
   SetObjectFromTransform3D(uint32_t(standingObject), ghost, scale);
   SetObjectFromTransform3D(uint32_t(crouchingObject), ghost, scale);
@@ -176,6 +182,11 @@ CharacterController* Find3DPhysicsCharacterController(uint32_t objectID, const c
   CharacterController* controller = characterControllers3D.GetItem(objectID);
   if (!controller) Error(message);
   return controller;
+}
+
+void AddCharacterControllersStepTime3D(float stepMilliseconds) {
+  for (CharacterController* c = characterControllers3D.GetFirst(); c; c = characterControllers3D.GetNext())
+    c->AddStepTime(stepMilliseconds);
 }
 
 void UpdateCharacterControllers3D(float stepMilliseconds) {

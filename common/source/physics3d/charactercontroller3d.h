@@ -33,7 +33,8 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   // Deletes the capsule objects, the ghost object and the shapes, and leaves the world.
   ~CharacterController() override;
 
-  // The direction times the move speed, turned by the orientation.
+  // The direction times the move speed, turned by the orientation: a velocity in physics units
+  // per second.
   void setWalkDirection(const btVector3& direction) override;
   void playerStep(btCollisionWorld* world, btScalar dt) override;
 
@@ -41,8 +42,9 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   bool CanStand();
   void Crouch();
   void Stand();
-  // After a world step: the walk direction becomes a velocity for the step's time, and the
-  // capsules and the object follow the ghost object.
+  // Before a world step: the walk velocity may move the controller for the step's time.
+  void AddStepTime(float stepMilliseconds);
+  // After a world step: the capsules and the object follow the ghost object.
   void Update(float stepMilliseconds);
 
   void SetPosition(const btVector3& position);
@@ -81,6 +83,8 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
 // False, after "<command>: object does not have a controller. ", when the object has none.
 CharacterController* Find3DPhysicsCharacterController(uint32_t objectID, const char* message);
 void SetCapsuleObjectVisible3D(uint32_t objectID, bool visible);
+// Gives every controller the time of the world step about to run.
+void AddCharacterControllersStepTime3D(float stepMilliseconds);
 // Updates every controller after a world step.
 void UpdateCharacterControllers3D(float stepMilliseconds);
 

@@ -1,5 +1,7 @@
 // The character controller commands: creating and deleting, the settings, walking, turning,
 // jumping, crouching and standing.
+#include <initializer_list>
+
 #include "core/degrees.h"
 #include "core/registries.h"
 #include "core/zyrstring.h"
@@ -16,17 +18,22 @@ namespace {
 // Character, kinematic and static filters.
 constexpr int kControllerGroup = 38;
 
-// The checks of every command on an existing controller; null after the failing one's message.
-CharacterController* FindController(uint32_t objID, const char* command) {
+// The checks of every command on an existing controller, then that the values are finite; null
+// after the failing one's message.
+CharacterController* FindController(uint32_t objID, const char* command, std::initializer_list<float> values = {}) {
   if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, command)) return nullptr;
   ZYRString message;
   message.Format("%s: object does not have a controller. ", command);
-  return Find3DPhysicsCharacterController(objID, message.GetStr());
+  CharacterController* controller = Find3DPhysicsCharacterController(objID, message.GetStr());
+  return controller && Check3DPhysicsFinite(command, values) ? controller : nullptr;
 }
 
-CharacterController* FindMovingController(uint32_t objID) {
-  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, "Move3DPhysicsCharacterController")) return nullptr;
-  return Find3DPhysicsCharacterController(objID, "Move3DPhysicsCharacterController: Object does not have a controller. ");
+CharacterController* FindMovingController(uint32_t objID, std::initializer_list<float> values) {
+  constexpr const char* kCommand = "Move3DPhysicsCharacterController";
+  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand)) return nullptr;
+  CharacterController* controller =
+      Find3DPhysicsCharacterController(objID, "Move3DPhysicsCharacterController: Object does not have a controller. ");
+  return controller && Check3DPhysicsFinite(kCommand, values) ? controller : nullptr;
 }
 
 btConvexShape* CreateCapsule(int axis, float radius, float height) {
@@ -57,6 +64,7 @@ void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offse
   if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand)) return;
   if (!Check3DPhysicsVectorID(offsetVec3, "Create3DPhysicsCharacterController: Vector ID not valid")) return;
   if (!Check3DPhysicsVectorID(facingVec3, "Create3DPhysicsCharacterController: Vector ID not valid")) return;
+  if (!Check3DPhysicsFinite(kCommand, {crouchScale})) return;
   if (axis < 0 || axis > 2) {
     Report3DPhysicsError(kCommand, "The axis must be 0, 1 or 2");
     return;
@@ -109,8 +117,10 @@ void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offse
 }
 
 void Delete3DPhysicsCharacterController(uint32_t objID) {
-  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, "Delete3DPhysicsCharacterController")) return;
-  delete characterControllers3D.RemoveItem(objID);
+  if (!Check3DPhysicsWorld()) return;
+  // A controller whose object was deleted under it is removed too.
+  if (characterControllers3D.GetItem(objID) || Check3DObjectID(objID, "Delete3DPhysicsCharacterController"))
+    delete characterControllers3D.RemoveItem(objID);
 }
 
 int Get3DPhysicsCharacterControllerExists(uint32_t objID) {
@@ -119,7 +129,7 @@ int Get3DPhysicsCharacterControllerExists(uint32_t objID) {
 }
 
 void Set3DPhysicsCharacterControllerGravity(uint32_t objID, float gravity) {
-  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerGravity")) c->SetGravity(gravity);
+  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerGravity", {gravity})) c->SetGravity(gravity);
 }
 
 float Get3DPhysicsCharacterControllerGravity(uint32_t objID) {
@@ -128,15 +138,15 @@ float Get3DPhysicsCharacterControllerGravity(uint32_t objID) {
 }
 
 void Set3DPhysicsCharacterControllerFallSpeed(uint32_t objID, float speed) {
-  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerFallSpeed")) c->SetFallSpeedValue(speed);
+  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerFallSpeed", {speed})) c->SetFallSpeedValue(speed);
 }
 
 void Set3DPhysicsCharacterControllerJumpSpeed(uint32_t objID, float speed) {
-  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerJumpSpeed")) c->setJumpSpeed(speed);
+  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerJumpSpeed", {speed})) c->setJumpSpeed(speed);
 }
 
 void Set3DPhysicsCharacterControllerMaxSlope(uint32_t objID, float angle) {
-  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerMaxSlope"))
+  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerMaxSlope", {angle}))
     c->setMaxSlope(angle * kDegreesToRadians);
 }
 
@@ -146,17 +156,17 @@ float Get3DPhysicsCharacterControllerMaxSlope(uint32_t objID) {
 }
 
 void Set3DPhysicsCharacterControllerStepHeight(uint32_t objID, float height) {
-  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerStepHeight"))
+  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerStepHeight", {height}))
     c->setStepHeight(height / GetCurrent3DPhysicsWorld()->GetScale());
 }
 
 void Set3DPhysicsCharacterControllerPosition(uint32_t objID, float x, float y, float z) {
-  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerPosition"))
+  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerPosition", {x, y, z}))
     c->SetPosition(btVector3(x, y, z) / GetCurrent3DPhysicsWorld()->GetScale());
 }
 
 void Move3DPhysicsCharacterController(uint32_t objID, int direction, float speed) {
-  auto* c = FindMovingController(objID);
+  auto* c = FindMovingController(objID, {speed});
   if (!c) return;
   static const btVector3 kDirections[] = {{0, 0, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}};
   c->SetMoveSpeed(speed / GetCurrent3DPhysicsWorld()->GetScale());
@@ -164,7 +174,7 @@ void Move3DPhysicsCharacterController(uint32_t objID, int direction, float speed
 }
 
 void Move3DPhysicsCharacterController(uint32_t objID, float x, float z, float speed) {
-  auto* c = FindMovingController(objID);
+  auto* c = FindMovingController(objID, {x, z, speed});
   if (!c) return;
   const float n = btSqrt(x * x + z * z);
   c->SetMoveSpeed(speed / GetCurrent3DPhysicsWorld()->GetScale());
@@ -172,7 +182,7 @@ void Move3DPhysicsCharacterController(uint32_t objID, float x, float z, float sp
 }
 
 void Rotate3DPhysicsCharacterController(uint32_t objID, float angle) {
-  auto* c = FindController(objID, "Rotate3DPhysicsCharacterController");
+  auto* c = FindController(objID, "Rotate3DPhysicsCharacterController", {angle});
   if (!c) return;
   btMatrix3x3 orientation;
   orientation.setEulerZYX(0, angle * kDegreesToRadians, 0);

@@ -53,10 +53,10 @@ void Set3DPhysicsHingeJointMotorVelocity(uint32_t jointID, float value) {
   auto* hinge = FindHinge(jointID, "Set3DPhysicsHingeJointMotorVelocity",
                           "Set3DPhysicsHingeJointMotorVelocity: Joint is not a hinge joint");
   if (!hinge) return;
-  // The time step is the world's step clock in whole milliseconds; the next world step then
-  // covers only the time since this call. Within the same millisecond the motor keeps its
-  // previous target velocity rather than divide by zero.
-  const float ms = GetCurrent3DPhysicsWorld()->TakeStepMilliseconds();
+  // The time step is the world's step clock in whole milliseconds, read without taking the time
+  // from the next world step. Within the step's millisecond the motor keeps its previous target
+  // velocity rather than divide by zero.
+  const float ms = GetCurrent3DPhysicsWorld()->PeekStepMilliseconds();
   if (ms > 0) hinge->setMotorTarget(value / Current3DPhysicsScale(), ms);
 }
 

@@ -43,9 +43,14 @@ btTransform GetObjectTransform3D(uint32_t objectID, float scale) {
 }
 
 void SetObjectFromTransform3D(uint32_t objectID, const btTransform& transform, float scale) {
+  SetObjectFromTransformRotated3D(objectID, transform, btQuaternion::getIdentity(), scale);
+}
+
+void SetObjectFromTransformRotated3D(uint32_t objectID, const btTransform& transform, const btQuaternion& rotation,
+                                     float scale) {
   cObject3D* object = GetObjectPtr(objectID);
   if (!object) return;
-  const btQuaternion q = transform.getRotation();
+  const btQuaternion q = transform.getRotation() * rotation;
   object->SetNodeRotation(q.w(), q.x(), q.y(), q.z());
   const btVector3& p = transform.getOrigin();
   object->SetPosition(p.x() * scale, p.y() * scale, p.z() * scale);

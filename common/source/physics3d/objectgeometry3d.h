@@ -10,8 +10,11 @@ namespace zyr {
 
 // Basis from the object's Euler angles (Z * Y * X), origin its position / s.
 btTransform GetObjectTransform3D(uint32_t objectID, float scale);
-// Moves the object to a Bullet transform; origin * s.
+// Moves the object to a Bullet transform; origin * s. Nothing when the object is gone.
 void SetObjectFromTransform3D(uint32_t objectID, const btTransform& transform, float scale);
+// The same, the object turned by the transform's rotation times the given one.
+void SetObjectFromTransformRotated3D(uint32_t objectID, const btTransform& transform, const btQuaternion& rotation,
+                                     float scale);
 // The box around the scaled faces in object units; 1 x 1 x 1 without faces.
 btVector3 GetObjectCollisionSize3D(uint32_t objectID);
 // The largest component of the collision size.

@@ -5,8 +5,11 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
+#include <cmath>
+
 #include "core/registries.h"
 #include "core/zyrstring.h"
+#include "frame/frametiming.h"
 #include "physics3d/charactercontroller3d.h"
 #include "physics3d/joint3d.h"
 #include "physics3d/ragdoll3d.h"
@@ -60,9 +63,16 @@ void DeleteItems(cIdRegistry<T>& registry) {
   registry.ClearAll();
 }
 
+// Microseconds on the engine's performance counter. The refresh starts the engine clock when
+// nothing has yet, so that the counter's frequency is known.
+int64_t ReadStepClock() {
+  PlatformUpdateTime();
+  return std::llround(PlatformGetRawTime() * 1e6);
+}
+
 }  // namespace
 
-PhysicsWorld3D::PhysicsWorld3D(float scale) : scale(scale) { BuildWorld(); }
+PhysicsWorld3D::PhysicsWorld3D(float scale) : scale(scale), stepClockStart(ReadStepClock()) { BuildWorld(); }
 
 PhysicsWorld3D::~PhysicsWorld3D() { DestroyWorld(); }
 
@@ -113,9 +123,13 @@ void PhysicsWorld3D::ResetWorld() {
 }
 
 float PhysicsWorld3D::TakeStepMilliseconds() {
-  stepMilliseconds = float(uint32_t(stepClock.getTimeMilliseconds()));
-  stepClock.reset();
+  stepMilliseconds = PeekStepMilliseconds();
+  stepClockStart += int64_t(stepMilliseconds) * 1000;
   return stepMilliseconds;
+}
+
+float PhysicsWorld3D::PeekStepMilliseconds() const {
+  return float(btMax(int64_t(0), (ReadStepClock() - stepClockStart) / 1000));
 }
 
 int PhysicsWorld3D::GetActiveBodyCount() const {
@@ -150,6 +164,15 @@ void Report3DPhysicsError(const char* command, const char* what) {
   ZYRString message;
   message.Format("%s: %s", command, what);
   Error(message.GetStr());
+}
+
+bool Check3DPhysicsFinite(const char* command, std::initializer_list<float> values) {
+  for (const float value : values) {
+    if (std::isfinite(value)) continue;
+    Report3DPhysicsError(command, "The values must be finite numbers");
+    return false;
+  }
+  return true;
 }
 
 bool Check3DPhysicsRoom(const char* command) {

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 static_assert(sizeof(btScalar) == 4, "the engine uses Bullet's single-precision build");
 
@@ -32,8 +33,11 @@ class PhysicsWorld3D {
   void DestroyWorld();
   // An empty world again; scale, clock and gravity field stay.
   void ResetWorld();
-  // Whole milliseconds since the last call (or construction); restarts the clock.
+  // Whole milliseconds since the last call (or construction); the fraction of a millisecond
+  // stays on the clock for the next call.
   float TakeStepMilliseconds();
+  // Whole milliseconds on the step clock, which keeps running.
+  float PeekStepMilliseconds() const;
   int GetActiveBodyCount() const;
 
   btDiscreteDynamicsWorld* GetDynamicsWorld() const { return dynamicsWorld; }
@@ -49,7 +53,7 @@ class PhysicsWorld3D {
   btSequentialImpulseConstraintSolver* solver = nullptr;
   float scale;
   float stepMilliseconds = kFixedStep;
-  btClock stepClock;
+  int64_t stepClockStart;  // engine counter microseconds up to which steps have taken the time
   btGhostPairCallback* ghostPairCallback = nullptr;
 };
 
@@ -69,6 +73,9 @@ void DeleteAll3DPhysicsWorlds();
 
 // Reports "<command>: <what>" through Error.
 void Report3DPhysicsError(const char* command, const char* what);
+// False, after "<command>: The values must be finite numbers", when one is NaN or infinite:
+// Bullet would drop what they reach without a word.
+bool Check3DPhysicsFinite(const char* command, std::initializer_list<float> values);
 // False, after "<command>: The physics world cannot hold more than 1048 objects", when the
 // current world has no room for one more collision object.
 bool Check3DPhysicsRoom(const char* command);

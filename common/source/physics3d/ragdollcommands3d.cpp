@@ -43,7 +43,8 @@ void Create3DPhysicsRagDoll(uint32_t objID, float totalMass) {
 int Add3DPhysicsRagDollBone(int startBone, int endBone, float diameter, int collisionGroup, int collisionMask) {
   if (!Check3DPhysicsWorld()) return -1;
   RagDoll* ragDoll = CurrentRagDoll("You Must Call Create3DPhysicsRagDoll before Add3DPhysicsRagDollBone");
-  return ragDoll ? ragDoll->AddBone(startBone, endBone, diameter, collisionGroup, collisionMask) : -1;
+  if (!ragDoll || !Check3DPhysicsFinite("Add3DPhysicsRagDollBone", {diameter})) return -1;
+  return ragDoll->AddBone(startBone, endBone, diameter, collisionGroup, collisionMask);
 }
 
 void Add3DPhysicsRagDollHingeJoint(int boneA, int boneB, int objectBone, uint32_t jointRotationVec3, float minLimit,
@@ -106,7 +107,9 @@ void Finalize3DPhysicsRagDoll() {
 }
 
 void Delete3DPhysicsRagdoll(uint32_t objID) {
-  if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, "Delete3DPhysicsRagdoll")) return;
+  if (!Check3DPhysicsWorld()) return;
+  // A rag doll whose object was deleted under it is removed too.
+  if (!ragDolls3D.GetItem(objID) && !Check3DObjectID(objID, "Delete3DPhysicsRagdoll")) return;
   RagDoll* ragDoll = ragDolls3D.RemoveItem(objID);
   if (!ragDoll) return;
   ragDoll->ReleaseSkeleton();

@@ -7,6 +7,7 @@
 #include "core/registries.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/rigidbody3d.h"
+#include "physics3d/staticplane3d.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -16,10 +17,47 @@ struct NearerHit {
   bool operator()(const RayHit& a, const RayHit& b) const { return a.fraction < b.fraction; }
 };
 
+bool IsPlane(const btCollisionObject& object) {
+  return object.getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE;
+}
+
+// A ray callback that passes over static planes. Bullet meets a plane through two triangles that
+// face away from its normal: a ray from above would pass through, and one hitting all would
+// meet the plane twice.
+template <class Callback>
+struct PlanesApart : Callback {
+  using Callback::Callback;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return !IsPlane(*static_cast<const btCollisionObject*>(proxy->m_clientObject)) && Callback::needsCollision(proxy);
+  }
+};
+
 }  // namespace
 
 void Ray::AddHit(const btVector3& normal, const btCollisionObject* object, float hitFraction) {
-  hits.push_back(RayHit{normal, object, hitFraction});
+  hits.push_back(RayHit{normal, GetBodyObjectID3D(object), hitFraction});
+}
+
+void Ray::CastRayAtPlanes(bool allHits) {
+  for (const StaticPlane* plane = staticPlanes3D.GetFirst(); plane; plane = staticPlanes3D.GetNext()) {
+    const btRigidBody& body = *plane->GetBody();
+    const auto& shape = static_cast<const btStaticPlaneShape&>(*body.getCollisionShape());
+    const btTransform& transform = body.getWorldTransform();
+    const btVector3& normal = shape.getPlaneNormal();
+    // Heights above the plane of the segment's ends, in the plane's frame.
+    const btScalar above0 = normal.dot(transform.invXform(from)) - shape.getPlaneConstant();
+    const btScalar above1 = normal.dot(transform.invXform(to)) - shape.getPlaneConstant();
+    if (above0 * above1 >= 0) continue;  // as Bullet's triangles: the ends on opposite sides
+    const float hitFraction = above0 / (above0 - above1);
+    const btVector3 worldNormal = transform.getBasis() * normal;
+    if (allHits) {
+      AddHit(worldNormal, &body, hitFraction);
+    } else if (hits.size() == 0 || hitFraction < hits[0].fraction) {
+      ClearHits();
+      fraction = hitFraction;
+      AddHit(above0 > 0 ? worldNormal : -worldNormal, &body, hitFraction);
+    }
+  }
 }
 
 void Ray::CastRay(const btVector3& rayFrom, const btVector3& rayTo, bool allHits) {
@@ -27,24 +65,27 @@ void Ray::CastRay(const btVector3& rayFrom, const btVector3& rayTo, bool allHits
   to = rayTo;
   btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
   if (!allHits) {
-    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    PlanesApart<btCollisionWorld::ClosestRayResultCallback> callback(from, to);
     callback.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     world->rayTest(from, to, callback);
     ClearHits();
-    if (!callback.hasHit()) return;
-    fraction = callback.m_closestHitFraction;
-    AddHit(callback.m_hitNormalWorld, callback.m_collisionObject, fraction);
+    if (callback.hasHit()) {
+      fraction = callback.m_closestHitFraction;
+      AddHit(callback.m_hitNormalWorld, callback.m_collisionObject, fraction);
+    }
+    CastRayAtPlanes(false);
     return;
   }
-  btCollisionWorld::AllHitsRayResultCallback callback(from, to);
+  PlanesApart<btCollisionWorld::AllHitsRayResultCallback> callback(from, to);
   callback.m_flags =
       btTriangleRaycastCallback::kF_KeepUnflippedNormal | btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
   world->rayTest(from, to, callback);
   ClearHits();
-  if (!callback.hasHit()) return;
-  fraction = callback.m_closestHitFraction;  // the all-hits callback leaves it at 1
   for (int i = 0; i < callback.m_collisionObjects.size(); ++i)
     AddHit(callback.m_hitNormalWorld[i], callback.m_collisionObjects[i], callback.m_hitFractions[i]);
+  CastRayAtPlanes(true);
+  if (hits.size() == 0) return;
+  fraction = callback.m_closestHitFraction;  // the all-hits callback leaves it at 1
   if (hits.size() > 1) hits.quickSort(NearerHit());
 }
 
@@ -64,7 +105,7 @@ void Ray::CastSphere(float radius, const btVector3& rayFrom, const btVector3& ra
 
 int32_t Ray::GetObjectHit(int index) const {
   if (index < 0 || index >= hits.size()) return -1;
-  return GetBodyObjectID3D(hits[index].object);
+  return hits[index].objectID;
 }
 
 bool Ray::GetContactPosition(int index, btVector3& position) const {

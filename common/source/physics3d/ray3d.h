@@ -14,8 +14,8 @@ struct alignas(16) RayHit {
   BT_DECLARE_ALIGNED_ALLOCATOR();
 
   btVector3 normal;  // world space, as Bullet reports it
-  const btCollisionObject* object;
-  float fraction;  // 0 at the start of the segment, 1 at its end
+  int32_t objectID;  // taken at the cast: what was hit may be deleted before it is asked for
+  float fraction;    // 0 at the start of the segment, 1 at its end
 };
 
 class alignas(16) Ray : public BaseItem {
@@ -43,6 +43,10 @@ class alignas(16) Ray : public BaseItem {
 
  private:
   void AddHit(const btVector3& normal, const btCollisionObject* object, float hitFraction);
+  // The static planes the segment crosses, which Bullet's ray test leaves out here. Closest:
+  // only a plane nearer than the hit kept so far, its normal facing the start; otherwise every
+  // plane, with its own normal.
+  void CastRayAtPlanes(bool allHits);
 
   btVector3 from{0, 0, 0};
   btVector3 to{0, 0, 0};

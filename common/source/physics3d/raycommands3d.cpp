@@ -1,5 +1,7 @@
 // The ray commands: making rays, casting them and reading their hits. Points come from vectors in
 // object units (÷ s); the sphere radius is physics units.
+#include <cstdint>
+
 #include "core/registries.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/ray3d.h"
@@ -37,6 +39,10 @@ Ray* FindRayAndSegment(uint32_t rayID, uint32_t fromVec, uint32_t toVec, const C
   to = GetVector3Value(toVec) / Current3DPhysicsScale();
   return ray;
 }
+
+// A hit index given as a float, truncated towards zero; -1 (no hit) for one that is no whole
+// number in range.
+int HitIndex(float index) { return index > -1 && index < float(INT32_MAX) ? int(index) : -1; }
 
 bool RayHitsObject(const Ray* ray, uint32_t objID, bool allHits) {
   const int checked = allHits ? ray->GetNumHits() : 1;
@@ -114,7 +120,7 @@ int Get3DPhysicsRayCastClosestObjectHit(uint32_t rayID) {
 
 int Get3DPhysicsRayCastObjectHit(uint32_t rayID, float index) {
   const Ray* ray = FindRay(rayID, "Get3DPhysicsRayCastObjectHit: Ray ID is not valid");
-  return ray ? ray->GetObjectHit(int(index)) : 0;
+  return ray ? ray->GetObjectHit(HitIndex(index)) : 0;
 }
 
 float Get3DPhysicsRayCastFraction(uint32_t rayID) {
@@ -127,7 +133,7 @@ int Get3DPhysicsRayCastClosestContactPosition(uint32_t rayID, uint32_t outVec3) 
 }
 
 int Get3DPhysicsRayCastContactPosition(uint32_t rayID, float index, uint32_t outVec3) {
-  return ContactPosition(rayID, int(index), outVec3);
+  return ContactPosition(rayID, HitIndex(index), outVec3);
 }
 
 void Get3DPhysicsRayCastNormalVector(uint32_t rayID, uint32_t outVec3) {

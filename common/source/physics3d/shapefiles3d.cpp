@@ -40,8 +40,12 @@ int SaveObjectShape(uint32_t objID, const char* fileName) {
   serializer.startSerialization();
   body->getCollisionShape()->serializeSingleShape(&serializer);
   serializer.finishSerialization();
-  file.WriteData(reinterpret_cast<const char*>(serializer.getBufferPointer()),
-                 uint32_t(serializer.getCurrentBufferSize()));
+  const bool written = file.WriteData(reinterpret_cast<const char*>(serializer.getBufferPointer()),
+                                      uint32_t(serializer.getCurrentBufferSize()));
+  if (!written || !file.Flush()) {
+    Report3DPhysicsError(kCommand, "Error: Unable to write file");
+    return 0;
+  }
   return 1;
 }
 

@@ -29,7 +29,7 @@ bool Check3DPhysicsStaticPlaneID(uint32_t planeID, const char* message) {
 
 uint32_t Create3DPhysicsStaticPlane(float normalX, float normalY, float normalZ, float offset) {
   constexpr const char* kCommand = "Create3DPhysicsStaticPlane";
-  if (!Check3DPhysicsWorld()) return 0;
+  if (!Check3DPhysicsWorld() || !Check3DPhysicsFinite(kCommand, {normalX, normalY, normalZ, offset})) return 0;
   // Bullet cannot normalise a zero normal.
   if (normalX == 0 && normalY == 0 && normalZ == 0) {
     Report3DPhysicsError(kCommand, "The normal must not be (0, 0, 0)");
@@ -53,14 +53,14 @@ void Delete3DPhysicsStaticPlane(uint32_t planeID) {
 
 void Set3DPhysicsStaticPlanePosition(uint32_t planeID, float x, float y, float z) {
   btRigidBody* body = FindPlaneBody(planeID, "Set3DPhysicsStaticPlanePosition: Plane ID is not valid");
-  if (!body) return;
+  if (!body || !Check3DPhysicsFinite("Set3DPhysicsStaticPlanePosition", {x, y, z})) return;
   const float scale = GetCurrent3DPhysicsWorld()->GetScale();
   body->getWorldTransform().setOrigin(btVector3(x, y, z) / scale);
 }
 
 void Set3DPhysicsStaticPlaneRotation(uint32_t planeID, float angleX, float angleY, float angleZ) {
   btRigidBody* body = FindPlaneBody(planeID, "Set3DPhysicsStaticPlaneRotation: Plane ID is not valid");
-  if (!body) return;
+  if (!body || !Check3DPhysicsFinite("Set3DPhysicsStaticPlaneRotation", {angleX, angleY, angleZ})) return;
   body->getWorldTransform().getBasis().setEulerZYX(angleX * kDegreesToRadians, angleY * kDegreesToRadians,
                                                    angleZ * kDegreesToRadians);
 }
