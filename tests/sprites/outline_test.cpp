@@ -114,7 +114,8 @@ Points TraceEveryPixel(int width, int height, const std::vector<uint8_t>& mask, 
 TEST(Outline, MatchesOfferingEveryPixelOfEveryRing) {
   std::mt19937 random(7);
   const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 7}, {7, 2}, {3, 8}, {8, 3}, {5, 5}, {6, 6}, {13, 4}, {4, 13}, {17, 11}, {24, 24}};
-  for (auto [width, height] : sizes) {
+  for (const auto& size : sizes) {
+    const int width = size[0], height = size[1];
     std::vector<uint8_t> mask(size_t(width * height));
     auto check = [&](const char* what) {
       for (int limit : {3, 8, 12})
