@@ -1,6 +1,6 @@
 // Image memblocks: the round trip is byte-identical, a memblock too small for what its header
-// promises is refused without reading past it, an existing root image is refilled in place, and
-// sub-images are refused both ways.
+// promises is refused without reading past it, an existing root image is refilled in place (its
+// traced outline discarded), and sub-images are refused both ways.
 #include <cstring>
 
 #include "images_fixture.h"
@@ -92,6 +92,15 @@ TEST_F(ImageCommands, AMemblockRefillsAnExistingRootImageInPlace) {
   EXPECT_EQ(TakeReports(), "");
   EXPECT_EQ(zyr::GetImagePtr(4), before);
   EXPECT_EQ(PixelsOfID(4), (Pixels{9, 8, 7, 6, 5, 4, 3, 2}));
+}
+
+TEST_F(ImageCommands, ARefilledImageTracesItsNewPixels) {
+  Make(4, 3, 3, Pixels(3 * 3 * 4, 255));
+  ASSERT_NE(zyr::GetImagePtr(4)->GetOutlinePolygon(-1, -1, 1, 1), nullptr);
+  Pixels bytes = Header(3, 3);
+  bytes.resize(bytes.size() + 3 * 3 * 4, 0);  // fully transparent
+  zyr::CreateImageFromMemblock(4, MemblockOf(bytes));
+  EXPECT_EQ(zyr::GetImagePtr(4)->GetOutlinePolygon(-1, -1, 1, 1), nullptr);
 }
 
 TEST_F(ImageCommands, SubImagesAreRefusedBothWays) {

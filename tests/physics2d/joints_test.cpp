@@ -1,6 +1,9 @@
 // 2D joints: the conversions each kind gets, the four forms and their reports, the pending pulley,
-// joints leaving with their sprites and gear joints with their joints, and the joint settings.
+// joints leaving with their sprites and gear joints with their joints, the joint settings, and
+// numbers that are not finite refused by the commands that would hand them to the library.
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,6 +157,58 @@ TEST_F(Joints, ThePulleyInTwoSteps) {
   EXPECT_EQ(Joint(pulley)->GetType(), e_pulleyJoint);
   EXPECT_EQ(zyr::FinishPulleyJoint(20, 10, 80, 10, 20, 50, 80, 50), 0u);
   EXPECT_EQ(TakeReports(), nothing);
+}
+
+TEST_F(Joints, PointsAxesLengthsAndRatiosThatAreNotFiniteAreRefused) {
+  const uint32_t a = Body(30, 50), b = Body(70, 50), ground = Body(50, 90, 1);
+  const uint32_t hingeA = zyr::CreateRevoluteJoint(ground, a, 30, 50, 0);
+  const uint32_t hingeB = zyr::CreateRevoluteJoint(ground, b, 70, 50, 0);
+  const float nan = NAN, inf = INFINITY;
+  struct Case {
+    const char* kind;
+    std::function<uint32_t()> create;
+  } cases[] = {
+      {"distance", [&] { return zyr::CreateDistanceJoint(a, b, nan, 50, 70, 50, 0); }},
+      {"revolute", [&] { return zyr::CreateRevoluteJoint(a, b, 50, inf, 0); }},
+      {"prismatic", [&] { return zyr::CreatePrismaticJoint(a, b, 50, 50, nan, 0, 0); }},
+      {"line", [&] { return zyr::CreateLineJoint(a, b, 50, 50, 0, -inf, 0); }},
+      {"pulley", [&] { return zyr::CreatePulleyJoint(a, b, 30, 10, nan, 10, 30, 50, 70, 50, 1, 0); }},
+      {"pulley", [&] { return zyr::CreatePulleyJoint(a, b, 30, 10, 70, 10, 30, 50, 70, 50, inf, 0); }},
+      {"weld", [&] { return zyr::CreateWeldJoint(a, b, nan, nan, 0); }},
+      {"rope", [&] { return zyr::CreateRopeJoint(a, b, 30, 50, 70, 50, nan, 0); }},
+      {"rope", [&] { return zyr::CreateRopeJoint(a, b, 30, 50, 70, inf, 40, 0); }},
+      {"mouse", [&] { return zyr::CreateMouseJoint(a, nan, 50, 100); }},
+      {"gear", [&] { return zyr::CreateGearJoint(hingeA, hingeB, nan); }},
+      {"gear", [&] { return zyr::CreateGearJoint(hingeA, hingeB, inf); }},
+  };
+  TakeReports();
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.create(), 0u) << c.kind;
+    EXPECT_EQ(TakeReports(), std::string("Failed to create ") + c.kind +
+                                 " joint, its points, axes, lengths and ratios must be finite numbers\n");
+  }
+  Steps(10);
+  for (uint32_t id : {a, b}) EXPECT_TRUE(BodyOf(id)->GetPosition().IsValid()) << id;
+}
+
+TEST_F(Joints, TheMouseSettersRefuseWhatCreatingTheJointRefuses) {
+  const uint32_t a = Body(50, 50);
+  const uint32_t mouse = zyr::CreateMouseJoint(a, 50, 50, 100);
+  auto* joint = static_cast<b2MouseJoint*>(Joint(mouse));
+  for (float force : {-1.0f, float(NAN), float(INFINITY)}) {
+    zyr::SetJointMouseMaxForce(mouse, force);
+    EXPECT_EQ(TakeReports(), "Failed to set mouse max force, the maximum force must be a finite number of 0 or more\n") << force;
+    EXPECT_EQ(joint->GetMaxForce(), 100) << force;
+  }
+  for (auto [x, y] : {std::pair{float(NAN), 50.0f}, std::pair{50.0f, float(-INFINITY)}}) {
+    zyr::SetJointMouseTarget(mouse, x, y);
+    EXPECT_EQ(TakeReports(), "Failed to set mouse target, the target must be finite numbers\n") << x << ", " << y;
+    EXPECT_EQ(joint->GetTarget(), b2Vec2(10, 10));
+  }
+  zyr::SetJointMouseMaxForce(mouse, 0);
+  EXPECT_EQ(joint->GetMaxForce(), 0);
+  Steps(10);
+  EXPECT_TRUE(BodyOf(a)->GetPosition().IsValid());
 }
 
 TEST_F(Joints, AWorldStartedAgainIssuesIDsAbove100000Again) {

@@ -1,5 +1,6 @@
 // Sprite bodies: made from the sprite's shapes, switched off and on, deleted, the per-shape
 // settings and filters of their fixtures, the body settings and their reports.
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -141,6 +142,32 @@ TEST_F(SpriteBodies, ADensityThatIsNegativeOrNotANumberIsRefused) {
   }
   zyr::SetSpritePhysicsDensity(id, 2, 1);  // the box alone: 4 x 2, the circle's 1 x pi 0.6^2 kept
   EXPECT_NEAR(zyr::GetSpritePhysicsMass(id), 8 + b2_pi * 0.36f, 1e-4f);
+}
+
+TEST_F(SpriteBodies, AMassOrCentreOfMassThatIsNotFiniteIsRefused) {
+  const uint32_t id = Body(50, 50);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const std::string mass = "Failed to set physics mass, mass must be a finite number\n";
+  const std::string centre = "Failed to set physics centre of mass, its position must be finite numbers\n";
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const std::string& report;
+  } cases[] = {
+      {"mass not a number", [&] { zyr::SetSpritePhysicsMass(id, nan); }, mass},
+      {"infinite mass", [&] { zyr::SetSpritePhysicsMass(id, inf); }, mass},
+      {"centre not a number", [&] { zyr::SetSpritePhysicsCOM(id, nan, 0); }, centre},
+      {"infinite centre", [&] { zyr::SetSpritePhysicsCOM(id, 0, -inf); }, centre},
+  };
+  const float before = zyr::GetSpritePhysicsMass(id);
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_EQ(TakeReports(), c.report) << c.what;
+    EXPECT_EQ(zyr::GetSpritePhysicsMass(id), before) << c.what;
+    EXPECT_EQ(BodyOf(id)->GetLocalCenter(), b2Vec2(0, 0)) << c.what;
+  }
+  Steps(5);
+  EXPECT_TRUE(BodyOf(id)->GetPosition().IsValid());
 }
 
 TEST_F(SpriteBodies, FiltersChangeTheSpritesWordAndTheMatchingFixtures) {

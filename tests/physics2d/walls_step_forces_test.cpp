@@ -68,6 +68,12 @@ TEST_F(WallsStepForces, SettingsAreClampedAndTheScaleRefitsTheWalls) {
     EXPECT_FLOAT_EQ(zyr::GetPhysicsSettings().scale, c.expected);
     EXPECT_NEAR(zyr::GetPhysicsWall(zyr::kWallBottom)->GetPosition().y, 101 * c.expected, 1e-5f);
   }
+  TakeReports();
+  for (float scale : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    zyr::SetPhysicsScale(scale);
+    EXPECT_EQ(TakeReports(), "Failed to set physics scale, scale must be a finite number\n") << scale;
+    EXPECT_FLOAT_EQ(zyr::GetPhysicsSettings().scale, 0.5f) << scale;
+  }
   struct Points {
     int given, expected;
   };
@@ -165,6 +171,13 @@ TEST_F(Forces, StaticAndKinematicBodiesAreUntouchedAndASleepingBodyWakes) {
   zyr::StepPhysics(1);
   EXPECT_TRUE(BodyOf(id)->IsAwake());
   EXPECT_NEAR(BodyOf(id)->GetLinearVelocity().x, -1, 1e-4f);
+}
+
+TEST_F(Forces, GoWithTheWorldAtCleanUp) {
+  zyr::CreatePhysicsForce(0, 0, 1, 0, -1, 0);
+  zyr::CreatePhysicsForce(10, 0, 1, 0, -1, 1);
+  zyr::DeletePhysicsWorld2D();
+  EXPECT_EQ(zyr::physicsForceRegistry.GetFirst(), nullptr);
 }
 
 TEST_F(Forces, CommandsReportMissingForcesAndDeleteQuietly) {

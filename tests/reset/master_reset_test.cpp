@@ -301,4 +301,17 @@ TEST_F(MasterReset, AFormerVirtualButtonIsGoneAndItsSlotFree) {
   EXPECT_EQ(errors(), std::vector<std::string>{});
 }
 
+TEST_F(MasterReset, APendingPulleyGoesSoNewSpritesUnderItsIDsAreNotJoined) {
+  const uint32_t a = zyr::CreateSprite(0), b = zyr::CreateSprite(0);
+  zyr::CreatePulleyJoint2(a, b, 1, 0);
+  zyr::MasterReset();
+  const uint32_t c = zyr::CreateSprite(0), d = zyr::CreateSprite(0);
+  ASSERT_EQ(c, a);  // the IDs are issued again
+  ASSERT_EQ(d, b);
+  zyr::SetSpritePhysicsOn(c, 2);
+  zyr::SetSpritePhysicsOn(d, 2);
+  EXPECT_EQ(zyr::FinishPulleyJoint(0, 0, 20, 0, 0, 10, 20, 10), 0u);
+  EXPECT_EQ(errors(), std::vector<std::string>{"You must call CreatePulleyJoint2 before calling FinishPulleyJoint"});
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // Image outlines: the traced corners of opaque rectangles, strips and discs, collinear points
-// dropped within one pixel, and the outline kept on the image by rectangle and point limit.
+// dropped within one pixel, the same outline as offering every pixel of every ring in turn, and the
+// outline kept on the image by rectangle and point limit.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,68 @@ TEST(Outline, APointWithinOnePixelOfItsNeighboursLineIsDropped) {
     zyr::OutlineRemoveCollinear(head, 1.0f);
     EXPECT_EQ(zyr::OutlineCountPoints(head), kept ? 5 : 4) << offset;
     zyr::OutlineFree(head);
+  }
+}
+
+// The ring scan offering every pixel of every ring, revisits included, to the hull.
+Points TraceEveryPixel(int width, int height, const std::vector<uint8_t>& mask, int limit) {
+  zyr::OutlinePoint* head = nullptr;
+  auto offer = [&](int x, int y) {
+    if (x >= 0 && x < width && y >= 0 && y < height && mask[size_t(y * width + x)])
+      zyr::OutlineAddPoint(head, float(x), float(y));
+  };
+  int left = 0, right = width, top = 0, bottom = height, row = 0;
+  while (right > left || bottom > top) {
+    for (int x = left; x < right; ++x) offer(x, row);
+    int c = right > left ? right - 1 : left - 1;
+    for (int y = top + 1; y < bottom; ++y) offer(c, y);
+    const int r = bottom - 1 >= top + 1 ? bottom - 1 : top;
+    for (int x = right - 2; x >= left; --x) offer(x, r);
+    c = right - 2 >= left ? left : right - 1;
+    for (int y = bottom - 2; y >= top + 1; --y) offer(c, y);
+    row = bottom - 2 >= top + 1 ? top + 1 : bottom - 1;
+    if (right > left) --right, ++left;
+    if (bottom > top) --bottom, ++top;
+  }
+  if (zyr::OutlineCountPoints(head) >= 3) {
+    zyr::OutlineRemoveCollinear(head, 1.0f);
+    if (zyr::OutlineCountPoints(head) >= 3) zyr::OutlineReduce(head, limit);
+  }
+  Points points = ToPoints(head);
+  zyr::OutlineFree(head);
+  return points;
+}
+
+TEST(Outline, MatchesOfferingEveryPixelOfEveryRing) {
+  std::mt19937 random(7);
+  const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 7}, {7, 2}, {3, 8}, {8, 3}, {5, 5}, {6, 6}, {13, 4}, {4, 13}, {17, 11}, {24, 24}};
+  for (const auto& size : sizes) {
+    const int width = size[0], height = size[1];
+    std::vector<uint8_t> mask(size_t(width * height));
+    auto check = [&](const char* what) {
+      for (int limit : {3, 8, 12})
+        EXPECT_EQ(Trace(width, height, mask, limit), TraceEveryPixel(width, height, mask, limit))
+            << what << " " << width << " x " << height << " limit " << limit;
+    };
+    for (size_t i = 0; i < mask.size(); ++i) {  // each lone pixel, and each pair with the last one
+      std::fill(mask.begin(), mask.end(), 0);
+      mask[i] = 1;
+      check("one pixel");
+      mask[mask.size() - 1 - (i * 7) % mask.size()] = 1;
+      check("two pixels");
+    }
+    for (int density : {2, 10, 50, 90}) {
+      for (int round = 0; round < 20; ++round) {
+        for (uint8_t& byte : mask) byte = int(random() % 100) < density;
+        check("random");
+      }
+    }
+    for (int slope = 0; slope < 4; ++slope) {  // lines of opaque pixels
+      std::fill(mask.begin(), mask.end(), 0);
+      for (int x = 0; x < width; ++x)
+        if (x * slope / 2 < height) mask[size_t(x * slope / 2 * width + x)] = 1;
+      check("line");
+    }
   }
 }
 

@@ -1,6 +1,15 @@
 // Sprite collision shapes: the types the command makes, traced polygons under flips, the shape
-// count, polygon point limits, scaling, and degenerate points refused or replaced by the box.
+// count, polygon point limits, scaling, degenerate points refused or replaced by the box, boxes
+// and circles by coordinates refused without area or finite numbers, and chains gathered within
+// the memory their given points need.
+#include <sys/resource.h>
+
+#include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "box2d/b2_circle_shape.h"
@@ -211,6 +220,73 @@ TEST_F(SpriteShapes, DegeneratePointsAreRefusedOrReplacedByTheBox) {
   zyr::AddSpriteShapeChain(id, 2, 0, 0, 0, 0);
   zyr::AddSpriteShapeChain(id, 2, 1, 0, 10, 0);
   EXPECT_EQ(zyr::GetSpriteShapeNumVertices(id, 2), 2);
+}
+
+TEST_F(SpriteShapes, BoxesAndCirclesByCoordinatesNeedAnAreaAndFiniteNumbers) {
+  const std::string box =
+      "Could not make the box shape, its corners and angle must be finite and its width and height greater than 0\n";
+  const std::string circle =
+      "Could not make the circle shape, its centre and radius must be finite and the radius not negative\n";
+  struct Case {
+    const char* what;
+    std::function<void(uint32_t id, int shapeID)> make;  // shapeID 0: the add form
+    const std::string& report;
+  } cases[] = {
+      {"box without width", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeBox(s, 5, 0, 5, 10, 0, i) : zyr::AddSpriteShapeBox(s, 5, 0, 5, 10, 0); }, box},
+      {"box without height", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeBox(s, 0, 5, 10, 5, 0, i) : zyr::AddSpriteShapeBox(s, 0, 5, 10, 5, 0); }, box},
+      {"box with a corner not a number", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeBox(s, NAN, 0, 10, 10, 0, i) : zyr::AddSpriteShapeBox(s, NAN, 0, 10, 10, 0); }, box},
+      {"box with an infinite corner", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeBox(s, 0, 0, INFINITY, 10, 0, i) : zyr::AddSpriteShapeBox(s, 0, 0, INFINITY, 10, 0); }, box},
+      {"box with an infinite angle", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeBox(s, 0, 0, 10, 10, INFINITY, i) : zyr::AddSpriteShapeBox(s, 0, 0, 10, 10, INFINITY); }, box},
+      {"circle with a negative radius", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeCircle(s, 0, 0, -1, i) : zyr::AddSpriteShapeCircle(s, 0, 0, -1); }, circle},
+      {"circle with a radius not a number", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeCircle(s, 0, 0, NAN, i) : zyr::AddSpriteShapeCircle(s, 0, 0, NAN); }, circle},
+      {"circle with an infinite radius", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeCircle(s, 0, 0, INFINITY, i) : zyr::AddSpriteShapeCircle(s, 0, 0, INFINITY); }, circle},
+      {"circle with a centre not a number", [](uint32_t s, int i) { i ? zyr::SetSpriteShapeCircle(s, 0, NAN, 1, i) : zyr::AddSpriteShapeCircle(s, 0, NAN, 1); }, circle},
+  };
+  zyr::SetSpriteShape(id, 2);
+  TakeReports();
+  for (const Case& c : cases) {
+    for (int shapeID : {1, 0}) {
+      c.make(id, shapeID);
+      EXPECT_EQ(TakeReports(), c.report) << c.what << " shape " << shapeID;
+      EXPECT_EQ(zyr::GetSpriteNumShapes(id), 1) << c.what;
+      EXPECT_EQ(Vertices(), (std::vector<std::pair<float, float>>{{-50, -50}, {50, -50}, {50, 50}, {-50, 50}})) << c.what;
+    }
+  }
+  // A circle of radius 0 is a point, and allowed.
+  zyr::AddSpriteShapeCircle(id, 0, 0, 0);
+  EXPECT_EQ(zyr::GetSpriteNumShapes(id), 2);
+}
+
+// The address space this process has, in bytes.
+size_t AddressSpace() {
+  size_t pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  return pages * size_t(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(SpriteShapes, AChainTakesMemoryForThePointsGivenNotTheCountAnnounced) {
+  // In a child allowed 1 GB more than it has: 2^31 - 1 announced points would need 16 GB.
+  auto gatherHugeChain = [this] {
+    const rlimit limit{AddressSpace() + (size_t(1) << 30), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    zyr::SetSpriteShapeChain(id, INT_MAX, 0, 0, 0, 0, 1);
+    zyr::AddSpriteShapeChain(id, INT_MAX, 0, 0, 0, 0);
+    zyr::AddSpriteShapeChain(id, INT_MAX, INT_MAX - 1, 0, 10, 10);
+    const std::string refused =
+        "Could not make the chain shape, neighbouring points must lie more than 0.005 physics units apart\n";
+    std::_Exit(TakeReports() == refused ? 0 : 1);
+  };
+  EXPECT_EXIT(gatherHugeChain(), testing::ExitedWithCode(0), "");
+  // One point left out between given ones is still (0, 0), as before.
+  for (int i : {0, 2, 3}) zyr::AddSpriteShapeChain(id, 4, i, 0, float(i * 10), 5);
+  EXPECT_EQ(TakeReports(), "");
+  ASSERT_EQ(zyr::GetSpriteShapeNumVertices(id, 2), 4);
+  EXPECT_EQ(zyr::GetSpriteShapeVertexX(id, 2, 2), 0);
+  EXPECT_EQ(zyr::GetSpriteShapeVertexY(id, 2, 2), 0);
+  EXPECT_EQ(zyr::GetSpriteShapeVertexX(id, 2, 4), 30);
 }
 
 TEST_F(SpriteShapes, ATracedSpriteScaledToNothingFallsBackToItsBox) {

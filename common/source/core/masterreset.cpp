@@ -85,6 +85,7 @@ void DeleteRegisteredObjects() {
   DeleteAllText();
   DeleteAllFonts();
   Reset2DJoints();
+  ClearPendingPulley();
   DeleteAllPhysicsForces();
   CloseAllFiles();
   CloseAllRawFolders();

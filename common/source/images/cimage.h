@@ -130,6 +130,8 @@ class cImage {
   // (-1, -1, 1, 1 for the whole image), in pixels of that rectangle; null when none is opaque.
   // Kept on the image by rectangle and polygon point limit (cimage_outline.cpp).
   const OutlinePoint* GetOutlinePolygon(float uMin, float vMin, float uMax, float vMax);
+  // Frees the kept outline, so the next request traces the pixels as they are then.
+  void DiscardOutline();
   // Every root image gives up its renderer image (the renderer lost its objects).
   static void ReleaseAllRendererImages();
 

@@ -19,8 +19,7 @@ const OutlinePoint* cImage::GetOutlinePolygon(float uMin, float vMin, float uMax
   const int limit = GetPhysicsSettings().maxPolygonPoints;
   const float rect[4] = {uMin, vMin, uMax, vMax};
   if (m_iOutlineLimit == limit && std::equal(rect, rect + 4, m_fOutlineRect)) return m_pOutline;
-  OutlineFree(m_pOutline);
-  m_pOutline = nullptr;
+  DiscardOutline();
   std::copy(rect, rect + 4, m_fOutlineRect);
   m_iOutlineLimit = limit;
 
@@ -36,6 +35,12 @@ const OutlinePoint* cImage::GetOutlinePolygon(float uMin, float vMin, float uMax
     for (int j = 0; j < width; ++j) mask[size_t(i) * size_t(width) + size_t(j)] = uint8_t(GetMaskBit(x0 + j, y0 + i));
   m_pOutline = TraceConvexOutline(width, height, mask.data(), limit);
   return m_pOutline;
+}
+
+void cImage::DiscardOutline() {
+  OutlineFree(m_pOutline);
+  m_pOutline = nullptr;
+  m_iOutlineLimit = 0;
 }
 
 }  // namespace zyr

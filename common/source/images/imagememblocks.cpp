@@ -97,6 +97,7 @@ void CreateImageFromMemblock(uint32_t imageID, uint32_t memblockID) {
     image->SetID(imageID);
     imageRegistry.AddItem(image, imageID);
   }
+  image->DiscardOutline();
   image->LoadFromData(uint32_t(width), uint32_t(height), pixels, 0);
 }
 

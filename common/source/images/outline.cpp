@@ -3,6 +3,7 @@
 #include "images/outline.h"
 
 #include <cmath>
+#include <vector>
 
 #include "zyr.h"
 
@@ -166,22 +167,37 @@ void OutlineFree(OutlinePoint* head) {
   }
 }
 
-OutlinePoint* TraceConvexOutline(int width, int height, const uint8_t* mask, int maxPoints) {
-  OutlinePoint* head = nullptr;
-  auto offer = [&](int x, int y) {
-    if (x >= 0 && x < width && y >= 0 && y < height && mask[size_t(y) * size_t(width) + size_t(x)])
-      OutlineAddPoint(head, float(x), float(y));
-  };
+namespace {
+
+// One side of a ring: pixels of a row (horizontal) or a column at `fixed`, from `from` to `to`
+// inclusive in steps of `step` (+1 or -1); empty when `to` lies behind `from`.
+struct Run {
+  bool horizontal;
+  int fixed, from, to, step;
+  bool Empty() const { return (to - from) * step < 0; }
+  bool Holds(int x, int y) const {
+    const int along = horizontal ? x : y, across = horizontal ? y : x;
+    return !Empty() && across == fixed && (along - from) * step >= 0 && (to - along) * step >= 0;
+  }
+};
+
+// Walks the rings from the outside in, each ring as its top row left to right, its right column
+// downwards, its bottom row right to left and its left column upwards. `visit` gets each side and
+// whether its ring still holds pixels not visited before, and returns false to end the walk.
+template <typename Visit>
+void WalkRings(int width, int height, Visit visit) {
   int left = 0, right = width, top = 0, bottom = height, row = 0;
+  bool fresh = true;
   while (right > left || bottom > top) {
-    for (int x = left; x < right; ++x) offer(x, row);
-    int c = right > left ? right - 1 : left - 1;
-    for (int y = top + 1; y < bottom; ++y) offer(c, y);
-    const int r = bottom - 1 >= top + 1 ? bottom - 1 : top;
-    for (int x = right - 2; x >= left; --x) offer(x, r);
-    c = right - 2 >= left ? left : right - 1;
-    for (int y = bottom - 2; y >= top + 1; --y) offer(c, y);
-    row = bottom - 2 >= top + 1 ? top + 1 : bottom - 1;
+    const Run a{true, row, left, right - 1, 1};
+    if (!visit(a, fresh)) return;
+    const Run b{false, a.Empty() ? left - 1 : right - 1, top + 1, bottom - 1, 1};
+    if (!visit(b, fresh)) return;
+    const Run c{true, b.Empty() ? top : bottom - 1, right - 2, left, -1};
+    if (!visit(c, fresh)) return;
+    const Run d{false, c.Empty() ? right - 1 : left, bottom - 2, top + 1, -1};
+    if (!visit(d, fresh)) return;
+    row = d.Empty() ? bottom - 1 : top + 1;
     if (right > left) {
       --right;
       ++left;
@@ -190,7 +206,86 @@ OutlinePoint* TraceConvexOutline(int width, int height, const uint8_t* mask, int
       --bottom;
       ++top;
     }
+    fresh = right > left && bottom > top;
   }
+}
+
+// The hull grown over a mask. Every pixel lies on the segment between its row's outermost opaque
+// pixels, so once the outline is a polygon only those two can change it; the others are passed by.
+class HullTracer {
+ public:
+  HullTracer(int width, int height, const uint8_t* mask)
+      : width_(width), height_(height), mask_(mask), firstX_(size_t(height), width), lastX_(size_t(height), -1) {
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = mask + size_t(y) * size_t(width);
+      int x = 0;
+      while (x < width && !row[x]) ++x;
+      if (x == width) continue;
+      firstX_[size_t(y)] = x;
+      x = width - 1;
+      while (!row[x]) --x;
+      lastX_[size_t(y)] = x;
+    }
+  }
+
+  OutlinePoint* Trace() {
+    WalkRings(width_, height_, [this](const Run& run, bool fresh) { return fresh ? Offer(run) : Revisit(run); });
+    return head_;
+  }
+
+ private:
+  bool Polygon() const { return head_ && head_->next && head_->next->next; }
+
+  bool Offer(const Run& run) {
+    if (run.Empty()) return true;
+    if (run.horizontal) {
+      if (run.fixed < 0 || run.fixed >= height_) return true;
+      const int y = run.fixed;
+      int x = run.from;
+      for (; !Polygon(); x += run.step) {
+        Offer(x, y);
+        if (x == run.to) return true;
+      }
+      const Run rest{true, y, x, run.to, run.step};
+      const int ends[2] = {run.step > 0 ? firstX_[size_t(y)] : lastX_[size_t(y)],
+                           run.step > 0 ? lastX_[size_t(y)] : firstX_[size_t(y)]};
+      if (rest.Holds(ends[0], y)) Offer(ends[0], y);
+      if (ends[1] != ends[0] && rest.Holds(ends[1], y)) Offer(ends[1], y);
+      return true;
+    }
+    for (int y = run.from;; y += run.step) {
+      Offer(run.fixed, y);
+      if (y == run.to) return true;
+    }
+  }
+
+  void Offer(int x, int y) {
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+    const size_t row = size_t(y);
+    if (Polygon() ? x != firstX_[row] && x != lastX_[row] : !mask_[row * size_t(width_) + size_t(x)]) return;
+    OutlineAddPoint(head_, float(x), float(y));
+  }
+
+  // Every pixel has been visited: a pixel offered again changes nothing, except that a lone point
+  // is appended once more. The walk goes on only to learn whether it passes that point again.
+  bool Revisit(const Run& run) {
+    if (!head_ || head_->next) return false;
+    if (!run.Holds(int(head_->x), int(head_->y))) return true;
+    OutlineAddPoint(head_, head_->x, head_->y);
+    return false;
+  }
+
+  const int width_, height_;
+  const uint8_t* const mask_;
+  std::vector<int> firstX_, lastX_;  // the outermost opaque columns of each row; width, -1 when none
+  OutlinePoint* head_ = nullptr;
+};
+
+}  // namespace
+
+OutlinePoint* TraceConvexOutline(int width, int height, const uint8_t* mask, int maxPoints) {
+  if (width <= 0 || height <= 0) return nullptr;
+  OutlinePoint* head = HullTracer(width, height, mask).Trace();
   if (OutlineCountPoints(head) < 3) return head;
   OutlineRemoveCollinear(head, 1.0f);
   if (OutlineCountPoints(head) >= 3) OutlineReduce(head, maxPoints);

@@ -1,6 +1,7 @@
 // The 2D joint commands: each kind in four forms (sprite IDs or sprites, with an issued ID or the
 // caller's), the gear joint over two joints, the two-step pulley and deletion.
 #include <cmath>
+#include <initializer_list>
 
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
@@ -101,6 +102,16 @@ void Place(uint32_t jointID, uint32_t idA, uint32_t idB, const char* noBody, Mak
   if (FindSprites(idA, idB, a, b)) Place(jointID, a, b, noBody, make);
 }
 
+// Points, axes, lengths and ratios in world units; one that is not finite would turn the jointed
+// bodies' positions to NaN at the next step.
+bool Finite(const char* kind, std::initializer_list<b2Vec2> points, float number = 0) {
+  bool finite = std::isfinite(number);
+  for (const b2Vec2& point : points) finite = finite && point.IsValid();
+  if (!finite)
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to create %s joint, its points, axes, lengths and ratios must be finite numbers", kind);
+  return finite;
+}
+
 b2Joint* Create(b2JointDef& def, int collideConnected) {
   def.collideConnected = collideConnected > 0;
   return g_pPhysicsWorld->CreateJoint(&def);
@@ -109,32 +120,40 @@ b2Joint* Create(b2JointDef& def, int collideConnected) {
 // The kinds, on bodies, in virtual units.
 auto Distance(float x1, float y1, float x2, float y2, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
+    const b2Vec2 anchorA = ToPhysics(x1, y1), anchorB = ToPhysics(x2, y2);
+    if (!Finite("distance", {anchorA, anchorB})) return nullptr;
     b2DistanceJointDef def;
-    def.Initialize(a, b, ToPhysics(x1, y1), ToPhysics(x2, y2));
+    def.Initialize(a, b, anchorA, anchorB);
     return Create(def, cc);
   };
 }
 
 auto Revolute(float x, float y, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
+    const b2Vec2 anchor = ToPhysics(x, y);
+    if (!Finite("revolute", {anchor})) return nullptr;
     b2RevoluteJointDef def;
-    def.Initialize(a, b, ToPhysics(x, y));
+    def.Initialize(a, b, anchor);
     return Create(def, cc);
   };
 }
 
 auto Prismatic(float x, float y, float axisX, float axisY, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
+    const b2Vec2 anchor = ToPhysics(x, y), axis = ToPhysics(axisX, axisY);
+    if (!Finite("prismatic", {anchor, axis})) return nullptr;
     b2PrismaticJointDef def;
-    def.Initialize(a, b, ToPhysics(x, y), ToPhysics(axisX, axisY));
+    def.Initialize(a, b, anchor, axis);
     return Create(def, cc);
   };
 }
 
 auto Line(float x, float y, float axisX, float axisY, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
+    const b2Vec2 anchor = ToPhysics(x, y), axis = ToPhysics(axisX, axisY);
+    if (!Finite("line", {anchor, axis})) return nullptr;
     b2WheelJointDef def;
-    def.Initialize(a, b, ToPhysics(x, y), ToPhysics(axisX, axisY));  // the axis is not normalised
+    def.Initialize(a, b, anchor, axis);  // the axis is not normalised
     return Create(def, cc);
   };
 }
@@ -145,27 +164,34 @@ auto Pulley(float gx1, float gy1, float gx2, float gy2, float x1, float y1, floa
       Error("Failed to create pulley joint, the ratio must be greater than 0");
       return nullptr;
     }
+    const b2Vec2 groundA = ToPhysics(gx1, gy1), groundB = ToPhysics(gx2, gy2);
+    const b2Vec2 anchorA = ToPhysics(x1, y1), anchorB = ToPhysics(x2, y2);
+    if (!Finite("pulley", {groundA, groundB, anchorA, anchorB}, ratio)) return nullptr;
     b2PulleyJointDef def;
-    def.Initialize(a, b, ToPhysics(gx1, gy1), ToPhysics(gx2, gy2), ToPhysics(x1, y1), ToPhysics(x2, y2), ratio);
+    def.Initialize(a, b, groundA, groundB, anchorA, anchorB, ratio);
     return Create(def, cc);
   };
 }
 
 auto Weld(float x, float y, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
+    const b2Vec2 anchor = ToPhysics(x, y);
+    if (!Finite("weld", {anchor})) return nullptr;
     b2WeldJointDef def;
-    def.Initialize(a, b, ToPhysics(x, y));
+    def.Initialize(a, b, anchor);
     return Create(def, cc);
   };
 }
 
 auto Rope(float x1, float y1, float x2, float y2, float maxLength, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
+    const b2Vec2 anchorA = ToPhysics(x1, y1), anchorB = ToPhysics(x2, y2);
+    if (!Finite("rope", {anchorA, anchorB}, maxLength * PhysicsScale())) return nullptr;
     b2RopeJointDef def;
     def.bodyA = a;
     def.bodyB = b;
-    def.localAnchorA = a->GetLocalPoint(ToPhysics(x1, y1));
-    def.localAnchorB = b->GetLocalPoint(ToPhysics(x2, y2));
+    def.localAnchorA = a->GetLocalPoint(anchorA);
+    def.localAnchorB = b->GetLocalPoint(anchorB);
     def.maxLength = maxLength * PhysicsScale();
     return Create(def, cc);
   };
@@ -176,14 +202,14 @@ b2Joint* Mouse(cSprite* sprite, float x, float y, float maxForce) {
     Error(kMouseNoBody);
     return nullptr;
   }
-  if (!std::isfinite(maxForce) || maxForce < 0) {
-    Error("Failed to create mouse joint, the maximum force must be a finite number of 0 or more");
+  if (!MouseMaxForceValid(maxForce, "Failed to create mouse joint, the maximum force must be a finite number of 0 or more"))
     return nullptr;
-  }
+  const b2Vec2 target = ToPhysics(x, y);
+  if (!Finite("mouse", {target})) return nullptr;
   b2MouseJointDef def;
   def.bodyA = g_pGroundBody;
   def.bodyB = sprite->GetBody();
-  def.target = ToPhysics(x, y);
+  def.target = target;
   def.maxForce = maxForce;
   return Create(def, 0);
 }
@@ -209,6 +235,7 @@ b2Joint* Gear(uint32_t jointID1, uint32_t jointID2, float ratio) {
     Error("Failed to create joint, both sprites are on the same body");
     return nullptr;
   }
+  if (!Finite("gear", {}, ratio)) return nullptr;
   b2GearJointDef def;
   def.joint1 = joints[0];
   def.joint2 = joints[1];
@@ -219,6 +246,14 @@ b2Joint* Gear(uint32_t jointID1, uint32_t jointID2, float ratio) {
 }
 
 }  // namespace
+
+bool MouseMaxForceValid(float maxForce, const char* message) {
+  if (std::isfinite(maxForce) && maxForce >= 0) return true;
+  Error(message);
+  return false;
+}
+
+void ClearPendingPulley() { g_pendingPulley = {}; }
 
 uint32_t CreateDistanceJoint(uint32_t spriteA, uint32_t spriteB, float x1, float y1, float x2, float y2, int cc) {
   return Issue(spriteA, spriteB, kDistanceNoBody, Distance(x1, y1, x2, y2, cc));

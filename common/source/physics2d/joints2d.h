@@ -26,6 +26,10 @@ void DestroyJoint2D(b2Joint* joint);
 // Before a body goes: the gear joints over its joints go first (the library would leave them
 // holding destroyed joints).
 void DestroyGearJointsOnBody(b2Body* body);
+// A mouse joint's maximum force is a finite number of 0 or more; otherwise the message is reported.
+bool MouseMaxForceValid(float maxForce, const char* message);
+// Forgets a pulley waiting for FinishPulleyJoint (its sprite IDs may be issued again).
+void ClearPendingPulley();
 // The world went: no joint is registered, and issued IDs start again above 100000.
 void Reset2DJoints();
 

@@ -105,15 +105,18 @@ void SetJointMotorOn(uint32_t jointID, float speed, float maxForce) {
 void SetJointMouseMaxForce(uint32_t jointID, float maxForce) {
   b2Joint* joint = FindJoint(jointID);
   if (!joint) return;
-  if (joint->GetType() == e_mouseJoint) static_cast<b2MouseJoint*>(joint)->SetMaxForce(maxForce);
-  else ReportKind("Attempted to set mouse max force on a non-mouse joint ID:", jointID);
+  if (joint->GetType() != e_mouseJoint) return ReportKind("Attempted to set mouse max force on a non-mouse joint ID:", jointID);
+  if (MouseMaxForceValid(maxForce, "Failed to set mouse max force, the maximum force must be a finite number of 0 or more"))
+    static_cast<b2MouseJoint*>(joint)->SetMaxForce(maxForce);
 }
 
 void SetJointMouseTarget(uint32_t jointID, float x, float y) {
   b2Joint* joint = FindJoint(jointID);
   if (!joint) return;
-  if (joint->GetType() == e_mouseJoint) static_cast<b2MouseJoint*>(joint)->SetTarget(ToPhysics(x, y));
-  else ReportKind("Attempted to set mouse target on a non-mouse joint ID:", jointID);
+  if (joint->GetType() != e_mouseJoint) return ReportKind("Attempted to set mouse target on a non-mouse joint ID:", jointID);
+  const b2Vec2 target = ToPhysics(x, y);
+  if (target.IsValid()) static_cast<b2MouseJoint*>(joint)->SetTarget(target);
+  else Error("Failed to set mouse target, the target must be finite numbers");
 }
 
 int GetJointExists(uint32_t jointID) { return physicsJoint2DRegistry.GetItem(jointID) ? 1 : 0; }

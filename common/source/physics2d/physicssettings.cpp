@@ -2,6 +2,7 @@
 #include "physics2d/physicssettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "box2d/box2d.h"
 #include "physics2d/physicsunits.h"
@@ -17,6 +18,10 @@ PhysicsSettings& GetPhysicsSettings() {
 }
 
 void SetPhysicsScale(float scale) {
+  if (!std::isfinite(scale)) {
+    Error("Failed to set physics scale, scale must be a finite number");
+    return;
+  }
   GetPhysicsSettings().scale = std::max(scale, 0.0001f);
   UpdatePhysicsWalls();
 }

@@ -1,6 +1,7 @@
 #include "physics2d/physicsworld2d.h"
 
 #include "box2d/box2d.h"
+#include "physics2d/cphysicsforce.h"
 #include "physics2d/debugdraw.h"
 #include "physics2d/joints2d.h"
 #include "physics2d/mydestructionlistener.h"
@@ -32,6 +33,7 @@ void DeletePhysicsWorld2D() {
   ForgetPhysicsWalls();
   ForgetSteppedQueries();
   Reset2DJoints();
+  DeleteAllPhysicsForces();
   delete g_pPhysicsWorld;
   g_pPhysicsWorld = nullptr;
   g_pGroundBody = nullptr;

@@ -13,8 +13,9 @@ extern b2Body* g_pGroundBody;
 // a static ground body at the origin without fixtures; an earlier world goes with everything
 // in it.
 void CreatePhysicsWorld2D();
-// Ends the world's workers and frees it; sprites, walls and queries forget its bodies and the
-// joint registry is emptied (issued IDs start again above 100000). Clean-up and master reset.
+// Ends the world's workers and frees it; sprites, walls and queries forget its bodies, the joint
+// registry is emptied (issued IDs start again above 100000) and the forces go. Clean-up and
+// master reset.
 void DeletePhysicsWorld2D();
 // Engine start-up: the world and the four walls of the 100 x 100 start-up area; the debug drawer
 // takes the default colour shader.

@@ -406,6 +406,7 @@ class alignas(64) cSprite {
   b2Shape* MakeCircleShape() const;
   b2Shape* MakeTracedShape() const;
   bool GatherPoint(int numPoints, int pointIndex, float x, float y, const char* message);
+  void FreeGatheredPoints();
   b2Shape* MakePolygonFromPoints(int count);
   b2Shape* MakeChainFromPoints(int count, int loop);
   void EnsureMainShape();
@@ -495,8 +496,8 @@ class alignas(64) cSprite {
   int m_iShapeType = 0;
   float m_fBaseCircleRadius = 0;
   float m_fPhysicsRadius = 0;
-  b2Vec2* m_pPolygonPoints = nullptr;  // the points of a polygon or chain being gathered
-  int m_iPolygonPointsCapacity = 0;
+  struct GatheredPoints;
+  GatheredPoints* m_pGatheredPoints = nullptr;  // the points of a polygon or chain being gathered
   float m_fDistancePoints[4] = {0, 0, 0, 0};
   int m_iGroup = 0;
   uint16_t m_iCategoryBits = 1;

@@ -341,6 +341,10 @@ void cSprite::SetPhysicsTorque(float torque) {
 // Mass data keeps the inertia about the body's origin.
 void cSprite::SetPhysicsMass(float mass) {
   if (!m_phyBody) return;
+  if (!std::isfinite(mass)) {
+    Error("Failed to set physics mass, mass must be a finite number");
+    return;
+  }
   b2MassData data;
   data.mass = mass;
   data.center = m_phyBody->GetLocalCenter();
@@ -350,9 +354,14 @@ void cSprite::SetPhysicsMass(float mass) {
 
 void cSprite::SetPhysicsCOM(float x, float y) {
   if (!m_phyBody) return;
+  const b2Vec2 centre = ToPhysics(x, y);
+  if (!centre.IsValid()) {
+    Error("Failed to set physics centre of mass, its position must be finite numbers");
+    return;
+  }
   b2MassData data;
   data.mass = m_phyBody->GetMass();
-  data.center = ToPhysics(x, y);
+  data.center = centre;
   data.I = m_phyBody->GetInertia();
   m_phyBody->SetMassData(&data);
 }

@@ -3,6 +3,10 @@
 // the offset point: (x, y) in sprite units is (x * scale, y / aspect * scale).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <vector>
 
 #include "box2d/b2_body.h"
 #include "core/apperrors.h"
@@ -72,13 +76,53 @@ bool ShapeMissing(int index, int count) {
   return true;
 }
 
-void FreePoints(b2Vec2*& points, int& capacity) {
-  delete[] points;
-  points = nullptr;
-  capacity = 0;
+// A box given by two corners and an angle, or null (with the report) when it has no area or a
+// number is not finite: Box2D would give its body a position that is not a number.
+b2Shape* MakeCornerBox(float x1, float y1, float x2, float y2, float angle) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const float s = PhysicsScale(), a = PhysicsAspect();
+  const b2Vec2 half((x2 - x1) / 2 * s, (y2 - y1) / 2 / a * s), centre = ToPhysics((x1 + x2) / 2, (y1 + y2) / 2);
+  if (!(half.x > 0 && half.y > 0 && half.IsValid() && centre.IsValid() && std::isfinite(angle))) {
+    Error("Could not make the box shape, its corners and angle must be finite and its width and height greater than 0");
+    return nullptr;
+  }
+  b2PolygonShape* box = new b2PolygonShape;
+  box->SetAsBox(half.x, half.y, centre, angle);
+  return box;
+}
+
+// A circle about a point, or null (with the report) for a negative radius or a number that is not
+// finite.
+b2Shape* MakeCentredCircle(float x, float y, float radius) {
+  const b2Vec2 centre = ToPhysics(x, y);
+  const float physicsRadius = radius * PhysicsScale();
+  if (!(physicsRadius >= 0 && std::isfinite(physicsRadius) && centre.IsValid())) {
+    Error("Could not make the circle shape, its centre and radius must be finite and the radius not negative");
+    return nullptr;
+  }
+  b2CircleShape* circle = new b2CircleShape;
+  circle->m_p = centre;
+  circle->m_radius = physicsRadius;
+  return circle;
 }
 
 }  // namespace
+
+// The points of a polygon or chain given so far, by index, and the point count they are gathered
+// for. Only given points are held, so announcing a large count costs nothing.
+struct cSprite::GatheredPoints {
+  int count = 0;
+  std::map<int, b2Vec2> points;
+
+  // Points 0 to n - 1 in physics units; those never given are (0, 0).
+  std::vector<b2Vec2> ToPhysicsPoints(int n) const {
+    std::vector<b2Vec2> result(size_t(n), b2Vec2(0, 0));
+    for (auto [index, point] : points)
+      if (index < n) result[size_t(index)] = ToPhysics(point.x, point.y);
+    return result;
+  }
+};
 
 b2Shape** cSprite::ShapeSlot(int index) { return index <= 0 ? &m_phyShape : &m_phyAdditionalShapes[index - 1]; }
 
@@ -165,36 +209,33 @@ void cSprite::SetShape(int type, int index) {
 
 void cSprite::SetShapeBox(float x1, float y1, float x2, float y2, float angle, int index) {
   if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
-  b2PolygonShape* box = new b2PolygonShape;
-  const float s = PhysicsScale(), a = PhysicsAspect();
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  box->SetAsBox((x2 - x1) / 2 * s, (y2 - y1) / 2 / a * s, ToPhysics((x1 + x2) / 2, (y1 + y2) / 2), angle);
-  PutShape(index, box);
+  if (b2Shape* box = MakeCornerBox(x1, y1, x2, y2, angle)) PutShape(index, box);
 }
 
 void cSprite::SetShapeCircle(float x, float y, float radius, int index) {
   if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
-  b2CircleShape* circle = new b2CircleShape;
-  circle->m_p = ToPhysics(x, y);
-  circle->m_radius = radius * PhysicsScale();
-  PutShape(index, circle);
+  if (b2Shape* circle = MakeCentredCircle(x, y, radius)) PutShape(index, circle);
 }
 
-// Stores one point of a polygon or chain being gathered; true when it was the last point.
+// Stores one point of a polygon or chain being gathered; true when it was the last point. A
+// larger count than the one gathered for starts afresh.
 bool cSprite::GatherPoint(int numPoints, int pointIndex, float x, float y, const char* message) {
   if (pointIndex >= numPoints || pointIndex < 0) {
     Error(message);
     return false;
   }
-  if (numPoints > m_iPolygonPointsCapacity) {
-    delete[] m_pPolygonPoints;
-    m_pPolygonPoints = new b2Vec2[size_t(numPoints)];
-    std::fill(m_pPolygonPoints, m_pPolygonPoints + numPoints, b2Vec2(0, 0));
-    m_iPolygonPointsCapacity = numPoints;
+  if (!m_pGatheredPoints) m_pGatheredPoints = new GatheredPoints;
+  if (numPoints > m_pGatheredPoints->count) {
+    m_pGatheredPoints->points.clear();
+    m_pGatheredPoints->count = numPoints;
   }
-  m_pPolygonPoints[pointIndex] = b2Vec2(x, y);
+  m_pGatheredPoints->points[pointIndex] = b2Vec2(x, y);
   return pointIndex == numPoints - 1;
+}
+
+void cSprite::FreeGatheredPoints() {
+  delete m_pGatheredPoints;
+  m_pGatheredPoints = nullptr;
 }
 
 namespace {
@@ -211,30 +252,34 @@ b2Shape* cSprite::MakePolygonFromPoints(int count) {
     Error("Too many points for a physics polygon");
     return nullptr;
   }
-  b2Vec2 points[kMaxPolygonPoints];
-  for (int i = 0; i < count; ++i) points[i] = ToPhysics(m_pPolygonPoints[i].x, m_pPolygonPoints[i].y);
-  if (!PolygonPointsSound(points, count)) {
+  const std::vector<b2Vec2> points = m_pGatheredPoints->ToPhysicsPoints(count);
+  if (!PolygonPointsSound(points.data(), count)) {
     Error("Could not make the polygon shape, its points must enclose an area in order and lie apart");
     return nullptr;
   }
   b2PolygonShape* polygon = new b2PolygonShape;
-  polygon->Set(points, count);
+  polygon->Set(points.data(), count);
   return polygon;
 }
 
 b2Shape* cSprite::MakeChainFromPoints(int count, int loop) {
   if (count < 2) return nullptr;
-  b2Vec2* points = new b2Vec2[size_t(count)];
-  for (int i = 0; i < count; ++i) points[i] = ToPhysics(m_pPolygonPoints[i].x, m_pPolygonPoints[i].y);
-  b2ChainShape* chain = nullptr;
-  if (!ChainPointsSound(points, count, loop == 1)) {
-    Error("Could not make the chain shape, neighbouring points must lie more than 0.005 physics units apart");
-  } else {
-    chain = new b2ChainShape;
-    if (loop == 1) chain->CreateLoop(points, count);
-    else chain->CreateChain(points, count, 2 * points[0] - points[1], 2 * points[count - 1] - points[count - 2]);
+  constexpr const char* kNeighboursMessage =
+      "Could not make the chain shape, neighbouring points must lie more than 0.005 physics units apart";
+  // With more points missing than given plus one, two missing neighbours would both be (0, 0).
+  const auto given = m_pGatheredPoints->points.lower_bound(count);
+  if (int64_t(count) > 2 * int64_t(std::distance(m_pGatheredPoints->points.begin(), given)) + 1) {
+    Error(kNeighboursMessage);
+    return nullptr;
   }
-  delete[] points;
+  const std::vector<b2Vec2> points = m_pGatheredPoints->ToPhysicsPoints(count);
+  if (!ChainPointsSound(points.data(), count, loop == 1)) {
+    Error(kNeighboursMessage);
+    return nullptr;
+  }
+  b2ChainShape* chain = new b2ChainShape;
+  if (loop == 1) chain->CreateLoop(points.data(), count);
+  else chain->CreateChain(points.data(), count, 2 * points[0] - points[1], 2 * points[size_t(count) - 1] - points[size_t(count) - 2]);
   return chain;
 }
 
@@ -246,14 +291,14 @@ void cSprite::SetShapePolygon(int numPoints, int pointIndex, float x, float y, i
   }
   if (!GatherPoint(numPoints, pointIndex, x, y, kPolygonIndexMessage)) return;
   b2Shape* shape = ShapeMissing(index, m_iNumAdditionalShapes) ? nullptr : MakePolygonFromPoints(numPoints);
-  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  FreeGatheredPoints();
   if (shape) PutShape(index, shape);
 }
 
 void cSprite::SetShapeChain(int numPoints, int pointIndex, int loop, float x, float y, int index) {
   if (!GatherPoint(numPoints, pointIndex, x, y, kChainIndexMessage)) return;
   b2Shape* shape = ShapeMissing(index, m_iNumAdditionalShapes) ? nullptr : MakeChainFromPoints(numPoints, loop);
-  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  FreeGatheredPoints();
   if (shape) PutShape(index, shape);
 }
 
@@ -268,19 +313,11 @@ void cSprite::AddShape(b2Shape* shape) {
 }
 
 void cSprite::AddShapeBox(float x1, float y1, float x2, float y2, float angle) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  const float s = PhysicsScale(), a = PhysicsAspect();
-  b2PolygonShape* box = new b2PolygonShape;
-  box->SetAsBox((x2 - x1) / 2 * s, (y2 - y1) / 2 / a * s, ToPhysics((x1 + x2) / 2, (y1 + y2) / 2), angle);
-  AddShape(box);
+  if (b2Shape* box = MakeCornerBox(x1, y1, x2, y2, angle)) AddShape(box);
 }
 
 void cSprite::AddShapeCircle(float x, float y, float radius) {
-  b2CircleShape* circle = new b2CircleShape;
-  circle->m_p = ToPhysics(x, y);
-  circle->m_radius = radius * PhysicsScale();
-  AddShape(circle);
+  if (b2Shape* circle = MakeCentredCircle(x, y, radius)) AddShape(circle);
 }
 
 void cSprite::AddShapePolygon(int numPoints, int pointIndex, float x, float y) {
@@ -291,14 +328,14 @@ void cSprite::AddShapePolygon(int numPoints, int pointIndex, float x, float y) {
   }
   if (!GatherPoint(numPoints, pointIndex, x, y, kPolygonIndexMessage)) return;
   b2Shape* shape = MakePolygonFromPoints(numPoints);
-  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  FreeGatheredPoints();
   if (shape) AddShape(shape);
 }
 
 void cSprite::AddShapeChain(int numPoints, int pointIndex, int loop, float x, float y) {
   if (!GatherPoint(numPoints, pointIndex, x, y, kChainIndexMessage)) return;
   b2Shape* shape = MakeChainFromPoints(numPoints, loop);
-  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  FreeGatheredPoints();
   if (shape) AddShape(shape);
 }
 
@@ -467,7 +504,7 @@ void cSprite::DeleteShapes() {
   delete[] m_phyAdditionalShapes;
   m_phyAdditionalShapes = nullptr;
   m_iNumAdditionalShapes = 0;
-  FreePoints(m_pPolygonPoints, m_iPolygonPointsCapacity);
+  FreeGatheredPoints();
 }
 
 // Vertex read-outs.
