@@ -2094,6 +2094,9 @@ void UpdateAdvert();
 void RequestAdvertRefresh();
 // Removed: says so once per run.
 void CreateFullscreenAdvert();
+// A full-screen advert of the platform's own ad network: there is none on this platform, so
+// nothing shows.
+void ShowFullscreenAdvert();
 // Other ad networks: their texts are kept, and nothing else happens on this platform.
 void SetAdvertIdentifier(const char* text);
 void SetAdvertIdentifier2(const char* text);

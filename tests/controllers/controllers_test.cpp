@@ -3,12 +3,14 @@
 // the detection.
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "frame/enginestartup.h"
 #include "input/cjoystick.h"
 #include "input/input_fixture.h"
 #include "core/zyrthread.h"
+#include "../../platform/windows/source/windowscore_joystick.h"
 
 namespace {
 
@@ -273,6 +275,38 @@ TEST_F(Controllers, NoMoreThanEightControllers) {
   // Stick C is gone once its test has run; the pad then takes the last slot.
   EXPECT_STREQ(slots.Get(7)->name.GetStr(), SDL_JoystickGetAttached(devices.stickC) ? "Stick C" : "XInput Device");
   EXPECT_TRUE(messages.empty());
+}
+
+// A product the controller database knows as a gamepad is an XInput device, and the DirectInput
+// enumeration leaves it to the XInput pads even when it comes as a plain joystick; an unknown
+// product is not one.
+TEST_F(Controllers, KnownGamepadsAreLeftToXInput) {
+  constexpr uint16_t kVendor = 0x045E, kProduct = 0x028E;  // a well-known wired gamepad
+  EXPECT_EQ(zyr::IsXInputDevice({winapi::DWORD(kProduct) << 16 | kVendor, 0, 0, {}}), 1);
+  EXPECT_EQ(zyr::IsXInputDevice({0x5678u << 16 | 0x1234u, 0, 0, {}}), 0);
+  EXPECT_EQ(zyr::IsXInputDevice({}), 0);
+
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 2;
+  desc.nbuttons = 2;
+  desc.vendor_id = kVendor;
+  desc.product_id = kProduct;
+  desc.name = "Gamepad Stick";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0);
+  EXPECT_FALSE(SDL_IsGameController(index));
+  zyr::JoystickSlots& slots = FreshSlots();
+  zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
+  ASSERT_NE(detection, nullptr);
+  delete detection;
+  int listed = 0;
+  for (int slot = 0; slot < zyr::kMaxJoysticks; ++slot)
+    if (const zyr::cJoystick* joystick = slots.Get(slot)) listed += std::string(joystick->name.GetStr()) == "Gamepad Stick";
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_EQ(listed, 0);
+  EXPECT_NE(slots.Get(0), nullptr);
 }
 
 // The main thread may read the slots while the detection thread fills them: every controller it
