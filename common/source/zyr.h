@@ -1366,9 +1366,9 @@ void JoystickButton(void* device, uint32_t button, int down);
 // fixed to the screen and drawn over the 2D scene, that take mouse and touch presses (an
 // inactive control takes none; a hidden one still does). A button reads as pressed while a
 // finger or the left button holds it; a click inside one frame still presses it for that frame,
-// while a touch that ends inside one frame never does. A joystick reads
-// the holder's offset from its centre over half its width, at most length 1, with values below
-// the virtual dead zone (0.15) as 0. Colours and alpha are 0-255.
+// while a touch that ends inside one frame never does. A joystick reads the holder's offset from
+// its centre over half its width, at most length 1, with values below the virtual dead zone
+// (0.15) as 0. Colours and alpha are 0-255.
 void AddVirtualButton(int index, float x, float y, float size);  // size at least 1
 void DeleteVirtualButton(int index);
 int GetVirtualButtonExists(int index);
