@@ -45,10 +45,8 @@ int DeviceIndex(SDL_Joystick* joystick) {
   return -1;
 }
 
-SDL_GameController* PadController(SDL_Joystick* pad) {
-  SDL_GameController* controller = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(pad));
-  return controller ? controller : SDL_GameControllerOpen(DeviceIndex(pad));
-}
+// The test's own hold of the pad as a controller, beside the engine's.
+SDL_GameController* PadController(SDL_Joystick* pad) { return SDL_GameControllerOpen(DeviceIndex(pad)); }
 
 // Replugging tests put their device's new handles here.
 Devices& AttachedDevices() {
@@ -359,6 +357,9 @@ TEST_F(Controllers, AControllerPluggedBackInAnswersAgainInItsSlot) {
     EXPECT_EQ(zyr::GetRawJoystickConnected(c.slot), 0);
     EXPECT_FLOAT_EQ(zyr::GetRawJoystickX(c.slot), 0.5f);
 
+    // The test lets go of the gone device as a program would.
+    if (pad) SDL_GameControllerClose(devices.padController);
+    SDL_JoystickClose(handle);
     handle = Attach(c.type, c.name, c.axes, c.buttons, 0);
     ASSERT_NE(handle, nullptr);
     if (pad) devices.padController = PadController(handle);

@@ -1,25 +1,34 @@
 // Game controllers known by vendor and product, from SDL's controller database.
 #include <winapi/host.h>
 
-#include <algorithm>
-#include <iterator>
+#include <cstring>
+#include <string>
 
 #include "input/joysticks.h"
 
 namespace winapi::host {
 
+// The mappings are read one by one: asking SDL for one GUID's mapping records an error for an
+// unknown one, and an error kept by a thread that SDL did not start is never freed.
 bool IsGameControllerProduct(uint16_t vendor, uint16_t product) {
-  if (!StartJoysticks()) return false;
-  // A USB device's GUID in SDL's layout: bus 3, then vendor and product, each little-endian in
-  // 16 bits of their own; without a version the database matches any version.
-  SDL_JoystickGUID guid{};
-  const Uint8 fields[] = {0x03, 0, 0, 0, Uint8(vendor), Uint8(vendor >> 8), 0, 0, Uint8(product), Uint8(product >> 8)};
-  std::copy(std::begin(fields), std::end(fields), guid.data);
+  if ((vendor == 0 && product == 0) || !StartJoysticks()) return false;
   std::lock_guard lock(JoystickMutex());
-  char* mapping = SDL_GameControllerMappingForGUID(guid);
-  const bool known = mapping != nullptr;
-  SDL_free(mapping);
-  return known;
+  const int count = SDL_GameControllerNumMappings();
+  for (int index = 0; index < count; ++index) {
+    char* mapping = SDL_GameControllerMappingForIndex(index);
+    if (!mapping) continue;
+    const std::string guid(mapping, std::strcspn(mapping, ","));
+    SDL_free(mapping);
+    const SDL_JoystickGUID parsed = SDL_JoystickGetGUIDFromString(guid.c_str());
+    // Devices on USB (bus 3) or Bluetooth (bus 5); mappings made for virtual devices are not
+    // products.
+    const int bus = parsed.data[0] | parsed.data[1] << 8;
+    if (bus != 0x03 && bus != 0x05) continue;
+    Uint16 mappedVendor = 0, mappedProduct = 0;
+    SDL_GetJoystickGUIDInfo(parsed, &mappedVendor, &mappedProduct, nullptr, nullptr);
+    if (mappedVendor == vendor && mappedProduct == product) return true;
+  }
+  return false;
 }
 
 }  // namespace winapi::host
