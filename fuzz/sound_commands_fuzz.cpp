@@ -3,30 +3,14 @@
 // and mixed while its buffers are refilled. The mix is rendered offline: no device plays.
 #include <cstdint>
 
-#include <winapi/test.h>
-
 #include "audio/zyrmusicogg.h"
-#include "fuzz_engine.h"
+#include "fuzz_audio.h"
 #include "vorbis_leak.h"
 
-namespace {
-
-void Mix() {
-  static float out[2 * 1024];
-  winapi::test::RenderAudio(out, 1024);
-}
-
-}  // namespace
+using zyrfuzz::Mix;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool started = [] {
-    zyrfuzz::Engine();
-    winapi::test::UseOfflineAudio();
-    zyr::InitWithoutGraphics();
-    zyr::SetErrorMode(0);
-    return true;
-  }();
-  (void)started;
+  zyrfuzz::StartOfflineAudio();
   zyrfuzz::WriteInput("input.wav", data, size);
   zyrfuzz::WriteInput("input.ogg", data, size);
   for (const uint32_t sound : {zyr::LoadSound("input.wav"), zyr::LoadSoundOGG("input.ogg")}) {

@@ -1365,9 +1365,10 @@ void JoystickButton(void* device, uint32_t button, int down);
 // Virtual buttons 1-100 and virtual joysticks 1-4: on-screen controls placed by their centre,
 // fixed to the screen and drawn over the 2D scene, that take mouse and touch presses (an
 // inactive control takes none; a hidden one still does). A button reads as pressed while a
-// finger or the left button holds it (a tap shorter than a frame never does); a joystick reads
-// the holder's offset from its centre over half its width, at most length 1, with values below
-// the virtual dead zone (0.15) as 0. Colours and alpha are 0-255.
+// finger or the left button holds it; a click inside one frame still presses it for that frame,
+// while a touch that ends inside one frame never does. A joystick reads the holder's offset from
+// its centre over half its width, at most length 1, with values below the virtual dead zone
+// (0.15) as 0. Colours and alpha are 0-255.
 void AddVirtualButton(int index, float x, float y, float size);  // size at least 1
 void DeleteVirtualButton(int index);
 int GetVirtualButtonExists(int index);
@@ -2093,6 +2094,9 @@ void UpdateAdvert();
 void RequestAdvertRefresh();
 // Removed: says so once per run.
 void CreateFullscreenAdvert();
+// A full-screen advert of the platform's own ad network: there is none on this platform, so
+// nothing shows.
+void ShowFullscreenAdvert();
 // Other ad networks: their texts are kept, and nothing else happens on this platform.
 void SetAdvertIdentifier(const char* text);
 void SetAdvertIdentifier2(const char* text);

@@ -3,12 +3,14 @@
 // the detection.
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "frame/enginestartup.h"
 #include "input/cjoystick.h"
 #include "input/input_fixture.h"
 #include "core/zyrthread.h"
+#include "../../platform/windows/source/windowscore_joystick.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ struct Devices {
   SDL_GameController* padController = nullptr;
 };
 
+// A device plugged in: the same description gives the same GUID each time.
 SDL_Joystick* Attach(SDL_JoystickType type, const char* name, int axes, int buttons, int hats) {
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -42,16 +45,19 @@ int DeviceIndex(SDL_Joystick* joystick) {
   return -1;
 }
 
-const Devices& AttachedDevices() {
-  static const Devices devices = [] {
+// The test's own hold of the pad as a controller, beside the engine's.
+SDL_GameController* PadController(SDL_Joystick* pad) { return SDL_GameControllerOpen(DeviceIndex(pad)); }
+
+// Replugging tests put their device's new handles here.
+Devices& AttachedDevices() {
+  static Devices devices = [] {
     SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
     Devices made;
     made.stickA = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, "Stick A", 8, 20, 1);
     made.stickB = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, "Stick B", 2, 4, 0);
     made.stickC = Attach(SDL_JOYSTICK_TYPE_UNKNOWN, "Stick C", 2, 4, 0);
     made.pad = Attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, "Pad", 6, 15, 0);
-    made.padController = SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(made.pad));
-    if (!made.padController) made.padController = SDL_GameControllerOpen(SDL_NumJoysticks() - 1);
+    made.padController = PadController(made.pad);
     zyr::PlatformInitNonGraphics();
     zyr::CompleteRawJoystickDetection();
     return made;
@@ -81,7 +87,17 @@ class Controllers : public inputtest::InputTest {
     return *runs->emplace_back(new zyr::JoystickSlots);
   }
 
-  const Devices& devices;
+  // Frames until the slot's connected flag reads the given value; a disconnected pad is asked
+  // only about once in 101 frames.
+  static bool FramesUntilConnected(int joystick, int connected) {
+    for (int frame = 0; frame < 20000; ++frame) {
+      Frames();
+      if (zyr::GetRawJoystickConnected(joystick) == connected) return true;
+    }
+    return false;
+  }
+
+  Devices& devices;
 };
 
 TEST_F(Controllers, DirectInputJoysticksComeFirstAndPadsAreListedOnce) {
@@ -259,6 +275,38 @@ TEST_F(Controllers, NoMoreThanEightControllers) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A product the controller database knows as a gamepad is an XInput device, and the DirectInput
+// enumeration leaves it to the XInput pads even when it comes as a plain joystick; an unknown
+// product is not one.
+TEST_F(Controllers, KnownGamepadsAreLeftToXInput) {
+  constexpr uint16_t kVendor = 0x045E, kProduct = 0x028E;  // a well-known wired gamepad
+  EXPECT_EQ(zyr::IsXInputDevice({winapi::DWORD(kProduct) << 16 | kVendor, 0, 0, {}}), 1);
+  EXPECT_EQ(zyr::IsXInputDevice({0x5678u << 16 | 0x1234u, 0, 0, {}}), 0);
+  EXPECT_EQ(zyr::IsXInputDevice({}), 0);
+
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.naxes = 2;
+  desc.nbuttons = 2;
+  desc.vendor_id = kVendor;
+  desc.product_id = kProduct;
+  desc.name = "Gamepad Stick";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0);
+  EXPECT_FALSE(SDL_IsGameController(index));
+  zyr::JoystickSlots& slots = FreshSlots();
+  zyr::ZYRThread* detection = zyr::PlatformDetectJoysticks(slots);
+  ASSERT_NE(detection, nullptr);
+  delete detection;
+  int listed = 0;
+  for (int slot = 0; slot < zyr::kMaxJoysticks; ++slot)
+    if (const zyr::cJoystick* joystick = slots.Get(slot)) listed += std::string(joystick->name.GetStr()) == "Gamepad Stick";
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_EQ(listed, 0);
+  EXPECT_NE(slots.Get(0), nullptr);
+}
+
 // The main thread may read the slots while the detection thread fills them: every controller it
 // sees is complete. (Run under ThreadSanitizer to check the publication.)
 TEST_F(Controllers, SlotsAreReadableWhileDetectionRuns) {
@@ -277,15 +325,51 @@ TEST_F(Controllers, SlotsAreReadableWhileDetectionRuns) {
   EXPECT_EQ(seen, attached);
 }
 
-// A controller that goes away stays in its slot, disconnected, with its last values.
-TEST_F(Controllers, ADetachedControllerIsDisconnected) {
-  SDL_JoystickSetVirtualAxis(devices.stickC, 0, 16384);
-  Frames();
-  SDL_JoystickDetachVirtual(DeviceIndex(devices.stickC));
-  Frames();
-  EXPECT_EQ(zyr::GetRawJoystickExists(3), 1);
-  EXPECT_EQ(zyr::GetRawJoystickConnected(3), 0);
-  EXPECT_FLOAT_EQ(zyr::GetRawJoystickX(3), 0.5f);
+// A controller that goes away stays in its slot, disconnected, with its last values; plugged in
+// again, it answers in the same slot with its axes, and no other slot takes it.
+struct Replug {
+  const char* name;
+  int slot;
+  SDL_JoystickType type;
+  int axes, buttons;
+  SDL_Joystick* Devices::*handle;
+};
+
+TEST_F(Controllers, AControllerPluggedBackInAnswersAgainInItsSlot) {
+  const Replug cases[] = {
+      {"Stick C", 3, SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, &Devices::stickC},
+      {"Pad", 4, SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, &Devices::pad},
+  };
+  for (const Replug& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Joystick*& handle = devices.*c.handle;
+    const bool pad = c.handle == &Devices::pad;
+    // The pad's x is the joystick axis behind the left stick's x.
+    auto setX = [&](Sint16 value) {
+      const int axis = pad ? SDL_GameControllerGetBindForAxis(devices.padController, SDL_CONTROLLER_AXIS_LEFTX).value.axis : 0;
+      SDL_JoystickSetVirtualAxis(handle, axis, value);
+    };
+    setX(16384);
+    ASSERT_TRUE(FramesUntilConnected(c.slot, 1));
+    SDL_JoystickDetachVirtual(DeviceIndex(handle));
+    Frames();
+    EXPECT_EQ(zyr::GetRawJoystickExists(c.slot), 1);
+    EXPECT_EQ(zyr::GetRawJoystickConnected(c.slot), 0);
+    EXPECT_FLOAT_EQ(zyr::GetRawJoystickX(c.slot), 0.5f);
+
+    // The test lets go of the gone device as a program would.
+    if (pad) SDL_GameControllerClose(devices.padController);
+    SDL_JoystickClose(handle);
+    handle = Attach(c.type, c.name, c.axes, c.buttons, 0);
+    ASSERT_NE(handle, nullptr);
+    if (pad) devices.padController = PadController(handle);
+    setX(-16384);
+    ASSERT_TRUE(FramesUntilConnected(c.slot, 1));
+    Frames();
+    EXPECT_FLOAT_EQ(zyr::GetRawJoystickX(c.slot), -0.5f);
+    EXPECT_EQ(zyr::GetRawJoystickExists(5), 0);
+    setX(0);
+  }
 }
 
 }  // namespace

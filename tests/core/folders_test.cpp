@@ -164,6 +164,39 @@ TEST_F(Folders, RawFoldersMustBeAbsoluteAndListable) {
             "Failed to find files in folder \"/no/such/folder\", the app may not have permission to access it\n");
 }
 
+// The walk hands on every entry below the folder, a folder before what it holds, including empty
+// folders, names with spaces and a link back up (listed, never entered); a folder that cannot be
+// entered (here one gone by the time the walk reaches it, or a missing start) is reported and
+// skipped. The working directory is the same afterwards.
+std::vector<std::string> walked;
+
+TEST_F(Folders, TheWalkHandsOnEveryEntryDepthFirst) {
+  zyrtest::TempFolder temp;
+  const fs::path root = fs::canonical(temp.Path());
+  temp.Write("a file.txt", "a");
+  temp.Write("sub folder/inner.txt", "b");
+  fs::create_directory(root / "empty");
+  fs::create_directory(root / "doomed");
+  fs::create_directory_symlink(root, root / "loop");
+  const fs::path before = fs::current_path();
+  walked.clear();
+  zyr::PlatformWalkFolder(root.c_str(), [](const char* path) {
+    walked.push_back(path);
+    if (fs::path(path).filename() == "doomed") fs::remove(path);
+  });
+  const std::string r = root.string();
+  EXPECT_EQ(walked, (Names{r + "/a file.txt", r + "/doomed", r + "/empty", r + "/loop", r + "/sub folder",
+                           r + "/sub folder/inner.txt"}));
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_NE(TakeReports().find("Failed to enter folder \"" + r + "/doomed\""), std::string::npos);
+
+  walked.clear();
+  zyr::PlatformWalkFolder((r + "/missing").c_str(), [](const char* path) { walked.push_back(path); });
+  EXPECT_TRUE(walked.empty());
+  EXPECT_EQ(fs::current_path(), before);
+  EXPECT_NE(TakeReports().find("Failed to enter folder"), std::string::npos);
+}
+
 TEST_F(Folders, TheOneDriveIsSlash) {
   EXPECT_EQ(zyr::CountWindowsDrives(), 1);
   EXPECT_EQ(Take(zyr::GetWindowsDrive(0)), "/");

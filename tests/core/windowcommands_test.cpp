@@ -7,6 +7,7 @@
 
 #include "frame/display.h"
 #include "frame/enginestartup.h"
+#include "frame/frametiming.h"
 #include "startup_shell_fixture.h"
 #include "support/recording_renderer.h"
 
@@ -167,6 +168,30 @@ TEST_F(WindowCommands, NothingWithoutAWindow) {
   EXPECT_EQ(Rect(), before);
   EXPECT_TRUE(zyr::windowResizeAllowed());
   EXPECT_STREQ(SDL_GetWindowTitle(test::SdlWindow(window)), "ZYR");
+}
+
+// Moving between full screen and windowed re-evaluates vsync against the compositor (there is
+// none here, so the interval the program chose, 1, is set again), before the size change sets it
+// once more; a size change that keeps the mode only sets it. With vsync off nothing is set.
+TEST_F(WindowCommands, FullScreenTogglesReapplyTheProgramsVSync) {
+  zyrtest::InstalledRecordingRenderer renderer;
+  struct Case {
+    int fullscreen;
+    int calls;
+  };
+  const Case cases[] = {{1, 2}, {1, 1}, {0, 2}, {0, 1}};
+  zyr::SetVSync(1);
+  for (const Case& c : cases) {
+    renderer->ClearRecords();
+    zyr::SetWindowSize(300, 200, c.fullscreen);
+    EXPECT_EQ(renderer->Count("SetVSync"), c.calls) << c.fullscreen;
+    EXPECT_EQ(renderer->Last("SetVSync"), "SetVSync(1)");
+  }
+  zyr::SetVSync(0);
+  renderer->ClearRecords();
+  zyr::SetWindowSize(300, 200, 1);
+  zyr::PlatformUpdateVSync();
+  EXPECT_EQ(renderer->Count("SetVSync"), 0);
 }
 
 // The renderer's swap interval is set again after a size change while vsync is on.

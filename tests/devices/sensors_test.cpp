@@ -7,6 +7,7 @@
 #include "frame/display_internal.h"
 #include "input/input.h"
 #include "input/sensors.h"
+#include "../../platform/windows/source/windowscore_sensors.h"
 #include "zyr.h"
 
 namespace {
@@ -41,6 +42,20 @@ TEST_F(Sensors, WithoutServicesEveryFlagAndValueIsZero) {
   for (float read : reads) EXPECT_EQ(read, 0);
   // With no accelerometer the direction is the arrow-key stick.
   EXPECT_EQ(zyr::GetDirectionX(), 0);
+}
+
+// With no sensor service a report interval has no sensor to go to; freeing the sensors is safe
+// before and after the start-up and twice in a row, and takes no flag or value with it.
+TEST_F(Sensors, TheIntervalHasNoSensorAndFreeingIsAlwaysSafe) {
+  EXPECT_EQ(zyr::SetSensorReportInterval(nullptr, 50), winapi::E_POINTER);
+  zyr::FreeSensors();
+  zyr::PlatformInitSensors();
+  zyr::PlatformInitSensors();
+  zyr::LightSensor(120);
+  for (int call = 0; call < 2; ++call) zyr::FreeSensors();
+  EXPECT_EQ(zyr::GetLightSensorExists(), 0);
+  EXPECT_EQ(zyr::GetGPSSensorExists(), 0);
+  EXPECT_EQ(zyr::GetRawLightLevel(), 120);
 }
 
 struct TurnCase {

@@ -101,6 +101,12 @@ TEST(Folders, AreMadePrivateRemovedWhenEmptyAndEntered) {
   const fs::path before = fs::current_path();
   ASSERT_TRUE(SetCurrentDirectoryW(W(folder).c_str()));
   EXPECT_EQ(fs::current_path(), folder);
+  const DWORD length = DWORD(W(folder).size());
+  wchar_t small[4];
+  EXPECT_EQ(GetCurrentDirectoryW(4, small), length + 1);
+  std::wstring current(length + 1, L'\0');
+  EXPECT_EQ(GetCurrentDirectoryW(length + 1, current.data()), length);
+  EXPECT_EQ(current.c_str(), W(folder));
   fs::current_path(before);
 
   EXPECT_TRUE(RemoveDirectoryW(W(folder).c_str()));

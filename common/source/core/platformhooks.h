@@ -22,6 +22,11 @@ void PlatformWindowActivated();
 void PlatformNotificationSet(int notificationID, const char* message, const char* extra);
 void PlatformNotificationCancelled(int notificationID);
 bool PlatformAdvertAvailable();  // false: adverts skip the native path
+// Where another platform's own ad networks act: the no-op advert commands, and, once
+// PlatformAdvertAvailable answered true, the banner refresh and the full-screen advert.
+void PlatformAdvertNoOp();
+void PlatformRefreshNativeAdvert();
+void PlatformShowFullscreenAdvert();
 int PlatformGetAdvertPortal();  // the ad network's code for this platform
 float PlatformGetImageScale();  // the scale images take as they load (0 counts as 1): 1 here
 void PlatformFileWritten(const char* path);  // a write-folder file was opened for writing

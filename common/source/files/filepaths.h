@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "core/platformhooks.h"
 #include "core/zyrstring.h"
 
 namespace zyr {
@@ -65,6 +66,10 @@ bool PlatformDeleteFile(const char* path);
 bool PlatformRenameFile(const char* from, const char* to);
 int PlatformSetCurrentDir(const char* path);
 void PlatformRemoveFolder(const char* path);
+// Walks a folder tree depth first through the working directory, handing the path of every entry
+// below the folder, files and folders alike (a folder before what it holds), to visit. A folder
+// it cannot enter is reported and skipped; the working directory is put back at the end.
+void PlatformWalkFolder(const char* folder, void (*visit)(const char* path) = PlatformFileWritten);
 // The open-file dialog; with fullPath other than 1 the file is copied into the current folder of
 // the write folder and out is its name alone.
 bool PlatformChooseFile(ZYRString& out, const char* filter, int fullPath);

@@ -45,6 +45,10 @@ void SetExternalPresent(bool external, HostSwapFunction swap, void* argument);
 
 // True after SetVSync with a positive interval, until the next SetVSync or SetSyncRate.
 bool IsVSyncOn();
+// Vsync against the desktop compositor, when composition may have changed (the window moved
+// between full screen and windowed): with vsync on, the renderer's interval is 0 while the
+// compositor paces the frame, else 1.
+void PlatformUpdateVSync();
 // The master reset: sync mode 0 with a frame period of 1/60 s, the renderer's vsync left as it
 // is; and the update, 2D drawing and present times zeroed (the 3D drawing time stays).
 void ResetFramePacing();

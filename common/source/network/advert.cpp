@@ -214,6 +214,7 @@ void UpdateAdvert() {
 
 void RequestAdvertRefresh() {
   if (advert.stage == kAdvertShown) advert.shownTime = 0;
+  if (PlatformAdvertAvailable()) PlatformRefreshNativeAdvert();
 }
 
 }  // namespace zyr

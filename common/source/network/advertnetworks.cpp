@@ -1,4 +1,5 @@
 // The other ad networks' commands: on this platform they keep their texts and do nothing else.
+#include "core/platformhooks.h"
 #include "network/advert.h"
 #include "zyr.h"
 
@@ -26,10 +27,14 @@ void SetAdvertKeys(const char* first, const char* second) {
   Store(kAdvertKeysSecond, second);
 }
 
-void AdvertNoOp() {}
-void AdvertNoOp2() {}
+void AdvertNoOp() { PlatformAdvertNoOp(); }
+void AdvertNoOp2() { PlatformAdvertNoOp(); }
 int GetAdvertLoaded() { return 0; }
 void AdvertPoll() {}
 void AdvertPoll2() {}
+
+void ShowFullscreenAdvert() {
+  if (PlatformAdvertAvailable()) PlatformShowFullscreenAdvert();
+}
 
 }  // namespace zyr

@@ -2,6 +2,7 @@
 // the drives and the open-file dialog.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "files/crawfolder.h"
 #include "files/filelisting.h"
@@ -47,6 +48,39 @@ void ListIntoFileLists(const ZYRString& folder, uint32_t flag) {
   });
 }
 
+ZYRString WorkingDirectory() {
+  std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+  folder.resize(GetCurrentDirectoryW(DWORD(folder.size()), folder.data()));
+  ZYRString path;
+  AppendUTF8(path, folder.c_str());
+  return path;
+}
+
+// Enters the folder, hands on each entry's path, and walks each sub-folder from there; a linked
+// folder is handed on but not entered, so that a link loop cannot walk for ever.
+void Walk(const char* folder, void (*visit)(const char* path)) {
+  if (!PlatformSetCurrentDir(folder)) {
+    ReportPath("Failed to enter folder \"%s\", the app may not have permission to access it", folder);
+    return;
+  }
+  const ZYRString here = WorkingDirectory();
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW(L"*.*", &entry);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (IsDots(entry.cFileName)) continue;
+    ZYRString path(here);
+    path.AppendAscii("/");
+    AppendUTF8(path, entry.cFileName);
+    visit(path.GetStr());
+    if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != FILE_ATTRIBUTE_DIRECTORY)
+      continue;
+    Walk(path.GetStr(), visit);
+    PlatformSetCurrentDir(here.GetStr());
+  } while (FindNextFileW(find, &entry));
+  FindClose(find);
+}
+
 // The drive roots, each ended by a 0, the list by another 0.
 std::wstring DriveList() {
   std::wstring list(GetLogicalDriveStringsW(0, nullptr), L'\0');
@@ -84,6 +118,12 @@ void TakeIntoWriteFolder(const char* chosen, ZYRString& out) {
 int PlatformSetCurrentDir(const char* path) { return SetCurrentDirectoryW(WidePath(path).c_str()) ? 1 : 0; }
 
 void PlatformRemoveFolder(const char* path) { RemoveDirectoryW(WidePath(path).c_str()); }
+
+void PlatformWalkFolder(const char* folder, void (*visit)(const char* path)) {
+  const ZYRString start = WorkingDirectory();
+  Walk(folder ? folder : "", visit);
+  PlatformSetCurrentDir(start.GetStr());
+}
 
 void PlatformRefreshFileLists() {
   ClearFileListChanged();

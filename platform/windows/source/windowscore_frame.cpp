@@ -1,7 +1,10 @@
-// The platform side of the frame: the engine clock on the performance counter and the pacing sleep.
+// The platform side of the frame: the engine clock on the performance counter, the pacing sleep
+// and vsync against the compositor.
 #include <utility>
 
 #include "frame/frametiming.h"
+#include "renderer.h"
+#include "zyr.h"
 
 #include <winapi/winapi.h>
 using namespace winapi;
@@ -47,5 +50,12 @@ void PlatformPacingSleep(uint32_t milliseconds) {
 }
 
 void SetPacingSleepHook(std::function<void(uint32_t)> hook) { pacingSleepHook = std::move(hook); }
+
+// This platform has no desktop compositor, so composition is never on: vsync that is on keeps
+// the renderer's interval at 1.
+void PlatformUpdateVSync() {
+  Renderer* renderer = GetRenderer();
+  if (renderer && IsVSyncOn()) renderer->SetVSync(1);
+}
 
 }  // namespace zyr

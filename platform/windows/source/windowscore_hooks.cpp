@@ -30,6 +30,9 @@ void PlatformWindowActivated() {}
 void PlatformNotificationSet(int, const char*, const char*) {}
 void PlatformNotificationCancelled(int) {}
 bool PlatformAdvertAvailable() { return false; }
+void PlatformAdvertNoOp() {}
+void PlatformRefreshNativeAdvert() {}
+void PlatformShowFullscreenAdvert() {}
 int PlatformGetAdvertPortal() { return 642; }
 float PlatformGetImageScale() { return 1.0f; }
 void PlatformFileWritten(const char*) {}

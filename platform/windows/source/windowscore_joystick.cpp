@@ -4,7 +4,9 @@
 #include "frame/enginestartup.h"
 #include "zyr.h"
 #include "core/zyrthread.h"
+#include "windowscore_joystick.h"
 
+#include <winapi/host.h>
 #include <winapi/winapi.h>
 #include <winapi/winapi_dinput.h>
 
@@ -36,7 +38,8 @@ struct Enumeration {
 BOOL AddDevice(const DIDEVICEINSTANCEW* instance, void* context) {
   const Enumeration& enumeration = *static_cast<Enumeration*>(context);
   const BYTE type = GET_DIDEVICE_TYPE(instance->dwDevType);
-  if (type < DI8DEVTYPE_JOYSTICK || type > DI8DEVTYPE_1STPERSON) return DIENUM_CONTINUE;
+  if (IsXInputDevice(instance->guidProduct) || type < DI8DEVTYPE_JOYSTICK || type > DI8DEVTYPE_1STPERSON)
+    return DIENUM_CONTINUE;
   if (enumeration.slots->Full()) return DIENUM_STOP;
   const ZYRString name = ProductName(*instance);
   IDirectInputDevice8W* device = nullptr;
@@ -57,6 +60,11 @@ BOOL AddDevice(const DIDEVICEINSTANCEW* instance, void* context) {
 }
 
 }  // namespace
+
+// There is no device query service here; the controller database stands in for it.
+int IsXInputDevice(const GUID& product) {
+  return host::IsGameControllerProduct(uint16_t(product.Data1 & 0xFFFF), uint16_t(product.Data1 >> 16)) ? 1 : 0;
+}
 
 // Finds the controllers once, DirectInput's first, then the XInput pads, into the slots it was
 // given. The DirectInput object is made on the thread that makes the detection.

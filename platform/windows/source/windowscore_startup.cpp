@@ -8,6 +8,7 @@
 #include "input/cjoystick.h"
 #include "input/sensors.h"
 #include "rendererselect.h"
+#include "windowscore_sensors.h"
 #include "zyr.h"
 
 #include <winapi/winapi.h>
@@ -97,6 +98,7 @@ void PlatformInitExternal(void*, uint32_t width, uint32_t height, int kind) {
 
 void PlatformCleanUp() {
   DeleteVideo();
+  FreeSensors();
   if (winsockStarted) {
     WSACleanup();
     winsockStarted = false;

@@ -39,6 +39,7 @@ void EnterFullscreen(HWND window) {
   const int height = desktop.bottom - desktop.top;
   if (!IsPopup(window)) {
     SetStyles(window, kFullscreenStyle, WS_EX_APPWINDOW);
+    PlatformUpdateVSync();
     // A window that already has the desktop's size would see no change of size at all.
     if (rect.right - rect.left == width && rect.bottom - rect.top == height)
       SetWindowPos(window, nullptr, 0, 0, width - 1, height - 1, SWP_FRAMECHANGED | SWP_NOZORDER);
@@ -60,7 +61,10 @@ void SizeWindowed(HWND window, int width, int height, bool allowLarger) {
   KeepOnVirtualScreen(x, y, width, height);
   RECT outer{0, 0, width, height};
   AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, kWindowedExStyle);
-  if (IsPopup(window)) SetStyles(window, kWindowedStyle, kWindowedExStyle);
+  if (IsPopup(window)) {
+    SetStyles(window, kWindowedStyle, kWindowedExStyle);
+    PlatformUpdateVSync();
+  }
   SetWindowPos(window, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, SWP_NOZORDER);
   WindowCommands().fullscreen = false;
 }

@@ -1,6 +1,7 @@
 // Linux facts that no Windows call carries.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace winapi::host {
@@ -10,5 +11,9 @@ std::string KernelRelease();
 
 // Sets the allocator to keep a frame's large blocks for the next frame; called first at start-up.
 void KeepHeapBetweenFrames();
+
+// Whether SDL's controller database knows a device of this vendor and product as a game
+// controller, the kind XInput serves here.
+bool IsGameControllerProduct(uint16_t vendor, uint16_t product);
 
 }  // namespace winapi::host

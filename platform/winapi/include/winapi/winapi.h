@@ -15,3 +15,4 @@
 #include "winapi_dshow.h"
 #include "winapi_mf.h"
 #include "winapi_advapi.h"
+#include "winapi_sensors.h"

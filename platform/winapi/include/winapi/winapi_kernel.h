@@ -186,12 +186,17 @@ DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+// A listed entry that is a symbolic link, beside what it points to.
+inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
 // Folders are made private to the user (mode 0700), like the per-user data they hold.
 BOOL CreateDirectoryW(LPCWSTR path, SECURITY_ATTRIBUTES* attributes);
 // Only empty folders.
 BOOL RemoveDirectoryW(LPCWSTR path);
+// The working directory's length without its 0; a buffer too small for it gets nothing, and the
+// answer is then the length with the 0.
+DWORD GetCurrentDirectoryW(DWORD bufferLength, LPWSTR buffer);
 BOOL SetCurrentDirectoryW(LPCWSTR path);
 BOOL DeleteFileW(LPCWSTR path);
 // Copies the bytes and the last-write time. A file copied onto itself fails with 32.

@@ -76,9 +76,15 @@ DWORD Pov(Uint8 hat) {
   }
 }
 
+class Device;
+std::vector<const Device*> devices;  // every device made, under JoystickMutex
+
 class Device final : public Counted<IDirectInputDevice8W> {
  public:
-  explicit Device(SDL_Joystick* joystick) : joystick_(joystick) {}
+  // Made under JoystickMutex.
+  explicit Device(SDL_Joystick* joystick) : joystick_(joystick), guid_(SDL_JoystickGetGUID(joystick)) {
+    devices.push_back(this);
+  }
 
   HRESULT EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKW callback, void* context, DWORD flags) override {
     if (!callback || !(flags & DIDFT_ABSAXIS)) return DIERR_INVALIDPARAM;
@@ -109,7 +115,11 @@ class Device final : public Counted<IDirectInputDevice8W> {
 
   HRESULT SetCooperativeLevel(HWND, DWORD) override { return DI_OK; }
 
-  HRESULT Acquire() override { return Attached() ? DI_OK : DIERR_UNPLUGGED; }
+  // A device that was unplugged is opened again once a joystick with its GUID is back.
+  HRESULT Acquire() override {
+    std::lock_guard lock(JoystickMutex());
+    return SDL_JoystickGetAttached(joystick_) || Reopen() ? DI_OK : DIERR_UNPLUGGED;
+  }
 
   HRESULT Poll() override {
     std::lock_guard lock(JoystickMutex());
@@ -139,15 +149,34 @@ class Device final : public Counted<IDirectInputDevice8W> {
  private:
   ~Device() override {
     std::lock_guard lock(JoystickMutex());
+    std::erase(devices, this);
     SDL_JoystickClose(joystick_);
   }
 
-  bool Attached() {
-    std::lock_guard lock(JoystickMutex());
-    return SDL_JoystickGetAttached(joystick_);
+  // The first attached plain joystick with this device's GUID that no device holds takes the
+  // place of the gone one.
+  bool Reopen() {
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+      const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(index);
+      if (SDL_IsGameController(index) || std::memcmp(&guid, &guid_, sizeof guid) != 0) continue;
+      if (Held(SDL_JoystickGetDeviceInstanceID(index))) continue;
+      SDL_Joystick* joystick = SDL_JoystickOpen(index);
+      if (!joystick) return false;
+      SDL_JoystickClose(joystick_);
+      joystick_ = joystick;
+      return true;
+    }
+    return false;
+  }
+
+  static bool Held(SDL_JoystickID instance) {
+    return std::ranges::any_of(devices, [instance](const Device* device) {
+      return SDL_JoystickInstanceID(device->joystick_) == instance;
+    });
   }
 
   SDL_Joystick* joystick_;
+  const SDL_JoystickGUID guid_;
 };
 
 class DirectInput final : public Counted<IDirectInput8W> {

@@ -48,6 +48,9 @@ Entry MakeEntry(int folder, const char* name) {
   if (fstatat(folder, name, &info, 0) != 0) fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW);
   WIN32_FIND_DATAW& data = entry.data;
   data.dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+  struct stat link{};
+  if (fstatat(folder, name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode))
+    data.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   data.ftLastWriteTime = FileTimeFromTimespec(info.st_mtim);
   data.ftCreationTime = data.ftLastWriteTime;
   data.ftLastAccessTime = FileTimeFromTimespec(info.st_atim);
