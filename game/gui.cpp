@@ -70,6 +70,11 @@ void hide(uint32_t sprite) {
 
 void click() { playSoundIfEnabled(Audio.buttonClick, 70); }
 
+// Each weapon slot's own icon.
+constexpr uint32_t AssetsRecord::*kWeaponIcons[5] = {&AssetsRecord::singleWhitePowerup, &AssetsRecord::dualGreenPowerup,
+                                                     &AssetsRecord::dualYellowPowerup, &AssetsRecord::seekerMissilesPowerup,
+                                                     &AssetsRecord::dualSeekersPowerup};
+
 void setText(uint32_t text, int32_t value) { zyr::SetTextString(text, std::to_string(value).c_str()); }
 
 // The sprite pressed, where a button wins over the menu box that shares its depth: the engine
@@ -142,11 +147,9 @@ void setupGui() {
   g.pausedText = hiddenText("Paused", 600);
   g.quitText = hiddenText("Quit?", 700);
   g.restartText = hiddenText("Restart?", 700);
-  const uint32_t weapons[5] = {Assets.singleWhitePowerup, Assets.dualGreenPowerup, Assets.dualYellowPowerup,
-                               Assets.seekerMissilesPowerup, Assets.dualSeekersPowerup};
   for (int k = 0; k < 5; ++k) {
     const float x = 400.0f + 100.0f * k;
-    g.weaponIcon[k] = zyr::CloneSprite(weapons[k]);
+    g.weaponIcon[k] = zyr::CloneSprite(Assets.*kWeaponIcons[k]);
     zyr::SetSpritePositionByOffset(g.weaponIcon[k], x, 1840);
     zyr::SetSpriteVisible(g.weaponIcon[k], 1);
     g.ammoText[k] = makeText("", x, 1880, 40, -10);
@@ -225,6 +228,12 @@ void updateHud() {
     setText(g.reflectorSeconds, static_cast<int32_t>(Player.reflectorTime));
     zyr::SetTextPosition(g.reflectorSeconds, Player.ship.position.x, Player.ship.position.y - 100);
   }
+}
+
+void showWeaponIcons(bool fireballs) {
+  for (int k = 0; k < 5; ++k)
+    zyr::SetSpriteImage(Gui.weaponIcon[k],
+                        zyr::GetSpriteImageID(fireballs ? Assets.fireballPowerup : Assets.*kWeaponIcons[k]));
 }
 
 void updateAmmoTexts() {

@@ -30,6 +30,8 @@ void addScorePopup(int32_t points, float x, float y);
 void addScore(int32_t points);
 void updateHud();
 void updateAmmoTexts();
+// The weapon icons: the fireball on all five while the fireballs last, else each slot's own.
+void showWeaponIcons(bool fireballs);
 void pauseGame();
 void resumeGame();
 void pauseMenuInput();
