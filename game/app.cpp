@@ -76,15 +76,19 @@ void attractStep(bool menu) {
   }
 }
 
+// One outcome a frame: once a step has left the playing state (a pause, the wave's end), the
+// rest of the frame waits for the next time the wave is played.
 void playStep() {
   Spawn.waveTimer += zyr::GetFrameTime();
   handleKeyboard();
+  if (state != 3) return;
   handleTouchControls();
   updateAsteroids();
   updatePlayerBullets();
   updateEnemyBullets();
   updateEnemies();
   Spawn.update();
+  if (state != 3) return;
   Powerup.update();
   updateHud();
   Player.update();
