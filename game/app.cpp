@@ -60,7 +60,15 @@ void attractStep(bool menu) {
     Gui.splashBackground = 0;
   }
   if (menu) {
-    mainMenuInput();
+    const uint32_t pressed = mainMenuInput();
+    if (pressed == Gui.startButton) {
+      state = 3;
+      resetGame(1);
+      playLevelMusic();
+      zyr::SetSpriteVisible(Player.ship.sprite, 1);
+    } else if (pressed == Gui.quitButton) {
+      endProgram();
+    }
     Spawn.waveTimer += zyr::GetFrameTime();
   } else {
     optionsInput();
@@ -76,15 +84,19 @@ void attractStep(bool menu) {
   }
 }
 
+// One outcome a frame: once a step has left the playing state (a pause, the wave's end), the
+// rest of the frame waits for the next time the wave is played.
 void playStep() {
   Spawn.waveTimer += zyr::GetFrameTime();
   handleKeyboard();
+  if (state != 3) return;
   handleTouchControls();
   updateAsteroids();
   updatePlayerBullets();
   updateEnemyBullets();
   updateEnemies();
   Spawn.update();
+  if (state != 3) return;
   Powerup.update();
   updateHud();
   Player.update();
@@ -100,6 +112,13 @@ void lifeLostStep() {
   if (!Player.lifeIcons.empty()) Player.lifeIcons.pop_back();
   Player.health = 100;
   state = 3;
+}
+
+void restartGame() {
+  stopLevelMusic();
+  resumeGame();
+  resetGame(1);
+  playLevelMusic();
 }
 
 void gameOverStep() {
@@ -180,8 +199,12 @@ int App::Loop() {
       case 4: tallyStep(); break;
       case 5: lifeLostStep(); break;
       case 6: pauseMenuInput(); break;
-      case 7: quitConfirmInput(); break;
-      case 8: restartConfirmInput(); break;
+      case 7:
+        if (confirmInput(Gui.quitText)) gameOver();
+        break;
+      case 8:
+        if (confirmInput(Gui.restartText)) restartGame();
+        break;
       case 9: gameOverStep(); break;
     }
   }

@@ -1,4 +1,6 @@
 // Game-wide values: the state machine, the level and the shared tweens.
+// Owners: app.cpp the state machine, level and tweens; gui.cpp `Gui` (menus, HUD, score); options.cpp `Options`;
+// player.cpp `Player`; spawn.cpp `Spawn`; tally.cpp `WaveTally`. The machine calls the screens, which read the rest.
 #pragma once
 
 #include <cstdint>

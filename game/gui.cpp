@@ -70,6 +70,11 @@ void hide(uint32_t sprite) {
 
 void click() { playSoundIfEnabled(Audio.buttonClick, 70); }
 
+// Each weapon slot's own icon.
+constexpr uint32_t AssetsRecord::*kWeaponIcons[5] = {
+    &AssetsRecord::singleWhitePowerup, &AssetsRecord::dualGreenPowerup, &AssetsRecord::dualYellowPowerup,
+    &AssetsRecord::seekerMissilesPowerup, &AssetsRecord::dualSeekersPowerup};
+
 void setText(uint32_t text, int32_t value) { zyr::SetTextString(text, std::to_string(value).c_str()); }
 
 // The sprite pressed, where a button wins over the menu box that shares its depth: the engine
@@ -142,11 +147,9 @@ void setupGui() {
   g.pausedText = hiddenText("Paused", 600);
   g.quitText = hiddenText("Quit?", 700);
   g.restartText = hiddenText("Restart?", 700);
-  const uint32_t weapons[5] = {Assets.singleWhitePowerup, Assets.dualGreenPowerup, Assets.dualYellowPowerup,
-                               Assets.seekerMissilesPowerup, Assets.dualSeekersPowerup};
   for (int k = 0; k < 5; ++k) {
     const float x = 400.0f + 100.0f * k;
-    g.weaponIcon[k] = zyr::CloneSprite(weapons[k]);
+    g.weaponIcon[k] = zyr::CloneSprite(Assets.*kWeaponIcons[k]);
     zyr::SetSpritePositionByOffset(g.weaponIcon[k], x, 1840);
     zyr::SetSpriteVisible(g.weaponIcon[k], 1);
     g.ammoText[k] = makeText("", x, 1880, 40, -10);
@@ -227,6 +230,12 @@ void updateHud() {
   }
 }
 
+void showWeaponIcons(bool fireballs) {
+  for (int k = 0; k < 5; ++k)
+    zyr::SetSpriteImage(Gui.weaponIcon[k],
+                        zyr::GetSpriteImageID(fireballs ? Assets.fireballPowerup : Assets.*kWeaponIcons[k]));
+}
+
 void updateAmmoTexts() {
   for (int k = 0; k < 5; ++k) setText(Gui.ammoText[k], Player.weapons[Player.currentWeapon == 5 ? 5 : k].ammo);
 }
@@ -245,8 +254,8 @@ void hideMainMenu() {
     hide(sprite);
 }
 
-void mainMenuInput() {
-  if (!zyr::GetPointerPressed()) return;
+uint32_t mainMenuInput() {
+  if (!zyr::GetPointerPressed()) return 0;
   // A hidden button counts as nothing.
   uint32_t hit = hitSprite({Gui.startButton, Gui.controlsButton, Gui.optionsButton, Gui.quitButton});
   if (!zyr::GetSpriteVisible(hit)) hit = 0;
@@ -256,31 +265,28 @@ void mainMenuInput() {
     zyr::SetTextVisible(Gui.highScore, 0);
     zyr::StopMusicOGG(Audio.titleMusic);
     hideMainMenu();
-    state = 3;
-    resetGame(1);
-    playLevelMusic();
-    zyr::SetSpriteVisible(Player.ship.sprite, 1);
-    return;
+    return hit;
   } else if (hit == Gui.controlsButton) {
     click();
     hideMainMenu();
     show(Gui.controlsPanel, 0);
-    return;
+    return hit;
   } else if (hit == Gui.optionsButton) {
     click();
     hideMainMenu();
     showOptions();
     layoutOptions();
     state = 2;
-    return;
+    return hit;
   } else if (hit == Gui.quitButton) {
     click();
     hideMainMenu();
-    endProgram();
+    return hit;
   }
   zyr::SetSpriteVisible(Gui.controlsPanel, 0);
   zyr::SetSpriteDepth(Gui.controlsPanel, 50);
   showMainMenu();
+  return 0;
 }
 
 void pauseGame() {
@@ -316,30 +322,14 @@ void pauseMenuInput() {
   }
 }
 
-void quitConfirmInput() {
-  if (!zyr::GetPointerPressed()) return;
+bool confirmInput(uint32_t question) {
+  if (!zyr::GetPointerPressed()) return false;
   const uint32_t hit = hitSprite({Gui.confirmButton, Gui.cancelButton});
   if (hit == Gui.confirmButton) {
-    closeConfirm(Gui.quitText);
+    closeConfirm(question);
     zyr::SetSpriteVisible(Gui.menuBox, 0);
-    gameOver();
-  } else if (hit == Gui.cancelButton) {
-    backToPause(Gui.quitText);
+    return true;
   }
-}
-
-void restartConfirmInput() {
-  if (!zyr::GetPointerPressed()) return;
-  const uint32_t hit = hitSprite({Gui.confirmButton, Gui.cancelButton});
-  if (hit == Gui.confirmButton) {
-    closeConfirm(Gui.restartText);
-    zyr::SetSpriteVisible(Gui.menuBox, 0);
-    stopLevelMusic();
-    resumeGame();
-    resetGame(1);
-    playLevelMusic();
-    state = 3;
-  } else if (hit == Gui.cancelButton) {
-    backToPause(Gui.restartText);
-  }
+  if (hit == Gui.cancelButton) backToPause(question);
+  return false;
 }

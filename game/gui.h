@@ -30,12 +30,15 @@ void addScorePopup(int32_t points, float x, float y);
 void addScore(int32_t points);
 void updateHud();
 void updateAmmoTexts();
+// The weapon icons: the fireball on all five while the fireballs last, else each slot's own.
+void showWeaponIcons(bool fireballs);
 void pauseGame();
 void resumeGame();
+// The menus' pointer input. Each works its own screen and gives back the choice that the state
+// machine (app.cpp) acts on: the main menu's button pressed, or 0; whether a question was confirmed.
 void pauseMenuInput();
-void quitConfirmInput();
-void restartConfirmInput();
-void mainMenuInput();
+bool confirmInput(uint32_t question);
+uint32_t mainMenuInput();
 void showMainMenu();
 void hideMainMenu();
 

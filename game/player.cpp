@@ -56,7 +56,7 @@ void PlayerRecord::reset() {
   weapons.assign(playerWeapons, playerWeapons + kPlayerWeapons);
   weapons[0].ammo = 500;
   for (int i = 1; i <= 4; ++i) weapons[i].ammo = 0;
-  currentWeapon = 0;
+  switchWeapon(0);
   updateAmmoTexts();
 
   for (int i = 0; i < 3; ++i) lifeIcons.push_back(zyr::CloneSprite(Assets.extraLifePowerup));
@@ -66,12 +66,7 @@ void PlayerRecord::reset() {
 void PlayerRecord::fire() {
   if (weapons[currentWeapon].ammo <= 0 && Options.rows[kWeaponSwitch].index != 0 && currentWeapon != 5)
     currentWeapon = loadedSlotAtOrBelow(weapons, currentWeapon);
-  if (currentWeapon == 5 && weapons[5].ammo <= 0) {
-    const uint32_t icons[5] = {Assets.singleWhitePowerup, Assets.dualGreenPowerup, Assets.dualYellowPowerup,
-                               Assets.seekerMissilesPowerup, Assets.dualSeekersPowerup};
-    for (int k = 0; k < 5; ++k) zyr::SetSpriteImage(Gui.weaponIcon[k], zyr::GetSpriteImageID(icons[k]));
-    currentWeapon = previousWeapon;
-  }
+  if (currentWeapon == 5 && weapons[5].ammo <= 0) switchWeapon(previousWeapon);
   Weapon& weapon = weapons[currentWeapon];
   if (weapon.cooldown > 0) return;
   if (weapon.ammo > 0) {
@@ -89,6 +84,14 @@ void PlayerRecord::fire() {
     weapon.cooldown = boost ? weapon.fireDelay * boostDelayFactor : weapon.fireDelay;
   }
   updateAmmoTexts();
+}
+
+void PlayerRecord::switchWeapon(int32_t slot) {
+  if (currentWeapon == 5 && slot != 5) {
+    weapons[5].ammo = 0;
+    showWeaponIcons(false);
+  }
+  currentWeapon = slot;
 }
 
 void PlayerRecord::update() {

@@ -33,6 +33,9 @@ struct PlayerRecord {
   void reset();
   // One attempt to shoot the current weapon, which its cooldown may refuse.
   void fire();
+  // Makes a slot the current weapon. Leaving the fireballs ends them: the icons show their own
+  // weapons again, and the fireballs left go with them.
+  void switchWeapon(int32_t slot);
   // One frame of play.
   void update();
   // Starts the life-lost sequence, or with no life left the game-over tally.

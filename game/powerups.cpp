@@ -49,7 +49,7 @@ const PickUp kPickUps[12] = {
 // The weapon auto-switch option: "never", "upgrade only" (to a higher slot) or "always".
 void switchTo(int32_t slot) {
   const int32_t rule = Options.rows[kWeaponSwitch].index;
-  if (rule == 2 || (rule == 1 && Player.currentWeapon < slot)) Player.currentWeapon = slot;
+  if (rule == 2 || (rule == 1 && Player.currentWeapon < slot)) Player.switchWeapon(slot);
 }
 
 void addAmmo(int32_t slot, int32_t amount) {
@@ -147,8 +147,7 @@ void PowerupRecord::drop(Vec2 position) {
 void PowerupRecord::pickUp(int32_t kind) {
   message = zyr::CreateText(kPickUps[kind].message);
   // The fireballs take over the weapon icons before their sound plays.
-  if (kind == 6)
-    for (uint32_t icon : Gui.weaponIcon) zyr::SetSpriteImage(icon, zyr::GetSpriteImageID(Assets.fireballPowerup));
+  if (kind == 6) showWeaponIcons(true);
   playSoundIfEnabled(Audio.*kPickUps[kind].sound, 100);
   applyEffect(kind);
 }

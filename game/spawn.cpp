@@ -27,6 +27,8 @@ void SpawnRecord::add(float time, int32_t kind, float speed, int32_t pattern, Ve
 
 void SpawnRecord::startWave(int32_t waveLevel) {
   if (state == 3) {
+    // The last wave's title, long faded, gives way.
+    if (zyr::GetTextExists(waveText)) zyr::DeleteText(waveText);
     waveText = zyr::CreateText(("Wave #" + std::to_string(waveLevel)).c_str());
     zyr::SetTextColor(waveText, 255, 255, 255, 255);
     zyr::SetTextSize(waveText, 100);

@@ -232,6 +232,7 @@ void addWaveStats() {
   t.accuracy = 0;
   t.started = false;
   for (bool& d : t.done) d = false;
+  t.skip = false;
 }
 
 void tallyStep() {
@@ -239,6 +240,7 @@ void tallyStep() {
     updateWaveTally();
   else
     tallyInput();
-  if (zyr::GetPointerState() || tallyKeysHeld()) WaveTally.skip = true;
+  // The press that continued belongs to the closed tally, not to the next one.
+  if (state == 4 && (zyr::GetPointerState() || tallyKeysHeld())) WaveTally.skip = true;
   scrollStarfield(0.01f);
 }

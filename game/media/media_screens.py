@@ -152,8 +152,9 @@ def hud_bar(width, height):
     for slot in range(5):
         x = 400 + 100 * slot
         canvas.rounded(x - 46, 70 - 46, x + 46, 70 + 46, 14, fill=(30, 40, 80, 0), outline=(80, 120, 200, 255), width=2)
+    # Each move zone's arrow points the way it moves the ship: its tip 30 beyond the centre.
     for x0, direction in ((85, -1), (257, 1)):
-        canvas.polygon([(x0 - 30 * direction, 75), (x0 + 20 * direction, 45), (x0 + 20 * direction, 105)],
+        canvas.polygon([(x0 + 30 * direction, 75), (x0 - 20 * direction, 45), (x0 - 20 * direction, 105)],
                        fill=(120, 170, 255, 255))
     canvas.text(965, 75, "FIRE", 44, (255, 120, 90, 255))
     return canvas.finish()

@@ -1,5 +1,6 @@
 // The player's controls: keys move the ship, fire, choose a slot, pause and act on the wave;
-// touches on the HUD bar move, choose and fire by their zones, two at most.
+// touches on the HUD bar move, choose and fire by their zones, two at most; each move zone's
+// arrow on the bar points the way it moves the ship.
 #include <cstring>
 
 #include "game_fixture.h"
@@ -128,6 +129,46 @@ TEST_F(Controls, TouchZonesOnTheHudBarHaveExclusiveBounds) {
       handleTouchControls();
       ExpectEffect(c.effect, before);
     }
+    zyr::cTouch::ClearAll();
+    return false;
+  });
+}
+
+// The arrows as the generated HUD bar image draws them, read from the image the game loaded: the
+// arrow colour's pixels in each move zone, whose mass lies toward the arrow's base.
+TEST_F(Controls, EachMoveZonesArrowPointsTheWayATouchThereMovesTheShip) {
+  RunFromMenu([&] {
+    SettleFrameRate(80);
+    const uint32_t image = zyr::GetSpriteImageID(Gui.hudBar);
+    const uint32_t pixels = zyr::CreateMemblockFromImage(image);
+    const int width = zyr::GetMemblockInt(pixels, 0), height = zyr::GetMemblockInt(pixels, 4);
+    EXPECT_EQ(width, 1080) << "drawn at one unit a pixel";
+    for (const auto& [left, right] : {std::pair{0, 170}, {170, 340}}) {
+      SCOPED_TRACE(testing::Message() << "zone from " << left << " to " << right);
+      int count = 0, first = right, last = left;
+      double sumX = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = left; x < right; ++x) {
+          const uint32_t at = 12 + 4 * (y * width + x);
+          if (zyr::GetMemblockByte(pixels, at) == 120 && zyr::GetMemblockByte(pixels, at + 1) == 170 &&
+              zyr::GetMemblockByte(pixels, at + 2) == 255) {
+            ++count;
+            sumX += x;
+            first = std::min(first, x);
+            last = std::max(last, x);
+          }
+        }
+      }
+      EXPECT_GT(count, 500) << "an arrow";
+      if (!count) continue;
+      const float middle = (first + last) / 2.0f;
+      const int points = sumX / count < middle ? 1 : -1;  // the base is the heavy end
+      Ready(0);
+      Touch({{middle, 1770 + height / 2.0f}});
+      handleTouchControls();
+      EXPECT_EQ(points, Player.ship.position.x > 540 ? 1 : -1);
+    }
+    zyr::DeleteMemblock(pixels);
     zyr::cTouch::ClearAll();
     return false;
   });

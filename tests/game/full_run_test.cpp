@@ -1,11 +1,7 @@
 // A seeded game from boot to the best score, driven by keys and pointer presses as a player
 // gives them: the menus, a cleared wave and its tally, every life lost, the game-over tally and
 // "highscore.dat"; then a second, lower game that leaves the file alone.
-#include <cstring>
-#include <memory>
-
 #include "game_fixture.h"
-#include "input/input.h"
 #include "random.h"
 
 namespace {
@@ -14,46 +10,8 @@ using gametest::Game;
 
 class FullRun : public Game {
  protected:
-  void TearDown() override {
-    std::memset(zyr::keyState.down, 0, sizeof zyr::keyState.down);
-    Game::TearDown();
-  }
-
-  // A step runs once a frame until it says it is done.
-  void Then(std::function<bool()> step) { steps.push_back(std::move(step)); }
-
-  // A press and release on a sprite's centre, then frames until the state is reached.
-  void PressOn(std::function<uint32_t()> sprite, int32_t until) {
-    auto phase = std::make_shared<int>(0);
-    auto point = std::make_shared<std::pair<float, float>>();
-    Then([=, this] {
-      switch ((*phase)++) {
-        case 0: *point = At(sprite()); Press(point->first, point->second, true); return false;
-        case 1: Press(point->first, point->second, false); return false;
-        default: return state == until;
-      }
-    });
-  }
-
-  // Escape for one frame, which pauses the game.
-  void Pause() {
-    Then([] { zyr::keyState.down[27] = 1; return true; });
-    Then([] { zyr::keyState.down[27] = 0; return state == 6; });
-  }
-
   static void Hold(std::initializer_list<uint32_t> keys, bool down) {
     for (uint32_t key : keys) zyr::keyState.down[key] = down;
-  }
-
-  // Runs the steps in turn; false when they did not all finish within the frames.
-  bool RunSteps(int maxFrames) {
-    size_t current = 0;
-    Run([&] {
-      visited.insert(state);
-      if (current < steps.size() && steps[current]()) ++current;
-      return current < steps.size() && frames < maxFrames;
-    });
-    return current == steps.size();
   }
 
   static std::vector<int> HighScoreFile(int& bytes) {
@@ -65,9 +23,6 @@ class FullRun : public Game {
     }
     return ReadIntegers("highscore.dat");
   }
-
-  std::vector<std::function<bool()>> steps;
-  std::set<int32_t> visited;
 };
 
 TEST_F(FullRun, FromBootToTheHighScoreAndASecondLowerGame) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,10 +23,12 @@
 #include "core/startup_shell_fixture.h"
 #include "game.h"
 #include "gui.h"
+#include "input/input.h"
 #include "media_manifest.h"
 #include "options.h"
 #include "player.h"
 #include "powerups.h"
+#include "random.h"
 #include "spawn.h"
 #include "support/fixed_clock.h"
 #include "support/take_text.h"
@@ -61,6 +65,7 @@ class Game : public zyrtest::ShellTest {
   }
 
   void TearDown() override {
+    std::memset(zyr::keyState.down, 0, sizeof zyr::keyState.down);
     // The engine keeps its objects past the shell's end; the next game starts without them.
     zyr::DeleteAllTweens();
     zyr::DeleteAllParticles();
@@ -117,6 +122,39 @@ class Game : public zyrtest::ShellTest {
     const int cy = static_cast<int>(std::lround((y - top) * zyr::GetDeviceHeight() / height));
     winapi::test::InjectMouseMove(zyr::Shell().window, cx, cy);
     winapi::test::InjectMouseButton(zyr::Shell().window, 1, down, cx, cy);
+  }
+
+  // A player's script: steps that each run once a frame, in turn, until they say they are done.
+  void Then(std::function<bool()> step) { steps.push_back(std::move(step)); }
+
+  // A press and release on a sprite's centre, then frames until the state is reached.
+  void PressOn(std::function<uint32_t()> sprite, int32_t until) {
+    auto phase = std::make_shared<int>(0);
+    auto point = std::make_shared<std::pair<float, float>>();
+    Then([=, this] {
+      switch ((*phase)++) {
+        case 0: *point = At(sprite()); Press(point->first, point->second, true); return false;
+        case 1: Press(point->first, point->second, false); return false;
+        default: return state == until;
+      }
+    });
+  }
+
+  // Escape for one frame, which pauses the game.
+  void Pause() {
+    Then([] { zyr::keyState.down[27] = 1; return true; });
+    Then([] { zyr::keyState.down[27] = 0; return state == 6; });
+  }
+
+  // Runs the script from boot; false when it did not finish within the frames.
+  bool RunSteps(int maxFrames) {
+    size_t current = 0;
+    Run([&] {
+      visited.insert(state);
+      if (current < steps.size() && steps[current]()) ++current;
+      return current < steps.size() && frames < maxFrames;
+    });
+    return current == steps.size();
   }
 
   struct PressStep {
@@ -214,6 +252,21 @@ class Game : public zyrtest::ShellTest {
     Spawn.add(1e9f, 1, 0, 0, {-5000, -5000}, {0, 1});
   }
 
+  // Seeds the generator so that its next rand() % 100 is the roll.
+  static void NextRoll(int roll) {
+    for (uint32_t seed = 0;; ++seed) {
+      game::seedRandom(seed);
+      if (game::random() % 100 == roll) return game::seedRandom(seed);
+    }
+  }
+
+  // The power-up of a roll of the drop table, dropped onto the ship and already faded in.
+  static void DropOnShip(int roll) {
+    NextRoll(roll);
+    Powerup.drop({zyr::GetSpriteX(Player.ship.sprite), zyr::GetSpriteY(Player.ship.sprite)});
+    zyr::SetSpriteColorAlpha(Powerup.powerups.back().sprite, 255);
+  }
+
   // An enemy of a kind released into the field at once, as the wave releases it.
   static Enemy& Enter(int32_t kind, int32_t pattern, Vec2 position, Vec2 direction = {0, 1}, float speed = 0) {
     Spawn.queue.push_front({0, enemyTemplates[kind], speed, pattern, position, direction});
@@ -230,6 +283,8 @@ class Game : public zyrtest::ShellTest {
   std::function<void()> beforeBegin;
   std::function<bool()> script;
   int frames = 0;
+  std::vector<std::function<bool()>> steps;  // the player's script
+  std::set<int32_t> visited;                 // the states the script went through
   double frameStep = 1.0 / 80;  // seconds the clock moves before each frame
 };
 

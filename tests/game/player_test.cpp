@@ -1,6 +1,6 @@
 // The player: a new game's weapons and lives, firing with the automatic switch, the dual guns
-// and the fireballs, the boosted rate, the per-frame update, and the lives running out into
-// the game-over tally.
+// and the fireballs, the weapon icons whenever the fireballs end, the boosted rate, the
+// per-frame update, and the lives running out into the game-over tally.
 #include <algorithm>
 
 #include "game_fixture.h"
@@ -10,6 +10,14 @@ namespace {
 using gametest::Game;
 
 using gametest::TextOf;
+
+// Each HUD weapon icon shows its own slot's weapon.
+void ExpectOwnWeaponIcons() {
+  const uint32_t own[5] = {Assets.singleWhitePowerup, Assets.dualGreenPowerup, Assets.dualYellowPowerup,
+                           Assets.seekerMissilesPowerup, Assets.dualSeekersPowerup};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(zyr::GetSpriteImageID(Gui.weaponIcon[k]), zyr::GetSpriteImageID(own[k])) << "slot " << k;
+}
 
 TEST_F(Game, NewGameGivesFiveHundredBasicShotsAndThreeLives) {
   RunFromMenu([&] {
@@ -101,11 +109,53 @@ TEST_F(Game, SpentFireballsGiveBackThePreviousWeaponAndFireIt) {
     EXPECT_EQ(playerBullets.size(), 3u);
     EXPECT_EQ(playerBullets.back().type, 8);
     EXPECT_EQ(Player.weapons[2].ammo, 8);
-    const uint32_t own[5] = {Assets.singleWhitePowerup, Assets.dualGreenPowerup, Assets.dualYellowPowerup,
-                             Assets.seekerMissilesPowerup, Assets.dualSeekersPowerup};
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(zyr::GetSpriteImageID(Gui.weaponIcon[k]), zyr::GetSpriteImageID(own[k]));
+    ExpectOwnWeaponIcons();
     return false;
   });
+}
+
+// Played from the start button: fireballs picked up, then left by an ammunition pick-up with
+// the auto-switch "always", by a restart and by a game over.
+TEST_F(Game, WeaponIconsComeBackWheneverTheFireballsEnd) {
+  auto pickUpFireballs = [this] {
+    Then([] {
+      QuietField();
+      DropOnShip(12);
+      return true;
+    });
+    Then([] { return Player.currentWeapon == 5; });
+  };
+  auto expectOwnIcons = [this](const char* how) {
+    Then([how] {
+      SCOPED_TRACE(how);
+      ExpectOwnWeaponIcons();
+      for (int k = 0; k < 5; ++k) EXPECT_EQ(TextOf(Gui.ammoText[k]), std::to_string(Player.weapons[k].ammo));
+      EXPECT_EQ(Player.weapons[5].ammo, 0) << "no fireball left out of reach";
+      return true;
+    });
+  };
+  Then([] { return state == 1; });
+  PressOn([] { return Gui.startButton; }, 3);
+  pickUpFireballs();
+  Then([] {
+    Options.rows[kWeaponSwitch].index = 2;
+    DropOnShip(73);  // dual green ammunition
+    return true;
+  });
+  Then([] { return Player.currentWeapon == 1; });
+  expectOwnIcons("switched to the ammunition picked up");
+  pickUpFireballs();
+  Pause();
+  PressOn([] { return Gui.restartButton; }, 8);
+  PressOn([] { return Gui.confirmButton; }, 3);
+  expectOwnIcons("restarted");
+  pickUpFireballs();
+  Pause();
+  PressOn([] { return Gui.quitButton; }, 7);
+  PressOn([] { return Gui.confirmButton; }, 9);
+  Then([] { return state == 1; });
+  expectOwnIcons("after the game over");
+  EXPECT_TRUE(RunSteps(3000));
 }
 
 TEST_F(Game, UpdateKeepsTheShipOnScreenAndRunsShieldsAndBoost) {

@@ -1,19 +1,10 @@
 // Power-ups: the drop table over every roll, each pick-up's effect and its caps, the weapon
 // auto-switch, the nuclear bomb, the messages of quick pick-ups and power-ups lost off screen.
 #include "game_fixture.h"
-#include "random.h"
 
 namespace {
 
 using gametest::Game;
-
-// Seeds the generator so that its next rand() % 100 is the roll.
-void NextRoll(int roll) {
-  for (uint32_t seed = 0;; ++seed) {
-    game::seedRandom(seed);
-    if (game::random() % 100 == roll) return game::seedRandom(seed);
-  }
-}
 
 TEST_F(Game, TheDropTableCoversEveryRoll) {
   const struct {
@@ -174,12 +165,7 @@ TEST_F(Game, QuickPickUpsShowMessages90ApartAndLostPowerUpsDoNothing) {
     }
     if (frames < 3) return true;
     if (frames == 3) {
-      const Vec2 ship{zyr::GetSpriteX(Player.ship.sprite), zyr::GetSpriteY(Player.ship.sprite)};
-      for (int n = 0; n < 2; ++n) {
-        NextRoll(83);  // basic ammunition
-        Powerup.drop(ship);
-        zyr::SetSpriteColorAlpha(Powerup.powerups.back().sprite, 255);
-      }
+      for (int n = 0; n < 2; ++n) DropOnShip(83);  // basic ammunition
       WaveTally.wave = {};
       const int32_t ammo = Player.weapons[0].ammo;
       Powerup.update();

@@ -1,6 +1,6 @@
 // The wave tally: each line counts up one step a frame with its score, Space skips ahead, the
-// game-over tally counts the totals in fast steps, and continue waits for line 7 and the
-// button's full alpha.
+// game-over tally counts the totals in fast steps, continue waits for line 7 and the button's
+// full alpha, and the Space that continued leaves no skip to the next tally.
 #include <cstring>
 
 #include "game_fixture.h"
@@ -139,6 +139,37 @@ TEST_F(Tally, ContinueWaitsForLineSevenAndTheButtonsFullAlpha) {
   EXPECT_EQ(WaveTally.totals.powerupsCollected, 9);
   EXPECT_EQ(WaveTally.wave.enemiesKilled, 0);
   EXPECT_FALSE(WaveTally.started);
+}
+
+// Space held through a tally and its continue, then let go: the next wave's tally pays every
+// step of its lines.
+TEST_F(Tally, TheNextTallyAfterAContinuePaysEveryStepOfItsLines) {
+  const TallyCounters second{.enemiesKilled = 30, .enemiesLeaked = 2, .bulletsFired = 40,
+                             .bulletsConnected = 12, .asteroidsDestroyed = 3, .powerupsCollected = 1};
+  // A line with target W shows 0 to W: W + 1 steps of its score.
+  const int32_t lines = 100 * (30 + 1) - 100 * (2 + 1) + 10 * (40 + 1) + 25 * (12 + 1) + 50 * (3 + 1) + 100 * (1 + 1);
+  int32_t before = 0;
+  bool secondWave = false;
+  std::string firstStep;
+  HoldSpace(true);
+  RunTally({.enemiesKilled = 5}, [&] {
+    if (!secondWave) {
+      if (state == 4) return frames < 2000;
+      HoldSpace(false);
+      EXPECT_EQ(level, 5);
+      // Wave 5 cleared at once, with this wave's counters.
+      QuietField();
+      Spawn.queue.clear();
+      WaveTally.wave = second;
+      before = Gui.score;
+      secondWave = true;
+      return true;
+    }
+    if (firstStep.empty() && WaveTally.started) firstStep = TextOf(WaveTally.lines[0]);
+    return !WaveTally.done[kTallyLines - 1] && frames < 4000;
+  });
+  EXPECT_EQ(firstStep, "Enemies Killed: 0");
+  EXPECT_EQ(Gui.score - before, lines);
 }
 
 TEST_F(Tally, ContinueAfterTheGameOverTallyEndsTheGame) {

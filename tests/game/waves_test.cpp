@@ -1,5 +1,6 @@
 // The enemy templates and the waves: each wave's seeded schedule, its difficulty values, its
-// specials and bosses, and the release of due enemies one per frame until the tally.
+// specials and bosses, the release of due enemies one per frame until the tally, and the wave's
+// title, which gives way to the next.
 #include "game_fixture.h"
 #include "random.h"
 
@@ -277,6 +278,31 @@ TEST_F(Game, AnEmptyQueueAndFieldOpenTheTally) {
   EXPECT_TRUE(WaveTally.started);
   EXPECT_FALSE(WaveTally.gameOverMode);
   EXPECT_EQ(tallyMusic, 1);
+}
+
+// Played from the start button: wave 1 cleared, its tally skipped and continued with Space.
+TEST_F(Game, EachWavesTitleGivesWayToTheNext) {
+  uint32_t first = 0;
+  Then([] { return state == 1; });
+  PressOn([] { return Gui.startButton; }, 3);
+  Then([&] {
+    first = Spawn.waveText;
+    EXPECT_EQ(gametest::TextOf(first), "Wave #1");
+    QuietField();
+    Spawn.queue.clear();
+    return true;
+  });
+  Then([] { return state == 4; });
+  Then([] {
+    zyr::keyState.down[32] = state == 4;
+    return state == 3;
+  });
+  Then([&] {
+    EXPECT_EQ(gametest::TextOf(Spawn.waveText), "Wave #2");
+    EXPECT_TRUE(Spawn.waveText == first || !zyr::GetTextExists(first)) << "wave 1's title is left behind";
+    return true;
+  });
+  EXPECT_TRUE(RunSteps(3000));
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+# Every folder under common/source has its row in the README's table "Where the code lives", so
+# the map of the code stays whole as folders are added.
+#   cmake -DSOURCE=<source tree> -P check_folders.cmake
+file(READ ${SOURCE}/README.md readme)
+string(FIND "${readme}" "## Where the code lives" begin)
+if(begin EQUAL -1)
+  message(FATAL_ERROR "README.md has no section \"Where the code lives\"")
+endif()
+string(SUBSTRING "${readme}" ${begin} -1 section)
+# The section ends where the next one begins.
+string(FIND "${section}" "\n## " end)
+string(SUBSTRING "${section}" 0 ${end} section)
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${SOURCE}/common/source ${SOURCE}/common/source/*)
+set(missing "")
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY ${SOURCE}/common/source/${folder})
+    string(FIND "${section}" "\n| `common/source/${folder}/` |" row)
+    if(row EQUAL -1)
+      list(APPEND missing common/source/${folder}/)
+    endif()
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing ", " missing)
+  message(FATAL_ERROR "README.md's table \"Where the code lives\" has no row for: ${missing}")
+endif()
