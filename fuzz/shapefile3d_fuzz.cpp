@@ -6,8 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyr::SetErrorMode(0);
   if (size > 1 << 20) return 0;
-  bool loadFailed = false;
-  if (btCollisionShape* shape = zyr::ReadShapeFile3D(reinterpret_cast<const char*>(data), size, loadFailed))
+  zyr::ShapeFileReading3D reading;
+  if (btCollisionShape* shape = zyr::ReadShapeFile3D(reinterpret_cast<const char*>(data), size, reading))
     zyr::DeleteCollisionShape3D(shape);
   return 0;
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Seeds for fuzz_shapefile3d: every shape type the loader reads (box, sphere, capsule, cone,
 # cylinder, hull, compound and triangle mesh with its edge information), written by Bullet's own
-# serializer, as the engine saves them.
+# serializer, as the engine saves them; and the mesh as another Bullet version writes it (version
+# 282, its type description's structs in another order).
 set -e
 cd "$1"
 work=$(mktemp -d)
@@ -54,3 +55,34 @@ int main() {
 CPP
 g++ -o "$work/write" "$work/write.cpp" $(pkg-config --cflags --libs bullet)
 "$work/write"
+python3 - <<'PY'
+import struct
+data = bytearray(open("mesh.bcs", "rb").read())
+data[9:12] = b"282"
+start = data.find(b"SDNA")
+def aligned(at): return start + ((at - start + 3) & ~3)
+def skip_texts(at):
+    count, = struct.unpack_from("<i", data, at)
+    at += 4
+    for _ in range(count): at = data.index(0, at) + 1
+    return aligned(at)
+at = skip_texts(start + 8) + 4  # "SDNA", "NAME", the names, "TYPE"
+types, = struct.unpack_from("<i", data, at)
+at = skip_texts(at) + 4  # "TLEN"
+at = aligned(at + 2 * types) + 4  # "STRC"
+count, = struct.unpack_from("<i", data, at)
+entries = []
+at += 4
+for _ in range(count):
+    fields, = struct.unpack_from("<h", data, at + 2)
+    entries.append((at, at + 4 + 4 * fields))
+(first, _), (last, end) = entries[0], entries[-1]
+data[first:end] = data[last:end] + data[first:last]
+at = 12
+while data[at:at + 4] != b"DNA1":
+    length, = struct.unpack_from("<i", data, at + 4)
+    index, = struct.unpack_from("<i", data, at + 16)
+    struct.pack_into("<i", data, at + 16, (index + 1) % count)
+    at += 24 + length
+open("mesh282.bcs", "wb").write(data)
+PY

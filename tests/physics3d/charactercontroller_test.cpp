@@ -1,7 +1,8 @@
 // Character controllers on a mesh floor, driven frame by frame through the world step: walking at
-// the speed given from the first frame on and not through walls, turning, jumping only from the
-// ground, crouching (also before the first step) and standing up once there is room, getting out
-// of a wall, the facing turn, the refused arguments and controllers whose object was deleted.
+// the speed given from the first frame on and not through walls nor up a ramp steeper than the
+// maximum slope, turning, jumping only from the ground, crouching (also before the first step) and
+// standing up once there is room, getting out of a wall, the facing turn, the refused arguments
+// and controllers whose object was deleted.
 #include <functional>
 #include <string>
 
@@ -86,6 +87,18 @@ TEST_F(Controllers, StopsAtAWallAtAnySpeed) {
     // The capsule's radius is 10.
     EXPECT_NEAR(Centre().z(), 90, 1) << speed << " units a second";
   }
+}
+
+TEST_F(Controllers, StopsAtTheFootOfARampSteeperThanItsMaxSlope) {
+  // A 60-degree ramp rising along z from its foot at z 100.
+  const uint32_t ramp = zyr::CreateObjectBox(400, 20, 400);
+  zyr::SetObjectRotation(ramp, -60, 0, 0);
+  zyr::SetObjectPosition(ramp, 0, 400 * std::sin(btRadians(60)) / 2, 100 + 400 * std::cos(btRadians(60)) / 2);
+  zyr::Create3DPhysicsStaticBody(ramp);
+  Create();
+  Walk(3, 60, 1, 100);
+  EXPECT_LT(Centre().y(), 60);
+  EXPECT_LT(Centre().z(), 110);
 }
 
 TEST_F(Controllers, IsPushedOutOfAWallItWasPlacedIn) {

@@ -1,5 +1,9 @@
 // 3D joints: frames from position and rotation vectors, the queries, enabling, the breaking
-// threshold, the messages, and joints deleted with the bodies they hold.
+// threshold, the messages, vectors that are no numbers refused, and joints deleted with the
+// bodies they hold.
+#include <functional>
+#include <string>
+
 #include "physics3d/joint3d.h"
 #include "physics3d_fixture.h"
 
@@ -160,6 +164,32 @@ TEST_F(Joints, CreationChecksInOrderAndCreatesNothingOnFailure) {
                                 Line("Get3DPhysicsJointEnabled: Joint Id is not valid") +
                                 Line("Set3DPhysicsJointBreakingThreshold: Joint Id is not valid") +
                                 Line("Get3DPhysicsJointPositionVector: Joint Id is not valid"));
+}
+
+TEST_F(Joints, VectorsThatAreNoNumbersAreRefused) {
+  const uint32_t pos = zyr::CreateVector3(0, 40, 0), rot = zyr::CreateVector3(1, 0, 0);
+  const uint32_t nan = zyr::CreateVector3(0, NAN, 0), infinite = zyr::CreateVector3(INFINITY, 0, 0);
+  const uint32_t cone = zyr::Create3DPhysicsConeTwistJoint(a, b, pos, rot, 1);
+  const btQuaternion target = static_cast<btConeTwistConstraint*>(Constraint(cone))->getMotorTarget();
+  const struct {
+    const char* command;
+    std::function<uint32_t()> call;
+  } cases[] = {
+      {"Create3DPhysicsHingeJoint", [&] { return zyr::Create3DPhysicsHingeJoint(a, b, nan, rot, 1); }},
+      {"Create3DPhysicsHingeJoint", [&] { return zyr::Create3DPhysicsHingeJoint(a, b, pos, infinite, 1); }},
+      {"Create3DPhysicsConeTwistJoint", [&] { return zyr::Create3DPhysicsConeTwistJoint(a, b, pos, nan, 1); }},
+      {"Create3DPhysicsSliderJoint", [&] { return zyr::Create3DPhysicsSliderJoint(a, b, infinite, rot); }},
+      {"Create3DPhysics6DOFJoint", [&] { return zyr::Create3DPhysics6DOFJoint(a, b, pos, nan); }},
+      {"Create3DPhysicsFixedJoint", [&] { return zyr::Create3DPhysicsFixedJoint(a, b, nan); }},
+      {"Set3DPhysicsTwistJointMotorRotationTarget",
+       [&] { return zyr::Set3DPhysicsTwistJointMotorRotationTarget(cone, infinite), 0u; }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.call(), 0u) << c.command;
+    EXPECT_EQ(TakeMessages(), Line(std::string(c.command) + ": The values must be finite numbers"));
+  }
+  EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 1);
+  EXPECT_EQ(static_cast<btConeTwistConstraint*>(Constraint(cone))->getMotorTarget(), target);
 }
 
 TEST_F(Joints, DeletingOrReplacingABodyDeletesItsJoints) {

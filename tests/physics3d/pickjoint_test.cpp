@@ -1,4 +1,5 @@
-// The pick joint: refused bodies, the pivot, dragging, moving the target and letting go.
+// The pick joint: refused bodies, the pivot, dragging, moving the target, points that are no
+// numbers refused, and letting go.
 #include "physics3d/joint3d.h"
 #include "physics3d_fixture.h"
 
@@ -94,6 +95,23 @@ TEST_F(PickJoints, UpdateRefusesBadIDsVectorsAndJointsWithoutAWorldFrame) {
   EXPECT_EQ(TakeMessages(), Line("Update3DPhysicsPickJoint: Joint Id is not valid") +
                                 Line("Update3DPhysicsPickJoint: positionVec3 ID not valid") +
                                 Line("Update3DPhysicsPickJoint: Joint Id is not valid"));
+}
+
+TEST_F(PickJoints, PointsThatAreNoNumbersAreRefused) {
+  const uint32_t box = BoxWithBody(20, 20, 20, zyr::Create3DPhysicsDynamicBody);
+  const uint32_t nan = zyr::CreateVector3(NAN, 0, 0), infinite = zyr::CreateVector3(0, 0, -INFINITY);
+  const uint32_t pick = zyr::Create3DPhysicsPickJoint(box, zyr::CreateVector3(0, 0, 0));
+  const btTransform frame = Constraint(pick).getFrameOffsetA();
+  EXPECT_EQ(zyr::Create3DPhysicsPickJoint(box, nan), kFailed);
+  EXPECT_EQ(zyr::Create3DPhysicsPickJoint(box, infinite), kFailed);
+  zyr::Update3DPhysicsPickJoint(pick, nan);
+  zyr::Update3DPhysicsPickJoint(pick, infinite);
+  EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsPickJoint: The values must be finite numbers") +
+                                Line("Create3DPhysicsPickJoint: The values must be finite numbers") +
+                                Line("Update3DPhysicsPickJoint: The values must be finite numbers") +
+                                Line("Update3DPhysicsPickJoint: The values must be finite numbers"));
+  EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 1);
+  EXPECT_TRUE(Constraint(pick).getFrameOffsetA() == frame);
 }
 
 TEST_F(PickJoints, DeletingThePickedBodyDeletesTheJoint) {

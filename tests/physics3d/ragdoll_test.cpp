@@ -1,6 +1,9 @@
 // Rag dolls on a small skinned model: building checks and numbering, capsules between bones,
 // the mass spread, hinge and twist limits, the joint frame, the skeleton driven after each step
-// and released on delete, the by-ID settings, and what outlives what.
+// and released on delete, diameters and vectors that are no numbers refused, the by-ID settings,
+// and what outlives what.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "physics3d/joint3d.h"
@@ -329,6 +332,31 @@ TEST_F(RagDolls, TwistLimitsAreTwistSwingTwoSwingOne) {
   EXPECT_FLOAT_EQ(twist.getBiasFactor(), 0.3f);
   EXPECT_FLOAT_EQ(twist.getRelaxationFactor(), 1.0f);
   EXPECT_EQ(TakeMessages(), "");
+}
+
+TEST_F(RagDolls, DiametersAndJointVectorsThatAreNoNumbersAreRefused) {
+  zyr::Create3DPhysicsRagDoll(model, 10);
+  ASSERT_EQ(zyr::Add3DPhysicsRagDollBone(kHead, kChest, 1, 1, -1), 0);
+  ASSERT_EQ(zyr::Add3DPhysicsRagDollBone(kChest, kHips, 1, 1, -1), 1);
+  const int objects = zyr::Get3DPhysicsTotalObjects();
+  const uint32_t sound = zyr::CreateVector3(10, 20, 30), nan = zyr::CreateVector3(0, NAN, 0),
+                 infinite = zyr::CreateVector3(0, 0, INFINITY);
+  const struct {
+    const char* command;
+    std::function<void()> call;
+  } cases[] = {
+      {"Add3DPhysicsRagDollBone", [] { EXPECT_EQ(zyr::Add3DPhysicsRagDollBone(kHips, kHand, NAN, 1, -1), -1); }},
+      {"Add3DPhysicsRagDollBone", [] { EXPECT_EQ(zyr::Add3DPhysicsRagDollBone(kHips, kHand, INFINITY, 1, -1), -1); }},
+      {"Add3DPhysicsRagDollHingeJoint", [&] { zyr::Add3DPhysicsRagDollHingeJoint(0, 1, kChest, nan, -45, 45); }},
+      {"Add3DPhysicsRagDollTwistJoint", [&] { zyr::Add3DPhysicsRagDollTwistJoint(0, 1, kChest, infinite, sound); }},
+      {"Add3DPhysicsRagDollTwistJoint", [&] { zyr::Add3DPhysicsRagDollTwistJoint(0, 1, kChest, sound, nan); }},
+  };
+  for (const auto& c : cases) {
+    c.call();
+    EXPECT_EQ(TakeMessages(), Line(std::string(c.command) + ": The values must be finite numbers"));
+  }
+  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), objects);
+  EXPECT_TRUE(Constraints().empty());
 }
 
 TEST_F(RagDolls, BadRagDollAndSkeletonBoneIndicesAreRefused) {

@@ -1,6 +1,7 @@
 // Shape files: box, compound and mesh shapes saved and loaded onto another body, physics sizes
 // across scales, the ".bcs" name in the current folder, refused paths and files without shapes,
 // files Bullet writes read alike, engine files read by Bullet's importer, damaged chunks refused.
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletWorldImporter/btBulletWorldImporter.h>
 
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/filepaths.h"
 #include "physics3d/shapefiles3d.h"
@@ -169,7 +171,7 @@ TEST_F(ShapeFiles, RefusedPathsAndFilesWithoutAShape) {
   std::string bytes = FileBytes(path);
   const size_t dna = bytes.find("DNA1");
   ASSERT_NE(dna, std::string::npos);
-  bytes[dna + 24 + 12] ^= 0x7f;  // a byte of the name count
+  bytes[dna + 24 + 10] ^= 0x7f;  // a byte of the name count, after "SDNA" and "NAME"
   std::ofstream(path, std::ios::binary) << bytes;
   EXPECT_EQ(zyr::LoadObjectShape(obj, "damaged.bcs"), 0);
   EXPECT_EQ(TakeMessages(), Line("LoadObjectShape: ERROR: Unable To Load File "));
@@ -187,10 +189,12 @@ std::string Serialize(const btCollisionShape& shape) {
 
 // The shape the engine reads from the bytes; null after a refusal.
 struct ReadShape {
-  explicit ReadShape(const std::string& bytes) : shape(zyr::ReadShapeFile3D(bytes.data(), bytes.size(), failed)) {}
+  explicit ReadShape(const std::string& bytes)
+      : shape(zyr::ReadShapeFile3D(bytes.data(), bytes.size(), reading)), failed(reading.failed) {}
   ~ReadShape() { zyr::DeleteCollisionShape3D(shape); }
-  bool failed = false;
+  zyr::ShapeFileReading3D reading;
   btCollisionShape* shape;
+  bool failed;
 };
 
 int CountTriangles(const btCollisionShape& shape) {
@@ -382,6 +386,143 @@ TEST(ShapeFileReading, DamagedShapeChunksAreRefused) {
     const ReadShape read(chunks.bytes);
     EXPECT_TRUE(read.failed) << test.name;
     EXPECT_EQ(read.shape, nullptr) << test.name;
+  }
+}
+
+// Where the sections and structs of a file's type description lie, as the serializer writes it.
+struct Description {
+  explicit Description(const Chunks& file) : chunks(file), start(file.bytes.find("SDNA")) {
+    size_t at = start + 8;  // "SDNA", "NAME"
+    at = SkipTexts(at, nullptr) + 4;  // "TYPE"
+    at = SkipTexts(at, &types) + 4;  // "TLEN"
+    at = Aligned(at + 2 * types.size()) + 4;  // "STRC"
+    const int32_t count = chunks.Get<int32_t>(at);
+    for (at += 4; structs.size() < size_t(count); at += 4 + 4 * size_t(chunks.Get<int16_t>(at + 2))) structs.push_back(at);
+  }
+  size_t Aligned(size_t at) const { return start + ((at - start + 3) & ~size_t(3)); }
+  size_t SkipTexts(size_t at, std::vector<std::string>* texts) const {
+    const int32_t count = chunks.Get<int32_t>(at);
+    at += 4;
+    for (int32_t i = 0; i < count; ++i) {
+      const std::string text = chunks.bytes.c_str() + at;
+      if (texts) texts->push_back(text);
+      at += text.size() + 1;
+    }
+    return Aligned(at);
+  }
+  // The offset of the struct's entry: its type, its field count and its fields.
+  size_t Struct(const std::string& typeName) const {
+    for (size_t entry : structs)
+      if (types[size_t(chunks.Get<int16_t>(entry))] == typeName) return entry;
+    return std::string::npos;
+  }
+  const Chunks& chunks;
+  size_t start;
+  std::vector<std::string> types;
+  std::vector<size_t> structs;
+};
+
+// A file as another Bullet version writes it: the header's version 282 and the description's
+// structs in another order, the chunks naming them by their new indices.
+std::string AsAnotherVersionWrites(const std::string& bytes) {
+  Chunks file(bytes);
+  file.bytes.replace(9, 3, "282");
+  const Description description(file);
+  const size_t first = description.structs.front(), last = description.structs.back();
+  const size_t end = last + 4 + 4 * size_t(file.Get<int16_t>(last + 2));
+  const auto count = int32_t(description.structs.size());
+  Chunks result(file.bytes.substr(0, first) + file.bytes.substr(last, end - last) +
+                file.bytes.substr(first, last - first) + file.bytes.substr(end));
+  result.Find([&](size_t at) {
+    if (result.bytes.compare(at, 4, "DNA1") == 0) return true;
+    result.Set<int32_t>(at + 16, (result.Get<int32_t>(at + 16) + 1) % count);
+    return false;
+  });
+  return result.bytes;
+}
+
+// Only the layouts of the structs read must match this build's, not the whole description.
+TEST(ShapeFileReading, DescriptionsOfOtherVersionsAreReadByTheLayoutsOfTheStructsRead) {
+  btBoxShape box(btVector3(0.25f, 0.5f, 0.75f));
+  btCylinderShapeZ cylinder(btVector3(0.25f, 0.25f, 2));
+  btCompoundShape compound;
+  compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 1, 0)), &box);
+  compound.addChildShape(btTransform::getIdentity(), &cylinder);
+  btConvexHullShape hull;
+  for (int i = 0; i < 4; ++i) hull.addPoint(btVector3(float(i & 1), float(i >> 1), float(i == 3)));
+  btTriangleMesh mesh;
+  mesh.addTriangle(btVector3(0, 0, 0), btVector3(0, 0, 1), btVector3(1, 0, 0));
+  btBvhTriangleMeshShape meshShape(&mesh, true, true);
+  const std::pair<const char*, const btCollisionShape*> shapes[] = {
+      {"compound", &compound}, {"hull", &hull}, {"mesh", &meshShape}};
+  for (const auto& [name, made] : shapes) {
+    const std::string other = AsAnotherVersionWrites(Serialize(*made));
+    ASSERT_NE(other, Serialize(*made)) << name;
+    {
+      const ReadShape read(other);
+      EXPECT_FALSE(read.failed) << name;
+      ASSERT_NE(read.shape, nullptr) << name;
+      ExpectAlike(*made, *read.shape, name);
+    }
+    // A struct read laid out otherwise: the first two fields every shape starts with swapped.
+    Chunks swapped(other);
+    const size_t shapeData = Description(swapped).Struct("btCollisionShapeData");
+    ASSERT_NE(shapeData, std::string::npos) << name;
+    const uint64_t fields = swapped.Get<uint64_t>(shapeData + 4);
+    swapped.Set<uint64_t>(shapeData + 4, fields >> 32 | fields << 32);
+    const ReadShape refused(swapped.bytes);
+    EXPECT_TRUE(refused.failed) << name;
+    EXPECT_EQ(refused.shape, nullptr) << name;
+  }
+}
+
+// A mesh file asking for edge information: a grid of side × side cells, or a pile of count
+// triangles in one place.
+std::string MeshWithEdges(const std::function<void(btTriangleMesh&)>& add) {
+  btTriangleMesh mesh;
+  add(mesh);
+  btTriangleInfoMap edges;
+  btBvhTriangleMeshShape shape(&mesh, true, true);
+  shape.setTriangleInfoMap(&edges);
+  return Serialize(shape);
+}
+std::string Grid(int side) {
+  return MeshWithEdges([&](btTriangleMesh& mesh) {
+    for (int x = 0; x < side; ++x)
+      for (int z = 0; z < side; ++z) {
+        const btVector3 corner(float(x), 0, float(z));
+        mesh.addTriangle(corner, corner + btVector3(0, 0, 1), corner + btVector3(1, 0, 0), true);
+        mesh.addTriangle(corner + btVector3(1, 0, 0), corner + btVector3(0, 0, 1), corner + btVector3(1, 0, 1), true);
+      }
+  });
+}
+std::string Pile(int count) {
+  return MeshWithEdges([&](btTriangleMesh& mesh) {
+    for (int i = 0; i < count; ++i) mesh.addTriangle(btVector3(0, 0, 0), btVector3(0, 0, 1), btVector3(1, 0, 0), true);
+  });
+}
+
+// Edge information compares each triangle with those it overlaps: a pile of triangles would take
+// time quadratic in their count, and is loaded without it.
+TEST_F(ShapeFiles, MeshesWhoseTrianglesPileUpComeWithoutEdgeInformation) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t floor = BoxWithBody(10, 10, 10, zyr::Create3DPhysicsStaticBody);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string messages;
+  } cases[] = {
+      {"grid", Grid(40), ""},
+      {"pile", Pile(2000),
+       Line("LoadObjectShape: The mesh's triangles overlap too much to smooth the edges between them")},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(folders.DataHome() / "mesh.bcs", std::ios::binary) << c.bytes;
+    ASSERT_EQ(zyr::LoadObjectShape(floor, "mesh.bcs"), 1) << c.name;
+    EXPECT_EQ(TakeMessages(), c.messages) << c.name;
+    ASSERT_EQ(Shape(floor)->getShapeType(), TRIANGLE_MESH_SHAPE_PROXYTYPE) << c.name;
+    EXPECT_EQ(static_cast<btBvhTriangleMeshShape*>(Shape(floor))->getTriangleInfoMap() != nullptr,
+              c.messages.empty()) << c.name;
   }
 }
 

@@ -12,11 +12,12 @@
 namespace zyr {
 namespace {
 
-// Reports "<command>: <what>" through the vector check, which takes a whole message.
+// Reports "<command>: <what>" through the vector check, which takes a whole message, and refuses
+// values that are not finite.
 bool CheckVector(uint32_t vectorID, const char* command, const char* what) {
   ZYRString message;
   message.Format("%s: %s", command, what);
-  return Check3DPhysicsVectorID(vectorID, message.GetStr());
+  return Check3DPhysicsVectorID(vectorID, message.GetStr()) && Check3DPhysicsVectorFinite(vectorID, command);
 }
 
 btRigidBody* FindBody(uint32_t objectID, const char* command, const char* notValid, const char* noBody) {

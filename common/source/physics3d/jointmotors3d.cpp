@@ -124,7 +124,9 @@ void Set3DPhysicsTwistJointMotorRotationTarget(uint32_t jointID, uint32_t rotati
   constexpr const char* kCommand = "Set3DPhysicsTwistJointMotorRotationTarget";
   if (!Check3DPhysicsWorld() || !Find3DPhysicsJointForCommand(jointID, kCommand)) return;
   // The vector is checked before the kind.
-  if (!Check3DPhysicsVectorID(rotationVec3, "Set3DPhysicsTwistJointMotorRotationTarget: Vector ID not valid")) return;
+  if (!Check3DPhysicsVectorID(rotationVec3, "Set3DPhysicsTwistJointMotorRotationTarget: Vector ID not valid") ||
+      !Check3DPhysicsVectorFinite(rotationVec3, kCommand))
+    return;
   auto* cone = FindConeTwist(jointID, kCommand, "Set3DPhysicsTwistJointMotorRotationTarget: Joint is not a twist joint");
   if (!cone) return;
   // Angles in radians: x roll, y pitch, z yaw.

@@ -17,7 +17,9 @@ uint32_t Create3DPhysicsPickJoint(uint32_t objectID, uint32_t positionVec3) {
   constexpr const char* kCommand = "Create3DPhysicsPickJoint";
   btRigidBody* body = Find3DPhysicsBodyForCommand(objectID, kCommand);
   if (!body) return kPickFailed;
-  if (!Check3DPhysicsVectorID(positionVec3, "Create3DPhysicsPickJoint: positionVec3 ID not valid")) return kPickFailed;
+  if (!Check3DPhysicsVectorID(positionVec3, "Create3DPhysicsPickJoint: positionVec3 ID not valid") ||
+      !Check3DPhysicsVectorFinite(positionVec3, kCommand))
+    return kPickFailed;
   btGeneric6DofConstraint* constraint =
       CreatePickConstraint(*body, GetVector3Value(positionVec3) / GetCurrent3DPhysicsWorld()->GetScale());
   if (!constraint) return kPickFailed;
@@ -30,7 +32,9 @@ void Update3DPhysicsPickJoint(uint32_t jointID, uint32_t positionVec3) {
   if (!Check3DPhysicsWorld()) return;
   const Joint* joint = Find3DPhysicsJointForCommand(jointID, kCommand);
   if (!joint) return;
-  if (!Check3DPhysicsVectorID(positionVec3, "Update3DPhysicsPickJoint: positionVec3 ID not valid")) return;
+  if (!Check3DPhysicsVectorID(positionVec3, "Update3DPhysicsPickJoint: positionVec3 ID not valid") ||
+      !Check3DPhysicsVectorFinite(positionVec3, kCommand))
+    return;
   // Only six-degree-of-freedom joints have a movable world-side frame.
   if (joint->GetKind() != JointKind3D::SixDOF) {
     Report3DPhysicsError(kCommand, "Joint Id is not valid");

@@ -51,7 +51,8 @@ void Add3DPhysicsRagDollHingeJoint(int boneA, int boneB, int objectBone, uint32_
                                    float maxLimit) {
   constexpr const char* kCommand = "Add3DPhysicsRagDollHingeJoint";
   if (!Check3DPhysicsWorld() ||
-      !Check3DPhysicsVectorID(jointRotationVec3, "Add3DPhysicsRagDollHingeJoint: jointRotationVec3 ID not valid"))
+      !Check3DPhysicsVectorID(jointRotationVec3, "Add3DPhysicsRagDollHingeJoint: jointRotationVec3 ID not valid") ||
+      !Check3DPhysicsVectorFinite(jointRotationVec3, kCommand))
     return;
   RagDoll* ragDoll = CurrentRagDoll("Can not call Add3DPhysicsRagDollHingeJoint before Create3DPhysicsRagDoll");
   if (!ragDoll) return;
@@ -64,7 +65,8 @@ void Add3DPhysicsRagDollTwistJoint(int boneA, int boneB, int objectBone, uint32_
   constexpr const char* kCommand = "Add3DPhysicsRagDollTwistJoint";
   if (!Check3DPhysicsWorld() ||
       !Check3DPhysicsVectorID(jointRotationVec3, "Add3DPhysicsRagDollTwistJoint: jointRotationVec3 ID not valid") ||
-      !Check3DPhysicsVectorID(limitsVec3, "Add3DPhysicsRagDollTwistJoint: limitsVec3 ID not valid"))
+      !Check3DPhysicsVectorID(limitsVec3, "Add3DPhysicsRagDollTwistJoint: limitsVec3 ID not valid") ||
+      !Check3DPhysicsVectorFinite(jointRotationVec3, kCommand) || !Check3DPhysicsVectorFinite(limitsVec3, kCommand))
     return;
   RagDoll* ragDoll = CurrentRagDoll("Can not call Add3DPhysicsRagDollTwistJoint before Create3DPhysicsRagDoll");
   if (!ragDoll) return;

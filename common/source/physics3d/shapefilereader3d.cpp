@@ -1,26 +1,35 @@
 // Reading a shape file. The file is outside input, so nothing in it is followed unchecked: the
-// chunks must lie within the bytes and the type description must be this Bullet build's own;
+// chunks must lie within the bytes, and each struct read must be laid out in the file's type
+// description as in this Bullet build's (the description as a whole differs between versions);
 // every pointer must name a chunk of the struct it points to, holding as many elements as the
 // counts say; values must be finite. The shape is then built here, as the engine builds its own
-// shapes (a mesh's tree and edge information are built anew rather than read).
+// shapes (a mesh's tree and edge information are built anew rather than read). The edge
+// information compares each triangle with those its bounds overlap, which takes time quadratic in
+// the triangles when they pile up: it is built only when that work stays in proportion to the
+// file's size.
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
-#include <BulletFileLoader/bDNA.h>
-
 #include <LinearMath/btHashMap.h>
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 #include "physics3d/shapefiles3d.h"
 #include "physics3d/shapes3d.h"
+#include "physics3d/typedescription3d.h"
 
 namespace zyr {
 namespace {
 
 constexpr size_t kHeaderBytes = 12;  // "BULLETf-v" (float, 8-byte pointers, little endian) and the version
 constexpr int kMaxCompoundDepth = 32;  // a compound naming itself as a child ends here
+// The steps building a mesh's edge information may take per byte of the file. Each triangle is
+// looked up in the mesh's tree; a step visits a node of it. In a mesh whose triangles meet only
+// their neighbours a lookup takes a few dozen steps, and each triangle takes at least 8 bytes of
+// the file (its indices; saved meshes also hold their tree and edges).
+constexpr int64_t kEdgeStepsPerByte = 16;
 
 // A chunk header as a 64-bit Bullet writes it.
 struct ChunkHeader {
@@ -38,13 +47,22 @@ struct Chunk {
   int32_t structIndex;
 };
 
-// The index of a struct in this Bullet build's type description, as chunks name it.
-int StructIndex(const char* name) {
-  struct ThisBulletDNA : bParse::bDNA {
-    ThisBulletDNA() { init(sBulletDNAstr64, sBulletDNAlen64); }
-  };
-  static ThisBulletDNA dna;
-  return dna.getReverseType(name);
+// The structs the reader reads.
+constexpr std::string_view kReadStructs[] = {
+    "btConvexInternalShapeData", "btCapsuleShapeData",         "btConeShapeData",
+    "btCylinderShapeData",       "btConvexHullShapeData",      "btCompoundShapeData",
+    "btCompoundShapeChildData",  "btTriangleMeshShapeData",    "btMeshPartData",
+    "btVector3FloatData",        "btVector3DoubleData",        "btIntIndexData",
+    "btShortIntIndexData",       "btShortIntIndexTripletData", "btCharIndexTripletData"};
+constexpr size_t kReadStructCount = std::size(kReadStructs);
+
+const TypeDescription3D& ThisBuildsTypes() {
+  static const TypeDescription3D types = [] {
+    TypeDescription3D parsed;
+    parsed.Parse(sBulletDNAstr64, size_t(sBulletDNAlen64));
+    return parsed;
+  }();
+  return types;
 }
 
 // A mesh part's indices: one per element, or three (a triangle's) per element; 16-bit ones
@@ -65,13 +83,38 @@ void PointFromData(btVector3& point, const btVector3FloatData& data) { point.deS
 void PointFromData(btVector3& point, const btVector3DoubleData& data) { point.deSerializeDouble(data); }
 bool IsScaling(const btVector3& s) { return IsFinite(s) && s.x() != 0 && s.y() != 0 && s.z() != 0; }
 
+// The nodes of the tree a lookup of the bounds visits, walking it as Bullet does, counted up to
+// past limit.
+int64_t LookupSteps(const QuantizedNodeArray& nodes, const unsigned short* low, const unsigned short* high,
+                    int64_t limit) {
+  int64_t steps = 0;
+  for (int i = 0; i < nodes.size() && steps <= limit; ++steps) {
+    const btQuantizedBvhNode& node = nodes[i];
+    const bool overlaps = testQuantizedAabbAgainstQuantizedAabb(low, high, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+    i += overlaps || node.isLeafNode() ? 1 : node.getEscapeIndex();
+  }
+  return steps;
+}
+
+// The steps building the mesh's edge information takes, counted up to past limit: it looks up
+// each triangle's bounds (a leaf's) to compare the triangle with those it overlaps.
+int64_t EdgeSteps(btBvhTriangleMeshShape& shape, int64_t limit) {
+  const QuantizedNodeArray& nodes = shape.getOptimizedBvh()->getQuantizedNodeArray();
+  int64_t steps = 0;
+  for (int i = 0; i < nodes.size() && steps <= limit; ++i)
+    if (nodes[i].isLeafNode())
+      steps += LookupSteps(nodes, nodes[i].m_quantizedAabbMin, nodes[i].m_quantizedAabbMax, limit - steps);
+  return steps;
+}
+
 class ShapeFileReader {
  public:
   // The budget bounds the work a file can ask for (points, triangles, children, shapes built)
   // by its size, however its chunks refer to each other.
-  explicit ShapeFileReader(size_t size) : budget(int64_t(size)) {}
+  ShapeFileReader(size_t size, ShapeFileReading3D& reading)
+      : budget(int64_t(size)), edgeSteps(int64_t(size) * kEdgeStepsPerByte), reading(reading) {}
 
-  // False when the bytes are not a Bullet file of this build.
+  // False when the bytes are not a Bullet file in single precision with 64-bit pointers.
   bool Parse(const char* bytes, size_t size);
   // The file's first shape chunk, or null.
   const Chunk* FirstShape() const { return firstShape < 0 ? nullptr : &chunks[firstShape]; }
@@ -79,6 +122,14 @@ class ShapeFileReader {
   btCollisionShape* Build(const Chunk& chunk, int depth);
 
  private:
+  // True when the chunk holds the struct of that name, laid out as in this build.
+  bool Holds(const Chunk& chunk, std::string_view structName) const {
+    for (size_t i = 0; i < kReadStructCount; ++i)
+      if (kReadStructs[i] == structName) return fileStruct[i] >= 0 && chunk.structIndex == fileStruct[i];
+    return false;
+  }
+  // Finds the file's index of each struct read.
+  bool MatchStructs(const char* description, size_t size);
   template <class T>
   bool Read(const Chunk& chunk, int64_t index, T& out) const {
     if (index < 0 || size_t(chunk.length) / sizeof(T) <= size_t(index)) return false;
@@ -91,7 +142,7 @@ class ShapeFileReader {
     const int* at = pointer && count >= 0 ? chunkAt.find(btHashPtr(pointer)) : nullptr;
     if (!at) return nullptr;
     const Chunk& chunk = chunks[*at];
-    if (chunk.structIndex != StructIndex(structName) || size_t(chunk.length) / sizeof(T) < size_t(count)) return nullptr;
+    if (!Holds(chunk, structName) || size_t(chunk.length) / sizeof(T) < size_t(count)) return nullptr;
     return &chunk;
   }
   bool Spend(int64_t work) {
@@ -114,7 +165,10 @@ class ShapeFileReader {
   btAlignedObjectArray<Chunk> chunks;
   btHashMap<btHashPtr, int> chunkAt;  // by the pointer the chunk had when it was written
   int firstShape = -1;
+  int fileStruct[kReadStructCount];  // set when the type description is read
   int64_t budget;
+  int64_t edgeSteps;  // for the edge information of all the file's meshes
+  ShapeFileReading3D& reading;
 };
 
 bool ShapeFileReader::Parse(const char* bytes, size_t size) {
@@ -125,8 +179,7 @@ bool ShapeFileReader::Parse(const char* bytes, size_t size) {
     std::memcpy(&header, bytes + at, sizeof header);
     at += sizeof header;
     if (header.length < 0 || size_t(header.length) > size - at) return false;
-    if (std::memcmp(&header.code, "DNA1", 4) == 0)
-      return header.length == sBulletDNAlen64 && std::memcmp(bytes + at, sBulletDNAstr64, size_t(header.length)) == 0;
+    if (std::memcmp(&header.code, "DNA1", 4) == 0) return MatchStructs(bytes + at, size_t(header.length));
     const void* pointer = reinterpret_cast<const void*>(uintptr_t(header.oldPointer));
     if (pointer && !chunkAt.find(btHashPtr(pointer))) chunkAt.insert(btHashPtr(pointer), chunks.size());
     if (header.code == BT_SHAPE_CODE && firstShape < 0) firstShape = chunks.size();
@@ -134,6 +187,17 @@ bool ShapeFileReader::Parse(const char* bytes, size_t size) {
     at += size_t(header.length);
   }
   return false;
+}
+
+bool ShapeFileReader::MatchStructs(const char* description, size_t size) {
+  TypeDescription3D types;
+  if (!types.Parse(description, size)) return false;
+  const TypeDescription3D& ours = ThisBuildsTypes();
+  for (size_t i = 0; i < kReadStructCount; ++i) {
+    const int index = types.FindStruct(kReadStructs[i]);
+    fileStruct[i] = index >= 0 && types.SameLayout(index, ours, ours.FindStruct(kReadStructs[i])) ? index : -1;
+  }
+  return true;
 }
 
 btCollisionShape* ShapeFileReader::Build(const Chunk& chunk, int depth) {
@@ -175,7 +239,7 @@ btCollisionShape* ShapeFileReader::BuildConvex(const Chunk& chunk, int shapeType
                            : shapeType == CYLINDER_SHAPE_PROXYTYPE ? "btCylinderShapeData"
                                                                     : "btConvexInternalShapeData";
   AxisShapeData data{};
-  if (chunk.structIndex != StructIndex(structName)) return nullptr;
+  if (!Holds(chunk, structName)) return nullptr;
   if (axial ? !Read(chunk, 0, data) : !Read(chunk, 0, data.convex)) return nullptr;
   btVector3 scaling, size;
   scaling.deSerializeFloat(data.convex.m_localScaling);
@@ -239,7 +303,7 @@ bool ShapeFileReader::ReadPointArray(const Chunk& chunk, btAlignedObjectArray<bt
 
 btCollisionShape* ShapeFileReader::BuildHull(const Chunk& chunk) {
   btConvexHullShapeData data;
-  if (chunk.structIndex != StructIndex("btConvexHullShapeData") || !Read(chunk, 0, data)) return nullptr;
+  if (!Holds(chunk, "btConvexHullShapeData") || !Read(chunk, 0, data)) return nullptr;
   const int count = data.m_numUnscaledPoints;
   btVector3 scaling;
   scaling.deSerializeFloat(data.m_convexInternalShapeData.m_localScaling);
@@ -256,7 +320,7 @@ btCollisionShape* ShapeFileReader::BuildHull(const Chunk& chunk) {
 
 btCollisionShape* ShapeFileReader::BuildCompound(const Chunk& chunk, int depth) {
   btCompoundShapeData data;
-  if (depth >= kMaxCompoundDepth || chunk.structIndex != StructIndex("btCompoundShapeData") || !Read(chunk, 0, data))
+  if (depth >= kMaxCompoundDepth || !Holds(chunk, "btCompoundShapeData") || !Read(chunk, 0, data))
     return nullptr;
   const int count = data.m_numChildShapes;
   const Chunk* children = Resolve<btCompoundShapeChildData>(data.m_childShapePtr, "btCompoundShapeChildData", count);
@@ -302,7 +366,7 @@ bool ShapeFileReader::AddTriangles(btTriangleMesh& mesh, const void* pointer, co
 
 btCollisionShape* ShapeFileReader::BuildMesh(const Chunk& chunk) {
   btTriangleMeshShapeData data;
-  if (chunk.structIndex != StructIndex("btTriangleMeshShapeData") || !Read(chunk, 0, data)) return nullptr;
+  if (!Holds(chunk, "btTriangleMeshShapeData") || !Read(chunk, 0, data)) return nullptr;
   const btStridingMeshInterfaceData& source = data.m_meshInterface;
   const int partCount = source.m_numMeshParts;
   const Chunk* parts = Resolve<btMeshPartData>(source.m_meshPartsPtr, "btMeshPartData", partCount);
@@ -340,19 +404,24 @@ btCollisionShape* ShapeFileReader::BuildMesh(const Chunk& chunk) {
   mesh->setScaling(scaling);
   auto* shape = new btBvhTriangleMeshShape(mesh, true, true);
   shape->setMargin(data.m_collisionMargin);
-  if (data.m_triangleInfoMap) btGenerateInternalEdgeInfo(shape, new btTriangleInfoMap);
+  if (!data.m_triangleInfoMap) return shape;
+  edgeSteps -= EdgeSteps(*shape, edgeSteps);
+  if (edgeSteps >= 0)
+    btGenerateInternalEdgeInfo(shape, new btTriangleInfoMap);
+  else
+    reading.edgesSkipped = true;
   return shape;
 }
 
 }  // namespace
 
-btCollisionShape* ReadShapeFile3D(const char* bytes, size_t size, bool& loadFailed) {
-  ShapeFileReader reader(size);
-  loadFailed = !reader.Parse(bytes, size);
-  const Chunk* first = loadFailed ? nullptr : reader.FirstShape();
+btCollisionShape* ReadShapeFile3D(const char* bytes, size_t size, ShapeFileReading3D& reading) {
+  ShapeFileReader reader(size, reading);
+  reading.failed = !reader.Parse(bytes, size);
+  const Chunk* first = reading.failed ? nullptr : reader.FirstShape();
   if (!first) return nullptr;
   btCollisionShape* shape = reader.Build(*first, 0);
-  loadFailed = !shape;
+  reading.failed = !shape;
   return shape;
 }
 

@@ -63,9 +63,11 @@ int LoadObjectShape(uint32_t objID, const char* fileName) {
     bytes.resize(file.GetSize());
     if (!bytes.empty() && file.ReadData(bytes.data(), uint32_t(bytes.size())) != int(bytes.size())) bytes.clear();
   }
-  bool loadFailed = false;
-  btCollisionShape* shape = ReadShapeFile3D(bytes.data(), bytes.size(), loadFailed);
-  if (loadFailed) Report3DPhysicsError(kCommand, "ERROR: Unable To Load File ");
+  ShapeFileReading3D reading;
+  btCollisionShape* shape = ReadShapeFile3D(bytes.data(), bytes.size(), reading);
+  if (reading.failed) Report3DPhysicsError(kCommand, "ERROR: Unable To Load File ");
+  if (reading.edgesSkipped)
+    Warning("LoadObjectShape: The mesh's triangles overlap too much to smooth the edges between them");
   // A file without a shape leaves the body as it is.
   if (!shape) return 0;
   ReplaceBodyShape3D(body, shape);

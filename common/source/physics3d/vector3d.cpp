@@ -4,6 +4,7 @@
 #include "core/degrees.h"
 #include "core/registries.h"
 #include "core/zyrvector.h"
+#include "physics3d/physicsworld3d.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -28,6 +29,11 @@ bool Check3DPhysicsVectorID(uint32_t vectorID, const char* message) {
   if (vector && vector->GetValue()) return true;
   Error(message);
   return false;
+}
+
+bool Check3DPhysicsVectorFinite(uint32_t vectorID, const char* command) {
+  const float* v = vectors3D.GetItem(vectorID)->GetValue();
+  return Check3DPhysicsFinite(command, {v[0], v[1], v[2]});
 }
 
 btVector3 ToBulletVector3(const float* value) { return btVector3(value[0], value[1], value[2]); }

@@ -23,6 +23,9 @@ class Vector : public BaseItem {
 
 // False, after the message, when vectors3D holds no vector with a value under the ID.
 bool Check3DPhysicsVectorID(uint32_t vectorID, const char* message);
+// False, after "<command>: The values must be finite numbers", when the vector (its ID checked
+// first) holds NaN or an infinity.
+bool Check3DPhysicsVectorFinite(uint32_t vectorID, const char* command);
 // Callers check the ID first.
 btVector3 GetVector3Value(uint32_t vectorID);
 // The value in degrees turned to radians.
