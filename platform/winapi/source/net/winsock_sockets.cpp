@@ -38,6 +38,12 @@ int Fail(int error) {
 
 int FailWithErrno() { return Fail(test::WinsockErrorForErrno(errno)); }
 
+// A blocking send or receive that ran out of its SO_SNDTIMEO or SO_RCVTIMEO fails as Winsock's
+// does, with WSAETIMEDOUT; one asked not to wait would block (WSAEWOULDBLOCK).
+int FailTransfer(int flags) {
+  return errno == EAGAIN && !(flags & MSG_DONTWAIT) ? Fail(WSAETIMEDOUT) : FailWithErrno();
+}
+
 SOCKET Register(int fd) {
   std::lock_guard<std::mutex> lock(tableLock);
   const SOCKET s = nextSocket++;
@@ -158,14 +164,14 @@ int send(SOCKET s, const char* buffer, int length, int flags) {
   SocketUse use(s);
   if (!use) return SOCKET_ERROR;
   const ssize_t sent = Retry([&] { return ::send(use.fd(), buffer, size_t(length), flags | MSG_NOSIGNAL); });
-  return sent < 0 ? FailWithErrno() : int(sent);
+  return sent < 0 ? FailTransfer(flags) : int(sent);
 }
 
 int recv(SOCKET s, char* buffer, int length, int flags) {
   SocketUse use(s);
   if (!use) return SOCKET_ERROR;
   const ssize_t received = Retry([&] { return ::recv(use.fd(), buffer, size_t(length), flags); });
-  return received < 0 ? FailWithErrno() : int(received);
+  return received < 0 ? FailTransfer(flags) : int(received);
 }
 
 int sendto(SOCKET s, const char* buffer, int length, int flags, const SOCKADDR* to, int toLength) {
