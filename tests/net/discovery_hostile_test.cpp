@@ -14,6 +14,7 @@
 
 #include "net_announcements.h"
 #include "net_reports.h"
+#include "net_waits.h"
 #include "support/net_namespace.h"
 #include "zyr.h"
 
@@ -24,12 +25,6 @@ using namespace std::chrono_literals;
 constexpr int kSearchGamePort = 47160;
 constexpr uint16_t kAnnouncementPort = 45631;
 
-bool SearchWait(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
-       std::this_thread::sleep_for(5ms))
-    if (done()) return true;
-  return done();
-}
 
 sockaddr_in LoopbackAt(uint16_t port) {
   sockaddr_in address{};
@@ -74,20 +69,20 @@ class DiscoveryHostileTest : public zyrtest::NetTest {
 
 TEST_F(DiscoveryHostileTest, StrayDatagramsDoNotEndAJoinByName) {
   client = zyr::JoinNetwork("game", "client");
-  ASSERT_TRUE(SearchWait(SomeoneListensForAnnouncements, 10s));
+  ASSERT_TRUE(zyrtest::WaitUntil(SomeoneListensForAnnouncements, 10s));
   SendDatagram("");                       // empty
   SendDatagram(std::string(2000, 'x'));   // larger than any packet
   SendDatagram(std::string("\x04\0\0\0gam", 7));  // a name cut short
   host = zyr::HostNetwork("game", "host", kSearchGamePort);
   ASSERT_NE(host, 0u);
-  EXPECT_TRUE(SearchWait([&] { return zyr::GetNetworkMyClientID(client) == 2; }, 15s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(client) == 2; }, 15s));
   EXPECT_EQ(zyr::IsNetworkActive(client), 1u);
 }
 
 TEST_F(DiscoveryHostileTest, ClosingASearchingClientIsRaceFree) {
   for (int round = 0; round < 5; ++round) {
     client = zyr::JoinNetwork("nobody", "client");
-    ASSERT_TRUE(SearchWait(SomeoneListensForAnnouncements, 10s));
+    ASSERT_TRUE(zyrtest::WaitUntil(SomeoneListensForAnnouncements, 10s));
     zyr::CloseNetwork(client);
     client = 0;
   }

@@ -16,6 +16,7 @@
 
 #include "network/cfilebroadcaster.h"
 #include "net_reports.h"
+#include "net_waits.h"
 #include "support/net_namespace.h"
 #include "zyr.h"
 
@@ -25,12 +26,6 @@ using namespace std::chrono_literals;
 
 constexpr int kBroadcasterPort = 47210;
 
-bool WaitUntilTrue(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;
-       std::this_thread::sleep_for(20ms))
-    if (done()) return true;
-  return done();
-}
 
 // Whether the broadcaster has closed the connection: what it sent is read and dropped.
 bool ClosedByPeer(int s) {
@@ -53,7 +48,7 @@ TEST_F(FileBroadcasterLimitsTest, SilentReceiversAreCappedAndLetGo) {
   ASSERT_TRUE(broadcaster.AddFile("offered.txt"));
   broadcaster.Start();
   ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kBroadcasterPort));
-  ASSERT_TRUE(WaitUntilTrue([&] { return broadcaster.GetNumSenders() == 0; }, 10s));  // the probe's
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return broadcaster.GetNumSenders() == 0; }, 10s));  // the probe's
 
   constexpr int kSilent = zyr::cFileBroadcaster::kMaxSenders + 8;
   std::vector<int> silent;
@@ -70,11 +65,11 @@ TEST_F(FileBroadcasterLimitsTest, SilentReceiversAreCappedAndLetGo) {
     for (int s : silent) count += ClosedByPeer(s);
     return count;
   };
-  EXPECT_TRUE(WaitUntilTrue([&] { return closed() == 8; }, 10s)) << closed();
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return closed() == 8; }, 10s)) << closed();
   EXPECT_EQ(broadcaster.GetNumSenders(), zyr::cFileBroadcaster::kMaxSenders);
   EXPECT_EQ(log.Count("File broadcaster is serving its limit of 32 receivers, closed the connection from 127.0.0.1"), 8);
   // Each sender waits for its receiver's answer at most its receive time-out.
-  EXPECT_TRUE(WaitUntilTrue([&] { return broadcaster.GetNumSenders() == 0; }, 30s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return broadcaster.GetNumSenders() == 0; }, 30s));
   EXPECT_EQ(closed(), kSilent);
   for (int s : silent) close(s);
 }

@@ -5,12 +5,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "net_reports.h"
+#include "net_waits.h"
 #include "support/net_namespace.h"
 #include "support/temp_folder.h"
 #include "zyr.h"
@@ -42,10 +41,8 @@ TEST_F(HttpStallTest, SlowARequestToAServerThatStopsSendingFails) {
   ASSERT_EQ(zyr::SetHTTPHost(stalled.id, "127.0.0.6", 0), 1);
   ASSERT_EQ(zyr::SendHTTPRequestASync(silent.id, "/never"), 1);
   ASSERT_EQ(zyr::SendHTTPRequestASync(stalled.id, "/half"), 1);
-  const auto end = std::chrono::steady_clock::now() + 60s;
-  while (std::chrono::steady_clock::now() < end &&
-         (zyr::GetHTTPResponseReady(silent.id) == 0 || zyr::GetHTTPResponseReady(stalled.id) == 0))
-    std::this_thread::sleep_for(50ms);
+  zyrtest::WaitUntil(
+      [&] { return zyr::GetHTTPResponseReady(silent.id) != 0 && zyr::GetHTTPResponseReady(stalled.id) != 0; }, 60s);
   EXPECT_EQ(zyr::GetHTTPResponseReady(silent.id), -1);
   EXPECT_EQ(zyr::GetHTTPResponseReady(stalled.id), -1);
   bool sendFailed = false;
