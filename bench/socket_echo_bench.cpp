@@ -107,9 +107,10 @@ void BM_EngineEcho(benchmark::State& state) {
     // A frame loop's read: each value as soon as it is there (0 while it is not), giving up the
     // processor between polls as a frame loop does between frames.
     for (int i = 1; i <= values; ++i)
-      while (zyr::GetSocketInteger(id) != i)
+      while (zyr::GetSocketInteger(id) != i) {
         if (zyr::GetSocketConnected(id) != 1) return state.SkipWithError("the echo connection ended");
-        else std::this_thread::yield();
+        std::this_thread::yield();
+      }
   }
   zyr::DeleteSocket(id);
   Finish(state);
