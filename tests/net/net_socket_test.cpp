@@ -159,14 +159,13 @@ TEST_F(NetSocketTest, AStringSplitInsideACharacterArrivesWhole) {
   const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46005, 3000);
   ASSERT_TRUE(peer.Accept());
   ASSERT_EQ(WaitConnected(id), 1);
-  std::thread sender([&] {
-    peer.Send(std::string("\x03\x00\x00\x00" "a\xC3", 6));
-    std::this_thread::sleep_for(200ms);
-    peer.Send("\xA9");
-  });
+  peer.Send(std::string("\x03\x00\x00\x00" "a\xC3", 6));
   ASSERT_EQ(WaitAvailable(id, 6), 6u);
+  EXPECT_EQ(Take(zyr::GetSocketString(id)), "");  // read only once all of it is there
+  EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 6u);
+  peer.Send("\xA9");
+  ASSERT_EQ(WaitAvailable(id, 7), 7u);
   EXPECT_EQ(Take(zyr::GetSocketString(id)), "a\xC3\xA9");
-  sender.join();
   zyr::DeleteSocket(id);
 }
 

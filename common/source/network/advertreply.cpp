@@ -78,7 +78,10 @@ const char* ParseAdvertReply(const char* text, AdvertReply& reply) {
     case Found::kFound: break;
   }
 
-  reply.clientID.SetStrN(client + 1, uint32_t(clientEnd - client - 1));
+  // An ID too long for a request's URL is dropped: later requests go without one.
+  const size_t clientBytes = size_t(clientEnd - client - 1);
+  if (clientBytes <= kMaxAdvertClientIDBytes) reply.clientID.SetStrN(client + 1, uint32_t(clientBytes));
+  else reply.clientID.SetStr("");
   SetUnescaped(reply.clickURL, Trim(link));
   if (!IsWebLink(reply.clickURL)) reply.clickURL.SetStr("");
   // The scheme prefix ("http://") goes: the image is fetched over plain HTTP from its host.

@@ -2,12 +2,17 @@
 // the reply text in a fixed order.
 #pragma once
 
+#include <cstddef>
+
 #include "core/zyrstring.h"
 
 namespace zyr {
 
+// The longest client ID kept from a reply; it goes back in every later request's URL.
+inline constexpr size_t kMaxAdvertClientIDBytes = 256;
+
 struct AdvertReply {
-  ZYRString clientID;
+  ZYRString clientID;  // empty when the reply's was longer than kMaxAdvertClientIDBytes
   ZYRString clickURL;  // empty unless the reply's link is an http or https address
   ZYRString imageURL;  // the image's address without its scheme prefix: host, then path
 };

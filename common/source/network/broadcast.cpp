@@ -81,24 +81,24 @@ bool BroadcastListener::SetListenPort(const char* address, uint32_t port) {
   } else {
     local = IPv4Address(std::strcmp(address, "anyip4") == 0 ? INADDR_ANY : winapi::inet_addr(address), port);
   }
-  m_socket = winapi::socket(local.family, SOCK_DGRAM, IPPROTO_UDP);
-  if (m_socket == winapi::INVALID_SOCKET) {
+  const winapi::SOCKET s = winapi::socket(local.family, SOCK_DGRAM, IPPROTO_UDP);
+  if (s == winapi::INVALID_SOCKET) {
     Warning("Failed to create listening broadcast socket");
     return false;
   }
+  m_socket = s;
   const int on = 1;
-  winapi::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
+  winapi::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
   if (ipv6) {
-    winapi::setsockopt(m_socket, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char*>(&on), sizeof on);
+    winapi::setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char*>(&on), sizeof on);
     if (group) {
       winapi::IPV6_MREQ request{};
       IPv6TextToAddress(address, request.ipv6mr_multiaddr.s6_addr);
       request.ipv6mr_interface = 0;
-      winapi::setsockopt(m_socket, IPPROTO_IPV6, IPV6_JOIN_GROUP, reinterpret_cast<const char*>(&request),
-                         sizeof request);
+      winapi::setsockopt(s, IPPROTO_IPV6, IPV6_JOIN_GROUP, reinterpret_cast<const char*>(&request), sizeof request);
     }
   }
-  if (winapi::bind(m_socket, local.Get(), local.length) != 0) {
+  if (winapi::bind(s, local.Get(), local.length) != 0) {
     ReportMessage("W", __FILE__, __LINE__, "Failed to bind listening socket: %d", winapi::WSAGetLastError());
     return false;
   }
@@ -106,15 +106,17 @@ bool BroadcastListener::SetListenPort(const char* address, uint32_t port) {
 }
 
 bool BroadcastListener::GetPacketWaiting() {
-  if (m_socket == winapi::INVALID_SOCKET) return false;
+  const winapi::SOCKET s = m_socket;
+  if (s == winapi::INVALID_SOCKET) return false;
   winapi::u_long waiting = 0;
-  return winapi::ioctlsocket(m_socket, FIONREAD, &waiting) == 0 && waiting > 0;
+  return winapi::ioctlsocket(s, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 bool BroadcastListener::GetPacket(cNetworkPacket& packet, uint32_t& port, char* ip) {
-  if (m_socket == winapi::INVALID_SOCKET) return false;
+  const winapi::SOCKET s = m_socket;
+  if (s == winapi::INVALID_SOCKET) return false;
   int length = sizeof m_from;
-  const int received = winapi::recvfrom(m_socket, reinterpret_cast<char*>(packet.GetRaw()), cNetworkPacket::kCapacity, 0,
+  const int received = winapi::recvfrom(s, reinterpret_cast<char*>(packet.GetRaw()), cNetworkPacket::kCapacity, 0,
                                         reinterpret_cast<winapi::SOCKADDR*>(&m_from), &length);
   if (received == winapi::SOCKET_ERROR) {
     Warning("Failed to receive broadcast");
@@ -127,10 +129,10 @@ bool BroadcastListener::GetPacket(cNetworkPacket& packet, uint32_t& port, char* 
 }
 
 void BroadcastListener::Close() {
-  if (m_socket == winapi::INVALID_SOCKET) return;
-  winapi::shutdown(m_socket, winapi::SD_BOTH);
-  winapi::closesocket(m_socket);
-  m_socket = winapi::INVALID_SOCKET;
+  const winapi::SOCKET s = m_socket.exchange(winapi::INVALID_SOCKET);
+  if (s == winapi::INVALID_SOCKET) return;
+  winapi::shutdown(s, winapi::SD_BOTH);
+  winapi::closesocket(s);
 }
 
 }  // namespace zyr

@@ -3,6 +3,7 @@
 // UDP socket, joined to that group for IPv6, that announcements are taken from.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "core/zyrthread.h"
@@ -49,7 +50,8 @@ class BroadcastListener {
   void Close();
 
  private:
-  winapi::SOCKET m_socket = winapi::INVALID_SOCKET;
+  // Closed from another thread while a network's thread searches with it.
+  std::atomic<winapi::SOCKET> m_socket{winapi::INVALID_SOCKET};
   winapi::SOCKADDR_STORAGE m_from{};
 };
 

@@ -121,6 +121,14 @@ void cFileBroadcaster::RemoveFinished() {
 uint32_t cFileBroadcaster::Run() {
   while (!IsStopRequested()) {
     while (ZYRSocket* connection = m_listener.GetNewConnection()) {
+      if (GetNumSenders() >= kMaxSenders) {
+        ZYRString message;
+        message.Format("File broadcaster is serving its limit of %u receivers, closed the connection from %s",
+                       kMaxSenders, connection->GetRemoteIP());
+        Warning(message.GetStr());
+        delete connection;
+        continue;
+      }
       auto* sender = new cFileSender(m_iCount);
       sender->SetReceiver(connection, true);
       for (uint32_t i = 0; i < m_iCount; ++i) sender->AddFile(m_pNames[i].GetStr());

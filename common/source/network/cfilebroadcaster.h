@@ -18,6 +18,9 @@ class cFileSender;
 
 class cFileBroadcaster : public ZYRThread {
  public:
+  // Receivers served at once; a connection beyond them is closed with a report.
+  static constexpr uint32_t kMaxSenders = 32;
+
   cFileBroadcaster(uint32_t capacity, const char* name, int32_t listenPort, int32_t broadcastPort);
   ~cFileBroadcaster() override;
 

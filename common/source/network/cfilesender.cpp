@@ -79,6 +79,7 @@ uint32_t cFileSender::Run() {
   m_iSent = 0;
   m_iCurrent = 0;
   if (!EnsureConnected("Failed to connect file sender") || IsStopRequested()) return 0;
+  m_pConnection->SetReceiveTimeout(kReceiveTimeout);
   Serve(m_pConnection);
   m_iCurrentSize = 0;
   if (!m_pConnection->HasEnded()) m_pConnection->Flush();

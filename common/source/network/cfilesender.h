@@ -11,6 +11,9 @@ namespace zyr {
 
 class cFileSender : public cFileTransfer {
  public:
+  // The longest the sender waits for a receiver's answer; a silent receiver ends the transfer.
+  static constexpr uint32_t kReceiveTimeout = 10000;
+
   explicit cFileSender(uint32_t capacity);
   ~cFileSender() override;
 

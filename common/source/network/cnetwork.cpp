@@ -18,6 +18,7 @@ namespace {
 // send and recv calls.
 void PrepareConnection(ZYRSocket* connection) {
   connection->SetReceiveTimeout(cNetwork::kReadTimeout);
+  connection->SetSendTimeout(cNetwork::kSendTimeout);
   connection->SetBufferSize(cNetwork::kConnectionBuffer);
 }
 
@@ -287,8 +288,9 @@ bool cNetwork::Discover(uint32_t& port, char* ip) {
       SleepSafe(50);
       continue;
     }
+    // A datagram that cannot be read, or names another network, is passed over.
     uint32_t fromPort = 0;
-    if (!from->GetPacket(packet, fromPort, ip)) return false;
+    if (!from->GetPacket(packet, fromPort, ip)) continue;
     packet.GetString(name);
     if (name.GetNumBytes() != m_sNetworkName.GetNumBytes() ||
         std::memcmp(name.GetStr(), m_sNetworkName.GetStr(), name.GetNumBytes()) != 0)
@@ -357,7 +359,7 @@ void cNetwork::HandshakeClient() {
 
   const uint32_t count = server->RecvUInt();
   if (count > kMaxClientsListed) {
-    server->ForceClose();
+    DropOverLimits(server);
     return;
   }
   ZYRString name;
@@ -416,7 +418,6 @@ void cNetwork::TakeNewConnections(cNetworkListener* listener) {
 void cNetwork::NewClient(ZYRSocket* connection) {
   ZYRString name;
   connection->RecvString(name);
-  if (name.GetNumBytes() > kMaxNameBytes) connection->ForceClose();
   AdoptClientConnection(connection, name.GetStr());
 }
 
@@ -446,6 +447,13 @@ void cNetwork::AdoptClientConnection(ZYRSocket* connection, const char* name) {
     delete record;
     delete connection;
     return;
+  }
+  // The list carries no disconnected flag: the records listed that have left follow as
+  // client-left codes.
+  for (uint32_t i = 1; i < m_iNumClients; ++i) {
+    if (!m_pClients[i]->m_bDisconnected) continue;
+    connection->SendUInt(4);
+    connection->SendUInt(m_pClients[i]->m_iClientID);
   }
   AppendRecord(record, connection);
   for (uint32_t i = 1; i + 1 < m_iNumClients; ++i) {

@@ -33,10 +33,14 @@ class cNetwork : public ZYRThread {
   static constexpr uint32_t kMaxVariables = 1024;
   static constexpr uint32_t kMaxNameBytes = 1024;
   static constexpr uint32_t kMaxClientsListed = 4096;
-  // A new connection must send its name within this time; each read of a value that has begun
-  // to arrive waits at most kReadTimeout ms. Either way the connection is dropped.
+  // A new connection must send its name within kNameWait seconds, and a message that has begun
+  // to arrive must be whole within kMessageWait: the ticks read only whole messages, so a slow
+  // peer never holds them. The handshake a client reads waits at most kReadTimeout ms per read.
+  // A peer that takes no bytes for kSendTimeout ms cannot keep up. Each way it is dropped.
   static constexpr float kNameWait = 5.0f;
+  static constexpr float kMessageWait = 2.0f;
   static constexpr uint32_t kReadTimeout = 2000;
+  static constexpr uint32_t kSendTimeout = 250;
   // The send and receive buffers of every connection: up to this much of a tick's traffic goes
   // out in one send call.
   static constexpr uint32_t kConnectionBuffer = 1u << 16;
@@ -111,11 +115,20 @@ class cNetwork : public ZYRThread {
   void DeleteObjects();
   void FreeQueues();
   void CloseIteration(const char* warning);
+  // Whether the own record can take the variable within the caps every peer holds it to; an
+  // error when not. Under the client-list lock.
+  bool LocalVariableFits(const char* name);
 
   // Joining and the handshake.
   void ConnectClient();
   bool Discover(uint32_t& port, char* ip);
   void NewClient(ZYRSocket* connection);
+  // Whether a whole message (by frame, a function of cnetworkframing.h) is at the front of the
+  // connection's received bytes. A message over a cap, or one that does not arrive whole within
+  // limit seconds, ends the connection with a report.
+  bool WholeMessage(ZYRSocket* from, int64_t (*frame)(const char*, uint32_t), float limit);
+  // Ends a connection whose peer went over a cap, with the report.
+  void DropOverLimits(ZYRSocket* from);
   void TakeNewConnections(cNetworkListener* listener);
   void AppendRecord(cNetworkClient* record, ZYRSocket* connection);
   bool ReadVariableList(ZYRSocket* from, cNetworkClient* into, bool typeFirst);

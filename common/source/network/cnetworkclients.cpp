@@ -1,5 +1,7 @@
 // cNetwork's client records as the program sees them: the client iteration, queries, user
 // values, shared variables, kicking and deleting.
+#include <cstring>
+
 #include "network/cnetwork.h"
 #include "network/cnetworkclient.h"
 #include "network/zyrsocket.h"
@@ -127,15 +129,28 @@ int32_t cNetwork::GetClientInt(uint32_t client, const char* name) {
 }
 
 // The lock keeps record 0 in place while the network thread may grow the array.
+bool cNetwork::LocalVariableFits(const char* name) {
+  if (name && std::strlen(name) > kMaxNameBytes) {
+    Error("Failed to set network variable, its name must be at most 1024 bytes");
+    return false;
+  }
+  cNetworkClient* own = m_pClients[0];
+  if (own->GetVariableCount() >= kMaxVariables && !own->VariableExists(name)) {
+    Error("Failed to set network variable, a client can share at most 1024 variables");
+    return false;
+  }
+  return true;
+}
+
 void cNetwork::SetLocalFloat(const char* name, float value, int32_t mode) {
   LockClients();
-  if (m_pClients) m_pClients[0]->SetFloat(name, value, mode);
+  if (m_pClients && LocalVariableFits(name)) m_pClients[0]->SetFloat(name, value, mode);
   UnlockClients();
 }
 
 void cNetwork::SetLocalInt(const char* name, int32_t value, int32_t mode) {
   LockClients();
-  if (m_pClients) m_pClients[0]->SetInt(name, value, mode);
+  if (m_pClients && LocalVariableFits(name)) m_pClients[0]->SetInt(name, value, mode);
   UnlockClients();
 }
 

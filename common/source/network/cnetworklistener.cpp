@@ -1,5 +1,6 @@
 #include "network/cnetworklistener.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/apperrors.h"
@@ -9,6 +10,8 @@
 
 namespace zyr {
 namespace {
+
+constexpr uint32_t kMaxBackOff = 1000;
 
 SocketAddress ListenAddress(const char* text, uint32_t port) {
   if (!text || !*text || std::strcmp(text, "anyip4") == 0) return IPv4Address(INADDR_ANY, port);
@@ -77,6 +80,10 @@ int cNetworkListener::AcceptConnections(const char* address, uint32_t port) {
 }
 
 uint32_t cNetworkListener::Run() {
+  // After a failed accept (descriptors exhausted, say) the pending connection stays queued and
+  // the next accept fails at once: the thread waits, longer each time up to a second, and
+  // reports once until an accept succeeds again.
+  uint32_t backOff = 0;
   while (!IsStopRequested()) {
     const winapi::SOCKET listening = m_socket;
     if (listening == winapi::INVALID_SOCKET) {
@@ -89,9 +96,12 @@ uint32_t cNetworkListener::Run() {
       break;
     }
     if (accepted == winapi::INVALID_SOCKET) {
-      Warning("Failed to accept connection");
+      if (backOff == 0) Warning("Failed to accept connection");
+      backOff = std::min(backOff * 2 + 10, kMaxBackOff);
+      SleepSafe(backOff);
       continue;
     }
+    backOff = 0;
     const int on = 1;
     winapi::setsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
     auto* socket = new ZYRSocket(accepted);

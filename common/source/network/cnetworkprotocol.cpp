@@ -4,6 +4,7 @@
 
 #include "network/cnetwork.h"
 #include "network/cnetworkclient.h"
+#include "network/cnetworkframing.h"
 #include "network/cnetworklistener.h"
 #include "network/cnetworkmessage.h"
 #include "network/netclock.h"
@@ -93,7 +94,7 @@ int32_t cNetwork::IndexOf(uint32_t client) const {
 
 bool cNetwork::ReadVariableList(ZYRSocket* from, cNetworkClient* into, bool typeFirst) {
   const uint32_t count = from->RecvUInt();
-  if (count > kMaxVariables) from->ForceClose();
+  if (count > kMaxVariables) DropOverLimits(from);
   ZYRString name;
   for (uint32_t i = 0; i < count && !from->HasEnded(); ++i) {
     from->RecvString(name);
@@ -103,7 +104,7 @@ bool cNetwork::ReadVariableList(ZYRSocket* from, cNetworkClient* into, bool type
     if (from->HasEnded()) break;
     if (name.GetNumBytes() > kMaxNameBytes ||
         (into->GetVariableCount() >= kMaxVariables && !into->VariableExists(name.GetStr()))) {
-      from->ForceClose();
+      DropOverLimits(from);
       break;
     }
     const uint32_t type = typeFirst ? first : second;
@@ -116,7 +117,7 @@ bool cNetwork::ReadVariableList(ZYRSocket* from, cNetworkClient* into, bool type
 
 bool cNetwork::ReadChanges(ZYRSocket* from, cNetworkClient* into) {
   const uint32_t count = from->RecvUInt();
-  if (count > kMaxVariables) from->ForceClose();
+  if (count > kMaxVariables) DropOverLimits(from);
   for (uint32_t i = 0; i < count && !from->HasEnded(); ++i) {
     const uint32_t index = from->RecvUInt();
     const int32_t value = from->RecvInt();
@@ -134,7 +135,7 @@ void cNetwork::ReadUserMessage(ZYRSocket* from, uint32_t fromClient, uint32_t to
   const uint32_t size = from->RecvUInt();
   if (from->HasEnded() || size == 0) return;
   if (size > cNetworkPacket::kCapacity) {
-    from->ForceClose();
+    DropOverLimits(from);
     return;
   }
   auto* message = new cNetworkMessage();
@@ -165,6 +166,41 @@ void cNetwork::ReadUserMessage(ZYRSocket* from, uint32_t fromClient, uint32_t to
   }
 }
 
+bool cNetwork::WholeMessage(ZYRSocket* from, int64_t (*frame)(const char*, uint32_t), float limit) {
+  int64_t length = kFrameIncomplete;
+  for (uint32_t wanted = 4; length == kFrameIncomplete && from->HasBytes(wanted);
+       wanted = from->GetBufferedCount() + 1)
+    length = frame(from->GetBuffered(), from->GetBufferedCount());
+  if (length > 0 && from->HasBytes(uint32_t(length))) {
+    from->m_fPartSince = -1;
+    return true;
+  }
+  if (length == kFrameBroken) {
+    DropOverLimits(from);
+  } else if (!from->HasEnded() && from->GetBufferedCount() > 0) {
+    const float now = NetworkSeconds();
+    if (from->m_fPartSince < 0) {
+      from->m_fPartSince = now;
+    } else if (now - from->m_fPartSince > limit) {
+      ZYRString message;
+      message.Format("Closed the network connection to %s, the rest of its message did not arrive in time",
+                     from->GetRemoteIP());
+      Warning(message.GetStr());
+      from->ForceClose();
+    }
+  }
+  return false;
+}
+
+void cNetwork::DropOverLimits(ZYRSocket* from) {
+  ZYRString message;
+  message.Format("Closed the network connection to %s, it went over the limits of %u variables a client, %u-byte "
+                 "names, %u clients and %u-byte messages",
+                 from->GetRemoteIP(), kMaxVariables, kMaxNameBytes, kMaxClientsListed, cNetworkPacket::kCapacity);
+  Warning(message.GetStr());
+  from->ForceClose();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Host
 
@@ -180,10 +216,15 @@ void cNetwork::UpdateServer() {
   const float now = NetworkSeconds();
   for (size_t i = 0; i < m_pending.size();) {
     ZYRSocket* connection = m_pending[i].connection;
-    const bool named = !connection->HasEnded() && connection->GetBytesAvailable() >= 4;
-    if (!named && !connection->HasEnded() && now - m_pending[i].since <= kNameWait) {
-      ++i;
-      continue;
+    const bool named = WholeMessage(connection, FrameClientName, kNameWait);
+    if (!named && !connection->HasEnded()) {
+      if (now - m_pending[i].since <= kNameWait) {
+        ++i;
+        continue;
+      }
+      ZYRString message;
+      message.Format("Closed the network connection to %s, it did not send its name in time", connection->GetRemoteIP());
+      Warning(message.GetStr());
     }
     winapi::EnterCriticalSection(&m_socketLock);
     m_pending.erase(m_pending.begin() + ptrdiff_t(i));
@@ -208,8 +249,7 @@ void cNetwork::CheckMessagesServer() {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
     ZYRSocket* from = m_pConnections[i];
     cNetworkClient* sender = m_pClients[i];
-    if (from && from->GetBytesAvailable() == 0) from->CheckClosed();
-    while (from && !IsStopRequested() && from->HasBytes(4)) {
+    while (from && !IsStopRequested() && WholeMessage(from, FrameToHost, kMessageWait)) {
       const uint32_t code = from->RecvUInt();
       if (from->HasEnded()) break;
       if (code == 0) {
@@ -348,8 +388,7 @@ bool cNetwork::UpdateClient() {
 void cNetwork::CheckMessagesClient() {
   ZYRSocket* server = m_pServer;
   ZYRString name;
-  if (server->GetBytesAvailable() == 0) server->CheckClosed();
-  while (!IsStopRequested() && server->HasBytes(4)) {
+  while (!IsStopRequested() && WholeMessage(server, FrameToClient, kMessageWait)) {
     const uint32_t code = server->RecvUInt();
     if (server->HasEnded()) {
       Warning("Server disconnected whilst trying to check shared variables");
@@ -367,8 +406,8 @@ void cNetwork::CheckMessagesClient() {
       const uint32_t id = server->RecvUInt();
       server->RecvString(name);
       if (server->HasEnded()) break;
-      if (name.GetNumBytes() > kMaxNameBytes || m_iNumClients >= kMaxClientsListed) {
-        server->ForceClose();
+      if (m_iNumClients >= kMaxClientsListed) {
+        DropOverLimits(server);
         break;
       }
       if (id != 0 && !Find(id)) AppendRecord(new cNetworkClient(id, name.GetStr()), nullptr);

@@ -32,6 +32,13 @@ uint32_t RegisterNetwork(cNetwork* network) {
 
 bool ValidPort(int port) { return port >= 1025 && port <= 65535; }
 
+// Every peer refuses a longer client name, so a join with it could never complete.
+bool NameFits(const char* clientName, const char* refusal) {
+  if (std::strlen(clientName) <= cNetwork::kMaxNameBytes) return true;
+  Error(refusal);
+  return false;
+}
+
 }  // namespace
 
 uint32_t HostNetwork(const char* networkName, const char* clientName, int port, int portv6) {
@@ -40,6 +47,7 @@ uint32_t HostNetwork(const char* networkName, const char* clientName, int port, 
     Error("Failed to host network, client name must be non-zero");
     return 0;
   }
+  if (!NameFits(clientName, "Failed to host network, client name must be at most 1024 bytes")) return 0;
   if (port > 0 && !ValidPort(port)) {
     Error("Failed to host network, port must be between 1025 and 65535");
     return 0;
@@ -73,6 +81,7 @@ uint32_t JoinNetwork(const char* networkName, const char* clientName) {
     Error("Failed to join network, client name must be non-zero");
     return 0;
   }
+  if (!NameFits(clientName, "Failed to join network, client name must be at most 1024 bytes")) return 0;
   auto* network = new cNetwork();
   const uint32_t id = RegisterNetwork(network);
   if (id) network->JoinNetwork(networkName, clientName);
@@ -85,6 +94,7 @@ uint32_t JoinNetwork(const char* serverIP, uint32_t port, const char* clientName
     Error("Failed to join network, client name must be non-zero");
     return 0;
   }
+  if (!NameFits(clientName, "Failed to join network, client name must be at most 1024 bytes")) return 0;
   if (port < 1 || port > 65535) {
     Error("Failed to join network, port must be between 1 and 65535");
     return 0;

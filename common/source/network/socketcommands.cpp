@@ -7,6 +7,7 @@
 #include "core/registries.h"
 #include "core/zyrstring.h"
 #include "network/cnetworklistener.h"
+#include "network/netaddress.h"
 #include "network/zyrsocket.h"
 #include "zyr.h"
 
@@ -74,7 +75,7 @@ int FlushSocket(uint32_t id) {
 
 int GetSocketByte(uint32_t id) {
   ZYRSocket* socket = FindSocket(id, "Failed to get socket byte, socket ID %d does not exist");
-  if (!socket || socket->GetBytesAvailable() == 0) return 0;
+  if (!socket || !socket->HasBytes(1)) return 0;
   return int(int8_t(socket->RecvChar()));
 }
 
@@ -94,13 +95,13 @@ int GetSocketExists(uint32_t id) { return socketRegistry.GetItem(id) ? 1 : 0; }
 
 float GetSocketFloat(uint32_t id) {
   ZYRSocket* socket = FindSocket(id, "Failed to get socket float, socket ID %d does not exist");
-  if (!socket || socket->GetBytesAvailable() < 4) return 0;
+  if (!socket || !socket->HasBytes(4)) return 0;
   return socket->RecvFloat();
 }
 
 int GetSocketInteger(uint32_t id) {
   ZYRSocket* socket = FindSocket(id, "Failed to get socket integer, socket ID %d does not exist");
-  if (!socket || socket->GetBytesAvailable() < 4) return 0;
+  if (!socket || !socket->HasBytes(4)) return 0;
   return socket->RecvInt();
 }
 
@@ -111,7 +112,13 @@ char* GetSocketRemoteIP(uint32_t id) {
 
 char* GetSocketString(uint32_t id) {
   ZYRSocket* socket = FindSocket(id, "Failed to get socket string, socket ID %d does not exist");
-  if (!socket || socket->GetBytesAvailable() < 4) return NewString("");
+  if (!socket || !socket->HasBytes(4)) return NewString("");
+  // The frame loop never waits on the peer: a string is read once all of it has arrived. A
+  // length over the limit is left to RecvString, which refuses it.
+  uint32_t length;
+  std::memcpy(&length, socket->GetBuffered(), 4);
+  length = PlatformNetworkToLocalUInt(length);
+  if (length <= ZYRSocket::kMaxStringBytes && !socket->HasBytes(4 + length)) return NewString("");
   ZYRString text;
   socket->RecvString(text);
   return NewString(text.GetStr());

@@ -33,6 +33,7 @@ uint32_t ZYRSocketTimeout::Run() {
 ZYRSocket::ZYRSocket(winapi::SOCKET accepted) {
   m_socket = accepted;
   m_bConnected = true;
+  SetSendTimeout(kSendTimeout);
   winapi::SOCKADDR_STORAGE peer{};
   int length = sizeof peer;
   if (winapi::getpeername(accepted, reinterpret_cast<winapi::SOCKADDR*>(&peer), &length) == 0)
@@ -106,6 +107,7 @@ void ZYRSocket::DropSocket() {
 void ZYRSocket::Connected() {
   const int on = 1;
   winapi::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+  SetSendTimeout(kSendTimeout);
   m_bEnded = false;
   m_bConnected = true;
 }
@@ -194,17 +196,34 @@ void ZYRSocket::SetReceiveTimeout(uint32_t milliseconds) {
   winapi::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+void ZYRSocket::SetSendTimeout(uint32_t milliseconds) {
+  const winapi::DWORD value = milliseconds;
+  winapi::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 void ZYRSocket::SetBufferSize(uint32_t bytes) {
   if (bytes <= m_iBufferSize) return;
   std::unique_ptr<char[]> send(new char[bytes]);
-  std::unique_ptr<char[]> receive(new char[bytes]);
   std::memcpy(send.get(), m_sendBuffer.get(), m_iSendCount);
-  std::memcpy(receive.get(), m_recvBuffer.get() + m_iRecvPos, m_iRecvCount - m_iRecvPos);
-  m_iRecvCount -= m_iRecvPos;
-  m_iRecvPos = 0;
   m_sendBuffer = std::move(send);
-  m_recvBuffer = std::move(receive);
   m_iBufferSize = bytes;
+  MakeRoom(bytes);
+}
+
+void ZYRSocket::MakeRoom(uint32_t count) {
+  const uint32_t unread = m_iRecvCount - m_iRecvPos;
+  if (m_iRecvPos + count <= m_iRecvCapacity) return;
+  if (count <= m_iRecvCapacity) {
+    std::memmove(m_recvBuffer.get(), m_recvBuffer.get() + m_iRecvPos, unread);
+  } else {
+    const uint32_t capacity = std::max(count, 2 * m_iRecvCapacity);
+    std::unique_ptr<char[]> receive(new char[capacity]);
+    std::memcpy(receive.get(), m_recvBuffer.get() + m_iRecvPos, unread);
+    m_recvBuffer = std::move(receive);
+    m_iRecvCapacity = capacity;
+  }
+  m_iRecvPos = 0;
+  m_iRecvCount = unread;
 }
 
 bool ZYRSocket::Usable(const char* unconnected) const {
@@ -220,6 +239,11 @@ bool ZYRSocket::SendAll(const char* bytes, uint32_t count) {
   for (uint32_t sent = 0; sent < count;) {
     const int result = winapi::send(m_socket, bytes + sent, int(count - sent), 0);
     if (result <= 0) {
+      if (result < 0 && winapi::WSAGetLastError() == winapi::WSAETIMEDOUT) {
+        ZYRString message;
+        message.Format("Failed to send socket data, %s stopped receiving", m_szIP);
+        Warning(message.GetStr());
+      }
       End();
       return false;
     }
@@ -249,16 +273,19 @@ uint32_t ZYRSocket::GetBytesAvailable() {
 
 bool ZYRSocket::HasBytes(uint32_t count) {
   if (!m_bEnded && m_iRecvCount - m_iRecvPos >= count) return true;
-  return GetBytesAvailable() >= count;
-}
-
-bool ZYRSocket::CheckClosed() {
-  if (m_bEnded) return true;
-  if (!m_bConnected || m_iRecvPos < m_iRecvCount) return false;
-  char probe;
-  const int result = winapi::recv(m_socket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
-  if (result == 0 || (result < 0 && winapi::WSAGetLastError() != winapi::WSAEWOULDBLOCK)) End();
-  return m_bEnded;
+  if (!Usable("Tried to get available bytes on an unconnected socket")) return false;
+  MakeRoom(count);
+  while (m_iRecvCount - m_iRecvPos < count) {
+    const int result =
+        winapi::recv(m_socket, m_recvBuffer.get() + m_iRecvCount, int(m_iRecvCapacity - m_iRecvCount), MSG_DONTWAIT);
+    if (result > 0) {
+      m_iRecvCount += uint32_t(result);
+      continue;
+    }
+    if (result == 0 || winapi::WSAGetLastError() != winapi::WSAEWOULDBLOCK) End();
+    return false;
+  }
+  return true;
 }
 
 bool ZYRSocket::SendValue(const void* bytes, uint32_t count, const char* unconnected) {
@@ -356,8 +383,8 @@ uint8_t ZYRSocket::RecvChar() {
 
 int ZYRSocket::Receive(char* out, int count) {
   if (m_iRecvPos == m_iRecvCount) {
-    if (count >= int(m_iBufferSize)) return winapi::recv(m_socket, out, count, 0);
-    const int result = winapi::recv(m_socket, m_recvBuffer.get(), int(m_iBufferSize), 0);
+    if (count >= int(m_iRecvCapacity)) return winapi::recv(m_socket, out, count, 0);
+    const int result = winapi::recv(m_socket, m_recvBuffer.get(), int(m_iRecvCapacity), 0);
     if (result <= 0) return result;
     m_iRecvPos = 0;
     m_iRecvCount = uint32_t(result);

@@ -38,6 +38,9 @@ class ZYRSocket : public ZYRThread {
   static constexpr uint32_t kPiecesPerSend = 64;
   // The longest string a receive accepts; a longer length ends the connection.
   static constexpr uint32_t kMaxStringBytes = 1u << 20;
+  // The longest a send call waits for the peer to take bytes; one that runs out ends the
+  // connection with a report.
+  static constexpr uint32_t kSendTimeout = 2000;
 
   ZYRSocket() = default;
   // A connected socket made from an accepted one.
@@ -50,18 +53,21 @@ class ZYRSocket : public ZYRThread {
   void ForceClose();
   // Each receive call waits at most this long; one that runs out ends the connection.
   void SetReceiveTimeout(uint32_t milliseconds);
+  // Each send call waits at most this long for the peer (kSendTimeout from the connect).
+  void SetSendTimeout(uint32_t milliseconds);
   // Grows the send and receive buffers to this many bytes, keeping what they hold: fewer, larger
   // send and recv calls carry the same stream.
   void SetBufferSize(uint32_t bytes);
 
   bool Flush();
   uint32_t GetBytesAvailable();
-  // Whether count bytes can be read without waiting; asks the system only when the receive
-  // buffer holds fewer.
+  // Whether count bytes can be read without waiting. Only when the receive buffer holds fewer
+  // does it take in, without waiting, what the system holds; a peer that has closed its side
+  // then ends the connection.
   bool HasBytes(uint32_t count);
-  // With nothing waiting: ends the connection when the peer has closed its side; returns whether
-  // it has ended. Never blocks.
-  bool CheckClosed();
+  // The received bytes not yet read, for a reader that checks a whole value is there.
+  const char* GetBuffered() const { return m_recvBuffer.get() + m_iRecvPos; }
+  uint32_t GetBufferedCount() const { return m_iRecvCount - m_iRecvPos; }
 
   bool SendChar(uint8_t value);
   bool SendInt(int32_t value);
@@ -87,6 +93,9 @@ class ZYRSocket : public ZYRThread {
   uint32_t GetSendCount() const { return m_iSendCount; }
 
   ZYRSocket* m_pNext = nullptr;  // a listener's list of accepted sockets
+  // When the unread bytes of a message that has not yet arrived whole began to wait; negative
+  // when none waits. Kept by the multiplayer network, which reads only whole messages.
+  float m_fPartSince = -1;
 
  protected:
   uint32_t Run() override;
@@ -110,6 +119,8 @@ class ZYRSocket : public ZYRThread {
   // request: small values cost no call of their own.
   int Receive(char* out, int count);
   void End() { m_bEnded = true; }
+  // Room in the receive buffer for count unread bytes, moving or growing it.
+  void MakeRoom(uint32_t count);
 
   std::atomic<winapi::SOCKET> m_socket{winapi::INVALID_SOCKET};
   char m_szIP[65] = {};
@@ -124,6 +135,7 @@ class ZYRSocket : public ZYRThread {
   std::unique_ptr<char[]> m_sendBuffer{new char[kBufferSize]};
   uint32_t m_iSendCount = 0;
   std::unique_ptr<char[]> m_recvBuffer{new char[kBufferSize]};
+  uint32_t m_iRecvCapacity = kBufferSize;
   uint32_t m_iRecvPos = 0;
   uint32_t m_iRecvCount = 0;
   ZYRSocketTimeout m_watcher;

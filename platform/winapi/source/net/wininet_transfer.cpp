@@ -17,6 +17,9 @@ namespace {
 
 constexpr size_t kBodyBufferBytes = 64 * 1024;
 constexpr long kMaxRedirects = 10;
+// WinInet's default receive time-out: a server that sends nothing for this long, before its
+// answer or within the body, fails the request with ERROR_INTERNET_TIMEOUT.
+constexpr long kReceiveTimeoutSeconds = 30;
 // How long one turn waits for the sockets: the bound on noticing a closed parent handle.
 constexpr int kPollMilliseconds = 50;
 
@@ -155,6 +158,8 @@ bool StartTransfer(InternetRequest& request, const void* body, size_t bodyLength
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(connection.connectTimeout.load()));
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kReceiveTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

@@ -23,6 +23,7 @@ namespace {
 
 struct SocketRecord {
   int fd;
+  bool datagram;
   int uses = 0;
   bool closed = false;
 };
@@ -38,10 +39,16 @@ int Fail(int error) {
 
 int FailWithErrno() { return Fail(test::WinsockErrorForErrno(errno)); }
 
-SOCKET Register(int fd) {
+// A blocking send or receive that ran out of its SO_SNDTIMEO or SO_RCVTIMEO fails as Winsock's
+// does, with WSAETIMEDOUT; one asked not to wait would block (WSAEWOULDBLOCK).
+int FailTransfer(int flags) {
+  return errno == EAGAIN && !(flags & MSG_DONTWAIT) ? Fail(WSAETIMEDOUT) : FailWithErrno();
+}
+
+SOCKET Register(int fd, bool datagram) {
   std::lock_guard<std::mutex> lock(tableLock);
   const SOCKET s = nextSocket++;
-  table.emplace(s, new SocketRecord{fd});
+  table.emplace(s, new SocketRecord{fd, datagram});
   return s;
 }
 
@@ -72,6 +79,7 @@ class SocketUse {
 
   explicit operator bool() const { return record_ != nullptr; }
   int fd() const { return record_->fd; }
+  bool datagram() const { return record_->datagram; }
 
  private:
   SocketRecord* record_ = nullptr;
@@ -103,12 +111,6 @@ const SOCKADDR* Zoned(const SOCKADDR* address, int length, SOCKADDR_IN6& zone) {
   return reinterpret_cast<const SOCKADDR*>(&zone);
 }
 
-bool IsDatagram(int fd) {
-  int type = 0;
-  socklen_t length = sizeof type;
-  return ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_DGRAM;
-}
-
 // Runs a blocking call again when a signal interrupted it, as Winsock calls never see signals.
 template <class Call>
 auto Retry(Call call) {
@@ -122,7 +124,7 @@ auto Retry(Call call) {
 SOCKET socket(int family, int type, int protocol) {
   const int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
   if (fd < 0) return FailWithErrno();
-  return Register(fd);
+  return Register(fd, (type & ~(SOCK_NONBLOCK | SOCK_CLOEXEC)) == SOCK_DGRAM);
 }
 
 int connect(SOCKET s, const SOCKADDR* address, int length) {
@@ -151,21 +153,21 @@ SOCKET accept(SOCKET s, SOCKADDR* address, int* length) {
   const int fd = Retry([&] { return ::accept4(use.fd(), address, length ? &size : nullptr, SOCK_CLOEXEC); });
   if (fd < 0) return FailWithErrno();
   if (length) *length = int(size);
-  return Register(fd);
+  return Register(fd, false);
 }
 
 int send(SOCKET s, const char* buffer, int length, int flags) {
   SocketUse use(s);
   if (!use) return SOCKET_ERROR;
   const ssize_t sent = Retry([&] { return ::send(use.fd(), buffer, size_t(length), flags | MSG_NOSIGNAL); });
-  return sent < 0 ? FailWithErrno() : int(sent);
+  return sent < 0 ? FailTransfer(flags) : int(sent);
 }
 
 int recv(SOCKET s, char* buffer, int length, int flags) {
   SocketUse use(s);
   if (!use) return SOCKET_ERROR;
   const ssize_t received = Retry([&] { return ::recv(use.fd(), buffer, size_t(length), flags); });
-  return received < 0 ? FailWithErrno() : int(received);
+  return received < 0 ? FailTransfer(flags) : int(received);
 }
 
 int sendto(SOCKET s, const char* buffer, int length, int flags, const SOCKADDR* to, int toLength) {
@@ -245,9 +247,9 @@ int ioctlsocket(SOCKET s, LONG command, u_long* argument) {
   int waiting = 0;
   if (::ioctl(use.fd(), FIONREAD, &waiting) != 0) return FailWithErrno();
   // A datagram socket reports the size of the next datagram: an empty one would read as nothing
-  // waiting and hide every datagram behind it, so it counts as 1.
+  // waiting and hide every datagram behind it, so it counts as 1. A stream socket needs no probe.
   char probe;
-  if (waiting == 0 && ::recv(use.fd(), &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0 && IsDatagram(use.fd())) waiting = 1;
+  if (waiting == 0 && use.datagram() && ::recv(use.fd(), &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0) waiting = 1;
   *argument = u_long(waiting);
   return 0;
 }

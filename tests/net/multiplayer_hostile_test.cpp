@@ -1,0 +1,188 @@
+// Multiplayer networks against slow and hostile peers (hostile_peer.py) in the test network:
+// no peer holds the host's thread, a client's close, or the joins of others; caps are refused
+// where the program passes them; a late joiner learns who has left.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "net_reports.h"
+#include "net_waits.h"
+#include "support/net_namespace.h"
+#include "support/temp_folder.h"
+#include "zyr.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kHostilePort = 47150;
+
+
+// Every waiting message's text.
+std::vector<std::string> Texts(uint32_t network) {
+  std::vector<std::string> texts;
+  while (const uint32_t message = zyr::GetNetworkMessage(network)) {
+    char* text = zyr::GetNetworkMessageString(message);
+    texts.emplace_back(text);
+    zyr::DeleteString(text);
+    zyr::DeleteNetworkMessage(message);
+  }
+  return texts;
+}
+
+void SendText(uint32_t network, uint32_t to, const std::string& text) {
+  const uint32_t message = zyr::CreateNetworkMessage();
+  zyr::AddNetworkMessageString(message, text.c_str());
+  zyr::SendNetworkMessage(network, to, message);
+}
+
+class MultiplayerHostileTest : public zyrtest::NetTest {
+ protected:
+  void SetUp() override {
+    zyrtest::NetTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(zyrtest::InTestNetwork());
+  }
+  void TearDown() override {
+    for (uint32_t network : {host, first, second})
+      if (network && zyr::GetNetworkExists(network)) zyr::CloseNetwork(network);
+  }
+  void Host() {
+    host = zyr::HostNetwork("game", "host", kHostilePort);
+    ASSERT_NE(host, 0u);
+    zyr::SetNetworkLatency(host, 1);
+    ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kHostilePort));
+  }
+  uint32_t Join(const char* name) {
+    const uint32_t network = zyr::JoinNetwork("127.0.0.1", kHostilePort, name);
+    zyr::SetNetworkLatency(network, 1);
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(network) != 0; }, 10s));
+    return network;
+  }
+  // A hostile peer whose bad behaviour has begun.
+  std::unique_ptr<zyrtest::ChildProcess> Peer(const char* mode, const std::string& where = std::to_string(kHostilePort)) {
+    const std::filesystem::path ready = folder.Path() / mode;
+    auto peer = std::make_unique<zyrtest::ChildProcess>(
+        std::vector<std::string>{"python3", ZYR_NET_TEST_FOLDER "/hostile_peer.py", mode, where, ready.string()});
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return std::filesystem::exists(ready); }, 20s)) << mode;
+    return peer;
+  }
+  // The honest clients still pass a message each way, well before a keep-alive would time out.
+  void HonestClientsStillTalk(const std::string& text) {
+    SendText(first, zyr::GetNetworkMyClientID(second), text);
+    SendText(second, zyr::GetNetworkMyClientID(first), text);
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Texts(second) == std::vector<std::string>{text}; }, 10s)) << text;
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Texts(first) == std::vector<std::string>{text}; }, 10s)) << text;
+  }
+
+  // Whether the host reported closing the peer's connection.
+  bool Closed() const {
+    for (const std::string& report : log.All())
+      if (report.starts_with("Closed the network connection to 127.0.0.1")) return true;
+    return false;
+  }
+
+  uint32_t host = 0, first = 0, second = 0;
+  zyrtest::TempFolder folder;
+  zyrtest::ReportLog log;
+};
+
+TEST_F(MultiplayerHostileTest, APeerDrippingItsNameOrAMessageHoldsNoOneAndIsDropped) {
+  Host();
+  first = Join("first");
+  second = Join("second");
+  {
+    const auto peer = Peer("drip-name");
+    HonestClientsStillTalk("past the name");
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Closed(); }, 20s));
+  }
+  log.Clear();
+  const auto peer = Peer("drip-body");
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 4; }, 10s));
+  HonestClientsStillTalk("past the body");
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }, 20s));
+  EXPECT_TRUE(log.Has("Closed the network connection to 127.0.0.1, the rest of its message did not arrive in time"));
+  EXPECT_EQ(zyr::GetNetworkClientDisconnected(host, zyr::GetNetworkMyClientID(first)), 0u);
+}
+
+TEST_F(MultiplayerHostileTest, APeerThatNeverReadsIsDroppedWhileTheOthersGetEveryMessage) {
+  Host();
+  first = Join("first");
+  second = Join("second");
+  const auto peer = Peer("no-read");
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 4; }, 10s));
+  // Far more than the deaf peer's buffers hold, sent to everyone through the host.
+  const std::string body(1300, 'm');
+  constexpr int kMessages = 10000;
+  for (int i = 0; i < kMessages; ++i) SendText(first, 0, body);
+  int received = 0;
+  EXPECT_TRUE(zyrtest::WaitUntil(
+      [&] {
+        received += int(Texts(second).size());
+        return received == kMessages;
+      },
+      60s))
+      << received;
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }, 10s));
+  EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
+  HonestClientsStillTalk("after the flood");
+}
+
+TEST_F(MultiplayerHostileTest, ClosingAClientReturnsWhileItsHostDripsData) {
+  const auto hostPeer = std::make_unique<zyrtest::ChildProcess>(std::vector<std::string>{
+      "python3", ZYR_NET_TEST_FOLDER "/hostile_peer.py", "drip-host", std::to_string(kHostilePort),
+      (folder.Path() / "drip-host").string()});
+  ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kHostilePort));
+  first = Join("first");
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return std::filesystem::exists(folder.Path() / "drip-host"); }, 20s));
+  std::atomic<bool> closed{false};
+  const uint32_t network = first;
+  std::thread closer([&] {
+    zyr::CloseNetwork(network);
+    closed = true;
+  });
+  const bool returned = zyrtest::WaitUntil([&] { return closed.load(); }, 10s);
+  closer.join();  // the peer gives up within 40 s
+  first = 0;
+  EXPECT_TRUE(returned);
+}
+
+TEST_F(MultiplayerHostileTest, CapsAreRefusedWhereTheProgramPassesThem) {
+  const std::string longName(1025, 'n');
+  EXPECT_EQ(zyr::HostNetwork("game", longName.c_str(), kHostilePort), 0u);
+  EXPECT_EQ(zyr::JoinNetwork("game", longName.c_str()), 0u);
+  EXPECT_EQ(zyr::JoinNetwork("127.0.0.1", kHostilePort, longName.c_str()), 0u);
+  EXPECT_EQ(log.Count("Failed to host network, client name must be at most 1024 bytes"), 1);
+  EXPECT_EQ(log.Count("Failed to join network, client name must be at most 1024 bytes"), 2);
+
+  Host();
+  for (int i = 0; i < 1024; ++i) zyr::SetNetworkLocalInteger(host, ("v" + std::to_string(i)).c_str(), i);
+  log.Clear();
+  zyr::SetNetworkLocalInteger(host, "v1024", 1);
+  zyr::SetNetworkLocalFloat(host, longName.c_str(), 1.0f);
+  zyr::SetNetworkLocalInteger(host, "v1023", 7);  // an existing variable still changes
+  EXPECT_EQ(log.All(), (std::vector<std::string>{"Failed to set network variable, a client can share at most 1024 variables",
+                                                 "Failed to set network variable, its name must be at most 1024 bytes"}));
+  first = Join("first");
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientInteger(first, 1, "v1023") == 7; }, 10s));
+  EXPECT_EQ(zyr::GetNetworkClientInteger(first, 1, "v1024"), 0);
+}
+
+TEST_F(MultiplayerHostileTest, ALateJoinerLearnsWhichListedClientsHaveLeft) {
+  Host();
+  first = Join("first");
+  const uint32_t gone = zyr::GetNetworkMyClientID(first);
+  zyr::CloseNetwork(first);
+  first = 0;
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, gone) == 1; }, 10s));
+  second = Join("second");
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(second, gone) == 1; }, 10s));
+  EXPECT_EQ(zyr::GetNetworkClientDisconnected(second, 1), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Socket commands and listeners against slow and hostile peers: the frame loop never waits on a
+// peer that sends part of a string or stops reading, and a listener that cannot accept backs off.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "network/cnetworklistener.h"
+#include "network/zyrsocket.h"
+#include "net_reports.h"
+#include "net_waits.h"
+#include "support/net_namespace.h"
+#include "support/take_text.h"
+#include "tcp_peer.h"
+#include "zyr.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using zyrtest::TcpPeer;
+
+
+// Closes the peer's connection if the test has not finished within 20 s, so that a command
+// stuck on the peer returns; fired() tells whether it had to.
+class Watchdog {
+ public:
+  explicit Watchdog(TcpPeer& peer)
+      : m_thread([this, &peer] {
+          std::unique_lock lock(m_mutex);
+          if (!m_done.wait_for(lock, 20s, [this] { return m_finished; })) {
+            m_fired = true;
+            peer.Close();
+          }
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_finished = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+  }
+  bool fired() const { return m_fired; }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  bool m_finished = false;
+  std::atomic<bool> m_fired{false};
+  std::thread m_thread;
+};
+
+class SocketHostileTest : public zyrtest::NetTest {
+ protected:
+  uint32_t Connect(TcpPeer& peer, int port) {
+    const uint32_t id = zyr::ConnectSocket("127.0.0.1", port, 3000);
+    EXPECT_TRUE(peer.Accept());
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketConnected(id) != 0; }, 10s));
+    return id;
+  }
+  zyrtest::ReportLog log;
+};
+
+TEST_F(SocketHostileTest, PartOfAStringIsLeftUntilAllOfItHasArrived) {
+  TcpPeer peer(46101);
+  const uint32_t id = Connect(peer, 46101);
+  Watchdog watchdog(peer);
+  peer.Send(std::string("\x64\0\0\0abc", 7));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) == 7; }, 10s));
+  EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(id)), "");
+  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 7u);
+  EXPECT_EQ(zyr::GetSocketConnected(id), 1);
+  peer.Send(std::string(97, 'd'));
+  std::string text;
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return !(text = zyrtest::Take(zyr::GetSocketString(id))).empty(); }, 10s));
+  EXPECT_EQ(text, "abc" + std::string(97, 'd'));
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(SocketHostileTest, SendingToAPeerThatNeverReadsEndsTheSocketWithAReport) {
+  TcpPeer peer(46102);
+  const uint32_t id = Connect(peer, 46102);
+  Watchdog watchdog(peer);
+  const std::string text(1396, 's');
+  int sent = 0;
+  while (sent < 100000 && zyr::SendSocketString(id, text.c_str()) == 1) ++sent;
+  EXPECT_FALSE(watchdog.fired());
+  EXPECT_LT(sent, 100000);
+  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
+  EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(SocketHostileTest, AListenerThatCannotAcceptBacksOffAndReportsOnce) {
+  zyr::cNetworkListener listener;
+  ASSERT_EQ(listener.AcceptConnections("127.0.0.1", 46103), 1);
+  const int client = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(client, 0);
+  // Every descriptor below a lowered limit in use: the connection waits in the backlog and
+  // each accept fails.
+  rlimit original{};
+  getrlimit(RLIMIT_NOFILE, &original);
+  rlimit lowered = original;
+  lowered.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+  std::vector<int> filler;
+  for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) filler.push_back(fd);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(46103);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return log.Has("Failed to accept connection"); }, 10s));
+  // A listener that spins reports again at once; one that backs off stays at one report.
+  EXPECT_FALSE(zyrtest::WaitUntil([&] { return log.Count("Failed to accept connection") > 2; }, 2s));
+  for (int fd : filler) close(fd);
+  setrlimit(RLIMIT_NOFILE, &original);
+  zyr::ZYRSocket* accepted = nullptr;
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return (accepted = listener.GetNewConnection()) != nullptr; }, 10s));
+  delete accepted;
+  close(client);
+  EXPECT_LE(log.Count("Failed to accept connection"), 2);
+}
+
+}  // namespace
