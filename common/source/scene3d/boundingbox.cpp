@@ -94,9 +94,9 @@ bool BoundingBox::SweptSphereIntersect(const ZYRVector& start, const ZYRVector& 
   BoundingBox box = *this;
   if (scale) {
     // A mirrored (negative) scale swaps an axis's ends.
-    const auto [x0, x1] = std::minmax(minX * scale->x, maxX * scale->x);
-    const auto [y0, y1] = std::minmax(minY * scale->y, maxY * scale->y);
-    const auto [z0, z1] = std::minmax(minZ * scale->z, maxZ * scale->z);
+    const auto [x0, x1] = std::minmax({minX * scale->x, maxX * scale->x});
+    const auto [y0, y1] = std::minmax({minY * scale->y, maxY * scale->y});
+    const auto [z0, z1] = std::minmax({minZ * scale->z, maxZ * scale->z});
     box.Set(x0, y0, z0, x1, y1, z1);
   }
   const Slab x = SlabOf(box.minX - radius, box.maxX + radius, start.x, inverseRay.x);

@@ -59,7 +59,17 @@ void cObject3D::CreateFromHeightMap(const char* imageFile, float width, float he
   // The image loader stands its built-in picture in for a missing file; such a file gives flat
   // terrain instead.
   cImage image;
-  if (!GetFileExists(imageFile) || !image.Load(imageFile, false)) {
+  const bool exists = GetFileExists(imageFile);
+  if (!exists) ReportMessage("Error", __FILE__, __LINE__, "Could not find image: %s", imageFile ? imageFile : "");
+  if (!exists || !image.Load(imageFile, false)) {
+    // The flat grid takes its counts from the sizes, which must then be whole numbers an int holds.
+    constexpr float kLargestCount = 2147483520.0f;  // the largest float below 2^31
+    if (!(std::fabs(width) <= kLargestCount && std::fabs(height) <= kLargestCount)) {
+      ReportMessage("Error", __FILE__, __LINE__,
+                    "Failed to create flat height map, its width %f and height %f must be finite numbers", width,
+                    height);
+      return;
+    }
     BuildHeightMap(nullptr, 0, 0, width, height, length, smoothing, split);
     return;
   }

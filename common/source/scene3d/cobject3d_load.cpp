@@ -1,6 +1,7 @@
 // Loading a model file into an object: the choice of reader by extension, the OBJ and ".zyo"
 // readers' share, and the save command's reports.
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,7 +28,15 @@ std::string LowerExtension(const char* fileName) {
 }  // namespace
 
 void cObject3D::LoadObject(const char* fileName, int withChildren, float height) {
-  if (!fileName) return;
+  if (!fileName) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to load object, no file name given");
+    return;
+  }
+  if (!std::isfinite(height)) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to load object \"%s\" - the height must be a finite number",
+                  fileName);
+    return;
+  }
   textureCount = 0;
   const std::string extension = LowerExtension(fileName);
   if (extension == ".obj")
