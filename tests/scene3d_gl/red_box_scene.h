@@ -82,35 +82,45 @@ inline int Covered(const std::vector<uint8_t>& screen) {
   return covered;
 }
 
-// The skinned model, unlit and white, framed by camera 1: loaded flat (one object with every
-// mesh, no skeleton), or with its children (skinned meshes on a skeleton), then with animation
-// (when not empty) played for step seconds.
+// Pixels whose coverage differs between two screens of the same size.
+inline int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  int differing = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); i += 4)
+    differing += ((a[i] | a[i + 1] | a[i + 2]) != 0) != ((b[i] | b[i + 1] | b[i + 2]) != 0);
+  return differing;
+}
+
+// The skinned model as a game loads it (with its children: skinned meshes on a skeleton), unlit
+// and white, framed by camera 1 and, with an animation, played for step seconds; the frame's
+// update then runs, as before every frame. Without bones: its meshes as plain objects, which in
+// the bind pose the skinned model must cover alike.
 struct SkinnedModelView {
-  bool withChildren = false;
+  bool bones = true;
   const char* animation = "";
   float step = 0;
 };
 
 inline void AddSkinnedModel(const SkinnedModelView& view) {
-  const std::string file = "raw:" + kSkinnedModel;
-  const uint32_t id = view.withChildren ? zyr::LoadObjectWithChildren(file.c_str()) : zyr::LoadObject(file.c_str());
-  // The flat load's bounds frame the model the same way in every view.
-  const uint32_t flat = zyr::LoadObject(file.c_str());
-  const zyr::cObject3D& bounds = *zyr::GetObjectPtr(flat);
+  const uint32_t id = zyr::LoadObjectWithChildren(("raw:" + kSkinnedModel).c_str());
+  std::vector<uint32_t> plain;
+  for (uint32_t mesh = 1; mesh <= zyr::GetObjectNumMeshes(id); ++mesh)
+    plain.push_back(zyr::CreateObjectFromObjectMesh(id, mesh));
+  const zyr::cObject3D& bounds = *zyr::GetObjectPtr(plain.at(0));
   const float x = (bounds.GetSizeMinX() + bounds.GetSizeMaxX()) / 2, y = (bounds.GetSizeMinY() + bounds.GetSizeMaxY()) / 2,
               z = (bounds.GetSizeMinZ() + bounds.GetSizeMaxZ()) / 2;
   const float extent = std::max({bounds.GetSizeMaxX() - bounds.GetSizeMinX(), bounds.GetSizeMaxY() - bounds.GetSizeMinY(),
                                  bounds.GetSizeMaxZ() - bounds.GetSizeMinZ()});
-  zyr::DeleteObject(flat);
-  zyr::SetCameraPosition(1, x, y, z - 2 * extent);
+  zyr::SetCameraPosition(1, x + 1.2f * extent, y, z);  // from the side
   zyr::SetCameraLookAt(1, x, y, z, 0);
-  zyr::SetObjectLightMode(id, 0);
-  for (uint32_t child = 1; child <= zyr::GetObjectNumChildren(id); ++child)
-    zyr::SetObjectLightMode(zyr::GetObjectChildID(id, int(child)), 0);
-  if (*view.animation) {
-    zyr::PlayObjectAnimation(id, view.animation, 0, -1, 1, 0);
-    zyr::Update3D(view.step);
+  if (view.bones) {
+    for (uint32_t object : plain) zyr::DeleteObject(object);
+    plain = {id};
+  } else {
+    zyr::DeleteObjectWithChildren(id);
   }
+  for (uint32_t object : plain) zyr::SetObjectLightMode(object, 0);
+  if (*view.animation) zyr::PlayObjectAnimation(id, view.animation, 0, -1, 1, 0);
+  zyr::Update3D(view.step);
 }
 
 }  // namespace scene3dtest
