@@ -3,8 +3,12 @@
 // asked for, and a parent chain deeper than the stack.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <cmath>
 #include <vector>
 
+#include "core/registries.h"
 #include "object_fixture.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cnode.h"
@@ -69,6 +73,27 @@ TEST_F(Objects, ARawHeightMapIsReadOnlyFromTheSamplesItsFileHolds) {
   EXPECT_NE(TakeMessages(), "");
 }
 
+// The node's world y, read on a thread whose 256 KB stack is far smaller than a call a node of
+// a deep chain would need; NaN when the thread cannot start.
+float WorldYOnASmallStack(zyr::cNode& node) {
+  struct Read {
+    zyr::cNode* node;
+    float y;
+  } read{&node, std::nanf("")};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  const auto run = [](void* r) -> void* {
+    auto* read = static_cast<Read*>(r);
+    read->y = read->node->GetWorldPosition().y;
+    return nullptr;
+  };
+  if (pthread_create(&thread, &attributes, run, &read) == 0) pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  return read.y;
+}
+
 TEST(SceneNodes, AParentChainDeeperThanTheStackRefreshes) {
   constexpr uint32_t kDepth = 200000;
   std::vector<zyr::cNode> chain(kDepth);
@@ -77,9 +102,9 @@ TEST(SceneNodes, AParentChainDeeperThanTheStackRefreshes) {
     chain[i + 1].SetNodePosition(0, 1, 0);
     chain[i].AddChild(&chain[i + 1]);
   }
-  EXPECT_EQ(chain.back().GetWorldPosition().y, float(kDepth - 1));
+  EXPECT_EQ(WorldYOnASmallStack(chain.back()), float(kDepth - 1));
   chain.front().SetNodePosition(0, 1, 0);
-  EXPECT_EQ(chain.back().GetWorldPosition().y, float(kDepth));
+  EXPECT_EQ(WorldYOnASmallStack(chain.back()), float(kDepth));
 }
 
 }  // namespace
