@@ -17,11 +17,12 @@ using scene3dtest::kModels;
 using scene3dtest::Objects;
 
 TEST_F(Objects, FormatsTheEngineDoesNotReadAreRefusedWithTheLoadsReport) {
-  if (!std::filesystem::exists(kModels + "MD5/SimpleCube.md5mesh")) GTEST_SKIP() << "assimp-testmodels is not installed";
+  const std::string md5 = kModels + "MD5/SimpleCube.md5mesh";
+  if (!std::filesystem::exists(md5)) GTEST_SKIP() << "assimp-testmodels is not installed";
   // Half a mesh file crashes the library; an OFF file's vertex count exhausts its memory.
   std::string cube(2151, '\0');
   {
-    std::FILE* f = std::fopen((kModels + "MD5/SimpleCube.md5mesh").c_str(), "rb");
+    std::FILE* f = std::fopen(md5.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     cube.resize(std::fread(cube.data(), 1, cube.size(), f));
     std::fclose(f);

@@ -105,11 +105,11 @@ inline void AddSkinnedModel(const SkinnedModelView& view) {
   std::vector<uint32_t> plain;
   for (uint32_t mesh = 1; mesh <= zyr::GetObjectNumMeshes(id); ++mesh)
     plain.push_back(zyr::CreateObjectFromObjectMesh(id, mesh));
-  const zyr::cObject3D& bounds = *zyr::GetObjectPtr(plain.at(0));
-  const float x = (bounds.GetSizeMinX() + bounds.GetSizeMaxX()) / 2, y = (bounds.GetSizeMinY() + bounds.GetSizeMaxY()) / 2,
-              z = (bounds.GetSizeMinZ() + bounds.GetSizeMaxZ()) / 2;
-  const float extent = std::max({bounds.GetSizeMaxX() - bounds.GetSizeMinX(), bounds.GetSizeMaxY() - bounds.GetSizeMinY(),
-                                 bounds.GetSizeMaxZ() - bounds.GetSizeMinZ()});
+  const zyr::cObject3D& b = *zyr::GetObjectPtr(plain.at(0));
+  const float x = (b.GetSizeMinX() + b.GetSizeMaxX()) / 2, y = (b.GetSizeMinY() + b.GetSizeMaxY()) / 2,
+              z = (b.GetSizeMinZ() + b.GetSizeMaxZ()) / 2;
+  const float extent = std::max({b.GetSizeMaxX() - b.GetSizeMinX(), b.GetSizeMaxY() - b.GetSizeMinY(),
+                                 b.GetSizeMaxZ() - b.GetSizeMinZ()});
   zyr::SetCameraPosition(1, x + 1.2f * extent, y, z);  // from the side
   zyr::SetCameraLookAt(1, x, y, z, 0);
   if (view.bones) {

@@ -2,8 +2,8 @@
 // take over and the destructor releases.
 #include <cstring>
 
-#include "renderer.h"
 #include "images/cimage.h"
+#include "renderer.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cobject3d.h"
 #include "shaderconstants.h"

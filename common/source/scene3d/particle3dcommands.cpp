@@ -116,17 +116,18 @@ void Set3DParticlesSize(uint32_t id, float size) {
 }
 
 void Set3DParticlesLife(uint32_t id, float seconds) {
+  constexpr const char* kNotANumber = "Failed to set 3D particle emitter %d life, the value is not a number";
   ChangeEmitter(id, "Failed to set 3D particle emitter %d life, emitter does not exist", [&](c3DParticleEmitter& e) {
-    if (IsNumber(seconds, "Failed to set 3D particle emitter %d life, the value is not a number", id))
-      e.SetLife(seconds);
+    if (IsNumber(seconds, kNotANumber, id)) e.SetLife(seconds);
   });
 }
 
 void Set3DParticlesFrequency(uint32_t id, float perSecond) {
-  ChangeEmitter(id, "Failed to set 3D particle emitter %d frequency, emitter does not exist", [&](c3DParticleEmitter& e) {
-    if (IsNumber(perSecond, "Failed to set 3D particle emitter %d frequency, the value is not a number", id))
-      e.SetFrequency(perSecond);
-  });
+  constexpr const char* kNotANumber = "Failed to set 3D particle emitter %d frequency, the value is not a number";
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d frequency, emitter does not exist",
+                [&](c3DParticleEmitter& e) {
+                  if (IsNumber(perSecond, kNotANumber, id)) e.SetFrequency(perSecond);
+                });
 }
 
 void Set3DParticlesMax(uint32_t id, int count) {
