@@ -1,14 +1,20 @@
 // Model files through the object loader: the first byte chooses the extension (and so the
-// reader) and whether the node tree is built; the rest is the file. The loaded object is
+// reader, or the refusal) and whether the node tree is built; the rest is the file. The loaded object is
 // animated for a few frames, so that bones, tracks and the skinning pass see the file's data.
+#include <iterator>
+
+#include "assimp_leak.h"
 #include "fuzz_engine.h"
 #include "scene3d/cobject3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyrfuzz::Engine();
   if (size < 1 || size > 1 << 20) return 0;
-  static const char* const kNames[] = {"input.obj", "input.gltf", "input.glb", "input.dae", "input.x", "input.zyo"};
-  const char* name = kNames[(data[0] & 0x7f) % 6];
+  // The formats the engine reads, then two the import library cannot read safely, which the
+  // load refuses.
+  static const char* const kNames[] = {"input.obj", "input.gltf",    "input.glb", "input.dae", "input.x",
+                                       "input.zyo", "input.fbx",     "input.md5mesh", "input.off"};
+  const char* name = kNames[(data[0] & 0x7f) % std::size(kNames)];
   const bool withChildren = (data[0] & 0x80) != 0;
   zyrfuzz::WriteInput(name, data + 1, size - 1);
   const uint32_t id = withChildren ? zyr::LoadObjectWithChildren(name) : zyr::LoadObject(name);

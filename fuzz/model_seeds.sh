@@ -1,7 +1,9 @@
 #!/bin/bash
 # Seeds for fuzz_model: one choice byte (extension index, plus 128 for the node tree), then the
-# file: small OBJ, glTF (text with its buffer inside, and binary), Collada and DirectX models of
-# the Assimp test models, each once flat and once with the node tree.
+# file: small OBJ, glTF (text with its buffer inside, and binary), Collada, DirectX and FBX models
+# of the Assimp test models, each once flat and once with the node tree; and the files that took
+# the import library down before the load refused their formats: half an MD5 mesh (a crash) and
+# an OFF file whose counts exhaust memory.
 set -e
 cd "$1"
 models=/usr/share/assimp/models
@@ -17,3 +19,8 @@ seed 2 $models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb box_glb
 seed 3 $models/Collada/box_nested_animation.dae nested_dae
 seed 3 $models/Collada/cube_triangulate.dae cube_dae
 seed 4 $models/X/anim_test.x anim_x
+seed 6 $models/FBX/box.fbx box_fbx
+half=$(mktemp)
+[ -f $models/MD5/SimpleCube.md5mesh ] && head -c 1075 $models/MD5/SimpleCube.md5mesh > "$half" && seed 7 "$half" half_md5mesh
+rm -f "$half"
+seed 8 $models/invalid/OutOfMemory.off oom_off

@@ -2365,8 +2365,9 @@ float GetObjectWorldQuatZ(uint32_t objID);
 uint32_t GetObjectNumChildren(uint32_t objID);
 uint32_t GetObjectChildID(uint32_t objID, int childIndex);
 
-// Model files: ".obj", ".zyo" or any format the model importer reads. A height above 0 scales
-// the model to that height. A file that fails to load still gives an object, without meshes.
+// Model files: ".obj", ".zyo", ".dae", ".fbx", ".glb", ".gltf" and ".x"; any other extension is
+// refused with a report. A height above 0 scales the model to that height. A file that fails to
+// load still gives an object, without meshes.
 uint32_t LoadObject(const char* file);
 uint32_t LoadObject(const char* file, float height);
 void LoadObject(uint32_t objID, const char* file);
@@ -2412,8 +2413,9 @@ void RotateObjectBoneLocalZ(uint32_t objID, uint32_t bone, float angle);
 // A bone that cannot animate keeps the pose it is given.
 void SetObjectBoneCanAnimate(uint32_t objID, uint32_t bone, int canAnimate);
 
-// Animations by name in any letter case; an empty name plays the first. Times are in the file's
-// own units. loop: 0 once, 1 for ever, n > 1 n times; an end time below 0 means the end.
+// Animations by name in any letter case; an empty name plays the first. Times, durations and
+// speeds are in seconds. loop: 0 once, 1 for ever, n > 1 n times; an end time below 0 means the
+// end.
 void PlayObjectAnimation(uint32_t objID, const char* name, float startTime, float endTime, int loop, float tweenTime);
 void SetObjectAnimationFrame(uint32_t objID, const char* name, float time, float tweenTime);
 // Stop keeps the bones' pose; reset puts them back to their bind pose.

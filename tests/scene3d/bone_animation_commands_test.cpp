@@ -145,7 +145,7 @@ TEST_F(Commands, AnimationNamesIgnoreCaseAndAnEmptyNamePlaysTheFirst) {
   EXPECT_EQ(zyr::GetObjectNumAnimations(animated), 3);
   EXPECT_EQ(Text(zyr::GetObjectAnimationName(animated, 2)), "Wuson_Walk");
   EXPECT_EQ(Text(zyr::GetObjectAnimationName(animated, 0)), "");
-  EXPECT_EQ(zyr::GetObjectAnimationDuration(animated, "wuson_walk"), 17280);
+  EXPECT_FLOAT_EQ(zyr::GetObjectAnimationDuration(animated, "wuson_walk"), 3.6f);  // 17280 ticks at 4800 a second
   zyr::PlayObjectAnimation(animated, "", -5, -1, 1, -2);
   zyr::cObject3D& object = *zyr::GetObjectPtr(animated);
   EXPECT_EQ(object.skeleton->currentAnimation, object.animations[0]);

@@ -224,11 +224,13 @@ TEST_F(Objects, ASkinnedModelWithChildrenMatchesADirectImport) {
   const struct {
     const char* name;
     float duration;
-  } animations[] = {{"Wuson_Run", 4640}, {"Wuson_Walk", 17280}, {"Wuson_Bind", 0}};
+  } animations[] = {{"Wuson_Run", 4640}, {"Wuson_Walk", 17280}, {"Wuson_Bind", 0}};  // in ticks
   ASSERT_EQ(object.animationCount, 3u);
   for (uint32_t a = 0; a < 3; ++a) {
     EXPECT_STREQ(object.animations[a]->name.GetStr(), animations[a].name);
-    EXPECT_EQ(object.animations[a]->duration, animations[a].duration);
+    // Kept in seconds: the file counts 4800 ticks a second.
+    EXPECT_FLOAT_EQ(direct.scene->mAnimations[a]->mTicksPerSecond, 4800);
+    EXPECT_FLOAT_EQ(object.animations[a]->duration, animations[a].duration / 4800);
   }
   // Every bone the mesh names has a box of its vertices.
   EXPECT_GT(object.skeleton->GetBone(1)->box.maxX, -1e8f);

@@ -96,10 +96,10 @@ TEST_F(Objects, RawAndFloatHeightFiles) {
   // Float file: the first stored row is the map's last; a sample is the float times 17.
   object.CreateFromRawHeightMap(RawFile("h.dat", FloatBytes({1, 2, 3, 4})).c_str(), 4, 1, 4, 0, 1, 2, 2);
   EXPECT_EQ(Samples(object), (std::vector<uint16_t>{51, 68, 17, 34}));
-  // Sample file, little-endian; what a short file lacks is 0.
-  object.CreateFromRawHeightMap(RawFile("h.raw", std::string("\x01\x02\xff\xff\x07", 5)).c_str(), 4, 1, 4, 0, 1, 2,
-                                2);
-  EXPECT_EQ(Samples(object), (std::vector<uint16_t>{0x0201, 0xFFFF, 0, 0}));
+  // Sample file, little-endian.
+  EXPECT_TRUE(object.CreateFromRawHeightMap(
+      RawFile("h.raw", std::string("\x01\x02\xff\xff\x07\x00\x00\x01", 8)).c_str(), 4, 1, 4, 0, 1, 2, 2));
+  EXPECT_EQ(Samples(object), (std::vector<uint16_t>{0x0201, 0xFFFF, 7, 0x100}));
   EXPECT_EQ(object.GetNumMeshes(), 1u);
   EXPECT_EQ(TakeMessages(), "");
 

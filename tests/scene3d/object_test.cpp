@@ -84,7 +84,7 @@ TEST_F(Objects, ASourceDeletedBeforeItsInstancesLeavesThemWhole) {
     EXPECT_NEAR(mesh.bounds.maxZ, 1.5f, 1e-3);
   }
   EXPECT_EQ(instance.instanceSource, nullptr);
-  EXPECT_EQ(secondHand.instanceSource, &instance);
+  EXPECT_EQ(secondHand.instanceSource, nullptr);  // it shared the first source's data too
   instance.Draw();
   secondHand.SetCollisionMode(1);
 }

@@ -74,6 +74,7 @@ cImage::~cImage() {
   m_bBeingDeleted = true;
   if (m_iID) imageRegistry.RemoveItem(m_iID);
   ImageDeletedForFrameBuffers(this);
+  ImageDeletedForMeshes(this);
   ImageDeletedForVideo(this);
   ImageDeletedForCamera(this);
   DefaultImageDeletedForText(this);

@@ -293,6 +293,7 @@ uint32_t TextSerial(const cText* text);
 void ImageDeletedForSprite(cSprite* sprite, cImage* image);
 void ImageDeletedForText(cText* text, cImage* image);
 void ImageDeletedForFrameBuffers(cImage* image);
+void ImageDeletedForMeshes(cImage* image);
 // The video and the device camera write into an image of their own; deleted, it is theirs no more.
 void ImageDeletedForVideo(cImage* image);
 void ImageDeletedForCamera(cImage* image);

@@ -11,6 +11,12 @@
 
 namespace zyr {
 
+namespace {
+
+constexpr double kDefaultTicksPerSecond = 25;
+
+}  // namespace
+
 AnimationTrack::~AnimationTrack() { SetKeyCounts(0, 0, 0); }
 
 void AnimationTrack::SetKeyCounts(uint32_t positions, uint32_t rotations, uint32_t scales) {
@@ -99,7 +105,10 @@ void Animation3D::Scale(float x, float y, float z) {
 void Animation3D::CreateFromAssimp(const aiAnimation* source) {
   static std::atomic<bool> scaleWarned{false};
   name.SetStr(source->mName.C_Str());
-  duration = float(source->mDuration);
+  // Times are kept in seconds, as the commands take them: the file counts in ticks, and a file
+  // that gives no tick rate counts 25 a second.
+  const double ticksPerSecond = source->mTicksPerSecond > 0 ? source->mTicksPerSecond : kDefaultTicksPerSecond;
+  duration = float(source->mDuration / ticksPerSecond);
   SetTrackCount(source->mNumChannels);
   for (uint32_t c = 0; c < trackCount; ++c) {
     const aiNodeAnim* channel = source->mChannels[c];
@@ -108,15 +117,17 @@ void Animation3D::CreateFromAssimp(const aiAnimation* source) {
     track.SetKeyCounts(channel->mNumPositionKeys, channel->mNumRotationKeys, channel->mNumScalingKeys);
     for (uint32_t k = 0; k < track.positionKeyCount; ++k) {
       const aiVectorKey& key = channel->mPositionKeys[k];
-      track.positionKeys[k] = {float(key.mTime), ZYRVector(key.mValue.x, key.mValue.y, key.mValue.z)};
+      track.positionKeys[k] = {float(key.mTime / ticksPerSecond),
+                               ZYRVector(key.mValue.x, key.mValue.y, key.mValue.z)};
     }
     for (uint32_t k = 0; k < track.rotationKeyCount; ++k) {
       const aiQuatKey& key = channel->mRotationKeys[k];
-      track.rotationKeys[k] = {float(key.mTime), ZYRQuaternion(key.mValue.w, key.mValue.x, key.mValue.y, key.mValue.z)};
+      track.rotationKeys[k] = {float(key.mTime / ticksPerSecond),
+                               ZYRQuaternion(key.mValue.w, key.mValue.x, key.mValue.y, key.mValue.z)};
     }
     for (uint32_t k = 0; k < track.scaleKeyCount; ++k) {
       const aiVectorKey& key = channel->mScalingKeys[k];
-      track.scaleKeys[k] = {float(key.mTime), ZYRVector(1, 1, 1)};
+      track.scaleKeys[k] = {float(key.mTime / ticksPerSecond), ZYRVector(1, 1, 1)};
       const bool scaled = std::fabs(key.mValue.x - 1) > 0.01f || std::fabs(key.mValue.y - 1) > 0.01f ||
                           std::fabs(key.mValue.z - 1) > 0.01f;
       if (scaled && !scaleWarned.exchange(true))

@@ -1,5 +1,5 @@
 // A named skeletal animation of a 3D object: per bone name a track of timed position, rotation
-// and scale keys in the model file's ticks. An object holds one reference to each of its
+// and scale keys in seconds. An object holds one reference to each of its
 // animations and every instance of it another; the last release frees the animation.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "scene3d/boundingbox.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/zyrmatrix.h"
@@ -92,8 +93,11 @@ bool BoundingBox::SweptSphereIntersect(const ZYRVector& start, const ZYRVector& 
                                        const ZYRVector* scale, float& t) const {
   BoundingBox box = *this;
   if (scale) {
-    box.Set(minX * scale->x, minY * scale->y, minZ * scale->z, maxX * scale->x, maxY * scale->y,
-            maxZ * scale->z);
+    // A mirrored (negative) scale swaps an axis's ends.
+    const auto [x0, x1] = std::minmax({minX * scale->x, maxX * scale->x});
+    const auto [y0, y1] = std::minmax({minY * scale->y, maxY * scale->y});
+    const auto [z0, z1] = std::minmax({minZ * scale->z, maxZ * scale->z});
+    box.Set(x0, y0, z0, x1, y1, z1);
   }
   const Slab x = SlabOf(box.minX - radius, box.maxX + radius, start.x, inverseRay.x);
   const Slab y = SlabOf(box.minY - radius, box.maxY + radius, start.y, inverseRay.y);

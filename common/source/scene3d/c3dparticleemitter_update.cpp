@@ -1,5 +1,7 @@
 // c3DParticleEmitter::Update: emission at the frequency into the ring, then ageing every live slot.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/degrees.h"
 #include "core/random.h"
@@ -12,8 +14,22 @@ namespace zyr {
 
 void c3DParticleEmitter::Update(float seconds) {
   if (!(flags & kActive) || !(seconds > 0)) return;
-  if (maxParticles < 0 || emittedCount < maxParticles) emitAccumulator += seconds * frequency;
-  while (emitAccumulator >= 1) Emit();
+  constexpr float kMostOwed = 1e15f;  // keeps an endless step's count a number
+  if (maxParticles < 0 || emittedCount < maxParticles)
+    emitAccumulator = std::min(emitAccumulator + seconds * frequency, kMostOwed);
+  // Whole particles owed, at most what the maximum still allows.
+  const float owed = std::floor(emitAccumulator);
+  emitAccumulator -= owed;
+  int64_t count = int64_t(owed);
+  if (maxParticles >= 0) count = std::min<int64_t>(count, std::max(maxParticles - emittedCount, 0));
+  // Beyond one ring's worth a step would overwrite its own particles: those are passed over.
+  if (count > int64_t(slotCount)) {
+    const int64_t passed = count - slotCount;
+    nextSlot = uint32_t((nextSlot + passed % slotCount) % slotCount);
+    emittedCount = int32_t(std::min<int64_t>(emittedCount + passed, INT32_MAX));
+    count = slotCount;
+  }
+  for (; count > 0; --count) Emit();
   bool alive = false;
   for (uint32_t i = 0; i < slotCount; ++i) {
     c3DParticle& p = particles[i];
@@ -51,8 +67,7 @@ void c3DParticleEmitter::Emit() {
   StartKeys(p, colorKeys, scaleKeys);
   p.alive = true;
   if (++nextSlot >= slotCount) nextSlot = 0;
-  ++emittedCount;
-  emitAccumulator -= 1;
+  if (emittedCount < INT32_MAX) ++emittedCount;
 }
 
 void c3DParticleEmitter::Age(c3DParticle& p, float seconds) const {

@@ -69,7 +69,7 @@ cMesh::cMesh(cObject3D* owner, const cMesh& other, int mode) : object(owner) {
     sourceMesh = other.sourceMesh ? other.sourceMesh : const_cast<cMesh*>(&other);  // never a chain
     return;
   }
-  CopyVertexData(other);
+  CopyVertexData(other.Source());  // an instance's mesh draws its source's data
 }
 
 void cMesh::CopyVertexData(const cMesh& other) {

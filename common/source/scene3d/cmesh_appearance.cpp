@@ -2,8 +2,10 @@
 // take over and the destructor releases.
 #include <cstring>
 
+#include "images/cimage.h"
 #include "renderer.h"
 #include "scene3d/cmesh.h"
+#include "scene3d/cobject3d.h"
 #include "shaderconstants.h"
 #include "zyr.h"
 #include "zyrshader.h"
@@ -22,6 +24,15 @@ void cMesh::SetImage(cImage* image, uint32_t stage) {
   if (stage == 1) flags &= ~kLightMap;
   if (stage == 2) flags &= ~kNormalMap;
   images.SetItem(stage, image);
+}
+
+void ImageDeletedForMeshes(cImage* image) {
+  for (cObject3D* object = cObject3D::GetFirstObject(); object; object = object->GetNextObject())
+    for (uint32_t m = 0; m < object->GetNumMeshes(); ++m) {
+      cMesh& mesh = *object->GetMesh(m);
+      for (uint32_t stage = 0; stage < cMesh::kTextureStages; ++stage)
+        if (mesh.GetImage(stage) == image) mesh.SetImage(nullptr, stage);
+    }
 }
 
 void cMesh::SetLightMap(cImage* image) {

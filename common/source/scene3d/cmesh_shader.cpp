@@ -6,6 +6,7 @@
 #include "scene3d/cobject3d.h"
 #include "scene3d/cpointlight.h"
 #include "scene3d/shadowsettings.h"
+#include "scene3d/skeleton3d.h"
 #include "zyr.h"
 #include "zyrshader.h"
 
@@ -35,6 +36,8 @@ ZYRMeshShaderFeatures cMesh::GetShaderFeatures() const {
   features.uv1 = HasUV1();
   features.vertexColors = HasVertexColors();
   features.validBones = HasValidBones();
+  // The skinning shader declares its bone arrays with the skeleton's bone count.
+  features.boneCount = features.validBones ? object->skeleton->GetBoneCount() : 0;
   for (uint32_t stage = 0; stage < 3; ++stage) {
     const cImage* image = images.GetItem(stage);
     features.image[stage] = image != nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/apperrors.h"
 #include "core/degrees.h"
 #include "core/zyrquaternion.h"
 #include "scene3d/cmesh.h"
@@ -24,6 +25,22 @@ struct ShapeWriter {
     *uv++ = u, *uv++ = v;
   }
 };
+
+// A shape has at most 2^20 vertices: its counts and indices stay well within 32 bits and its
+// vertex data within some 32 MB.
+constexpr uint32_t kMaxShapeVertices = 1u << 20;
+constexpr int kMaxSphereDivisions = 1023;                   // rows and columns: 1024 x 1024 vertices
+constexpr int kMaxConeSegments = kMaxShapeVertices / 6;      // 6 vertices a segment
+constexpr int kMaxCylinderSegments = kMaxShapeVertices / 12;  // 12 vertices a segment
+
+// count raised to least and, with a warning, lowered to most.
+uint32_t ShapeCount(int count, int least, int most, const char* what) {
+  if (count > most) {
+    ReportMessage("Warning", __FILE__, __LINE__, "%s %d reduced to %d, the most a shape may have", what, count, most);
+    return uint32_t(most);
+  }
+  return uint32_t(std::max(count, least));
+}
 
 ZYRVector Unit(ZYRVector v) {
   v.Normalize();
@@ -89,7 +106,8 @@ void cMesh::CreateCapsule(float diameter, int rows, int columns, float height, i
 }
 
 void cMesh::BeginRoundShape(float diameter, int rows, int columns, float e, bool sphere) {
-  const uint32_t R = uint32_t(std::max(rows, 2)), C = uint32_t(std::max(columns, 3));
+  const uint32_t R = ShapeCount(rows, 2, kMaxSphereDivisions, "Rows");
+  const uint32_t C = ShapeCount(columns, 3, kMaxSphereDivisions, "Columns");
   const float r = diameter / 2;
   BeginShape((C + 1) * (R + 1), 6 * C * (R - 1));
   ShapeWriter out{attributes[0].Floats(), attributes[1].Floats(), attributes[2].Floats()};
@@ -121,7 +139,7 @@ void cMesh::BeginRoundShape(float diameter, int rows, int columns, float e, bool
 }
 
 void cMesh::CreateCone(float height, float diameter, int segments) {
-  const uint32_t S = uint32_t(std::max(segments, 3));
+  const uint32_t S = ShapeCount(segments, 3, kMaxConeSegments, "Segments");
   const float r = std::fabs(diameter) / 2, a = height, g = 2 * kPi / float(S);
   BeginShape(6 * S, 0);
   ShapeWriter out{attributes[0].Floats(), attributes[1].Floats(), attributes[2].Floats()};
@@ -148,7 +166,7 @@ void cMesh::CreateCone(float height, float diameter, int segments) {
 }
 
 void cMesh::CreateCylinder(float height, float diameter, int segments) {
-  const uint32_t S = uint32_t(std::max(segments, 3));
+  const uint32_t S = ShapeCount(segments, 3, kMaxCylinderSegments, "Segments");
   const float r = std::fabs(diameter) / 2, a = height, g = 2 * kPi / float(S);
   const float s = a > 0 ? 1.0f : -1.0f;
   BeginShape(12 * S, 0);

@@ -1,7 +1,9 @@
 #include "scene3d/cnode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace zyr {
 
@@ -243,18 +245,29 @@ void cNode::RemoveOverride() {
 }
 
 float cNode::GetLargestWorldScale() {
+  // A mirrored (negative) axis stretches as far as a positive one.
   const ZYRVector& s = GetWorldScale();
-  return std::max(s.x, std::max(s.y, s.z));
+  return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
 void cNode::RefreshWorldTransform() {
+  // Stale ancestors are refreshed from the top down in a loop, not by recursion, so that a deep
+  // chain costs no stack. Staleness reaches every descendant: they form one unbroken run upward.
+  if (m_pParent && (m_pParent->m_iNodeFlags & kTransformStale)) {
+    static std::vector<cNode*> staleAncestors;  // main thread only; kept for its memory
+    for (cNode* n = m_pParent; n && (n->m_iNodeFlags & kTransformStale); n = n->m_pParent) staleAncestors.push_back(n);
+    for (; !staleAncestors.empty(); staleAncestors.pop_back()) staleAncestors.back()->RefreshFromParent();
+  }
+  RefreshFromParent();
+}
+
+void cNode::RefreshFromParent() {
   m_iNodeFlags &= ~uint32_t(kTransformStale);
   const uint32_t overridden = m_iNodeFlags & kAllOverridden;
   if (overridden == kAllOverridden) return;
   Transform world{m_localPosition, m_localRotation, m_localScale};
   if (m_pParent) {
-    cNode& p = *m_pParent;
-    p.UpdateWorldTransform();
+    const cNode& p = *m_pParent;
     world = Compose(p.m_worldPosition, p.m_worldRotation, p.m_worldScale, m_localPosition, m_localRotation,
                     m_localScale);
   }

@@ -86,6 +86,7 @@ class cNode {
     UpdateWorldTransform();
     return m_worldScale;
   }
+  // The largest magnitude of the world scale's components.
   float GetLargestWorldScale();
   void UpdateWorldTransform() {
     if (m_iNodeFlags & kTransformStale) RefreshWorldTransform();
@@ -104,8 +105,10 @@ class cNode {
   uint32_t GetNodeFlags() const { return m_iNodeFlags; }
 
  protected:
-  // Recomputes the world values of a stale node from its parent's.
+  // Recomputes the world values of a stale node, and first those of its stale ancestors.
   void RefreshWorldTransform();
+  // Recomputes the world values from the parent's, which are current.
+  void RefreshFromParent();
 
   ZYRVector m_localPosition{0, 0, 0};
   ZYRQuaternion m_localRotation{1, 0, 0, 0};

@@ -96,8 +96,9 @@ cObject3D::cObject3D(cObject3D* source, int mode)
   }
   JoinObjectList();
   if (meshMode == 1) {
-    instanceSource = source;
-    source->hasInstances = true;
+    // An instance of an instance shares the first source's data: never a chain.
+    instanceSource = source->instanceSource ? source->instanceSource : source;
+    instanceSource->hasInstances = true;
     for (uint32_t i = 0; i < meshCount; ++i)
       if (meshes[i]->sourceMesh) meshes[i]->sourceMesh->object->hasInstances = true;
   } else {
@@ -139,12 +140,29 @@ void cObject3D::JoinObjectList() {
 
 void cObject3D::ReleaseInstances() {
   for (cObject3D* o = s_pFirstObject; o; o = o->nextObject) {
-    if (o->instanceSource == this) o->instanceSource = nullptr;
+    bool shared = o->instanceSource == this;
+    if (shared) o->instanceSource = nullptr;
     for (uint32_t i = 0; i < o->meshCount; ++i) {
       cMesh* mesh = o->meshes[i];
-      if (mesh->sourceMesh && mesh->sourceMesh->object == this) mesh->TakeSourceVertexData();
+      if (!mesh->sourceMesh || mesh->sourceMesh->object != this) continue;
+      mesh->TakeSourceVertexData();
+      shared = true;
     }
+    // Its casts used this object's tree.
+    if (shared) o->CreateCollisionData();
   }
+}
+
+void cObject3D::StopSharing() {
+  if (!instanceSource) return;
+  instanceSource = nullptr;
+  for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->TakeSourceVertexData();
+  for (uint32_t i = 0; i < animationCount; ++i) {
+    Animation3D* own = new Animation3D(*animations[i]);
+    animations[i]->Release();
+    animations[i] = own;
+  }
+  CreateCollisionData();
 }
 
 void cObject3D::DeleteMeshes() {

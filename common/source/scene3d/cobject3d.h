@@ -155,6 +155,7 @@ class cObject3D : public cNode {
   // Drops every object's renderer buffers, then rebuilds them all.
   static void ReloadAll();
   static cObject3D* GetFirstObject() { return s_pFirstObject; }
+  cObject3D* GetNextObject() const { return nextObject; }
 
   // Shapes and height maps
   void CreateBox(float width, float height, float length);
@@ -166,7 +167,8 @@ class cObject3D : public cNode {
   void CreateQuad();
   void CreateFromHeightMap(const char* imageFile, float width, float height, float length, int smoothing, int split);
   void CreateFromHeightMapImage(cImage* image, float width, float height, float length, int smoothing, int split);
-  void CreateFromRawHeightMap(const char* file, float width, float height, float length, int smoothing, int split,
+  // False, with a report, when the file cannot be read or holds fewer samples than the grid.
+  bool CreateFromRawHeightMap(const char* file, float width, float height, float length, int smoothing, int split,
                               int columns, int rows);
   void BuildHeightMap(const uint16_t* samples, int columns, int rows, float width, float height, float length,
                       int smoothing, int split);
@@ -193,7 +195,11 @@ class cObject3D : public cNode {
   void SetUVScale(uint32_t stage, float u, float v);
   void SetShader(ZYRShader* shader);
   void SetPosition(float x, float y, float z) { SetNodePosition(x, y, z); }
+  // Also scales the skeletons of the object's instances, which draw its vertex data.
   void SetScalePermanent(float x, float y, float z);
+  // An instance becomes an object of its own, for a change that it must not share: it copies the
+  // vertex data and animations it shared and builds its own collision data. Others: nothing.
+  void StopSharing();
 
   // Drawing and the per-frame update
   // Refreshes the stale constants and answers the list every draw binds.
@@ -267,7 +273,7 @@ class cObject3D : public cNode {
   template <class Build>
   void SetShape(Build build);
   // Instances of this object lose their source link; instance meshes that draw this object's
-  // vertex data take their own copy of it.
+  // vertex data take their own copy of it, and those objects build their own collision data.
   void ReleaseInstances();
   float MeshBound(int axis, bool maximum) const;
   void SetFogConstants(bool present);

@@ -116,6 +116,7 @@ bool cObject3D::BonesInPlanes(const ZYRVector normals[6], const float distances[
 }
 
 void cObject3D::FixPivot() {
+  StopSharing();  // the geometry and animations change
   const ZYRVector p = GetLocalPosition(), s = GetLocalScale();
   const ZYRQuaternion q = GetLocalRotation();
   for (uint32_t i = 0; i < meshCount; ++i) {
@@ -147,9 +148,13 @@ void cObject3D::SetScalePermanent(float x, float y, float z) {
   }
   for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->ScaleVertices(x, y, z, true);
   for (uint32_t i = 0; i < animationCount; ++i) animations[i]->Scale(x, y, z);
-  if (skeleton) {
-    skeleton->Scale(x, y, z);
-    RebuildBoneBounds();
+  // Instances draw the scaled vertex data with the shared, scaled animations: their skeletons
+  // scale too.
+  for (cObject3D* o = s_pFirstObject; o; o = o->nextObject) {
+    if (o->skeleton && (o == this || o->instanceSource == this)) {
+      o->skeleton->Scale(x, y, z);
+      o->RebuildBoneBounds();
+    }
   }
   CreateCollisionData();
 }

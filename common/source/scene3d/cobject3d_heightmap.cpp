@@ -59,7 +59,17 @@ void cObject3D::CreateFromHeightMap(const char* imageFile, float width, float he
   // The image loader stands its built-in picture in for a missing file; such a file gives flat
   // terrain instead.
   cImage image;
-  if (!GetFileExists(imageFile) || !image.Load(imageFile, false)) {
+  const bool exists = GetFileExists(imageFile);
+  if (!exists) ReportMessage("Error", __FILE__, __LINE__, "Could not find image: %s", imageFile ? imageFile : "");
+  if (!exists || !image.Load(imageFile, false)) {
+    // The flat grid takes its counts from the sizes, which must then be whole numbers an int holds.
+    constexpr float kLargestCount = 2147483520.0f;  // the largest float below 2^31
+    if (!(std::fabs(width) <= kLargestCount && std::fabs(height) <= kLargestCount)) {
+      ReportMessage("Error", __FILE__, __LINE__,
+                    "Failed to create flat height map, its width %f and height %f must be finite numbers", width,
+                    height);
+      return;
+    }
     BuildHeightMap(nullptr, 0, 0, width, height, length, smoothing, split);
     return;
   }
@@ -81,29 +91,37 @@ void cObject3D::CreateFromHeightMapImage(cImage* image, float width, float heigh
   BuildHeightMap(samples.data(), columns, rows, width, height, length, smoothing, split);
 }
 
-void cObject3D::CreateFromRawHeightMap(const char* file, float width, float height, float length, int smoothing,
+bool cObject3D::CreateFromRawHeightMap(const char* file, float width, float height, float length, int smoothing,
                                        int split, int columns, int rows) {
   // Counts below 1, or a grid beyond 32 bits of samples, cannot be read.
   if (columns < 1 || rows < 1 || uint64_t(columns) * uint64_t(rows) > 0xFFFFFFFFu) {
     ReportMessage("Error", __FILE__, __LINE__,
                   "Failed to load height map %s, the sample counts %d x %d must be at least 1 and fit in 32 bits",
                   file ? file : "", columns, rows);
-    return;
+    return false;
   }
   cFile in;
   if (!in.OpenToRead(file)) {
     ReportMessage("Error", __FILE__, __LINE__, "Failed to open .raw HeightMap data %s, file does not exist",
                   file ? file : "");
-    return;
+    return false;
   }
+  // The grid is read only from samples the file holds, so a file's size bounds the work.
+  const bool floats = std::strcmp(Extension(file).GetStr(), "dat") == 0;
   const size_t count = size_t(columns) * size_t(rows);
-  std::vector<uint16_t> samples(count, 0);  // what a short file lacks stays 0
-  const uint64_t fileSize = in.GetSize();
-  if (std::strcmp(Extension(file).GetStr(), "dat") == 0) {
-    std::vector<char> bytes(count * 4, 0);
+  const uint64_t needed = floats ? 4 + uint64_t(count) * 4 : uint64_t(count) * 2;
+  if (in.GetSize() < needed) {
+    ReportMessage("Error", __FILE__, __LINE__,
+                  "Failed to load height map %s, the file holds fewer than the %d x %d samples asked for",
+                  file ? file : "", columns, rows);
+    return false;
+  }
+  std::vector<uint16_t> samples(count);
+  if (floats) {
+    std::vector<char> bytes(count * 4);
     char skipped[4];
     in.ReadData(skipped, 4);
-    in.ReadData(bytes.data(), uint32_t(std::min<uint64_t>(bytes.size(), fileSize > 4 ? (fileSize - 4) / 4 * 4 : 0)));
+    in.ReadData(bytes.data(), uint32_t(bytes.size()));
     for (int r = 0; r < rows; ++r) {
       const char* stored = bytes.data() + size_t(rows - 1 - r) * size_t(columns) * 4;
       for (int c = 0; c < columns; ++c) {
@@ -116,12 +134,13 @@ void cObject3D::CreateFromRawHeightMap(const char* file, float width, float heig
       }
     }
   } else {
-    std::vector<uint8_t> bytes(count * 2, 0);
-    in.ReadData(reinterpret_cast<char*>(bytes.data()), uint32_t(std::min<uint64_t>(bytes.size(), fileSize / 2 * 2)));
+    std::vector<uint8_t> bytes(count * 2);
+    in.ReadData(reinterpret_cast<char*>(bytes.data()), uint32_t(bytes.size()));
     for (size_t i = 0; i < count; ++i) samples[i] = uint16_t(bytes[i * 2] | (bytes[i * 2 + 1] << 8));
   }
   in.Close();
   BuildHeightMap(samples.data(), columns, rows, width, height, length, smoothing, split);
+  return true;
 }
 
 void cObject3D::BuildHeightMap(const uint16_t* samples, int columns, int rows, float width, float height, float length,

@@ -1,7 +1,10 @@
 // Loading a model file into an object: the choice of reader by extension, the OBJ and ".zyo"
 // readers' share, and the save command's reports.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,18 +27,40 @@ std::string LowerExtension(const char* fileName) {
   return extension;
 }
 
+// The import library reads many more formats, some of them unsafely from a damaged file (a
+// crash, memory without bound): it is given only those that the engine supports and tests.
+constexpr const char* kAssimpFormats[] = {".dae", ".fbx", ".glb", ".gltf", ".x"};
+constexpr const char* kModelFormats = ".obj, .zyo, .dae, .fbx, .glb, .gltf and .x";
+
+bool ReadThroughAssimp(const std::string& extension) {
+  return std::find(std::begin(kAssimpFormats), std::end(kAssimpFormats), extension) != std::end(kAssimpFormats);
+}
+
 }  // namespace
 
 void cObject3D::LoadObject(const char* fileName, int withChildren, float height) {
-  if (!fileName) return;
+  if (!fileName) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to load object, no file name given");
+    return;
+  }
+  if (!std::isfinite(height)) {
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to load object \"%s\" - the height must be a finite number",
+                  fileName);
+    return;
+  }
   textureCount = 0;
   const std::string extension = LowerExtension(fileName);
-  if (extension == ".obj")
+  if (extension == ".obj") {
     LoadObj(fileName, height);
-  else if (extension == ".zyo")
+  } else if (extension == ".zyo") {
     LoadZyo(fileName);
-  else
+  } else if (ReadThroughAssimp(extension)) {
     LoadWithAssimp(fileName, withChildren != 0, height);
+  } else {
+    ReportMessage("Error", __FILE__, __LINE__,
+                  "Failed to load object \"%s\" - unsupported file format, the formats read are %s", fileName,
+                  kModelFormats);
+  }
 }
 
 void cObject3D::LoadObj(const char* fileName, float height) {

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "core/apperrors.h"
@@ -80,11 +82,21 @@ void cObject3D::LoadWithAssimp(const char* fileName, bool withChildren, float he
 
   aiPropertyStore* properties = aiCreatePropertyStore();
   aiSetImportPropertyInteger(properties, "PP_SBP_REMOVE", kRemovePointsAndLines);
-  const aiScene* scene = aiImportFileExWithProperties(fileName, withChildren ? kFlagsWithChildren : kFlagsFlat,
-                                                      GetAssimpFileIO(), properties);
+  // The library lets some failures out as exceptions (memory it cannot have): they end this load.
+  const aiScene* scene = nullptr;
+  std::string failure;
+  try {
+    scene = aiImportFileExWithProperties(fileName, withChildren ? kFlagsWithChildren : kFlagsFlat, GetAssimpFileIO(),
+                                         properties);
+    if (!scene) failure = aiGetErrorString();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "the import library failed";
+  }
   aiReleasePropertyStore(properties);
   if (!scene) {
-    ReportMessage("Error", __FILE__, __LINE__, "Failed to load object \"%s\" - %s", fileName, aiGetErrorString());
+    ReportMessage("Error", __FILE__, __LINE__, "Failed to load object \"%s\" - %s", fileName, failure.c_str());
     CreateCollisionData();  // drops the tree of the meshes just deleted
     return;
   }

@@ -38,7 +38,7 @@ uint32_t CreateMemblockFromObjectMesh(uint32_t objID, uint32_t meshIndex) {
     return 0;
   }
   CreateMemblockFromObjectMesh(id, objID, meshIndex);
-  return id;
+  return memblockRegistry.GetItem(id) ? id : 0;  // after a failure the ID names nothing
 }
 
 // The mesh is appended even when the reader refuses the memblock: it then stays empty.

@@ -1,5 +1,7 @@
 // Playing an object's animations by name (any letter case) on its skeleton, and reading the
 // playback state.
+#include <cmath>
+
 #include "core/apperrors.h"
 #include "core/newstring.h"
 #include "core/registries.h"
@@ -75,7 +77,13 @@ void ResetObjectAnimation(uint32_t objID) {
 }
 
 void SetObjectAnimationSpeed(uint32_t objID, float speed) {
-  if (Skeleton3D* skeleton = FindSkeleton(objID, "Failed to set animation speed")) skeleton->SetSpeed(speed);
+  Skeleton3D* skeleton = FindSkeleton(objID, "Failed to set animation speed");
+  if (!skeleton) return;
+  // An endless or undefined speed would leave the time undefined for good.
+  if (!std::isfinite(speed))
+    return ReportMessage("Error", __FILE__, __LINE__,
+                         "Failed to set animation speed for object %u - the speed must be a finite number", objID);
+  skeleton->SetSpeed(speed);
 }
 
 float GetObjectAnimationTime(uint32_t objID) {

@@ -16,9 +16,19 @@ constexpr const char* kConstantPrefix = "Failed to set shader constant for objec
 
 int UnitToByte(float value) { return int(std::lround(value * 255)); }
 
+// The object whose constant is named, or null after the report of a missing object or name.
+cObject3D* FindConstantObject(uint32_t objID, const char* name) {
+  cObject3D* object = FindObject(objID, kConstantPrefix);
+  if (object && !name) {
+    ReportObjectID(kConstantPrefix, objID, " - no constant name given");
+    return nullptr;
+  }
+  return object;
+}
+
 void SetArrayConstant(uint32_t objID, const char* name, uint32_t index, uint32_t components, float x, float y,
                       float z, float w) {
-  if (cObject3D* object = FindObject(objID, kConstantPrefix))
+  if (cObject3D* object = FindConstantObject(objID, name))
     object->SetShaderConstantArrayByName(name, index, components, x, y, z, w);
 }
 
@@ -107,7 +117,7 @@ void SetObjectShader(uint32_t objID, uint32_t shaderID) {
 }
 
 void SetObjectShaderConstantByName(uint32_t objID, const char* name, float x, float y, float z, float w) {
-  if (cObject3D* object = FindObject(objID, kConstantPrefix)) object->SetShaderConstantByName(name, x, y, z, w);
+  if (cObject3D* object = FindConstantObject(objID, name)) object->SetShaderConstantByName(name, x, y, z, w);
 }
 
 void SetObjectShaderConstantArrayFloatByName(uint32_t objID, const char* name, uint32_t index, float value) {

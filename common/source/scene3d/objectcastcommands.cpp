@@ -1,5 +1,6 @@
 // Object ray casts, sphere casts and sphere slides against one object or every object, and the
 // getters of what the last of them left in the engine's one store of cast results.
+#include <cmath>
 #include <vector>
 
 #include "core/registries.h"
@@ -41,6 +42,7 @@ bool CastObjects(uint32_t objID, Cast cast) {
 
 bool SphereCastObjects(uint32_t objID, const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction,
                        float radius) {
+  if (!std::isfinite(radius)) return false;  // no sphere to cast
   return CastObjects(objID, [&](cObject3D& object) {
     return object.SphereCast(start, move, direction, radius, castResults) != 0;
   });

@@ -177,9 +177,14 @@ uint32_t CreateObjectFromHeightMap(const char* imageFile, float width, float hei
 void CreateObjectFromRawHeightMap(uint32_t objID, const char* file, float width, float height, float length,
                                   int smoothing, int split, int columns, int rows) {
   if (!IDAboveZero(objID) || !RawHeightMapName(file) || !IDUnused(objID, kObjectPrefix, kHeightMapInUse)) return;
-  MakeObject(objID, [&](cObject3D& o) {
-    o.CreateFromRawHeightMap(file, width, height, length, smoothing, split, columns, rows);
-  });
+  // A file that cannot be read leaves no object behind.
+  cObject3D* object = new cObject3D;
+  object->objID = objID;
+  if (!object->CreateFromRawHeightMap(file, width, height, length, smoothing, split, columns, rows)) {
+    delete object;
+    return;
+  }
+  Register(object, objID, true);
 }
 
 uint32_t CreateObjectFromRawHeightMap(const char* file, float width, float height, float length, int smoothing,

@@ -194,6 +194,7 @@ void SetObjectMeshFromMemblock(uint32_t objID, uint32_t meshIndex, uint32_t memb
   if (!memblock)
     return ReportMessage("Error", __FILE__, __LINE__,
                          "Failed to set object mesh from memblock %d, memblock does not exist", int(memblockID));
+  object->StopSharing();  // an instance's mesh gets data of its own
   mesh->SetFromMemblock(memblock->GetSize(), memblock->GetData());
   object->UpdateCollisionData();
 }

@@ -1,5 +1,7 @@
 // 3D particle emitter commands: creating and deleting emitters by ID, and one command per setting
 // or query, each reporting its own message when no emitter has the ID.
+#include <cmath>
+
 #include "core/apperrors.h"
 #include "core/registries.h"
 #include "images/cimage.h"
@@ -26,6 +28,13 @@ template <class Get>
 auto ReadEmitter(uint32_t id, const char* missing, Get get) {
   c3DParticleEmitter* emitter = FindEmitter(id, missing);
   return emitter ? get(*emitter) : decltype(get(*emitter))(0);
+}
+
+// False, after the report, for a NaN: the setters clamp every other value into their range.
+bool IsNumber(float value, const char* notANumber, uint32_t id) {
+  if (!std::isnan(value)) return true;
+  ReportMessage("Error", __FILE__, __LINE__, notANumber, int(id));
+  return false;
 }
 
 void RegisterEmitter(uint32_t id, float x, float y, float z) {
@@ -107,13 +116,18 @@ void Set3DParticlesSize(uint32_t id, float size) {
 }
 
 void Set3DParticlesLife(uint32_t id, float seconds) {
-  ChangeEmitter(id, "Failed to set 3D particle emitter %d life, emitter does not exist",
-         [&](c3DParticleEmitter& e) { e.SetLife(seconds); });
+  constexpr const char* kNotANumber = "Failed to set 3D particle emitter %d life, the value is not a number";
+  ChangeEmitter(id, "Failed to set 3D particle emitter %d life, emitter does not exist", [&](c3DParticleEmitter& e) {
+    if (IsNumber(seconds, kNotANumber, id)) e.SetLife(seconds);
+  });
 }
 
 void Set3DParticlesFrequency(uint32_t id, float perSecond) {
+  constexpr const char* kNotANumber = "Failed to set 3D particle emitter %d frequency, the value is not a number";
   ChangeEmitter(id, "Failed to set 3D particle emitter %d frequency, emitter does not exist",
-         [&](c3DParticleEmitter& e) { e.SetFrequency(perSecond); });
+                [&](c3DParticleEmitter& e) {
+                  if (IsNumber(perSecond, kNotANumber, id)) e.SetFrequency(perSecond);
+                });
 }
 
 void Set3DParticlesMax(uint32_t id, int count) {
