@@ -60,6 +60,20 @@ TEST_F(VulkanLoader, InitTakesTheDeviceWithValidationAndDedicatedAllocation) {
   EXPECT_EQ(renderer.instance, VK_NULL_HANDLE);
 }
 
+// A player's renderer: the layer is neither looked for nor loaded, and no callback is made.
+TEST_F(VulkanLoader, ValidationOnlyWhenTheEnvironmentAsksForIt) {
+  const zyrtest::ScopedEnv notAsked("ZYR_VULKAN_VALIDATION", nullptr);
+  zyr::VulkanRenderer renderer;
+  ASSERT_EQ(renderer.Init(), 0);
+  EXPECT_FALSE(renderer.validation);
+  EXPECT_FALSE(renderer.debugCallback);
+  EXPECT_FALSE(Reported("W Adding validation layers"));
+  EXPECT_FALSE(Reported("W Validation layers not supported, skipping"));
+  for (uint32_t i = 0; i < renderer.instanceExtensions.GetCount(); ++i)
+    EXPECT_STRNE(renderer.instanceExtensions.GetItem(i), "VK_EXT_debug_report");
+  renderer.CleanUp();
+}
+
 TEST_F(VulkanLoader, RequestedDeviceExtensionTheDeviceLacksFailsDeviceCreation) {
   zyr::AddVulkanDeviceExtensions("VK_ZYR_no_such_extension");
   zyr::Renderer* renderer = zyr::MakeVulkanRenderer();
