@@ -268,9 +268,8 @@ class cImage;
 // or 0 when nothing was registered under it; a form with an ID returns nothing. Failures are
 // reported through Error.
 // A file that is missing or cannot be decoded is reported ("Could not find image: ...", "Failed
-// to load image: ...", a warning for a GIF) and the image is still made, as the built-in 64 x 64 placeholder
-// "Missing.png": the ID is returned and GetImageExists answers 1. 0 comes only when no ID was
-// free or the ID given was 0 or taken.
+// to load image: ...", a warning for a GIF) and the image is still made, as the built-in 64 x 64
+// placeholder "Missing.png": its ID is taken, and GetImageExists answers 1 for it.
 uint32_t LoadImage(const char* file, int blackToAlpha = 0);
 void LoadImage(uint32_t imageID, const char* file, int blackToAlpha = 0);
 // The file scaled on the GPU; the cache mode has no effect.
