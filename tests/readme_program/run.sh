@@ -91,9 +91,13 @@ for (( second = 1; ; ++second )); do
   if screen_shows_the_program 2>"$work/screen.log"; then break; fi
   (( second < 30 )) || { cat "$work/screen.log"; kill -TERM "$program"; exit 1; }
 done
-xdotool search --sync --name '^Bounce$' windowfocus --sync key Escape
-for (( tenth = 1; tenth <= 300; ++tenth )); do
+# The other way's program may share the display: the window is found by the process, and a press
+# that focus moved away from is repeated (with the input read after Sync, none would ever count).
+for (( tenth = 0; tenth < 300; ++tenth )); do
   kill -0 "$program" 2>/dev/null || break
+  if (( tenth % 20 == 0 )); then
+    timeout 10 xdotool search --sync --pid "$program" --name '^Bounce$' windowfocus --sync key Escape || true
+  fi
   sleep 0.1
 done
 if kill -0 "$program" 2>/dev/null; then
