@@ -50,15 +50,17 @@ def save_palette(picture, path, bits=8, transparent=None):
 
 
 def monospace_font(path, codes, rows):
-    """16 columns of 10 x 16 cells, white glyphs on transparent, 8-bit grey + alpha."""
-    face = font("DejaVuSansMono.ttf", 15)
+    """16 columns of 10 x 16 cells, white glyphs on transparent, 8-bit grey + alpha. Each glyph
+    keeps inside its cell with a clear border of one pixel, descenders included: nothing of it is
+    cut, and a renderer's filtering at the edge of a glyph meets no pixel of the next cell."""
+    face = font("DejaVuSansMono.ttf", 13)
     coverage = Image.new("L", (160, 16 * rows), 0)
-    draw = ImageDraw.Draw(coverage)
     for i, code in enumerate(codes):
         if code is None:
             continue
-        x, y = (i % 16) * 10, (i // 16) * 16
-        draw.text((x + 1, y), chr(code), font=face, fill=255)
+        cell = Image.new("L", (10, 16), 0)
+        ImageDraw.Draw(cell).text((1, -1), chr(code), font=face, fill=255)
+        coverage.paste(cell.crop((1, 1, 9, 15)), ((i % 16) * 10 + 1, (i // 16) * 16 + 1))
     picture = Image.merge("LA", (Image.new("L", coverage.size, 255), coverage))
     picture.save(path)
 

@@ -70,7 +70,9 @@ void SetAppName(const char* name);
 // The write folder as given; an empty path rebuilds it from the app name.
 void SetWritePath(const char* path);
 
-// One frame: Update (0), Render, Swap.
+// One frame: Update (0), Render, Swap. Swap's first step makes this frame's input the previous
+// frame's: presses and releases (keys, mouse, touch, buttons) read after Sync read 0, so a
+// program reads its input before Sync.
 void Sync();
 // A time step of 0 means the last frame time. Update is Update2D, then Update3D.
 void Update(float timeStep);
@@ -93,7 +95,9 @@ int GetSeconds();
 uint32_t GetMilliseconds();
 // Restarts the clock at 0; the running frame keeps its length.
 void ResetTimer();
-// The last frame's length in seconds, at most 0.2.
+// The last frame's length in seconds, at most 0.2. The first frame is measured from the end of
+// the engine's start-up, so it also holds the program's own start-up (Begin) and usually reads
+// 0.2; 0.016 before the first frame.
 float GetFrameTime();
 // Frames per second, smoothed.
 float ScreenFPS();
@@ -263,6 +267,9 @@ class cImage;
 // Images live under IDs. A form without an ID takes a free one (above 100,000) and returns it,
 // or 0 when nothing was registered under it; a form with an ID returns nothing. Failures are
 // reported through Error.
+// A file that is missing or cannot be decoded is reported ("Could not find image: ...", "Failed
+// to load image: ...", a warning for a GIF) and the image is still made, as the built-in 64 x 64
+// placeholder "Missing.png": its ID is taken, and GetImageExists answers 1 for it.
 uint32_t LoadImage(const char* file, int blackToAlpha = 0);
 void LoadImage(uint32_t imageID, const char* file, int blackToAlpha = 0);
 // The file scaled on the GPU; the cache mode has no effect.

@@ -1,10 +1,12 @@
-// The renderer object, its constant answers, and the extension names the engine collects for it.
+// The renderer object, its constant answers, its environment switches, and the extension names the engine collects for it.
 #include "zyrvulkan.h"
 
 #include "rendererselect.h"
 #include "vulkanchoice.h"
 #include "zyr.h"
 #include "core/zyrstring.h"
+
+#include <winapi/winapi_kernel.h>
 
 namespace zyr {
 namespace {
@@ -24,7 +26,7 @@ void FreeRequests(cArray<ZYRString>& list) {
 
 }  // namespace
 
-VulkanRenderer::VulkanRenderer() { g_vulkanRenderer = this; }
+VulkanRenderer::VulkanRenderer() : validation(VulkanSwitchOn("ZYR_VULKAN_VALIDATION")) { g_vulkanRenderer = this; }
 
 // Heap memory only: CleanUp destroyed the Vulkan objects.
 VulkanRenderer::~VulkanRenderer() {
@@ -36,6 +38,11 @@ VulkanRenderer::~VulkanRenderer() {
 }
 
 VulkanRenderer* GetVulkanRenderer() { return g_vulkanRenderer; }
+
+bool VulkanSwitchOn(const char* name) {
+  char value[4] = {};
+  return winapi::GetEnvironmentVariableA(name, value, sizeof value) == 1 && value[0] == '1';
+}
 
 void VulkanRenderer::AddDeviceExtensions(const cArray<ZYRString>& list) { AddNames(deviceExtensions, list); }
 void VulkanRenderer::AddInstanceExtensions(const cArray<ZYRString>& list) { AddNames(instanceExtensions, list); }

@@ -320,7 +320,9 @@ class VulkanRenderer : public Renderer {
   uint32_t rebuildRequested = 0;
   uint32_t suboptimalReported = 0;
   VkDebugReportCallbackEXT debugCallback = VK_NULL_HANDLE;
-  bool validation = true;
+  // The validation layer is wanted: set by the constructor when ZYR_VULKAN_VALIDATION is 1, so a
+  // player never runs with it; the engine's own tests ask for it.
+  bool validation = false;
 
   VulkanShaderDevice shaderDevice;
   VulkanShaders shaders{shaderDevice, shaderErrorMode};  // every shader's data
@@ -351,6 +353,9 @@ class VulkanRenderer : public Renderer {
   int CreateAllocator();
   VkCommandBuffer DistinctOr(VkCommandBuffer commands, VkCommandBuffer same) const;
 };
+
+// An environment switch of the renderer (ZYR_VULKAN_ALLOW_CPU, ZYR_VULKAN_VALIDATION): on when it is "1".
+bool VulkanSwitchOn(const char* name);
 
 // The one Vulkan renderer, for records that need it from their destructors; null when none exists.
 VulkanRenderer* GetVulkanRenderer();

@@ -7,8 +7,6 @@
 #include "vulkanchoice.h"
 #include "zyrvulkan.h"
 
-#include <winapi/winapi_kernel.h>
-
 namespace zyr {
 namespace {
 
@@ -41,11 +39,6 @@ bool Offers(const VkExtensionProperties* offered, uint32_t count, const char* na
   for (uint32_t i = 0; i < count; ++i)
     if (std::strcmp(offered[i].extensionName, name) == 0) return true;
   return false;
-}
-
-bool CpuDevicesAllowed() {
-  char value[4] = {};
-  return winapi::GetEnvironmentVariableA("ZYR_VULKAN_ALLOW_CPU", value, sizeof value) == 1 && value[0] == '1';
 }
 
 }  // namespace
@@ -177,7 +170,7 @@ int VulkanRenderer::CreateDevice() {
     ReportMessage("Info", __FILE__, __LINE__, "GPU: %d, name: %s, type: %u", int(i), deviceProperties.deviceName,
                   unsigned(deviceProperties.deviceType));
   }
-  const int chosen = ChoosePhysicalDevice(types.data(), count, CpuDevicesAllowed());
+  const int chosen = ChoosePhysicalDevice(types.data(), count, VulkanSwitchOn("ZYR_VULKAN_ALLOW_CPU"));
   if (chosen < 0) return kVulkanNoDevice;
   physicalDevice = devices[size_t(chosen)];
 

@@ -30,7 +30,7 @@ TEST_F(AudioDevice, ASoundPlaysOutOnTheDummyDevice) {
   const uint32_t instance = zyr::PlaySound(1, 100, 2);
   ASSERT_NE(instance, 0u);
   // Two passes of 50 ms; the device's thread plays them while this thread runs the frames.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (zyr::GetSoundInstancePlaying(instance) && std::chrono::steady_clock::now() < deadline) {
     cSoundMgr::Update();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

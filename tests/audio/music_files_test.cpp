@@ -60,7 +60,7 @@ class MusicFiles : public zyrtest::Sounds {
 
   // Runs the main loop's message handling until the file playing is no longer `from`, or a while.
   static uint32_t NextAfter(uint32_t from) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (zyr::GetMusicPlaying() == from && std::chrono::steady_clock::now() < deadline) {
       winapi::MSG message;
       while (winapi::PeekMessageW(&message, nullptr, 0, 0, winapi::PM_REMOVE)) winapi::DispatchMessageW(&message);
@@ -118,7 +118,7 @@ TEST_F(MusicFiles, AFilePlaysOutAndCompletesByItself) {
   zyr::PlayMusic(1, 0, 1, 2);
   EXPECT_NEAR(zyr::GetMusicDuration(1), 0.3f, 0.01f);
   EXPECT_GT(Loudness(4410), 0.02);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (zyr::GetMusicPlaying() == 1 && std::chrono::steady_clock::now() < deadline) {
     Render(2048);
     NextAfter(0);

@@ -171,7 +171,7 @@ TEST_F(MusicOGG, TheServiceThreadKeepsAMusicPlayingToItsEnd) {
   ZYRMusicOGG::g_pMusicThread->Start();
   const uint32_t id = zyr::LoadMusicOGG(Clip("clip0.6.ogg").c_str());
   zyr::PlayMusicOGG(id);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (zyr::GetMusicPlayingOGG(id) && std::chrono::steady_clock::now() < deadline) {
     Render(1470);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

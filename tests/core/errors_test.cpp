@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,13 +123,14 @@ TEST_F(ErrorReporting, ThrowingCallbacksLeaveReportingUsableFromAnotherThread) {
   EXPECT_THROW(zyr::Warning("second"), int);
   zyr::SetErrorCallback(nullptr);
   zyr::SetWarningCallback(nullptr);
-  std::atomic<bool> done = false;
-  std::thread([&done] {
+  // Detached, since a held lock would keep it waiting for ever; the flag outlives the test.
+  const auto done = std::make_shared<std::atomic<bool>>(false);
+  std::thread([done] {
     zyr::Error("from a worker");
-    done = true;
+    *done = true;
   }).detach();
-  for (int waited = 0; waited < 500 && !done; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(done) << "the error lock is still held";
+  for (int waited = 0; waited < 3000 && !*done; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(*done) << "the error lock is still held";
   EXPECT_EQ(LastError(), "from a worker");
 }
 

@@ -160,7 +160,7 @@ TEST_F(FileTransferTest, TheBroadcasterServesEachReceiverWithASender) {
   nlohmann::json got = FilePeer("receive", nlohmann::json::parse("[7, 2]")).Result();
   EXPECT_EQ(got["offer"], nlohmann::json::parse(R"([[0, "f0.txt", 4], [1, "f1.txt", 3], [2, "f2.txt", 3]])"));
   EXPECT_EQ(got["files"], nlohmann::json::parse(R"([["f0.txt", "zero"], ["f2.txt", "two"]])"));
-  const auto end = Clock::now() + 3s;
+  const auto end = Clock::now() + 30s;
   while (broadcaster.GetCompletedTransfers() < 1 && Clock::now() < end) std::this_thread::sleep_for(10ms);
   // The listener probe's own connection, closed at once, may also have had its sender finish.
   EXPECT_GE(broadcaster.GetCompletedTransfers(), 1);

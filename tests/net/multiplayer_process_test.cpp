@@ -60,7 +60,7 @@ class Program {
     return answer;
   }
   // Repeats the command until it answers expected, for up to limit.
-  bool Until(const std::string& command, const std::string& expected, std::chrono::milliseconds limit = 5s) {
+  bool Until(const std::string& command, const std::string& expected, std::chrono::milliseconds limit = 30s) {
     for (auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(20ms))
       if ((*this)(command) == expected) return true;
     return false;

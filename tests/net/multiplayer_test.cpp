@@ -26,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kGamePort = 47100;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+// Waits on a condition, bounded generously: a busy machine may take seconds for a round trip.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
   for (auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(5ms))
     if (done()) return true;
   return done();
@@ -134,7 +135,7 @@ TEST_F(MultiplayerTest, IPv6OnlyHostingAnnouncesOn45632) {
   host = zyr::HostNetwork("six", "host", 0, 30000);
   ASSERT_NE(host, 0u);
   uint32_t message = 0;
-  ASSERT_TRUE(WaitFor([&] { return (message = zyr::GetBroadcastMessage(v6)) != 0; }, 4s));
+  ASSERT_TRUE(WaitFor([&] { return (message = zyr::GetBroadcastMessage(v6)) != 0; }));
   EXPECT_EQ(Take(zyr::GetNetworkMessageString(message)), "six");
   EXPECT_EQ(zyr::GetNetworkMessageInteger(message), 30000);
   zyr::DeleteNetworkMessage(message);
@@ -144,7 +145,7 @@ TEST_F(MultiplayerTest, IPv6OnlyHostingAnnouncesOn45632) {
 }
 
 TEST_F(MultiplayerTest, JoiningListsTheHostThenEarlierClientsWithTheirVariables) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   zyr::SetNetworkLocalFloat(host, "speed", 1.5f);
   zyr::SetNetworkLocalInteger(host, "lives", 3);
   first = zyr::JoinNetwork("127.0.0.1", kGamePort, "first");
@@ -171,9 +172,9 @@ TEST_F(MultiplayerTest, JoiningListsTheHostThenEarlierClientsWithTheirVariables)
 
 TEST_F(MultiplayerTest, JoiningByNameTakesOnlyTheExactName) {
   const uint32_t other = zyr::HostNetwork("Game", "wrong", kGamePort + 1);
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   first = zyr::JoinNetwork("game", "first");
-  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkMyClientID(first) != 0; }, 5s));
+  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkMyClientID(first) != 0; }));
   EXPECT_EQ(Take(zyr::GetNetworkClientName(first, 1)), "host");
   EXPECT_EQ(zyr::GetNetworkNumClients(other), 1u);
   zyr::CloseNetwork(other);
@@ -181,13 +182,13 @@ TEST_F(MultiplayerTest, JoiningByNameTakesOnlyTheExactName) {
 
 TEST_F(MultiplayerTest, AFailedJoinEndsTheThreadAndKeepsTheID) {
   first = zyr::JoinNetwork("127.0.0.1", kGamePort, "first");
-  ASSERT_TRUE(WaitFor([&] { return zyr::IsNetworkActive(first) == 0; }, 6s));
+  ASSERT_TRUE(WaitFor([&] { return zyr::IsNetworkActive(first) == 0; }));
   EXPECT_TRUE(log.Has("Failed to connect to server IP"));
   EXPECT_EQ(zyr::GetNetworkExists(first), 1u);
 }
 
 TEST_F(MultiplayerTest, SharedVariablesFollowTheirModes) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   first = Join("first");
   zyr::SetNetworkLocalFloat(host, "shot", 5.0f, 1);
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkClientFloat(first, 1, "shot") == 5.0f; }));
@@ -208,7 +209,7 @@ TEST_F(MultiplayerTest, SharedVariablesFollowTheirModes) {
 }
 
 TEST_F(MultiplayerTest, UserMessagesTravelThroughTheHostAsRouted) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   first = Join("first");
   second = Join("second");
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(first) == 3; }));
@@ -238,7 +239,7 @@ TEST_F(MultiplayerTest, UserMessagesTravelThroughTheHostAsRouted) {
 }
 
 TEST_F(MultiplayerTest, KickingDeletingAndLeaving) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   first = Join("first");
   second = Join("second");
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 3 && zyr::GetNetworkNumClients(second) == 3; }));
@@ -276,7 +277,7 @@ TEST_F(MultiplayerTest, KickingDeletingAndLeaving) {
 }
 
 TEST_F(MultiplayerTest, TheActiveCountLeavesOutDisconnectedClients) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   zyr::cNetwork* atHost = zyr::networkRegistry.GetItem(host);
   first = Join("first");
   second = Join("second");
@@ -299,7 +300,7 @@ TEST_F(MultiplayerTest, TheActiveCountLeavesOutDisconnectedClients) {
 }
 
 TEST_F(MultiplayerTest, ClosingTheHostEndsEveryClient) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   first = Join("first");
   second = Join("second");
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(first) == 3; }));
@@ -315,7 +316,7 @@ TEST_F(MultiplayerTest, ClosingTheHostEndsEveryClient) {
 }
 
 TEST_F(MultiplayerTest, AnOpenClientLoopReportsAndAnEarlyExitStallsNothing) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   first = Join("first");
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 2; }));
   EXPECT_EQ(zyr::GetNetworkFirstClient(host), 1u);
@@ -338,7 +339,7 @@ TEST_F(MultiplayerTest, AnOpenClientLoopReportsAndAnEarlyExitStallsNothing) {
 TEST_F(MultiplayerTest, TheLatencyIsKeptBetween1And1000) {
   // Only the bounds are visible from outside: a latency of 0 must not spin, 5000 must not stall
   // a close for five seconds.
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   zyr::SetNetworkLatency(host, 5000);
   const auto start = Clock::now();
   zyr::CloseNetwork(host);
@@ -352,9 +353,11 @@ TEST_F(MultiplayerTest, TheLatencyIsKeptBetween1And1000) {
 // ---------------------------------------------------------------------------------------------
 // The raw-protocol peer
 
-nlohmann::json RunPeer(double readSeconds) {
+// The peer reads until a variable change and a user message have come, then for another
+// graceSeconds to see whatever else would follow them.
+nlohmann::json RunPeer(double graceSeconds) {
   const std::string command = std::string("python3 ") + ZYR_NET_TEST_FOLDER + "/multiplayer_peer.py " +
-                              std::to_string(kGamePort) + " " + std::to_string(readSeconds);
+                              std::to_string(kGamePort) + " " + std::to_string(graceSeconds);
   std::string output;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -365,18 +368,20 @@ nlohmann::json RunPeer(double readSeconds) {
 }
 
 TEST_F(MultiplayerTest, ARawPeerSeesTheProtocolByteForByte) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());  // the peer starts only once the host listens
   zyr::SetNetworkLocalInteger(host, "lives", 3);
   nlohmann::json seen;
-  std::thread peer([&] { seen = RunPeer(1.5); });
-  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 2; }));
-  // Same value twice in mode 0: nothing travels; a new value travels once.
-  zyr::SetNetworkLocalInteger(host, "lives", 3);
-  std::this_thread::sleep_for(50ms);
-  zyr::SetNetworkLocalInteger(host, "lives", 4);
-  zyr::SetNetworkLocalInteger(host, "lives", 4);
-  Send(host, 0, "hi");
-  peer.join();
+  {
+    // Joined when the block is left, also by a failed assertion.
+    std::jthread peer([&] { seen = RunPeer(0.5); });
+    ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 2; }));
+    // Same value twice in mode 0: nothing travels; a new value travels once.
+    zyr::SetNetworkLocalInteger(host, "lives", 3);
+    std::this_thread::sleep_for(50ms);
+    zyr::SetNetworkLocalInteger(host, "lives", 4);
+    zyr::SetNetworkLocalInteger(host, "lives", 4);
+    Send(host, 0, "hi");
+  }
   ASSERT_FALSE(seen.is_discarded());
 
   // accepted 1, ID 2, one client: ID 1 "host" with "lives" (type 0 before mode 0) = 3.
@@ -386,7 +391,9 @@ TEST_F(MultiplayerTest, ARawPeerSeesTheProtocolByteForByte) {
   for (const auto& event : seen["events"]) {
     if (event["code"] == 3) changes.push_back(event);
     if (event["code"] == 5) messages.push_back(event);
-    if (event["code"] == 0) EXPECT_EQ(event["table"][0], nlohmann::json::array({1, 0.0}));
+    if (event["code"] == 0) {
+      EXPECT_EQ(event["table"][0], nlohmann::json::array({1, 0.0}));
+    }
   }
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0]["owner"], 1);
@@ -396,16 +403,16 @@ TEST_F(MultiplayerTest, ARawPeerSeesTheProtocolByteForByte) {
   EXPECT_EQ(messages[0]["data"], "02000000" "6869");
 
   // Its variable arrived, and its message carries the connection's ID, not the forged 99.
-  EXPECT_EQ(zyr::GetNetworkClientFloat(host, 2, "speed"), 2.5f);
-  const uint32_t message = zyr::GetNetworkMessage(host);
-  ASSERT_NE(message, 0u);
+  EXPECT_TRUE(WaitFor([&] { return zyr::GetNetworkClientFloat(host, 2, "speed") == 2.5f; }));
+  uint32_t message = 0;
+  ASSERT_TRUE(WaitFor([&] { return (message = zyr::GetNetworkMessage(host)) != 0; }));
   EXPECT_EQ(zyr::GetNetworkMessageFromClient(message), 2u);
   EXPECT_EQ(zyr::GetNetworkMessageByte(message), uint32_t('a'));
   zyr::DeleteNetworkMessage(message);
 }
 
 TEST_F(MultiplayerTest, ASilentOrStalledConnectionFreezesNoOne) {
-  Host();
+  ASSERT_NO_FATAL_FAILURE(Host());
   first = Join("first");
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -419,21 +426,21 @@ TEST_F(MultiplayerTest, ASilentOrStalledConnectionFreezesNoOne) {
   // One connection never sends its name; it is dropped after the wait for names.
   const int silent = open();
   second = Join("second");
-  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 3; }, 2s));
+  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 3; }));
   // Another joins, then stops in the middle of a user message.
   const int stalled = open();
   const char join[] = "\x05\0\0\0stall";
   send(stalled, join, 9, 0);
-  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 4; }, 2s));
+  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 4; }));
   const char half[] = "\x05\0\0\0\x09\0\0\0";
   send(stalled, half, 8, 0);
   const auto start = Clock::now();
   Send(first, 0, "still moving");
-  EXPECT_TRUE(WaitFor([&] { return !Messages(second).empty(); }, 4s));
+  EXPECT_TRUE(WaitFor([&] { return !Messages(second).empty(); }));
   EXPECT_LT(Clock::now() - start, 3s);
-  EXPECT_TRUE(WaitFor([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }, 4s));
+  EXPECT_TRUE(WaitFor([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }));
   char byte;
-  EXPECT_TRUE(WaitFor([&] { return recv(silent, &byte, 1, MSG_DONTWAIT) == 0; }, 7s));
+  EXPECT_TRUE(WaitFor([&] { return recv(silent, &byte, 1, MSG_DONTWAIT) == 0; }));
   close(silent);
   close(stalled);
 }

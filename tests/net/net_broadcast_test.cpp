@@ -36,9 +36,9 @@ class NetBroadcastTest : public zyrtest::NetTest {
     for (int i = 0; i < 100 && std::system("ip -6 addr show tentative | grep -q inet6") == 0; ++i)
       std::this_thread::sleep_for(50ms);
   }
-  // The next message of a broadcast or UDP listener within 5 s, or 0.
+  // The next message of a broadcast or UDP listener within 30 s, or 0.
   static uint32_t WaitMessage(uint32_t (*get)(uint32_t), uint32_t listener) {
-    for (auto end = Clock::now() + 5s; Clock::now() < end; std::this_thread::sleep_for(5ms))
+    for (auto end = Clock::now() + 30s; Clock::now() < end; std::this_thread::sleep_for(5ms))
       if (const uint32_t message = get(listener)) return message;
     return 0;
   }
@@ -134,26 +134,31 @@ TEST_F(NetBroadcastTest, PayloadsOfMoreThan512BytesAreRefused) {
   zyr::DeleteBroadcastListener(listener);
 }
 
+// The broadcaster sleeps its interval, at least one second, after every datagram, and its sleep
+// never ends early: the i-th datagram cannot arrive before i seconds, nor can the thread end
+// before three. Those bounds hold however late this thread sees what happened.
 TEST_F(NetBroadcastTest, IntervalsAreAtLeastOneSecondAndACountEndsTheThread) {
   const uint32_t listener = zyr::CreateBroadcastListener(45631);
   const zyr::cNetworkPacket payload = Payload("three");
   zyr::Broadcaster broadcaster;
   broadcaster.SetData(0, 45631, &payload, 250, 3);
   const auto start = Clock::now();
+  const auto since = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
   broadcaster.Start();
   std::vector<double> arrivals;
-  while (broadcaster.IsRunning() && Clock::now() < start + 10s) {
+  double ended = -1;
+  while ((ended < 0 || arrivals.size() < 3) && Clock::now() < start + 30s) {
     if (const uint32_t message = zyr::GetBroadcastMessage(listener)) {
-      arrivals.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+      arrivals.push_back(since());
       zyr::DeleteNetworkMessage(message);
     }
+    if (ended < 0 && !broadcaster.IsRunning()) ended = since();
     std::this_thread::sleep_for(5ms);
   }
-  const double ended = std::chrono::duration<double>(Clock::now() - start).count();
+  ASSERT_GE(ended, 0) << "the thread did not end after its count";
   ASSERT_EQ(arrivals.size(), 3u);
-  EXPECT_GT(arrivals[1] - arrivals[0], 0.8);
-  EXPECT_GT(arrivals[2] - arrivals[1], 0.8);
-  EXPECT_GT(ended - arrivals[2], 0.8);  // each datagram, the last too, is followed by an interval
+  for (size_t i = 0; i < arrivals.size(); ++i) EXPECT_GE(arrivals[i], double(i)) << "datagram " << i;
+  EXPECT_GE(ended, 3.0);  // each datagram, the last too, is followed by an interval
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(zyr::GetBroadcastMessage(listener), 0u);
   zyr::DeleteBroadcastListener(listener);

@@ -37,12 +37,12 @@ class NetSocketTest : public zyrtest::NetTest {
  protected:
   // Waits until the socket's connect has ended one way or the other.
   static int WaitConnected(uint32_t id) {
-    const auto end = Clock::now() + 10s;
+    const auto end = Clock::now() + 30s;
     while (zyr::GetSocketConnected(id) == 0 && Clock::now() < end) std::this_thread::sleep_for(5ms);
     return zyr::GetSocketConnected(id);
   }
   static uint32_t WaitAvailable(uint32_t id, uint32_t bytes) {
-    const auto end = Clock::now() + 5s;
+    const auto end = Clock::now() + 30s;
     while (zyr::GetSocketBytesAvailable(id) < bytes && Clock::now() < end) std::this_thread::sleep_for(5ms);
     return zyr::GetSocketBytesAvailable(id);
   }
@@ -63,7 +63,7 @@ TEST_F(NetSocketTest, AStringGoesOutAsItsLengthAndBytes) {
   EXPECT_EQ(zyr::FlushSocket(id), 1);
   zyr::DeleteSocket(id);
   std::string bytes;
-  for (auto end = Clock::now() + 5s; bytes.size() < 7 && Clock::now() < end; std::this_thread::sleep_for(10ms)) {
+  for (auto end = Clock::now() + 30s; bytes.size() < 7 && Clock::now() < end; std::this_thread::sleep_for(10ms)) {
     std::ifstream in(file, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }

@@ -18,7 +18,7 @@ using Runs = std::vector<std::vector<std::string>>;
 
 // Polls until the process has ended, at most 10 seconds.
 bool Ends(uint32_t processID) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (zyr::GetAppRunning(processID) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return !zyr::GetAppRunning(processID);

@@ -30,10 +30,12 @@ class Bounce : public zyr::ShellApp {
   }
 
   // A window resize inside Begin runs Loop before Begin has returned: hence the ready flag.
+  // Input is read before Sync, which moves this frame's key presses into the past.
   int Loop() override {
     if (ready) Move(zyr::GetFrameTime());
+    const int escape = zyr::GetRawKeyPressed(27);  // 1 ends the program
     zyr::Sync();
-    return zyr::GetRawKeyPressed(27);  // Escape; 1 ends the program
+    return escape;
   }
 
   void End() override {}

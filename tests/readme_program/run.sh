@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the README's program as a project of its own and runs it for a few frames on the
-# display (Xvfb under ctest):
+# Builds the README's program as a project of its own with the program's warnings on, runs it on
+# the display (Xvfb under ctest) until it draws, presses Escape and sees it end by itself:
 #   run.sh subdirectory|package ENGINE_SOURCE ENGINE_BUILD WORK
 # subdirectory: the engine sits in the project as zyrforge/, built with the program's own flags,
-#   UndefinedBehaviorSanitizer among them;
+#   UndefinedBehaviorSanitizer among them, and no build type;
 # package: the engine's build is installed into a prefix and found with find_package.
 set -euo pipefail
 mode=$1 engine_source=$2 engine_build=$3 work=$4
@@ -29,25 +29,37 @@ if command -v ccache >/dev/null; then
 fi
 case $mode in
   subdirectory)
-    # The whole engine is compiled here, with no build type: unoptimised, without debug
-    # information and with asserts on, which builds four times as fast as RelWithDebInfo under
-    # the sanitizer and proves the same.
+    # The whole engine is compiled here, as the README's CMake lines leave it: no build type.
     ln -s "$engine_source" "$work/project/zyrforge"
-    configure+=("-DCMAKE_CXX_FLAGS=-fsanitize=undefined")
+    configure+=("-DCMAKE_CXX_FLAGS=-Wall -Wextra -fsanitize=undefined")
     ;;
   package)
     cmake --install "$engine_build" --prefix "$work/prefix" >/dev/null
-    configure+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$work/prefix")
+    configure+=("-DCMAKE_CXX_FLAGS=-Wall -Wextra" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$work/prefix")
     ;;
 esac
 "${configure[@]}" >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 cmake --build "$work/build" --target bounce >"$work/build.log" || { tail -50 "$work/build.log"; exit 1; }
-# The program is compiled with nothing of the engine's insides.
-compile=$(ninja -C "$work/build" -t commands bounce | grep -F bounce.cpp)
-if grep -Eq 'VK_NO_PROTOTYPES|/renderer|/platform/' <<<"$compile"; then
+# The program is compiled with nothing of the engine's insides, and the build shows none of the
+# engine's warnings.
+commands=$(ninja -C "$work/build" -t commands bounce)
+compile=$(grep -F bounce.cpp <<<"$commands")
+if grep -Eq 'VK_NO_PROTOTYPES|B2_|/renderer|/platform/' <<<"$compile"; then
   echo "the engine's internals reach the program's compile line: $compile"
   exit 1
+fi
+if grep -q 'warning:' "$work/build.log"; then
+  grep -A3 'warning:' "$work/build.log"
+  exit 1
+fi
+# Without a build type of the program's, the engine still compiles optimised.
+if [[ $mode == subdirectory ]]; then
+  engine_compiles=$(grep -F 'zyr.dir/' <<<"$commands" | grep -F -e ' -c ')
+  if grep -vq -e ' -O2 ' <<<"$engine_compiles"; then
+    echo "the engine compiles without optimisation: $(head -1 <<<"$engine_compiles")"
+    exit 1
+  fi
 fi
 
 # The clear colour fills most of the window, the square and the text show on it. A busy machine
@@ -68,9 +80,8 @@ if clear < 640 * 480 // 2 or square < 16 * 16 or light < 100:
 PY
 }
 
-# Frames until the screen shows them, then the window is closed (SIGTERM arrives as a quit
-# request) and the program must end cleanly. The write folder carries the company name the
-# program gave.
+# Frames until the screen shows them, then Escape: the program must end by itself, cleanly. The
+# write folder carries the company name the program gave.
 export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 "$work/build/bounce" &
 program=$!
@@ -80,9 +91,22 @@ for (( second = 1; ; ++second )); do
   if screen_shows_the_program 2>"$work/screen.log"; then break; fi
   (( second < 30 )) || { cat "$work/screen.log"; kill -TERM "$program"; exit 1; }
 done
-kill -TERM "$program"
+# The other way's program may share the display: the window is found by the process, and a press
+# that focus moved away from is repeated (with the input read after Sync, none would ever count).
+for (( tenth = 0; tenth < 300; ++tenth )); do
+  kill -0 "$program" 2>/dev/null || break
+  if (( tenth % 20 == 0 )); then
+    timeout 10 xdotool search --sync --pid "$program" --name '^Bounce$' windowfocus --sync key Escape || true
+  fi
+  sleep 0.1
+done
+if kill -0 "$program" 2>/dev/null; then
+  echo "bounce did not end on Escape"
+  kill -TERM "$program"
+  exit 1
+fi
 status=0
 wait "$program" || status=$?
 [[ $status -eq 0 ]] || { echo "bounce ended with status $status"; exit 1; }
 [[ -d "$XDG_DATA_HOME/ZYRApps/My Studio/bounce" ]] || { echo "no write folder under My Studio"; exit 1; }
-echo "bounce ($mode) built, drew and ended cleanly"
+echo "bounce ($mode) built, drew and ended on Escape"

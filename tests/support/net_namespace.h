@@ -38,7 +38,7 @@ class ChildProcess {
   int pid_ = -1;
 };
 
-// Waits up to 10 s until something accepts TCP connections on the address and port.
+// Waits up to 30 s until something accepts TCP connections on the address and port.
 bool WaitForListener(const char* address, int port);
 
 }  // namespace zyrtest

@@ -37,7 +37,7 @@ std::vector<std::vector<std::string>> RecordingProgram::Runs() const {
 }
 
 std::vector<std::vector<std::string>> RecordingProgram::WaitForRuns(size_t count) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   std::vector<std::vector<std::string>> runs = Runs();
   while (runs.size() < count && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

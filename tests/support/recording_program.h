@@ -16,7 +16,7 @@ class RecordingProgram {
   const std::filesystem::path& Path() const { return path_; }
   // The runs recorded so far, each its arguments with the program's path first.
   std::vector<std::vector<std::string>> Runs() const;
-  // Waits (at most 10 seconds) until `count` runs are recorded, and returns the runs.
+  // Waits (at most 30 seconds) until `count` runs are recorded, and returns the runs.
   std::vector<std::vector<std::string>> WaitForRuns(size_t count) const;
 
  private:

@@ -1,5 +1,6 @@
 // Test main: every test program runs in a fresh temporary home, with the message sink
-// and audio driver of the headless test environment, and no proxy variables.
+// and audio driver of the headless test environment, Vulkan's validation layer asked for, and no
+// proxy variables.
 #include <gtest/gtest.h>
 
 #include "zyr.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path home = MakeTemporaryHome();
   setenv("ZYR_MESSAGE_SINK", "stderr", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ZYR_VULKAN_VALIDATION", "1", 0);
   for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy",
                             "ALL_PROXY", "no_proxy", "NO_PROXY"})
     unsetenv(proxy);

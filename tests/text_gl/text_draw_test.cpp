@@ -1,8 +1,11 @@
 // Texts on OpenGL 2 under X (xvfb-run), read back from the screen: a bitmap-font "H" and a
-// TrueType "H" light pixels inside the cell their character takes, and none outside it.
+// TrueType "H" light pixels inside the cell their character takes, and none outside it; a line
+// of the default bitmap font shows each glyph whole, with nothing of its neighbours in the font
+// image.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "../../platform/windows/source/windowscore_window.h"
 #include "sprites/csprite.h"
@@ -36,19 +39,26 @@ class TextsOnOpenGL : public testing::Test {
     if (window_) winapi::DestroyWindow(window_);
   }
 
-  // Lit pixels (any channel above 64) of the screen inside and outside the rectangle.
-  static void CountLit(int x1, int y1, int x2, int y2, int& inside, int& outside) {
+  // The screen's lit pixels: any channel above 64.
+  struct Screen {
+    Screen() { zyr::GetRenderer()->GetDataFromScreen(&pixels, 0, 0, 200, 200); }
+    ~Screen() { delete[] pixels; }
+    bool Lit(int x, int y) const {
+      const uint8_t* p = pixels + (y * 200 + x) * 4;
+      return p[0] > 64 || p[1] > 64 || p[2] > 64;
+    }
     uint8_t* pixels = nullptr;
-    zyr::GetRenderer()->GetDataFromScreen(&pixels, 0, 0, 200, 200);
+  };
+
+  // Lit pixels of the screen inside and outside the rectangle.
+  static void CountLit(int x1, int y1, int x2, int y2, int& inside, int& outside) {
+    const Screen screen;
     inside = outside = 0;
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 200; ++x) {
-        const uint8_t* p = pixels + (y * 200 + x) * 4;
-        if (p[0] <= 64 && p[1] <= 64 && p[2] <= 64) continue;
-        (x >= x1 && x < x2 && y >= y1 && y < y2 ? inside : outside)++;
+        if (screen.Lit(x, y)) (x >= x1 && x < x2 && y >= y1 && y < y2 ? inside : outside)++;
       }
     }
-    delete[] pixels;
   }
 
   winapi::HWND window_ = nullptr;
@@ -74,6 +84,49 @@ TEST_F(TextsOnOpenGL, BitmapAndTrueTypeCharactersCoverTheirCell) {
     EXPECT_EQ(outside, 0) << (trueType ? "TrueType" : "bitmap");
     zyr::DeleteText(1);
   }
+}
+
+// Glyphs with descenders, bars that reach the cell's edges, and letters whose cells border those
+// glyphs' cells in the font image, in two lines. At three screen pixels to an image pixel, a glyph
+// cut at its cell's edge, or a neighbour's pixels sampled across it, light the outermost pixels of
+// the character's box; each character must show, and nothing may show outside the boxes.
+TEST_F(TextsOnOpenGL, DefaultBitmapFontDrawsEachGlyphWholeAndAlone) {
+  const char* lines[] = {"gjpqy", "_|wz("};
+  for (uint32_t id : {1u, 2u}) {
+    zyr::CreateText(id, lines[id - 1]);
+    zyr::SetTextSize(id, 48);
+    zyr::SetTextPosition(id, 20, 100.0f * id - 80);
+  }
+  zyr::ClearScreen();
+  zyr::Render();
+  const Screen screen;
+  std::vector<bool> inBox(200 * 200, false);
+  for (uint32_t id : {1u, 2u}) {
+    const zyr::cText* text = zyr::textRegistry.GetItem(id);
+    for (uint32_t i = 0; lines[id - 1][i]; ++i) {
+      const char c = lines[id - 1][i];
+      const zyr::cSprite* character = text->GetCharSprite(i);
+      const int x1 = int(character->GetX()), y1 = int(character->GetY());
+      const int x2 = x1 + int(character->GetWidth()), y2 = y1 + int(character->GetHeight());
+      ASSERT_TRUE(x1 >= 0 && y1 >= 0 && x2 <= 200 && y2 <= 200) << c;
+      int lit = 0, edge = 0;
+      for (int y = y1; y < y2; ++y) {
+        for (int x = x1; x < x2; ++x) {
+          inBox[y * 200 + x] = true;
+          if (!screen.Lit(x, y)) continue;
+          ++lit;
+          if (x == x1 || x == x2 - 1 || y == y1 || y == y2 - 1) ++edge;
+        }
+      }
+      EXPECT_GT(lit, 20) << "'" << c << "' shows nothing";
+      EXPECT_EQ(edge, 0) << "'" << c << "' lights the edge of its box";
+    }
+  }
+  int outside = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) outside += screen.Lit(x, y) && !inBox[y * 200 + x];
+  }
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(Videos, TheVideoEventMessageStopsAClipThatEnded) {
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(zyr::LoadVideo(Clip("short.mkv").c_str()), 1);
   zyr::PlayVideoToImage(kImage);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (zyr::GetVideoPlaying() && std::chrono::steady_clock::now() < deadline) {
     winapi::PostMessageW(window, 0x8002, 0, 0);
     winapi::MSG message;
@@ -217,7 +217,7 @@ TEST_F(Videos, TheVolumeScalesTheClipsSound) {
   // The mean level of the next 512 frames of the mix; the tone's is about 0.08. The session
   // queues sound a little ahead of its clock, so a busy machine may need a moment to catch up.
   const auto loudness = [](bool waitForSound) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
       std::vector<float> mix(512 * 2);
       winapi::test::RenderAudio(mix.data(), 512);

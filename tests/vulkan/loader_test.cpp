@@ -41,12 +41,9 @@ TEST_F(VulkanLoader, ModeZeroChoosesVulkanWhereItInitialises) {
   zyr::DeleteRenderer();
 }
 
-TEST_F(VulkanLoader, InitTakesTheDeviceWithValidationAndDedicatedAllocation) {
+TEST_F(VulkanLoader, InitTakesTheDeviceWithDedicatedAllocation) {
   zyr::VulkanRenderer renderer;
   ASSERT_EQ(renderer.Init(), 0);
-  EXPECT_TRUE(renderer.validation);
-  EXPECT_TRUE(renderer.debugCallback);
-  EXPECT_TRUE(Reported("W Adding validation layers"));
   EXPECT_TRUE(Reported("W Found 1 GPUs"));
   EXPECT_NE(renderer.graphicsFamily, -1);
   EXPECT_EQ(renderer.graphicsQueue, renderer.transferQueue);  // lavapipe has one family
@@ -58,6 +55,27 @@ TEST_F(VulkanLoader, InitTakesTheDeviceWithValidationAndDedicatedAllocation) {
   renderer.CleanUp();
   EXPECT_EQ(renderer.device, VK_NULL_HANDLE);
   EXPECT_EQ(renderer.instance, VK_NULL_HANDLE);
+}
+
+// The layer is looked for, loaded and given a callback only when the environment asks for it, as
+// the tests' own environment does; a player's renderer runs without it.
+TEST_F(VulkanLoader, ValidationOnlyWhenTheEnvironmentAsksForIt) {
+  for (const char* asked : {"1", static_cast<const char*>(nullptr)}) {
+    const zyrtest::ScopedEnv validation("ZYR_VULKAN_VALIDATION", asked);
+    const bool on = asked != nullptr;
+    zyr::VulkanRenderer renderer;
+    ASSERT_EQ(renderer.Init(), 0);
+    EXPECT_EQ(renderer.validation, on);
+    EXPECT_EQ(renderer.debugCallback != VK_NULL_HANDLE, on);
+    EXPECT_EQ(Reported("W Adding validation layers"), on);
+    EXPECT_FALSE(Reported("W Validation layers not supported, skipping"));
+    bool debugReport = false;
+    for (uint32_t i = 0; i < renderer.instanceExtensions.GetCount(); ++i)
+      debugReport |= std::string(renderer.instanceExtensions.GetItem(i)) == "VK_EXT_debug_report";
+    EXPECT_EQ(debugReport, on);
+    renderer.CleanUp();
+    Reports();
+  }
 }
 
 TEST_F(VulkanLoader, RequestedDeviceExtensionTheDeviceLacksFailsDeviceCreation) {
