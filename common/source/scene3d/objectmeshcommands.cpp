@@ -101,7 +101,7 @@ cImage* RequireImage(uint32_t objID, uint32_t imageID, const char* words) {
 }  // namespace
 
 uint32_t GetObjectNumMeshes(uint32_t objID) {
-  const cObject3D* object = FindOwner(objID, {"Failed to get num meshes for object %d - object does not exist", true});
+  const cObject3D* object = FindOwner(objID, {"Failed to get num meshes for object %d - object does not exist", true, nullptr});
   return object ? object->meshCount : 0;
 }
 

@@ -92,7 +92,7 @@ BOOL HttpSendRequestA(HINTERNET handle, LPCSTR headers, DWORD headersLength, voi
 BOOL HttpQueryInfoA(HINTERNET handle, DWORD infoLevel, void* buffer, DWORD* length, DWORD*) {
   RequestCall request(handle);
   if (!request) return FALSE;
-  if (!length || !request->headersComplete && !request->done) return FailWith(ERROR_INVALID_PARAMETER);
+  if (!length || (!request->headersComplete && !request->done)) return FailWith(ERROR_INVALID_PARAMETER);
   const DWORD query = infoLevel & ~HTTP_QUERY_FLAG_NUMBER;
   std::string text;
   if (query == HTTP_QUERY_STATUS_CODE && request->statusCode) {
