@@ -26,10 +26,11 @@ collect() {
   unset "names[$pid]" "outputs[$pid]"
 }
 
+line=0
 while read -r program filter; do
   [[ -n $program ]] || continue
   (( ${#names[@]} < jobs )) || collect
-  output=$logs/$program
+  output=$logs/$((++line))-$program  # a program may have several lines, each with its filter
   timeout 1200 "./$program" --gtest_brief=1 --gtest_filter="${filter:-*}" "$@" </dev/null >"$output" 2>&1 &
   names[$!]="$program $filter"
   outputs[$!]=$output
