@@ -1,5 +1,6 @@
-// Preloaded into a program by run_startup.sh: when the program's first SDL_GL_SwapWindow returns,
-// writes one line to the file named by FIRST_SWAP_OUT and ends the process at once:
+// Preloaded into a program by run_startup.py: when the program's SDL_GL_SwapWindow numbered
+// FIRST_SWAP_COUNT (1 when unset) returns, writes one line to the file named by FIRST_SWAP_OUT
+// and ends the process at once:
 //   FIRST_SWAP monotonic_ns=<CLOCK_MONOTONIC> cpu_ms=<process user + system CPU so far>
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -12,6 +13,9 @@
 void SDL_GL_SwapWindow(void* window) {
   void (*swap)(void*) = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
   swap(window);
+  static int swaps = 0;
+  const char* count = getenv("FIRST_SWAP_COUNT");
+  if (++swaps < (count ? atoi(count) : 1)) return;
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   struct rusage usage;

@@ -3,7 +3,9 @@
 that opens the same OpenGL window and clears it (startup_sdl2).
 
 Each run is started with the first-swap shim preloaded; the shim notes the monotonic clock and the
-process's CPU time when the first buffer swap returns, then ends the process. Rounds run the two
+process's CPU time when the swap of the program's first frame returns, then ends the process. The
+engine presents one cleared frame while it sets the renderer up, so its first frame is its second
+swap (the "zyr-setup" row gives the first). Rounds run the two
 programs back to back, in alternating order; the table gives the medians over the rounds of the
 wall time from the start of the process to its first swap, of the CPU time until then, and of the
 per-round ratios, with the load average before and after.
@@ -46,7 +48,12 @@ def load():
         return " ".join(f.read().split()[:3])
 
 
-def run_once(name, scratch):
+# The program and the swap it is timed to.
+RUNS = {"zyr": ("zyr", 2), "zyr-setup": ("zyr", 1), "sdl2": ("sdl2", 1)}
+
+
+def run_once(run, scratch):
+    name, swaps = RUNS[run]
     out = os.path.join(scratch, "first_swap.txt")
     if os.path.exists(out):
         os.remove(out)
@@ -54,7 +61,7 @@ def run_once(name, scratch):
     home = os.path.join(scratch, "data")
     shutil.rmtree(home, ignore_errors=True)
     os.makedirs(home)
-    env = dict(os.environ, LD_PRELOAD=SHIM, FIRST_SWAP_OUT=out, XDG_DATA_HOME=home,
+    env = dict(os.environ, LD_PRELOAD=SHIM, FIRST_SWAP_OUT=out, FIRST_SWAP_COUNT=str(swaps), XDG_DATA_HOME=home,
                VK_LAYER_PATH=os.path.join(scratch, "no-layers"), SDL_AUDIODRIVER="dummy")
     if name == "zyr":
         env.update(ENGINE_ENV)
@@ -72,21 +79,21 @@ def run_once(name, scratch):
 
 def main():
     before = load()
-    results = {name: [] for name in PROGRAMS}
+    results = {run: [] for run in RUNS}
     ratios = {"wall": [], "cpu": []}
     with tempfile.TemporaryDirectory() as scratch:
         os.makedirs(os.path.join(scratch, "no-layers"))
         for round_ in range(ROUNDS):
-            order = ["zyr", "sdl2"] if round_ % 2 == 0 else ["sdl2", "zyr"]
-            pair = {name: run_once(name, scratch) for name in order}
-            for name, figures in pair.items():
-                print(f"round {round_ + 1} {name}: " + ("failed" if figures is None else
+            order = list(RUNS) if round_ % 2 == 0 else list(reversed(RUNS))
+            figures_of = {run: run_once(run, scratch) for run in order}
+            for run, figures in figures_of.items():
+                print(f"round {round_ + 1} {run}: " + ("failed" if figures is None else
                       f"wall {figures[0]:.0f} ms, cpu {figures[1]:.0f} ms"), file=sys.stderr)
                 if figures:
-                    results[name].append(figures)
-            if pair["zyr"] and pair["sdl2"]:
-                ratios["wall"].append(pair["zyr"][0] / pair["sdl2"][0])
-                ratios["cpu"].append(pair["zyr"][1] / pair["sdl2"][1])
+                    results[run].append(figures)
+            if figures_of["zyr"] and figures_of["sdl2"]:
+                ratios["wall"].append(figures_of["zyr"][0] / figures_of["sdl2"][0])
+                ratios["cpu"].append(figures_of["zyr"][1] / figures_of["sdl2"][1])
     after = load()
 
     def median(values):
@@ -94,7 +101,7 @@ def main():
 
     print(f"# start-up to the first buffer swap, {ROUNDS} interleaved rounds, nproc {os.cpu_count()}, "
           f"load average before {before}, after {after}")
-    print("| program | runs | wall to first swap, median ms | CPU to first swap, median ms |")
+    print("| program | runs | wall to the swap, median ms | CPU to the swap, median ms |")
     print("|---|---|---|---|")
     for name, figures in results.items():
         print(f"| {name} | {len(figures)} | {median([f[0] for f in figures]):.0f} | "
