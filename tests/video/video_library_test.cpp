@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <string>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -21,7 +22,8 @@ bool FormatLibraryLoaded() {
 }
 
 TEST_F(Videos, FFmpegIsLoadedByTheFirstVideoOnly) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, not a fork of this one
   EXPECT_EXIT(
       {
         if (FormatLibraryLoaded()) std::_Exit(1);
@@ -29,6 +31,7 @@ TEST_F(Videos, FFmpegIsLoadedByTheFirstVideoOnly) {
         std::_Exit(FormatLibraryLoaded() ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
