@@ -5,8 +5,13 @@
 // frame, counted from the lists they walk. The game runs under the start-up shell with its generated media, a fixed
 // seed and a clock moved 1/80 s a frame. Medians: --benchmark_repetitions=9
 // --benchmark_report_aggregates_only=true.
+// NebuloxFrameOpenGL2 and NebuloxFrameVulkan draw the same frames with the real renderers in a
+// window of the display (Xvfb), Vulkan with CPU devices allowed; their counter "fps" is frames a
+// second of wall time, present included. Each renderer runs in a process of its own
+// (--benchmark_filter).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
@@ -98,12 +103,18 @@ void ForgetGame() {
 }
 
 struct BenchApp : zyr::ShellApp {
+  zyr::ShellStartup Startup() const override {
+    zyr::ShellStartup startup;
+    startup.renderMode = renderMode;
+    return startup;
+  }
   void Begin() override { game.Begin(); }
   int Loop() override { return loop() ? 0 : 1; }
   void End() override {}
 
   App game;
   std::function<bool()> loop;
+  int renderMode = 0;
 };
 
 // The game's media, generated into the program's folder, seen from a fresh read folder.
@@ -120,25 +131,35 @@ void LinkMedia(const zyrtest::TempReadWriteFolders& folders) {
   }
 }
 
-void NebuloxFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+// The renderers a frame is drawn with: render mode 0 with the recording renderer as the only
+// maker, or the real renderer of render mode 1 (Vulkan) or 2 (OpenGL 2).
+constexpr int kRecording = 0;
+
+void RunNebuloxFrame(benchmark::State& state, int renderMode) {
+  if (renderMode == kRecording) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  else if (!getenv("DISPLAY")) return state.SkipWithError("the real renderers need a display");
+  if (renderMode == 1) setenv("ZYR_VULKAN_ALLOW_CPU", "1", 1);
   zyrtest::TempReadWriteFolders folders("nebulox");
   LinkMedia(folders);
   winapi::test::UseOfflineAudio();
   zyrtest::FixedClock clock;
   clock.SetStepPerRead(1e-6);
   BenchApp app;
+  app.renderMode = renderMode;
   zyr::Shell() = zyr::ShellState{};
   zyr::Shell().app = &app;
   zyr::PlatformClearWindowHandle();
   zyr::EditDisplayState() = zyr::DisplayState{};
   zyr::WindowCommands() = zyr::WindowCommandState{};
   zyr::CreateWritePath();
-  const zyr::RendererFactories previous = zyr::SetRendererFactories(
-      {nullptr, []() -> zyr::Renderer* { return new zyrtest::RecordingRenderer; }});
+  const zyr::RendererFactories previous = zyr::SetRendererFactories({});
+  zyr::SetRendererFactories(renderMode == kRecording ? zyr::RendererFactories{nullptr, []() -> zyr::Renderer* {
+    return new zyrtest::RecordingRenderer;
+  }} : previous);
 
   int warmup = 0;
   double tests = 0, seconds = 0;
+  std::chrono::steady_clock::duration wall{};
   auto frame = [&] {
     clock.Advance(kBudget);
     zyr::keyState.down[32] = 1;  // fire held
@@ -163,9 +184,11 @@ void NebuloxFrame(benchmark::State& state) {
     }
     for (auto _ : state) {
       tests += CollisionTests();
+      const auto wallStart = std::chrono::steady_clock::now();
       const double start = ThreadSeconds();
       frame();
       const double took = ThreadSeconds() - start;
+      wall += std::chrono::steady_clock::now() - wallStart;
       state.SetIterationTime(took);
       seconds += took;
     }
@@ -176,6 +199,8 @@ void NebuloxFrame(benchmark::State& state) {
   state.counters["budget"] = seconds / double(state.iterations()) / kBudget;
   state.counters["enemies"] = double(activeEnemies.size());
   state.counters["asteroids"] = double(asteroids.size());
+  if (renderMode != kRecording)
+    state.counters["fps"] = double(state.iterations()) / std::chrono::duration<double>(wall).count();
   ForgetGame();
   zyr::keyState.down[32] = 0;
   if (zyr::Shell().window) winapi::DestroyWindow(zyr::Shell().window);
@@ -184,6 +209,12 @@ void NebuloxFrame(benchmark::State& state) {
   zyr::SetRendererFactories(previous);
 }
 
+void NebuloxFrame(benchmark::State& state) { RunNebuloxFrame(state, kRecording); }
+void NebuloxFrameVulkan(benchmark::State& state) { RunNebuloxFrame(state, 1); }
+void NebuloxFrameOpenGL2(benchmark::State& state) { RunNebuloxFrame(state, 2); }
+
 BENCHMARK(NebuloxFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(NebuloxFrameOpenGL2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(NebuloxFrameVulkan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // corners bounce inside a 540 x 960 window, each moved one fixed step a frame, all drawn with alpha
 // blending and nearest filtering over black, one zyr::Sync a frame with no frame limit. Start
 // values, simulation, timing and the RESULT line are those of the peer libraries' runs, so the
-// position checksums agree and the figures compare directly.
+// position checksums agree and the figures compare directly. --antialias 1 turns the engine's
+// multisampling on, the pixel work of peers run with 4x multisampling.
 #include <GL/gl.h>
 #include <sys/resource.h>
 
@@ -32,6 +33,7 @@ struct Options {
   int size = 32;
   int warmup = 60;
   int frames = 300;
+  int antialias = 0;
   uint32_t seed = 12345;
   std::string sprite;
 };
@@ -46,13 +48,15 @@ Options Parse(int argc, char** argv) {
     else if (key == "--frames") o.frames = std::atoi(value.c_str());
     else if (key == "--seed") o.seed = uint32_t(std::strtoul(value.c_str(), nullptr, 10));
     else if (key == "--sprite") o.sprite = value;
+    else if (key == "--antialias") o.antialias = std::atoi(value.c_str()) != 0;
     else {
       std::fprintf(stderr, "unknown option %s\n", key.c_str());
       std::exit(2);
     }
   }
   if (o.sprite.empty() || o.frames < 1 || o.n < 0) {
-    std::fprintf(stderr, "usage: bunnymark_zyr --sprite PATH [--n N --size S --warmup W --frames F --seed S]\n");
+    std::fprintf(stderr,
+                 "usage: bunnymark_zyr --sprite PATH [--n N --size S --warmup W --frames F --seed S --antialias 0|1]\n");
     std::exit(2);
   }
   return o;
@@ -149,10 +153,10 @@ struct Meter {
     const double median = n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
     const size_t p90 = size_t(std::ceil(0.9 * double(n))) - 1;
     const double frames = double(o.frames);
-    std::printf("RESULT peer=zyr-sprites n=%d size=%d frames=%d warmup=%d median_ms=%.3f mean_ms=%.3f p90_ms=%.3f "
+    std::printf("RESULT peer=zyr-sprites%s n=%d size=%d frames=%d warmup=%d median_ms=%.3f mean_ms=%.3f p90_ms=%.3f "
                 "cpu_ms=%.3f main_cpu_ms=%.3f checksum=%.6f renderer=\"%s\"\n",
-                o.n, o.size, o.frames, o.warmup, median, (wall1 - wall0) / frames, sorted[p90], (cpu1 - cpu0) / frames,
-                (main1 - main0) / frames, checksum, renderer);
+                o.antialias ? "-antialias" : "", o.n, o.size, o.frames, o.warmup, median, (wall1 - wall0) / frames,
+                sorted[p90], (cpu1 - cpu0) / frames, (main1 - main0) / frames, checksum, renderer);
     std::fflush(stdout);
   }
 };
@@ -165,7 +169,7 @@ class Bunnymark : public zyr::ShellApp {
     zyr::SetWindowSizeEx(kWindowWidth, kWindowHeight, 0, 1);
     zyr::SetVirtualResolution(kWindowWidth, kWindowHeight);
     zyr::SetSyncRate(0, 0);
-    zyr::SetAntialiasMode(0);  // the peers draw without multisampling
+    zyr::SetAntialiasMode(options_.antialias);
     zyr::SetClearColor(0, 0, 0);
     const std::string file = "raw:" + options_.sprite;
     image_ = std::make_unique<zyr::cImage>(file.c_str());
@@ -190,12 +194,14 @@ class Bunnymark : public zyr::ShellApp {
     zyr::Sync();
     meter_.End();
     if (!meter_.Done()) return 0;
-    // The pixel format's samples, read from the context the engine made current, name the
-    // pixel work beside the peers' (antialiasing is off, the resolve is not).
+    // The pixel format's samples, read from the context the engine made current, and the
+    // antialiasing mode name the pixel work beside the peers' (with antialiasing off the
+    // multisampled buffer is still resolved).
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     char* renderer = zyr::GetRendererName();
-    const std::string text = std::string(renderer) + " GL_SAMPLES=" + std::to_string(samples) + " antialias=off";
+    const std::string text = std::string(renderer) + " GL_SAMPLES=" + std::to_string(samples) +
+                             (options_.antialias ? " antialias=on" : " antialias=off");
     meter_.Report(simulation_.Checksum(), text.c_str());
     zyr::DeleteString(renderer);
     return 1;

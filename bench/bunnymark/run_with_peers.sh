@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the engine's bunnymark (bunnymark_zyr) beside the peer libraries of the shared bench-peers
 # folder, interleaved, and prints two tables through its table.py: the peers as they come (no
-# multisampling) and the peers at the engine's pixel work (4x multisampling: --msaa 4, LOVE with
-# BUNNY_MSAA=4). The engine's pixel format always has 4 samples; its bunnymark turns antialiasing
-# off and names the sample count in its renderer text. The peers are built from their read-only
-# sources into the build folder; nothing is written beside them.
+# multisampling) beside the engine with antialiasing off, and the peers with 4x multisampling
+# (--msaa 4, LOVE with BUNNY_MSAA=4) beside the engine with antialiasing on. The engine's pixel
+# format always has 4 samples; every side names its sample count, and the engine its antialiasing
+# mode, in its renderer text. The peers are built from their read-only sources into the build
+# folder; nothing is written beside them.
 #
 # Knobs (defaults in brackets): BUILD [build/ of this tree], PEERS_DIR [../shared/bench-peers beside the repository],
 # PEERS [sfml-vertexarray sfml-sprite sdl2-rendercopy sdl2-rendercopy-nobatch love-draw
@@ -30,7 +31,7 @@ TUNE_MALLOC=${TUNE_MALLOC:-0}
 OUT="$BUILD/bench-peers"
 mkdir -p "$OUT/bin" "$OUT/assets" "$OUT/logs"
 RESULTS="$OUT/results-malloc$TUNE_MALLOC-n${NS// /-}.txt"; : > "$RESULTS"
-# One file a table: the engine's runs go into both.
+# One file a table.
 for samples in $MSAA; do : > "$RESULTS.msaa$samples"; done
 
 want() { case " $PEERS " in *" $1 "*) return 0;; *) return 1;; esac; }
@@ -51,14 +52,14 @@ if [ "$TUNE_MALLOC" = 1 ]; then export GLIBC_TUNABLES=glibc.malloc.trim_threshol
   echo "# GLIBC_TUNABLES: ${GLIBC_TUNABLES:-default}  frames: warmup $WARMUP, measured $FRAMES, seed $SEED"
 } | tee -a "$RESULTS"
 
-# Runs one configuration and files its RESULT line under the tables named after it.
-run() {  # peer samples n size pass tables...
-  local peer=$1 samples=$2 n=$3 size=$4 pass=$5; shift 5
+# Runs one configuration and files its RESULT line under the table of its sample count.
+run() {  # peer samples n size pass
+  local peer=$1 samples=$2 n=$3 size=$4 pass=$5
   local common=(--n "$n" --size "$size" --sprite "$OUT/assets/sprite$size.png"
                 --warmup "$WARMUP" --frames "$FRAMES" --seed "$SEED")
   local cmd
   case $peer in
-    zyr-sprites)             cmd=("$BUILD/bench/bunnymark_zyr" "${common[@]}");;
+    zyr-sprites)             cmd=("$BUILD/bench/bunnymark_zyr" "${common[@]}" --antialias $((samples > 0)));;
     sfml-vertexarray)        cmd=("$OUT/bin/bunnymark_sfml" --mode vertexarray "${common[@]}" --msaa "$samples");;
     sfml-sprite)             cmd=("$OUT/bin/bunnymark_sfml" --mode sprite "${common[@]}" --msaa "$samples");;
     sdl2-rendercopy)         cmd=("$OUT/bin/bunnymark_sdl2" --batch 1 "${common[@]}" --msaa "$samples");;
@@ -75,27 +76,29 @@ run() {  # peer samples n size pass tables...
   if [ -z "$line" ]; then
     local status=fail; [ $rc -eq 124 ] && status="timeout>${TIMEOUT}s"
     line="RESULT peer=$peer n=$n size=$size status=$status"
-    [ "$samples" != 0 ] && [ "$peer" != zyr-sprites ] && line="RESULT peer=$peer-msaa$samples n=$n size=$size status=$status"
+    if [ "$samples" != 0 ]; then
+      [ "$peer" = zyr-sprites ] && peer=zyr-sprites-antialias || peer=$peer-msaa$samples
+      line="RESULT peer=$peer n=$n size=$size status=$status"
+    fi
   fi
   echo "$line" | tee -a "$RESULTS" >&2
-  local table
-  for table in "$@"; do echo "$line" >> "$RESULTS.msaa$table"; done
+  echo "$line" >> "$RESULTS.msaa$samples"
 }
 
 for pass in $(seq 1 "$REPEAT"); do
   for size in $SIZES; do
     for n in $NS; do
-      run zyr-sprites 0 "$n" "$size" "$pass" $MSAA
-      for peer in $PEERS; do
-        for samples in $MSAA; do run "$peer" "$samples" "$n" "$size" "$pass" "$samples"; done
+      for samples in $MSAA; do
+        run zyr-sprites "$samples" "$n" "$size" "$pass"
+        for peer in $PEERS; do run "$peer" "$samples" "$n" "$size" "$pass"; done
       done
     done
   done
 done
 
 for samples in $MSAA; do
-  if [ "$samples" = 0 ]; then echo; echo "## The peers without multisampling"
-  else echo; echo "## The peers at ${samples}x multisampling"; fi
-  echo "(the engine: its 4-sample pixel format, antialiasing off; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
+  if [ "$samples" = 0 ]; then echo; echo "## The peers without multisampling, the engine with antialiasing off"
+  else echo; echo "## The peers at ${samples}x multisampling, the engine with antialiasing on"; fi
+  echo "(the engine's pixel format has 4 samples either way; load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
   /usr/bin/python3 "$PEERS_DIR/tools/table.py" "$RESULTS.msaa$samples"
 done

@@ -1,15 +1,9 @@
 #include "media/media_audio_decoder.h"
 
 #include <sys/stat.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
 #include <winapi/winapi_dshow.h>
+
+#include "media/ffmpeg_library.h"
 
 namespace winapi {
 namespace {
@@ -20,51 +14,55 @@ constexpr int kOutputRate = 44100;
 
 bool OpenAudioStream(AVFormatContext* format, int stream, AVCodecContext** codec, SwrContext** resampler) {
   const AVCodecParameters* parameters = format->streams[stream]->codecpar;
-  const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+  const AVCodec* decoder = ffmpeg.avcodec_find_decoder(parameters->codec_id);
   if (!decoder) return false;
-  *codec = avcodec_alloc_context3(decoder);
-  if (!*codec || avcodec_parameters_to_context(*codec, parameters) < 0 || avcodec_open2(*codec, decoder, nullptr) < 0)
+  *codec = ffmpeg.avcodec_alloc_context3(decoder);
+  if (!*codec || ffmpeg.avcodec_parameters_to_context(*codec, parameters) < 0 ||
+      ffmpeg.avcodec_open2(*codec, decoder, nullptr) < 0)
     return false;
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  return swr_alloc_set_opts2(resampler, &stereo, AV_SAMPLE_FMT_S16, kOutputRate, &(*codec)->ch_layout,
-                             (*codec)->sample_fmt, (*codec)->sample_rate, 0, nullptr) >= 0 &&
-         swr_init(*resampler) >= 0;
+  return ffmpeg.swr_alloc_set_opts2(resampler, &stereo, AV_SAMPLE_FMT_S16, kOutputRate, &(*codec)->ch_layout,
+                                    (*codec)->sample_fmt, (*codec)->sample_rate, 0, nullptr) >= 0 &&
+         ffmpeg.swr_init(*resampler) >= 0;
 }
 
 bool ResampleAudio(SwrContext* resampler, const AVFrame* frame, std::vector<int16_t>& out) {
-  const int room = swr_get_out_samples(resampler, frame ? frame->nb_samples : 0);
+  const int room = ffmpeg.swr_get_out_samples(resampler, frame ? frame->nb_samples : 0);
   if (room <= 0) return false;
   const size_t start = out.size();
   out.resize(start + size_t(room) * 2);
   uint8_t* target = reinterpret_cast<uint8_t*>(out.data() + start);
-  const int made = swr_convert(resampler, &target, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-                               frame ? frame->nb_samples : 0);
+  const int made =
+      ffmpeg.swr_convert(resampler, &target, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
+                         frame ? frame->nb_samples : 0);
   out.resize(start + size_t(made > 0 ? made : 0) * 2);
   return made > 0;
 }
 
 AudioFileDecoder::~AudioFileDecoder() {
-  av_packet_free(&packet_);
-  av_frame_free(&frame_);
-  swr_free(&resampler_);
-  avcodec_free_context(&codec_);
-  avformat_close_input(&format_);
+  if (!format_) return;  // nothing was opened, maybe not even FFmpeg's libraries
+  ffmpeg.av_packet_free(&packet_);
+  ffmpeg.av_frame_free(&frame_);
+  ffmpeg.swr_free(&resampler_);
+  ffmpeg.avcodec_free_context(&codec_);
+  ffmpeg.avformat_close_input(&format_);
 }
 
 HRESULT AudioFileDecoder::Open(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return VFW_E_NOT_FOUND;
-  if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) return VFW_E_UNKNOWN_FILE_TYPE;
-  if (avformat_find_stream_info(format_, nullptr) < 0) return VFW_E_UNKNOWN_FILE_TYPE;
+  if (!LoadFFmpeg()) return VFW_E_UNKNOWN_FILE_TYPE;
+  if (ffmpeg.avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) return VFW_E_UNKNOWN_FILE_TYPE;
+  if (ffmpeg.avformat_find_stream_info(format_, nullptr) < 0) return VFW_E_UNKNOWN_FILE_TYPE;
   return S_OK;
 }
 
 bool AudioFileDecoder::OpenAudio() {
   if (codec_) return true;
-  stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  stream_ = ffmpeg.av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (stream_ < 0 || !OpenAudioStream(format_, stream_, &codec_, &resampler_)) return false;
-  frame_ = av_frame_alloc();
-  packet_ = av_packet_alloc();
+  frame_ = ffmpeg.av_frame_alloc();
+  packet_ = ffmpeg.av_packet_alloc();
   return true;
 }
 
@@ -74,15 +72,15 @@ LONGLONG AudioFileDecoder::Duration() const {
 
 void AudioFileDecoder::Seek(LONGLONG position) {
   if (!codec_) return;
-  av_seek_frame(format_, -1, position / 10, AVSEEK_FLAG_BACKWARD);
-  avcodec_flush_buffers(codec_);
-  swr_init(resampler_);
+  ffmpeg.av_seek_frame(format_, -1, position / 10, AVSEEK_FLAG_BACKWARD);
+  ffmpeg.avcodec_flush_buffers(codec_);
+  ffmpeg.swr_init(resampler_);
   draining_ = ended_ = false;
 }
 
 bool AudioFileDecoder::Decode(std::vector<int16_t>& out, uint32_t frames) {
   while (!ended_ && out.size() < size_t(frames) * 2) {
-    const int received = avcodec_receive_frame(codec_, frame_);
+    const int received = ffmpeg.avcodec_receive_frame(codec_, frame_);
     if (received == 0) {
       ResampleAudio(resampler_, frame_, out);
       continue;
@@ -97,13 +95,13 @@ bool AudioFileDecoder::Decode(std::vector<int16_t>& out, uint32_t frames) {
       ended_ = true;
       break;
     }
-    if (av_read_frame(format_, packet_) < 0) {
-      avcodec_send_packet(codec_, nullptr);
+    if (ffmpeg.av_read_frame(format_, packet_) < 0) {
+      ffmpeg.avcodec_send_packet(codec_, nullptr);
       draining_ = true;
       continue;
     }
-    if (packet_->stream_index == stream_) avcodec_send_packet(codec_, packet_);
-    av_packet_unref(packet_);
+    if (packet_->stream_index == stream_) ffmpeg.avcodec_send_packet(codec_, packet_);
+    ffmpeg.av_packet_unref(packet_);
   }
   return !ended_ || !out.empty();
 }

@@ -2,28 +2,21 @@
 
 #include <sys/stat.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
+#include "media/ffmpeg_library.h"
 #include "media/media_audio_decoder.h"
 
 namespace winapi {
 namespace {
 
 constexpr AVRational kUnits = {1, 10'000'000};
-constexpr int kMaxSide = 16384;  // larger frames are refused rather than allocated
+constexpr int kMaxSide = 16384;       // larger frames are refused rather than allocated
 constexpr int kScaledAlignment = 64;  // the widest vector step of the scaler
 
 bool OpenFormat(const std::string& path, AVFormatContext** format) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (avformat_open_input(format, path.c_str(), nullptr, nullptr) < 0) return false;
-  return avformat_find_stream_info(*format, nullptr) >= 0;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !LoadFFmpeg()) return false;
+  if (ffmpeg.avformat_open_input(format, path.c_str(), nullptr, nullptr) < 0) return false;
+  return ffmpeg.avformat_find_stream_info(*format, nullptr) >= 0;
 }
 
 MediaStreamInfo StreamInfo(const AVStream& stream) {
@@ -31,13 +24,13 @@ MediaStreamInfo StreamInfo(const AVStream& stream) {
   if (parameters.codec_type == AVMEDIA_TYPE_AUDIO) return {MediaStreamInfo::kAudio};
   // A cover picture is a video stream of one frame: not a video.
   if (parameters.codec_type != AVMEDIA_TYPE_VIDEO || (stream.disposition & AV_DISPOSITION_ATTACHED_PIC)) return {};
-  const bool sized = parameters.width > 0 && parameters.height > 0 && parameters.width <= kMaxSide &&
-                     parameters.height <= kMaxSide;
+  const bool sized =
+      parameters.width > 0 && parameters.height > 0 && parameters.width <= kMaxSide && parameters.height <= kMaxSide;
   return {MediaStreamInfo::kVideo, sized ? parameters.width : 0, sized ? parameters.height : 0};
 }
 
 LONGLONG Duration(const AVFormatContext& format) {
-  return format.duration > 0 ? av_rescale_q(format.duration, AV_TIME_BASE_Q, kUnits) : 0;
+  return format.duration > 0 ? ffmpeg.av_rescale_q(format.duration, AV_TIME_BASE_Q, kUnits) : 0;
 }
 
 }  // namespace
@@ -50,19 +43,20 @@ bool ProbeMediaFile(const std::string& path, MediaFileInfo& info) {
     info.streams.clear();
     for (unsigned i = 0; i < format->nb_streams; ++i) info.streams.push_back(StreamInfo(*format->streams[i]));
   }
-  avformat_close_input(&format);
+  if (format) ffmpeg.avformat_close_input(&format);
   return opened;
 }
 
 MediaFileDecoder::~MediaFileDecoder() {
-  av_packet_free(&packet_);
-  av_frame_free(&decoded_);
-  av_freep(&scaled_[0]);
-  sws_freeContext(scaler_);
-  swr_free(&resampler_);
-  avcodec_free_context(&audioCodec_);
-  avcodec_free_context(&video_);
-  avformat_close_input(&format_);
+  if (!format_) return;  // nothing was opened, maybe not even FFmpeg's libraries
+  ffmpeg.av_packet_free(&packet_);
+  ffmpeg.av_frame_free(&decoded_);
+  ffmpeg.av_freep(&scaled_[0]);
+  ffmpeg.sws_freeContext(scaler_);
+  ffmpeg.swr_free(&resampler_);
+  ffmpeg.avcodec_free_context(&audioCodec_);
+  ffmpeg.avcodec_free_context(&video_);
+  ffmpeg.avformat_close_input(&format_);
 }
 
 bool MediaFileDecoder::Open(const std::string& path, int videoStream, int audioStream) {
@@ -72,18 +66,20 @@ bool MediaFileDecoder::Open(const std::string& path, int videoStream, int audioS
   if (videoStream >= 0) {
     const MediaStreamInfo info = StreamInfo(*format_->streams[videoStream]);
     const AVCodecParameters* parameters = format_->streams[videoStream]->codecpar;
-    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+    const AVCodec* decoder = ffmpeg.avcodec_find_decoder(parameters->codec_id);
     if (info.kind != MediaStreamInfo::kVideo || !info.width || !decoder) return false;
-    video_ = avcodec_alloc_context3(decoder);
+    video_ = ffmpeg.avcodec_alloc_context3(decoder);
     if (video_) video_->thread_count = 0;  // as many decoding threads as FFmpeg sees fit
-    if (!video_ || avcodec_parameters_to_context(video_, parameters) < 0 || avcodec_open2(video_, decoder, nullptr) < 0)
+    if (!video_ || ffmpeg.avcodec_parameters_to_context(video_, parameters) < 0 ||
+        ffmpeg.avcodec_open2(video_, decoder, nullptr) < 0)
       return false;
     width_ = uint32_t(info.width);
     height_ = uint32_t(info.height);
     frame_.assign(size_t(Yuy2Stride(width_)) * height_, 0);
     // The scaler writes whole vector steps past the end of a row, so it draws into FFmpeg's own
     // aligned and padded image, and the rows are copied out from there.
-    if (av_image_alloc(scaled_, scaledStrides_, int(width_), int(height_), AV_PIX_FMT_YUYV422, kScaledAlignment) < 0)
+    if (ffmpeg.av_image_alloc(scaled_, scaledStrides_, int(width_), int(height_), AV_PIX_FMT_YUYV422,
+                              kScaledAlignment) < 0)
       return false;
     videoStream_ = videoStream;
     videoDone_ = false;
@@ -93,41 +89,46 @@ bool MediaFileDecoder::Open(const std::string& path, int videoStream, int audioS
     audioStream_ = audioStream;
     audioDone_ = false;
   }
-  if (format_->start_time != AV_NOPTS_VALUE) startOffset_ = av_rescale_q(format_->start_time, AV_TIME_BASE_Q, kUnits);
-  decoded_ = av_frame_alloc();
-  packet_ = av_packet_alloc();
+  if (format_->start_time != AV_NOPTS_VALUE)
+    startOffset_ = ffmpeg.av_rescale_q(format_->start_time, AV_TIME_BASE_Q, kUnits);
+  decoded_ = ffmpeg.av_frame_alloc();
+  packet_ = ffmpeg.av_packet_alloc();
   return decoded_ && packet_;
 }
 
 bool MediaFileDecoder::ReceiveVideo() {
-  const int received = avcodec_receive_frame(video_, decoded_);
+  const int received = ffmpeg.avcodec_receive_frame(video_, decoded_);
   if (received == AVERROR(EAGAIN) && !endOfFile_) return false;
   if (received < 0) {
     videoDone_ = true;
     return false;
   }
   // The stream's size was fixed at opening; frames of another size are scaled to it.
-  scaler_ = sws_getCachedContext(scaler_, decoded_->width, decoded_->height, AVPixelFormat(decoded_->format),
-                                 int(width_), int(height_), AV_PIX_FMT_YUYV422, SWS_POINT, nullptr, nullptr, nullptr);
+  scaler_ =
+      ffmpeg.sws_getCachedContext(scaler_, decoded_->width, decoded_->height, AVPixelFormat(decoded_->format),
+                                  int(width_), int(height_), AV_PIX_FMT_YUYV422, SWS_POINT, nullptr, nullptr, nullptr);
   bool converted = false;
   if (scaler_) {
-    converted = sws_scale(scaler_, decoded_->data, decoded_->linesize, 0, decoded_->height, scaled_, scaledStrides_) > 0;
+    converted =
+        ffmpeg.sws_scale(scaler_, decoded_->data, decoded_->linesize, 0, decoded_->height, scaled_, scaledStrides_) > 0;
     const int stride = int(Yuy2Stride(width_));
-    if (converted) av_image_copy_plane(frame_.data(), stride, scaled_[0], scaledStrides_[0], stride, int(height_));
+    if (converted)
+      ffmpeg.av_image_copy_plane(frame_.data(), stride, scaled_[0], scaledStrides_[0], stride, int(height_));
     const AVStream& stream = *format_->streams[videoStream_];
     const int64_t time = decoded_->best_effort_timestamp;
-    frameTime_ = time == AV_NOPTS_VALUE ? frameTime_ : av_rescale_q(time, stream.time_base, kUnits) - startOffset_;
+    frameTime_ =
+        time == AV_NOPTS_VALUE ? frameTime_ : ffmpeg.av_rescale_q(time, stream.time_base, kUnits) - startOffset_;
   }
-  av_frame_unref(decoded_);
+  ffmpeg.av_frame_unref(decoded_);
   return converted;
 }
 
 bool MediaFileDecoder::ReceiveAudio() {
   audio_.clear();
-  const int received = avcodec_receive_frame(audioCodec_, decoded_);
+  const int received = ffmpeg.avcodec_receive_frame(audioCodec_, decoded_);
   if (received == 0) {
     ResampleAudio(resampler_, decoded_, audio_);
-    av_frame_unref(decoded_);
+    ffmpeg.av_frame_unref(decoded_);
     return !audio_.empty();
   }
   if (received != AVERROR(EAGAIN) || endOfFile_) {
@@ -146,25 +147,28 @@ MediaFileDecoder::Got MediaFileDecoder::Next() {
       if (videoDone_ && audioDone_) return Got::kEnd;
       continue;
     }
-    if (av_read_frame(format_, packet_) < 0) {
+    if (ffmpeg.av_read_frame(format_, packet_) < 0) {
       // Drained with an empty packet, or the decoders keep their last frames.
-      if (video_) avcodec_send_packet(video_, nullptr);
-      if (audioCodec_) avcodec_send_packet(audioCodec_, nullptr);
+      if (video_) ffmpeg.avcodec_send_packet(video_, nullptr);
+      if (audioCodec_) ffmpeg.avcodec_send_packet(audioCodec_, nullptr);
       endOfFile_ = true;
       continue;
     }
-    if (packet_->stream_index == videoStream_) avcodec_send_packet(video_, packet_);
-    else if (packet_->stream_index == audioStream_) avcodec_send_packet(audioCodec_, packet_);
-    av_packet_unref(packet_);
+    if (packet_->stream_index == videoStream_)
+      ffmpeg.avcodec_send_packet(video_, packet_);
+    else if (packet_->stream_index == audioStream_)
+      ffmpeg.avcodec_send_packet(audioCodec_, packet_);
+    ffmpeg.av_packet_unref(packet_);
   }
 }
 
 void MediaFileDecoder::Seek(LONGLONG position) {
-  av_seek_frame(format_, -1, av_rescale_q(position + startOffset_, kUnits, AV_TIME_BASE_Q), AVSEEK_FLAG_BACKWARD);
-  if (video_) avcodec_flush_buffers(video_);
+  ffmpeg.av_seek_frame(format_, -1, ffmpeg.av_rescale_q(position + startOffset_, kUnits, AV_TIME_BASE_Q),
+                       AVSEEK_FLAG_BACKWARD);
+  if (video_) ffmpeg.avcodec_flush_buffers(video_);
   if (audioCodec_) {
-    avcodec_flush_buffers(audioCodec_);
-    swr_init(resampler_);
+    ffmpeg.avcodec_flush_buffers(audioCodec_);
+    ffmpeg.swr_init(resampler_);
   }
   videoDone_ = !video_;
   audioDone_ = !audioCodec_;
