@@ -337,14 +337,17 @@ TEST_F(MultiplayerTest, AnOpenClientLoopReportsAndAnEarlyExitStallsNothing) {
 }
 
 TEST_F(MultiplayerTest, TheLatencyIsKeptBetween1And1000) {
-  // Only the bounds are visible from outside: a latency of 0 must not spin, 5000 must not stall
-  // a close for five seconds.
+  EXPECT_EQ(zyr::cNetwork().GetLatency(), 15u);
   ASSERT_NO_FATAL_FAILURE(Host());
-  zyr::SetNetworkLatency(host, 5000);
-  const auto start = Clock::now();
-  zyr::CloseNetwork(host);
-  host = 0;
-  EXPECT_LT(Clock::now() - start, 1s);
+  const zyr::cNetwork* network = zyr::FindNetwork(host, "no network %d");
+  ASSERT_NE(network, nullptr);
+  struct Case {
+    uint32_t set, kept;
+  } cases[] = {{0, 1}, {1, 1}, {15, 15}, {1000, 1000}, {1001, 1000}, {5000, 1000}, {0xFFFFFFFF, 1000}};
+  for (const Case& c : cases) {
+    zyr::SetNetworkLatency(host, c.set);
+    EXPECT_EQ(network->GetLatency(), c.kept) << "set " << c.set;
+  }
   log.Clear();
   zyr::SetNetworkLatency(12345, 5);
   EXPECT_EQ(log.All(), std::vector<std::string>{"Failed to set network latency, Network ID 12345 does not exist"});
@@ -434,10 +437,11 @@ TEST_F(MultiplayerTest, ASilentOrStalledConnectionFreezesNoOne) {
   ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 4; }));
   const char half[] = "\x05\0\0\0\x09\0\0\0";
   send(stalled, half, 8, 0);
-  const auto start = Clock::now();
+  // The host drops the stalled one only seconds after its first bytes; a host that waited for the
+  // rest would relay nothing before it had dropped it (and marked it in the same tick).
   Send(first, 0, "still moving");
   EXPECT_TRUE(WaitFor([&] { return !Messages(second).empty(); }));
-  EXPECT_LT(Clock::now() - start, 3s);
+  EXPECT_EQ(zyr::GetNetworkClientDisconnected(host, 4), 0u);
   EXPECT_TRUE(WaitFor([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }));
   char byte;
   EXPECT_TRUE(WaitFor([&] { return recv(silent, &byte, 1, MSG_DONTWAIT) == 0; }));

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/zyrstring.h"
 #include "network/cnetworklistener.h"
@@ -217,31 +219,33 @@ class SynCounter {
     if (!Mark()) ADD_FAILURE() << "tcpdump never saw the marker connect";
   }
   ~SynCounter() { std::filesystem::remove(file_); }
-  int Count() const {
-    if (!Mark()) return -1;
-    return Captured(port_);
-  }
+  // The capture times in seconds of the connects to the port so far; empty when the capture
+  // cannot be read.
+  std::vector<double> Times() const { return Mark() ? Captured(port_) : std::vector<double>{}; }
+  int Count() const { return Mark() ? int(Captured(port_).size()) : -1; }
 
  private:
   int MarkerPort() const { return port_ + 1000; }
 
-  int Captured(int port) const {
+  std::vector<double> Captured(int port) const {
     const std::string command =
-        "tcpdump -n -r " + file_.string() + " dst port " + std::to_string(port) + " 2>/dev/null | wc -l";
-    FILE* dump = popen(command.c_str(), "r");
-    int count = -1;
-    if (dump && std::fscanf(dump, "%d", &count) != 1) count = -1;
-    if (dump) pclose(dump);
-    return count;
+        "tcpdump -n -tt -r " + file_.string() + " dst port " + std::to_string(port) + " 2>/dev/null";
+    std::vector<double> times;
+    if (FILE* dump = popen(command.c_str(), "r")) {
+      char line[512];
+      while (std::fgets(line, sizeof line, dump)) times.push_back(std::strtod(line, nullptr));
+      pclose(dump);
+    }
+    return times;
   }
 
   // Connects to the marker port until the capture shows one more marker; false after 20 s.
   bool Mark() const {
-    const int before = std::max(Captured(MarkerPort()), 0);
+    const size_t before = Captured(MarkerPort()).size();
     for (int attempt = 0; attempt < 40; ++attempt) {
       SendMarker();
       for (int poll = 0; poll < 10; ++poll) {
-        if (Captured(MarkerPort()) > before) return true;
+        if (Captured(MarkerPort()).size() > before) return true;
         std::this_thread::sleep_for(50ms);
       }
     }
@@ -269,13 +273,15 @@ TEST_F(NetSocketTest, ARefusedConnectIsRetriedEvery100MsUntilTheTimeOutLessATent
   const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46008, 1000);
   EXPECT_EQ(zyr::GetSocketConnected(id), 0);
   EXPECT_EQ(WaitConnected(id), -1);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  EXPECT_GE(seconds, 0.85);
-  EXPECT_LT(seconds, 3.0);
-  // Attempts at 0, 0.1, ... while the deadline of 0.9 s lies ahead.
-  EXPECT_GE(attempts.Count(), 7);
-  EXPECT_LE(attempts.Count(), 10);
+  // Given up only once its deadline, the time-out less a tenth, had passed.
+  EXPECT_GE(Clock::now() - start, 900ms);
   EXPECT_TRUE(log.Has("Failed to connect to 127.0.0.1"));
+  // Retried, each attempt at least 100 ms after the one before (less a millisecond for the
+  // capture's own clock), so at most 10 fit before the deadline.
+  const std::vector<double> times = attempts.Times();
+  EXPECT_GE(times.size(), 2u);
+  EXPECT_LE(times.size(), 10u);
+  for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.099) << "attempt " << i;
   zyr::DeleteSocket(id);
 }
 

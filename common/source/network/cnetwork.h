@@ -63,6 +63,7 @@ class cNetwork : public ZYRThread {
   void SendMessage(uint32_t toClient, cNetworkMessage* message);
   cNetworkMessage* GetMessage();
   void SetLatency(uint32_t milliseconds);
+  uint32_t GetLatency() const { return m_iLatency; }
   // Never finished: the thread runs the ticks. Reports so.
   void Update();
 
