@@ -34,6 +34,7 @@ start=$SECONDS
 status=0
 "$@" 2>&1 | tee "$log" || status=$?
 seconds=$(( SECONDS - start ))
+kill "$sampler" 2>/dev/null; wait "$sampler" 2>/dev/null || true  # it shares the file of the last sample
 sample_load
 
 echo
