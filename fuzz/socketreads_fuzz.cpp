@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: socket.RecvFloat(); break;
       case 3: socket.RecvString(text); break;
       case 4: socket.RecvData(block, int32_t(socket.RecvChar() % sizeof block)); break;
-      default: socket.CheckClosed(); break;
+      default: socket.HasBytes(1); break;
     }
   }
   delete pair.engine;
