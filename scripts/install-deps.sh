@@ -14,7 +14,7 @@ packages=(
   ffmpeg qrencode sox vorbis-tools espeak-ng imagemagick python3 python3-pil python3-scipy python3-shapely zip unzip openssl
   libjpeg-turbo-progs giflib-tools zbar-tools libsfml-dev libsdl2-image-dev love mesa-utils
   nginx-light python3-multipart
-  socat netcat-openbsd tcpdump libenet-dev xdotool stress-ng
+  socat netcat-openbsd libenet-dev xdotool stress-ng
   libssl-dev rapidjson-dev libsimdjson-dev libstb-dev
   libtinyobjloader-dev assimp-testmodels assimp-utils
 )

@@ -1,11 +1,15 @@
-// LAN announcements and UDP sockets inside the test network; tcpdump watches the test
+// LAN announcements and UDP sockets inside the test network; a packet capture watches the test
 // interface. Broadcast and multicast traffic never leaves the namespace: these tests refuse to
 // run outside it.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -15,6 +19,7 @@
 #include "network/udpsocket.h"
 #include "net_reports.h"
 #include "support/net_namespace.h"
+#include "support/packet_capture.h"
 #include "support/take_text.h"
 #include "zyr.h"
 
@@ -33,7 +38,7 @@ class NetBroadcastTest : public zyrtest::NetTest {
     // Limited broadcasts need a route; inside the namespace the test interface is the default.
     std::system("ip route replace default dev zyrtest0 >/dev/null 2>&1");
     // Link-local addresses serve as sources once the kernel's duplicate check has passed.
-    for (int i = 0; i < 100 && std::system("ip -6 addr show tentative | grep -q inet6") == 0; ++i)
+    for (int i = 0; i < 600 && std::system("ip -6 addr show tentative | grep -q inet6") == 0; ++i)
       std::this_thread::sleep_for(50ms);
   }
   // The next message of a broadcast or UDP listener within 30 s, or 0.
@@ -50,26 +55,25 @@ class NetBroadcastTest : public zyrtest::NetTest {
   zyrtest::ReportLog log;
 };
 
-std::string Captured(const std::filesystem::path& file) {
-  std::string text;
-  FILE* dump = popen(("tcpdump -n -tt -r " + file.string() + " 2>/dev/null").c_str(), "r");
-  char line[512];
-  while (dump && std::fgets(line, sizeof line, dump)) text += line;
-  if (dump) pclose(dump);
-  return text;
-}
+struct Datagram {
+  double time;
+  std::string destination;
+};
 
-int CountOf(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
+// The captured UDP datagrams to the port.
+std::vector<Datagram> DatagramsTo(const std::vector<zyrtest::PacketCapture::Packet>& packets, int port) {
+  std::vector<Datagram> datagrams;
+  for (const zyrtest::PacketCapture::Packet& packet : packets) {
+    if (packet.Transport() != IPPROTO_UDP || packet.DestinationPort() != port) continue;
+    char text[INET6_ADDRSTRLEN];
+    inet_ntop(packet.ipv6 ? AF_INET6 : AF_INET, packet.bytes.data() + (packet.ipv6 ? 24 : 16), text, sizeof text);
+    datagrams.push_back({packet.time, text});
+  }
+  return datagrams;
 }
 
 TEST_F(NetBroadcastTest, AnnouncementsReachBothListenersAndStopWithTheBroadcaster) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "zyr_broadcast.pcap";
-  std::filesystem::remove(file);
-  zyrtest::ChildProcess tcpdump({"tcpdump", "-i", "zyrtest0", "-n", "-U", "-w", file.string(), "udp"});
-  std::this_thread::sleep_for(1s);
+  zyrtest::PacketCapture capture;
   const uint32_t listener4 = zyr::CreateBroadcastListener(45631);
   const uint32_t listener6 = zyr::CreateBroadcastListener("anyip6", 45632);
   ASSERT_NE(listener4, 0u);
@@ -101,18 +105,19 @@ TEST_F(NetBroadcastTest, AnnouncementsReachBothListenersAndStopWithTheBroadcaste
   ipv4.Join();
   ipv6.Join();
   const double stopped = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-  std::this_thread::sleep_for(2s);
-  const std::string captured = Captured(file);
-  EXPECT_GE(CountOf(captured, "255.255.255.255.45631"), 1) << captured;
-  EXPECT_GE(CountOf(captured, "ff02::5a:5952.45632"), 1) << captured;
-  for (size_t line = 0; line < captured.size(); line = captured.find('\n', line) + 1) {
-    EXPECT_LT(std::stod(captured.substr(line)), stopped) << captured;  // nothing goes out after the stop
-    if (captured.find('\n', line) == std::string::npos) break;
+  std::this_thread::sleep_for(2s);  // time for a datagram that the stop failed to prevent
+  const std::vector<zyrtest::PacketCapture::Packet> captured = capture.Take();
+  for (const auto& [port, destination] : {std::pair{45631, "255.255.255.255"}, std::pair{45632, "ff02::5a:5952"}}) {
+    const std::vector<Datagram> datagrams = DatagramsTo(captured, port);
+    EXPECT_FALSE(datagrams.empty()) << destination;
+    for (const Datagram& datagram : datagrams) {
+      EXPECT_EQ(datagram.destination, destination);
+      EXPECT_LT(datagram.time, stopped) << "nothing goes out after the stop";
+    }
   }
   for (uint32_t message : {message4, message6}) zyr::DeleteNetworkMessage(message);
   zyr::DeleteBroadcastListener(listener4);
   zyr::DeleteBroadcastListener(listener6);
-  std::filesystem::remove(file);
 }
 
 TEST_F(NetBroadcastTest, PayloadsOfMoreThan512BytesAreRefused) {

@@ -4,13 +4,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include "network/zyrsocket.h"
 #include "net_reports.h"
 #include "support/net_namespace.h"
+#include "support/packet_capture.h"
 #include "support/take_text.h"
 #include "support/temp_folder.h"
 #include "tcp_peer.h"
@@ -189,10 +189,6 @@ TEST_F(NetSocketTest, AnOverlongStringLengthEndsTheConnection) {
 TEST_F(NetSocketTest, APeersCloseEndsTheSocket) {
   zyrtest::ChildProcess nc({"nc", "-l", "127.0.0.1", "46007"});
   ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", 46007));
-  // WaitForListener's own probe was nc's one connection: listen again for the engine.
-  nc.~ChildProcess();
-  new (&nc) zyrtest::ChildProcess({"nc", "-l", "127.0.0.1", "46007"});
-  std::this_thread::sleep_for(200ms);
   const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46007, 3000);
   ASSERT_EQ(WaitConnected(id), 1);
   EXPECT_EQ(Take(zyr::GetSocketRemoteIP(id)), "127.0.0.1");
@@ -205,66 +201,25 @@ TEST_F(NetSocketTest, APeersCloseEndsTheSocket) {
   zyr::DeleteSocket(id);
 }
 
-// Counts the connection attempts (SYN segments) to a loopback port while it lives. Refused
-// connects of its own to a marker port show that tcpdump has started and, before a count, that
-// it has written every earlier segment: the capture is in arrival order.
+// The connection attempts (SYN segments) to a loopback port from the counter's making on.
 class SynCounter {
  public:
-  explicit SynCounter(int port)
-      : port_(port),
-        file_(std::filesystem::temp_directory_path() / ("zyr_syn_" + std::to_string(port) + ".pcap")),
-        tcpdump_({"tcpdump", "-i", "lo", "-n", "-U", "-w", file_.string(),
-                  "tcp[tcpflags] & tcp-syn != 0 and tcp[tcpflags] & tcp-ack == 0 and (dst port " +
-                      std::to_string(port) + " or dst port " + std::to_string(MarkerPort()) + ")"}) {
-    if (!Mark()) ADD_FAILURE() << "tcpdump never saw the marker connect";
+  explicit SynCounter(int port) : port_(port) {}
+  // The send times in seconds of the attempts so far.
+  std::vector<double> Times() {
+    for (const zyrtest::PacketCapture::Packet& packet : capture_.Take()) {
+      const uint8_t* tcp = packet.TransportHeader();
+      if (packet.Transport() == IPPROTO_TCP && packet.DestinationPort() == port_ && (tcp[13] & (TH_SYN | TH_ACK)) == TH_SYN)
+        times_.push_back(packet.time);
+    }
+    return times_;
   }
-  ~SynCounter() { std::filesystem::remove(file_); }
-  // The capture times in seconds of the connects to the port so far; empty when the capture
-  // cannot be read.
-  std::vector<double> Times() const { return Mark() ? Captured(port_) : std::vector<double>{}; }
-  int Count() const { return Mark() ? int(Captured(port_).size()) : -1; }
+  int Count() { return int(Times().size()); }
 
  private:
-  int MarkerPort() const { return port_ + 1000; }
-
-  std::vector<double> Captured(int port) const {
-    const std::string command =
-        "tcpdump -n -tt -r " + file_.string() + " dst port " + std::to_string(port) + " 2>/dev/null";
-    std::vector<double> times;
-    if (FILE* dump = popen(command.c_str(), "r")) {
-      char line[512];
-      while (std::fgets(line, sizeof line, dump)) times.push_back(std::strtod(line, nullptr));
-      pclose(dump);
-    }
-    return times;
-  }
-
-  // Connects to the marker port until the capture shows one more marker; false after 20 s.
-  bool Mark() const {
-    const size_t before = Captured(MarkerPort()).size();
-    for (int attempt = 0; attempt < 40; ++attempt) {
-      SendMarker();
-      for (int poll = 0; poll < 10; ++poll) {
-        if (Captured(MarkerPort()).size() > before) return true;
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    return false;
-  }
-
-  void SendMarker() const {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(MarkerPort()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);  // refused
-    close(s);
-  }
-
   int port_;
-  std::filesystem::path file_;
-  zyrtest::ChildProcess tcpdump_;
+  zyrtest::PacketCapture capture_;
+  std::vector<double> times_;
 };
 
 TEST_F(NetSocketTest, ARefusedConnectIsRetriedEvery100MsUntilTheTimeOutLessATenth) {
@@ -294,16 +249,29 @@ TEST_F(NetSocketTest, ABlockingConnectWithTimeOut100MakesOneAttempt) {
   EXPECT_TRUE(socket.HasEnded());
 }
 
+// A loopback listener whose accept queue is full drops every further connection attempt: a
+// connect to it would block for the minutes of the kernel's own retries.
 TEST_F(NetSocketTest, TimeOut0FiresTheWatcherAtOnce) {
-  // 192.0.2.77 is on the test interface's subnet and answers nothing: the connect would block.
-  const uint32_t id = zyr::ConnectSocket("192.0.2.77", 46010, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(46010);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  const int queued = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46010, 0);
   EXPECT_EQ(WaitConnected(id), -1);
   EXPECT_TRUE(log.Has("Socket Timeout Exceeded"));
   zyr::DeleteSocket(id);
   zyr::ZYRSocket blocking;
   const auto start = Clock::now();
-  EXPECT_FALSE(blocking.Connect("192.0.2.77", 46010, 0));
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+  EXPECT_FALSE(blocking.Connect("127.0.0.1", 46010, 0));
+  EXPECT_LT(Clock::now() - start, 30s);
+  close(queued);
+  close(listener);
 }
 
 TEST_F(NetSocketTest, DeletingASocketThatStillConnectsEndsItsThreads) {

@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -47,6 +50,24 @@ std::string MakeTestNetwork() {
     return "cannot set up the test interface";
   if (!InTestNetwork()) return "the namespace could not be verified";
   return "";
+}
+
+// True when a table of the namespace's TCP sockets holds one listening on the port, bound to the
+// address (in the table's hexadecimal form) or to every address.
+bool Listening(const char* table, const std::string& address, int port) {
+  std::ifstream in(table);
+  std::string line;
+  std::getline(in, line);  // the heading
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    const size_t colon = local.find(':');
+    if (state != "0A" || colon == std::string::npos || std::stoi(local.substr(colon + 1), nullptr, 16) != port) continue;
+    const std::string bound = local.substr(0, colon);
+    if (bound == address || bound.find_first_not_of('0') == std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -86,16 +107,14 @@ ChildProcess::~ChildProcess() {
 }
 
 bool WaitForListener(const char* address, int port) {
+  in_addr target{};
+  inet_pton(AF_INET, address, &target);
+  char bound[9];
+  std::snprintf(bound, sizeof bound, "%08X", target.s_addr);  // as the kernel's table writes it
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < end) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(uint16_t(port));
-    inet_pton(AF_INET, address, &target.sin_addr);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
-    close(fd);
-    if (ok) return true;
+    if (Listening("/proc/thread-self/net/tcp", bound, port) || Listening("/proc/thread-self/net/tcp6", bound, port))
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;

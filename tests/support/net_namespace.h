@@ -38,7 +38,8 @@ class ChildProcess {
   int pid_ = -1;
 };
 
-// Waits up to 30 s until something accepts TCP connections on the address and port.
+// Waits up to 30 s until something listens for TCP connections on the IPv4 address and port,
+// without connecting: a server that takes one connection keeps it for the test.
 bool WaitForListener(const char* address, int port);
 
 }  // namespace zyrtest
