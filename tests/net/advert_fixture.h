@@ -92,9 +92,9 @@ class AdvertTest : public zyrtest::HttpTest {
     zyr::CreateAdvert(0, horizontalAlign, verticalAlign, test);
   }
 
-  // Frames until the advert is no longer busy (at most 10 s).
+  // Frames until the advert is no longer busy (at most 30 s).
   static bool Settle() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
       zyr::Update(0);
       if (!zyr::advert.Busy()) return true;

@@ -16,7 +16,7 @@
 
 #include "network/cfilebroadcaster.h"
 #include "net_reports.h"
-#include "net_waits.h"
+#include "support/wait_until.h"
 #include "support/net_namespace.h"
 #include "zyr.h"
 

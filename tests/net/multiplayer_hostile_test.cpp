@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "net_reports.h"
-#include "net_waits.h"
+#include "support/wait_until.h"
 #include "support/net_namespace.h"
 #include "support/temp_folder.h"
 #include "zyr.h"

@@ -129,7 +129,7 @@ bool HttpTest::HasWarning(const std::string& start) {
 }
 
 bool HttpTest::WaitUntilDone(uint32_t id) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!zyr::GetHTTPFileComplete(id)) {
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -43,6 +43,13 @@ class NetSocketTest : public zyrtest::NetTest {
     while (zyr::GetSocketConnected(id) == 0 && Clock::now() < end) std::this_thread::sleep_for(5ms);
     return zyr::GetSocketConnected(id);
   }
+  // Waits for the listener's next connection; 0 when none comes.
+  static uint32_t WaitListenerConnection(uint32_t listener) {
+    uint32_t socket = 0;
+    for (auto end = Clock::now() + 30s; !socket && Clock::now() < end; std::this_thread::sleep_for(5ms))
+      socket = zyr::GetSocketListenerConnection(listener);
+    return socket;
+  }
   static uint32_t WaitAvailable(uint32_t id, uint32_t bytes) {
     const auto end = Clock::now() + 30s;
     while (zyr::GetSocketBytesAvailable(id) < bytes && Clock::now() < end) std::this_thread::sleep_for(5ms);
@@ -345,15 +352,23 @@ TEST_F(NetSocketTest, ListenersHandOutTheNewestConnectionFirst) {
   EXPECT_EQ(zyr::GetSocketListenerConnection(id), 0u);
   int olderPort = 0, newerPort = 0;
   const int older = ConnectRaw(AF_INET, "127.0.0.1", 46020, &olderPort);
-  std::this_thread::sleep_for(200ms);
   const int newer = ConnectRaw(AF_INET, "127.0.0.1", 46020, &newerPort);
-  std::this_thread::sleep_for(200ms);
-  const uint32_t first = zyr::GetSocketListenerConnection(id);
-  const uint32_t second = zyr::GetSocketListenerConnection(id);
+  // The listener accepts in turn: once it has taken a later connection from the kernel, the
+  // first two wait in its list. The later one comes out first or last.
+  const int later = ConnectRaw(AF_INET, "127.0.0.1", 46020);
+  ASSERT_TRUE(zyrtest::WaitForAccepted(46020, 3));
+  const std::vector<uint32_t> sockets = {WaitListenerConnection(id), WaitListenerConnection(id),
+                                         WaitListenerConnection(id)};
+  ASSERT_EQ(std::count(sockets.begin(), sockets.end(), 0u), 0);
+  std::vector<int> order;
+  uint32_t first = 0;
+  for (uint32_t socket : sockets) {
+    const int port = int(zyr::GetSocketPtr(socket)->GetRemotePort());
+    if (port == olderPort || port == newerPort) order.push_back(port);
+    if (port == newerPort) first = socket;
+  }
+  EXPECT_EQ(order, (std::vector<int>{newerPort, olderPort}));
   ASSERT_NE(first, 0u);
-  ASSERT_NE(second, 0u);
-  EXPECT_EQ(zyr::GetSocketPtr(first)->GetRemotePort(), uint32_t(newerPort));
-  EXPECT_EQ(zyr::GetSocketPtr(second)->GetRemotePort(), uint32_t(olderPort));
   EXPECT_EQ(Take(zyr::GetSocketRemoteIP(first)), "127.0.0.1");
   EXPECT_EQ(zyr::GetSocketConnected(first), 1);
   EXPECT_EQ(zyr::SendSocketString(first, "hi"), 1);
@@ -361,14 +376,13 @@ TEST_F(NetSocketTest, ListenersHandOutTheNewestConnectionFirst) {
   char bytes[6];
   EXPECT_EQ(recv(newer, bytes, 6, MSG_WAITALL), 6);
   EXPECT_EQ(std::memcmp(bytes, "\x02\x00\x00\x00hi", 6), 0);
-  zyr::DeleteSocket(first);
-  zyr::DeleteSocket(second);
-  // Two connections not yet taken go with their listener.
-  const int third = ConnectRaw(AF_INET, "127.0.0.1", 46020);
-  std::this_thread::sleep_for(100ms);
+  for (uint32_t socket : sockets) zyr::DeleteSocket(socket);
+  // A connection not yet taken goes with its listener.
+  const int untaken = ConnectRaw(AF_INET, "127.0.0.1", 46020);
+  ASSERT_TRUE(zyrtest::WaitForAccepted(46020, 1));
   zyr::DeleteSocketListener(id);
-  EXPECT_EQ(recv(third, bytes, 1, 0), 0);
-  for (int fd : {older, newer, third}) close(fd);
+  EXPECT_EQ(recv(untaken, bytes, 1, 0), 0);
+  for (int fd : {older, newer, later, untaken}) close(fd);
 }
 
 TEST_F(NetSocketTest, AnIPv6ListenerTakesIPv6Only) {
@@ -377,8 +391,7 @@ TEST_F(NetSocketTest, AnIPv6ListenerTakesIPv6Only) {
   EXPECT_EQ(ConnectRaw(AF_INET, "127.0.0.1", 46021), -1);
   const int fd = ConnectRaw(AF_INET6, "::1", 46021);
   ASSERT_GE(fd, 0);
-  std::this_thread::sleep_for(100ms);
-  const uint32_t socket = zyr::GetSocketListenerConnection(id);
+  const uint32_t socket = WaitListenerConnection(id);
   ASSERT_NE(socket, 0u);
   EXPECT_EQ(Take(zyr::GetSocketRemoteIP(socket)), "::1");
   close(fd);

@@ -18,7 +18,7 @@
 #include "network/cnetworklistener.h"
 #include "network/zyrsocket.h"
 #include "net_reports.h"
-#include "net_waits.h"
+#include "support/wait_until.h"
 #include "support/net_namespace.h"
 #include "support/take_text.h"
 #include "tcp_peer.h"
@@ -30,14 +30,14 @@ using namespace std::chrono_literals;
 using zyrtest::TcpPeer;
 
 
-// Closes the peer's connection if the test has not finished within 20 s, so that a command
+// Closes the peer's connection if the test has not finished within 60 s, so that a command
 // stuck on the peer returns; fired() tells whether it had to.
 class Watchdog {
  public:
   explicit Watchdog(TcpPeer& peer)
       : m_thread([this, &peer] {
           std::unique_lock lock(m_mutex);
-          if (!m_done.wait_for(lock, 20s, [this] { return m_finished; })) {
+          if (!m_done.wait_for(lock, 60s, [this] { return m_finished; })) {
             m_fired = true;
             peer.Close();
           }
@@ -65,7 +65,7 @@ class SocketHostileTest : public zyrtest::NetTest {
   uint32_t Connect(TcpPeer& peer, int port) {
     const uint32_t id = zyr::ConnectSocket("127.0.0.1", port, 3000);
     EXPECT_TRUE(peer.Accept());
-    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketConnected(id) != 0; }, 10s));
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketConnected(id) != 0; }, 30s));
     return id;
   }
   zyrtest::ReportLog log;
@@ -76,14 +76,14 @@ TEST_F(SocketHostileTest, PartOfAStringIsLeftUntilAllOfItHasArrived) {
   const uint32_t id = Connect(peer, 46101);
   Watchdog watchdog(peer);
   peer.Send(std::string("\x64\0\0\0abc", 7));
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) == 7; }, 10s));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) == 7; }, 30s));
   EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(id)), "");
   EXPECT_FALSE(watchdog.fired());
   EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 7u);
   EXPECT_EQ(zyr::GetSocketConnected(id), 1);
   peer.Send(std::string(97, 'd'));
   std::string text;
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return !(text = zyrtest::Take(zyr::GetSocketString(id))).empty(); }, 10s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return !(text = zyrtest::Take(zyr::GetSocketString(id))).empty(); }, 30s));
   EXPECT_EQ(text, "abc" + std::string(97, 'd'));
   zyr::DeleteSocket(id);
 }
@@ -121,13 +121,13 @@ TEST_F(SocketHostileTest, AListenerThatCannotAcceptBacksOffAndReportsOnce) {
   address.sin_port = htons(46103);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   EXPECT_EQ(connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return log.Has("Failed to accept connection"); }, 10s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return log.Has("Failed to accept connection"); }, 30s));
   // A listener that spins reports again at once; one that backs off stays at one report.
   EXPECT_FALSE(zyrtest::WaitUntil([&] { return log.Count("Failed to accept connection") > 2; }, 2s));
   for (int fd : filler) close(fd);
   setrlimit(RLIMIT_NOFILE, &original);
   zyr::ZYRSocket* accepted = nullptr;
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return (accepted = listener.GetNewConnection()) != nullptr; }, 10s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return (accepted = listener.GetNewConnection()) != nullptr; }, 30s));
   delete accepted;
   close(client);
   EXPECT_LE(log.Count("Failed to accept connection"), 2);

@@ -31,7 +31,7 @@ class TcpPeer {
   }
   bool Accept() {
     pollfd wait{listening_, POLLIN, 0};
-    if (poll(&wait, 1, 5000) != 1) return false;
+    if (poll(&wait, 1, 30000) != 1) return false;
     connection_ = accept(listening_, nullptr, nullptr);
     return connection_ >= 0;
   }

@@ -1,5 +1,7 @@
 #include "support/net_namespace.h"
 
+#include "support/wait_until.h"
+
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -52,22 +55,31 @@ std::string MakeTestNetwork() {
   return "";
 }
 
-// True when a table of the namespace's TCP sockets holds one listening on the port, bound to the
-// address (in the table's hexadecimal form) or to every address.
-bool Listening(const char* table, const std::string& address, int port) {
-  std::ifstream in(table);
-  std::string line;
-  std::getline(in, line);  // the heading
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    const size_t colon = local.find(':');
-    if (state != "0A" || colon == std::string::npos || std::stoi(local.substr(colon + 1), nullptr, 16) != port) continue;
-    const std::string bound = local.substr(0, colon);
-    if (bound == address || bound.find_first_not_of('0') == std::string::npos) return true;
+// A TCP socket of the namespace as the kernel's tables list it.
+struct TcpEntry {
+  std::string address;  // the local address in the table's hexadecimal form
+  int port;
+  std::string state;    // "0A" listening, "01" established
+  long waiting;         // of a listening socket: the connections queued for its accept
+};
+
+std::vector<TcpEntry> TcpTable() {
+  std::vector<TcpEntry> entries;
+  for (const char* table : {"/proc/thread-self/net/tcp", "/proc/thread-self/net/tcp6"}) {
+    std::ifstream in(table);
+    std::string line;
+    std::getline(in, line);  // the heading
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues;
+      fields >> slot >> local >> remote >> state >> queues;
+      const size_t colon = local.find(':'), queue = queues.find(':');
+      if (colon == std::string::npos || queue == std::string::npos) continue;
+      entries.push_back({local.substr(0, colon), std::stoi(local.substr(colon + 1), nullptr, 16), state,
+                         std::stol(queues.substr(queue + 1), nullptr, 16)});
+    }
   }
-  return false;
+  return entries;
 }
 
 }  // namespace
@@ -111,13 +123,26 @@ bool WaitForListener(const char* address, int port) {
   inet_pton(AF_INET, address, &target);
   char bound[9];
   std::snprintf(bound, sizeof bound, "%08X", target.s_addr);  // as the kernel's table writes it
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    if (Listening("/proc/thread-self/net/tcp", bound, port) || Listening("/proc/thread-self/net/tcp6", bound, port))
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return WaitUntil([&] {
+    for (const TcpEntry& entry : TcpTable())
+      if (entry.state == "0A" && entry.port == port &&
+          (entry.address == bound || entry.address.find_first_not_of('0') == std::string::npos))
+        return true;
+    return false;
+  }, std::chrono::seconds(30));
+}
+
+bool WaitForAccepted(int port, int connections) {
+  return WaitUntil([&] {
+    int established = 0;
+    long waiting = 0;
+    for (const TcpEntry& entry : TcpTable()) {
+      if (entry.port != port) continue;
+      if (entry.state == "01") ++established;
+      if (entry.state == "0A") waiting += entry.waiting;
+    }
+    return established == connections && waiting == 0;
+  }, std::chrono::seconds(30));
 }
 
 }  // namespace zyrtest

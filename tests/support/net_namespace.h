@@ -41,5 +41,8 @@ class ChildProcess {
 // Waits up to 30 s until something listens for TCP connections on the IPv4 address and port,
 // without connecting: a server that takes one connection keeps it for the test.
 bool WaitForListener(const char* address, int port);
+// Waits up to 30 s until a listener on the port has taken all of the connections made to it
+// from the kernel: as many are established on the port, and none waits to be accepted.
+bool WaitForAccepted(int port, int connections);
 
 }  // namespace zyrtest

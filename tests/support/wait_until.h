@@ -1,4 +1,4 @@
-// Waits of the net tests: a condition polled until it holds, bounded generously.
+// Waits of the tests: a condition polled until it holds, bounded generously.
 #pragma once
 
 #include <chrono>
