@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/apperrors.h"
+#include "support/eventually.h"
 #include "support/message_sink.h"
 #include "zyr.h"
 #include "core/zyrstring.h"
@@ -129,8 +129,7 @@ TEST_F(ErrorReporting, ThrowingCallbacksLeaveReportingUsableFromAnotherThread) {
     zyr::Error("from a worker");
     *done = true;
   }).detach();
-  for (int waited = 0; waited < 3000 && !*done; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(*done) << "the error lock is still held";
+  ASSERT_TRUE(zyrtest::Eventually([done] { return done->load(); })) << "the error lock is still held";
   EXPECT_EQ(LastError(), "from a worker");
 }
 

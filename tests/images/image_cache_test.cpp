@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "images_fixture.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -19,14 +20,8 @@ class ImageCache : public ImageCommands {
     ImageCommands::TearDown();
   }
 
-  // True once the worker has finished every job, within ten seconds.
-  static bool WaitIdle() {
-    for (int i = 0; i < 1000; ++i) {
-      if (zyr::GetCacheIdle()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
+  // True once the worker has finished every job.
+  static bool WaitIdle() { return zyrtest::Eventually([] { return zyr::GetCacheIdle() == 1; }); }
 
   void WritePicture(const std::string& name, uint32_t width, uint32_t height) {
     WriteRead(name, imagetest::Shell("convert -size " + std::to_string(width) + "x" + std::to_string(height) +

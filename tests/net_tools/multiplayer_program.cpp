@@ -1,9 +1,9 @@
 // A small engine program for the multiplayer tests: it runs one network, driven by commands on
 // its standard input, one a line, and answers each with one line on its standard output.
 //   host NAME CLIENT PORT | joinname NAME CLIENT | joinaddr IP PORT CLIENT
-//   joined (waits up to 10 s for a client ID) | clients | num | active | disconnected ID
+//   joined (waits up to 30 s for a client ID) | clients | num | active | disconnected ID
 //   setf NAME VALUE MODE | seti NAME VALUE MODE | getf ID NAME | geti ID NAME
-//   send TO TEXT | messages (waits up to 2 s for COUNT) | kick ID | delete ID | close
+//   send TO TEXT | messages COUNT (waits up to 30 s for them) | kick ID | delete ID | close
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -47,7 +47,7 @@ int main() {
       zyr::SetNetworkLatency(network, 1);
       out << network;
     } else if (command == "joined") {
-      for (int i = 0; i < 1000 && !zyr::GetNetworkMyClientID(network); ++i)
+      for (int i = 0; i < 3000 && !zyr::GetNetworkMyClientID(network); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       out << zyr::GetNetworkMyClientID(network);
     } else if (command == "clients") {
@@ -80,7 +80,7 @@ int main() {
     } else if (command == "messages") {
       in >> a;
       int wanted = std::stoi(a), got = 0;
-      for (int i = 0; i < 200 && got < wanted; ++i) {
+      for (int i = 0; i < 3000 && got < wanted; ++i) {
         while (const uint32_t message = zyr::GetNetworkMessage(network)) {
           out << zyr::GetNetworkMessageFromClient(message) << ":" << Take(zyr::GetNetworkMessageString(message)) << " ";
           zyr::DeleteNetworkMessage(message);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/files_fixture.h"
+#include "support/eventually.h"
 #include "support/recording_program.h"
 #include "support/scoped_env.h"
 #include "zyr.h"
@@ -16,12 +17,9 @@ namespace {
 
 using Runs = std::vector<std::vector<std::string>>;
 
-// Polls until the process has ended, at most 10 seconds.
+// True once the process has ended.
 bool Ends(uint32_t processID) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (zyr::GetAppRunning(processID) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return !zyr::GetAppRunning(processID);
+  return zyrtest::Eventually([processID] { return zyr::GetAppRunning(processID) == 0; });
 }
 
 class Programs : public zyrtest::EngineFolders {

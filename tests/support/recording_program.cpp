@@ -1,9 +1,8 @@
 #include "support/recording_program.h"
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
+#include "support/eventually.h"
 #include "support/temp_folder.h"
 
 namespace zyrtest {
@@ -37,12 +36,8 @@ std::vector<std::vector<std::string>> RecordingProgram::Runs() const {
 }
 
 std::vector<std::vector<std::string>> RecordingProgram::WaitForRuns(size_t count) const {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::vector<std::vector<std::string>> runs = Runs();
-  while (runs.size() < count && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    runs = Runs();
-  }
+  std::vector<std::vector<std::string>> runs;
+  Eventually([&] { return (runs = Runs()).size() >= count; });
   return runs;
 }
 

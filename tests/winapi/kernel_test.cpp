@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "support/eventually.h"
 #include <winapi/test.h>
 #include <winapi/winapi.h>
 
@@ -96,8 +97,7 @@ TEST(Thread, ClosingTheHandleLetsTheThreadRunOn) {
     return 0;
   };
   CloseHandle(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, body, nullptr, 0, nullptr)));
-  for (int i = 0; i < 500 && !ran; ++i) Sleep(2);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(zyrtest::Eventually([] { return ran.load(); }));
 }
 
 TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "support/eventually.h"
 #include "winapi/window_fixture.h"
 
 namespace zyrtest {
@@ -16,14 +17,12 @@ class X11WindowTest : public WindowTest {
     WindowTest::SetUp();
   }
 
-  // X answers asynchronously: pumps until the message reaches the window, for at most 5 s.
+  // X answers asynchronously: pumps until the message reaches the window.
   bool PumpUntil(winapi::HWND to, const Message& wanted) {
-    for (int tries = 0; tries < 500; ++tries) {
+    return Eventually([&] {
       const std::vector<Message> messages = Pump(to);
-      if (std::find(messages.begin(), messages.end(), wanted) != messages.end()) return true;
-      SDL_Delay(10);
-    }
-    return false;
+      return std::find(messages.begin(), messages.end(), wanted) != messages.end();
+    });
   }
 };
 
