@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/apperrors.h"
-#include "support/eventually.h"
+#include "support/wait_until.h"
 #include "support/message_sink.h"
 #include "zyr.h"
 #include "core/zyrstring.h"
@@ -129,7 +129,7 @@ TEST_F(ErrorReporting, ThrowingCallbacksLeaveReportingUsableFromAnotherThread) {
     zyr::Error("from a worker");
     *done = true;
   }).detach();
-  ASSERT_TRUE(zyrtest::Eventually([done] { return done->load(); })) << "the error lock is still held";
+  ASSERT_TRUE(zyrtest::WaitUntil([done] { return done->load(); })) << "the error lock is still held";
   EXPECT_EQ(LastError(), "from a worker");
 }
 

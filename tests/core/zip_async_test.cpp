@@ -14,7 +14,7 @@
 #include <winapi/winapi.h>
 
 #include "files/czip.h"
-#include "support/eventually.h"
+#include "support/wait_until.h"
 #include "zip_fixture.h"
 #include "zyr.h"
 
@@ -49,7 +49,7 @@ class ZipAsync : public zyrtest::ZipFolders {
 
 TEST_F(ZipAsync, RunEndsAtProgress100WithEveryEntry) {
   zyr::ExtractZipASync(Archive().c_str(), "out", "");
-  ASSERT_TRUE(zyrtest::Eventually(Complete));
+  ASSERT_TRUE(zyrtest::WaitUntil(Complete));
   EXPECT_EQ(zyr::GetZipExtractProgress(), 100.0f);
   EXPECT_EQ(zyrtest::FilesBelow(WriteFolder() / "out"), EntriesBefore(kEntries));
   EXPECT_EQ(TakeReports(), "");
@@ -70,13 +70,13 @@ TEST_F(ZipAsync, CancelEndsTheRunAfterTheCurrentEntry) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
 
     zyr::ExtractZipASync(Archive().c_str(), "out", "");
-    ASSERT_TRUE(zyrtest::Eventually([&] { return zyr::GetZipExtractProgress() >= c.progress - 0.01f; })) << c.heldEntry;
+    ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetZipExtractProgress() >= c.progress - 0.01f; })) << c.heldEntry;
     EXPECT_FLOAT_EQ(zyr::GetZipExtractProgress(), c.progress) << c.heldEntry;
     EXPECT_EQ(zyr::GetZipExtractComplete(), 0) << c.heldEntry;
     zyr::ExtractZipASync(Archive().c_str(), "other", "");
     zyr::CancelZipExtract();
     EXPECT_EQ(Read(pipe), Bytes(c.heldEntry)) << c.heldEntry;
-    ASSERT_TRUE(zyrtest::Eventually(Complete)) << c.heldEntry;
+    ASSERT_TRUE(zyrtest::WaitUntil(Complete)) << c.heldEntry;
 
     EXPECT_FLOAT_EQ(zyr::GetZipExtractProgress(), c.progress) << c.heldEntry;
     EXPECT_EQ(zyrtest::FilesBelow(WriteFolder() / "out"), EntriesBefore(c.heldEntry)) << c.heldEntry;

@@ -5,7 +5,7 @@
 
 #include <winapi/winapi.h>
 
-#include "support/eventually.h"
+#include "support/wait_until.h"
 #include "support/message_sink.h"
 #include "zyr.h"
 #include "core/zyrthread.h"
@@ -92,7 +92,7 @@ TEST_F(ThreadTest, StopWakesASleepingRunAtOnce) {
   Worker worker;
   worker.waitMs = 60'000;
   worker.Start();
-  EXPECT_TRUE(zyrtest::Eventually([&] { return worker.runs > 0; }));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return worker.runs > 0; }));
   worker.Stop();
   worker.Join();
   EXPECT_EQ(worker.wakeResult, 0u);  // woken, not timed out
@@ -110,7 +110,7 @@ TEST_F(ThreadTest, DestructorWakesAndJoinsABusyRun) {
   std::atomic<int> stage = 0;
   auto* worker = new BusyWorker(&stage);
   worker->Start();
-  EXPECT_TRUE(zyrtest::Eventually([&] { return stage != 0; }));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return stage != 0; }));
   delete worker;
   EXPECT_EQ(stage, 2);  // the destructor returned only after Run had
   EXPECT_EQ(warnings, 0);

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "images_fixture.h"
-#include "support/eventually.h"
+#include "support/wait_until.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class ImageCache : public ImageCommands {
   }
 
   // True once the worker has finished every job.
-  static bool WaitIdle() { return zyrtest::Eventually([] { return zyr::GetCacheIdle() == 1; }); }
+  static bool WaitIdle() { return zyrtest::WaitUntil([] { return zyr::GetCacheIdle() == 1; }); }
 
   void WritePicture(const std::string& name, uint32_t width, uint32_t height) {
     WriteRead(name, imagetest::Shell("convert -size " + std::to_string(width) + "x" + std::to_string(height) +

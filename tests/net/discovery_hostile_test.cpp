@@ -69,20 +69,20 @@ class DiscoveryHostileTest : public zyrtest::NetTest {
 
 TEST_F(DiscoveryHostileTest, StrayDatagramsDoNotEndAJoinByName) {
   client = zyr::JoinNetwork("game", "client");
-  ASSERT_TRUE(zyrtest::WaitUntil(SomeoneListensForAnnouncements, 30s));
+  ASSERT_TRUE(zyrtest::WaitUntil(SomeoneListensForAnnouncements));
   SendDatagram("");                       // empty
   SendDatagram(std::string(2000, 'x'));   // larger than any packet
   SendDatagram(std::string("\x04\0\0\0gam", 7));  // a name cut short
   host = zyr::HostNetwork("game", "host", kSearchGamePort);
   ASSERT_NE(host, 0u);
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(client) == 2; }, 30s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(client) == 2; }));
   EXPECT_EQ(zyr::IsNetworkActive(client), 1u);
 }
 
 TEST_F(DiscoveryHostileTest, ClosingASearchingClientIsRaceFree) {
   for (int round = 0; round < 5; ++round) {
     client = zyr::JoinNetwork("nobody", "client");
-    ASSERT_TRUE(zyrtest::WaitUntil(SomeoneListensForAnnouncements, 30s));
+    ASSERT_TRUE(zyrtest::WaitUntil(SomeoneListensForAnnouncements));
     zyr::CloseNetwork(client);
     client = 0;
   }

@@ -48,7 +48,6 @@ TEST_F(FileBroadcasterLimitsTest, SilentReceiversAreCappedAndLetGo) {
   ASSERT_TRUE(broadcaster.AddFile("offered.txt"));
   broadcaster.Start();
   ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kBroadcasterPort));
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return broadcaster.GetNumSenders() == 0; }, 10s));  // the probe's
 
   constexpr int kSilent = zyr::cFileBroadcaster::kMaxSenders + 8;
   std::vector<int> silent;
@@ -65,11 +64,11 @@ TEST_F(FileBroadcasterLimitsTest, SilentReceiversAreCappedAndLetGo) {
     for (int s : silent) count += ClosedByPeer(s);
     return count;
   };
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return closed() == 8; }, 10s)) << closed();
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return closed() == 8; })) << closed();
   EXPECT_EQ(broadcaster.GetNumSenders(), zyr::cFileBroadcaster::kMaxSenders);
   EXPECT_EQ(log.Count("File broadcaster is serving its limit of 32 receivers, closed the connection from 127.0.0.1"), 8);
   // Each sender waits for its receiver's answer at most its receive time-out.
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return broadcaster.GetNumSenders() == 0; }, 30s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return broadcaster.GetNumSenders() == 0; }));
   EXPECT_EQ(closed(), kSilent);
   for (int s : silent) close(s);
 }

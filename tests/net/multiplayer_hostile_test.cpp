@@ -61,7 +61,7 @@ class MultiplayerHostileTest : public zyrtest::NetTest {
   uint32_t Join(const char* name) {
     const uint32_t network = zyr::JoinNetwork("127.0.0.1", kHostilePort, name);
     zyr::SetNetworkLatency(network, 1);
-    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(network) != 0; }, 10s));
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(network) != 0; }));
     return network;
   }
   // A hostile peer whose bad behaviour has begun.
@@ -69,15 +69,15 @@ class MultiplayerHostileTest : public zyrtest::NetTest {
     const std::filesystem::path ready = folder.Path() / mode;
     auto peer = std::make_unique<zyrtest::ChildProcess>(
         std::vector<std::string>{"python3", ZYR_NET_TEST_FOLDER "/hostile_peer.py", mode, where, ready.string()});
-    EXPECT_TRUE(zyrtest::WaitUntil([&] { return std::filesystem::exists(ready); }, 20s)) << mode;
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return std::filesystem::exists(ready); })) << mode;
     return peer;
   }
   // The honest clients still pass a message each way, well before a keep-alive would time out.
   void HonestClientsStillTalk(const std::string& text) {
     SendText(first, zyr::GetNetworkMyClientID(second), text);
     SendText(second, zyr::GetNetworkMyClientID(first), text);
-    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Texts(second) == std::vector<std::string>{text}; }, 10s)) << text;
-    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Texts(first) == std::vector<std::string>{text}; }, 10s)) << text;
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Texts(second) == std::vector<std::string>{text}; })) << text;
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Texts(first) == std::vector<std::string>{text}; })) << text;
   }
 
   // Whether the host reported closing the peer's connection.
@@ -99,13 +99,13 @@ TEST_F(MultiplayerHostileTest, APeerDrippingItsNameOrAMessageHoldsNoOneAndIsDrop
   {
     const auto peer = Peer("drip-name");
     HonestClientsStillTalk("past the name");
-    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Closed(); }, 20s));
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return Closed(); }));
   }
   log.Clear();
   const auto peer = Peer("drip-body");
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 4; }, 10s));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 4; }));
   HonestClientsStillTalk("past the body");
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }, 20s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }));
   EXPECT_TRUE(log.Has("Closed the network connection to 127.0.0.1, the rest of its message did not arrive in time"));
   EXPECT_EQ(zyr::GetNetworkClientDisconnected(host, zyr::GetNetworkMyClientID(first)), 0u);
 }
@@ -115,7 +115,7 @@ TEST_F(MultiplayerHostileTest, APeerThatNeverReadsIsDroppedWhileTheOthersGetEver
   first = Join("first");
   second = Join("second");
   const auto peer = Peer("no-read");
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 4; }, 10s));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 4; }));
   // Far more than the deaf peer's buffers hold, sent to everyone through the host.
   const std::string body(1300, 'm');
   constexpr int kMessages = 10000;
@@ -128,7 +128,7 @@ TEST_F(MultiplayerHostileTest, APeerThatNeverReadsIsDroppedWhileTheOthersGetEver
       },
       60s))
       << received;
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }, 10s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }));
   EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
   HonestClientsStillTalk("after the flood");
 }
@@ -139,7 +139,7 @@ TEST_F(MultiplayerHostileTest, ClosingAClientReturnsWhileItsHostDripsData) {
       (folder.Path() / "drip-host").string()});
   ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kHostilePort));
   first = Join("first");
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return std::filesystem::exists(folder.Path() / "drip-host"); }, 20s));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return std::filesystem::exists(folder.Path() / "drip-host"); }));
   std::atomic<bool> closed{false};
   const uint32_t network = first;
   std::thread closer([&] {
@@ -169,7 +169,7 @@ TEST_F(MultiplayerHostileTest, CapsAreRefusedWhereTheProgramPassesThem) {
   EXPECT_EQ(log.All(), (std::vector<std::string>{"Failed to set network variable, a client can share at most 1024 variables",
                                                  "Failed to set network variable, its name must be at most 1024 bytes"}));
   first = Join("first");
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientInteger(first, 1, "v1023") == 7; }, 10s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientInteger(first, 1, "v1023") == 7; }));
   EXPECT_EQ(zyr::GetNetworkClientInteger(first, 1, "v1024"), 0);
 }
 
@@ -179,9 +179,9 @@ TEST_F(MultiplayerHostileTest, ALateJoinerLearnsWhichListedClientsHaveLeft) {
   const uint32_t gone = zyr::GetNetworkMyClientID(first);
   zyr::CloseNetwork(first);
   first = 0;
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, gone) == 1; }, 10s));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, gone) == 1; }));
   second = Join("second");
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(second, gone) == 1; }, 10s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(second, gone) == 1; }));
   EXPECT_EQ(zyr::GetNetworkClientDisconnected(second, 1), 0u);
 }
 

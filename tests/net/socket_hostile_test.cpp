@@ -65,7 +65,7 @@ class SocketHostileTest : public zyrtest::NetTest {
   uint32_t Connect(TcpPeer& peer, int port) {
     const uint32_t id = zyr::ConnectSocket("127.0.0.1", port, 3000);
     EXPECT_TRUE(peer.Accept());
-    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketConnected(id) != 0; }, 30s));
+    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketConnected(id) != 0; }));
     return id;
   }
   zyrtest::ReportLog log;
@@ -76,14 +76,14 @@ TEST_F(SocketHostileTest, PartOfAStringIsLeftUntilAllOfItHasArrived) {
   const uint32_t id = Connect(peer, 46101);
   Watchdog watchdog(peer);
   peer.Send(std::string("\x64\0\0\0abc", 7));
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) == 7; }, 30s));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) == 7; }));
   EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(id)), "");
   EXPECT_FALSE(watchdog.fired());
   EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 7u);
   EXPECT_EQ(zyr::GetSocketConnected(id), 1);
   peer.Send(std::string(97, 'd'));
   std::string text;
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return !(text = zyrtest::Take(zyr::GetSocketString(id))).empty(); }, 30s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return !(text = zyrtest::Take(zyr::GetSocketString(id))).empty(); }));
   EXPECT_EQ(text, "abc" + std::string(97, 'd'));
   zyr::DeleteSocket(id);
 }
@@ -121,13 +121,13 @@ TEST_F(SocketHostileTest, AListenerThatCannotAcceptBacksOffAndReportsOnce) {
   address.sin_port = htons(46103);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   EXPECT_EQ(connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return log.Has("Failed to accept connection"); }, 30s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return log.Has("Failed to accept connection"); }));
   // A listener that spins reports again at once; one that backs off stays at one report.
   EXPECT_FALSE(zyrtest::WaitUntil([&] { return log.Count("Failed to accept connection") > 2; }, 2s));
   for (int fd : filler) close(fd);
   setrlimit(RLIMIT_NOFILE, &original);
   zyr::ZYRSocket* accepted = nullptr;
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return (accepted = listener.GetNewConnection()) != nullptr; }, 30s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return (accepted = listener.GetNewConnection()) != nullptr; }));
   delete accepted;
   close(client);
   EXPECT_LE(log.Count("Failed to accept connection"), 2);

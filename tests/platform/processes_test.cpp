@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/files_fixture.h"
-#include "support/eventually.h"
+#include "support/wait_until.h"
 #include "support/recording_program.h"
 #include "support/scoped_env.h"
 #include "zyr.h"
@@ -19,7 +19,7 @@ using Runs = std::vector<std::vector<std::string>>;
 
 // True once the process has ended.
 bool Ends(uint32_t processID) {
-  return zyrtest::Eventually([processID] { return zyr::GetAppRunning(processID) == 0; });
+  return zyrtest::WaitUntil([processID] { return zyr::GetAppRunning(processID) == 0; });
 }
 
 class Programs : public zyrtest::EngineFolders {

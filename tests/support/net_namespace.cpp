@@ -129,7 +129,7 @@ bool WaitForListener(const char* address, int port) {
           (entry.address == bound || entry.address.find_first_not_of('0') == std::string::npos))
         return true;
     return false;
-  }, std::chrono::seconds(30));
+  });
 }
 
 bool WaitForAccepted(int port, int connections) {
@@ -142,7 +142,7 @@ bool WaitForAccepted(int port, int connections) {
       if (entry.state == "0A") waiting += entry.waiting;
     }
     return established == connections && waiting == 0;
-  }, std::chrono::seconds(30));
+  });
 }
 
 }  // namespace zyrtest

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "support/eventually.h"
+#include "support/wait_until.h"
 #include "support/temp_folder.h"
 
 namespace zyrtest {
@@ -37,7 +37,7 @@ std::vector<std::vector<std::string>> RecordingProgram::Runs() const {
 
 std::vector<std::vector<std::string>> RecordingProgram::WaitForRuns(size_t count) const {
   std::vector<std::vector<std::string>> runs;
-  Eventually([&] { return (runs = Runs()).size() >= count; });
+  WaitUntil([&] { return (runs = Runs()).size() >= count; });
   return runs;
 }
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "support/eventually.h"
+#include "support/wait_until.h"
 #include <winapi/test.h>
 #include <winapi/winapi.h>
 
@@ -97,7 +97,7 @@ TEST(Thread, ClosingTheHandleLetsTheThreadRunOn) {
     return 0;
   };
   CloseHandle(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, body, nullptr, 0, nullptr)));
-  EXPECT_TRUE(zyrtest::Eventually([] { return ran.load(); }));
+  EXPECT_TRUE(zyrtest::WaitUntil([] { return ran.load(); }));
 }
 
 TEST(CriticalSection, IsRecursiveAndExcludesOtherThreads) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "support/eventually.h"
+#include "support/wait_until.h"
 #include "winapi/window_fixture.h"
 
 namespace zyrtest {
@@ -19,7 +19,7 @@ class X11WindowTest : public WindowTest {
 
   // X answers asynchronously: pumps until the message reaches the window.
   bool PumpUntil(winapi::HWND to, const Message& wanted) {
-    return Eventually([&] {
+    return WaitUntil([&] {
       const std::vector<Message> messages = Pump(to);
       return std::find(messages.begin(), messages.end(), wanted) != messages.end();
     });
