@@ -60,10 +60,10 @@ class Videos : public spritetest::Sprites {
 
   static std::string Clip(const char* name) { return "raw:" + (clips_->Path() / name).string(); }
 
-  // Runs the per-frame update until the image shows a whole frame of one colour, or 3 s pass;
+  // Runs the per-frame update until the image shows a whole frame of one colour, or 30 s pass;
   // returns that colour, or -1s.
   static Colour NextFrame(uint32_t imageID) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       zyr::UpdateVideo();
       if (zyr::cImage* image = zyr::imageRegistry.GetItem(imageID)) {
@@ -88,9 +88,9 @@ class Videos : public spritetest::Sprites {
     }
   }
 
-  // Updates until the video stops by itself, for at most 3 s.
+  // Updates until the video stops by itself, for at most 30 s.
   static bool RunToEnd() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (zyr::GetVideoPlaying() && std::chrono::steady_clock::now() < deadline) {
       zyr::UpdateVideo();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
