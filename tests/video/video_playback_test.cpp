@@ -84,11 +84,15 @@ TEST_F(Videos, PauseHoldsThePositionAndPlayingAgainResumesFromIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(zyr::GetVideoPosition(), paused);
 
+  // Playing again runs the clock on from the paused position: ahead of it by no more than the
+  // time the call and the query took.
+  const auto before = std::chrono::steady_clock::now();
   zyr::PlayVideoToImage(kImage);
   EXPECT_EQ(zyr::GetVideoPlaying(), 1);
   const float resumed = zyr::GetVideoPosition();
+  const float took = std::chrono::duration<float>(std::chrono::steady_clock::now() - before).count();
   EXPECT_GE(resumed, paused);
-  EXPECT_LT(resumed, paused + 0.15f);
+  EXPECT_LE(resumed, paused + took + 0.001f) << "the call and the query took " << took << " s";
   EXPECT_TRUE(Near(FrameAfter(kImage), kGreen));
 }
 
