@@ -1,6 +1,7 @@
 // Video playback over the recording renderer and the offline mixer, with clips made by the
-// ffmpeg program: "colours.mkv" is 33 x 17 pixels, red for 2 s, green for 2 s, blue for 2 s,
-// with a 440 Hz tone; "short.mkv" is 0.4 s of white; "tone.ogg" has no picture.
+// ffmpeg program: "colours.mkv" is 33 x 17 pixels, red for 10 s, green for 10 s, blue for 10 s
+// (long enough that a busy machine still sees the colour where a test starts it), with a 440 Hz
+// tone; "short.mkv" is 0.4 s of white; "tone.ogg" has no picture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ class Videos : public spritetest::Sprites {
     clips_ = new zyrtest::TempFolder;
     const std::string folder = "cd '" + clips_->Path().string() + "' && ";
     std::string colours = "ffmpeg -v quiet ";
-    for (const char* colour : {"red", "green", "blue"}) colours += "-f lavfi -i color=c=" + std::string(colour) + ":s=33x17:r=10:d=2,format=yuv444p ";
+    for (const char* colour : {"red", "green", "blue"}) colours += "-f lavfi -i color=c=" + std::string(colour) + ":s=33x17:r=10:d=10,format=yuv444p ";
     colours +=
-        "-f lavfi -i sine=frequency=440:duration=6 -filter_complex '[0][1][2]concat=n=3:v=1:a=0[v]' "
+        "-f lavfi -i sine=frequency=440:duration=30 -filter_complex '[0][1][2]concat=n=3:v=1:a=0[v]' "
         "-map '[v]' -map 3 -c:v ffv1 -c:a pcm_s16le colours.mkv";
     available_ = std::system((folder + colours).c_str()) == 0 &&
                  std::system((folder + "ffmpeg -v quiet -f lavfi -i color=c=white:s=16x16:r=10:d=0.4 "
