@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include <winapi/winapi.h>
 
@@ -58,14 +60,19 @@ class MusicFiles : public zyrtest::Sounds {
     Sounds::TearDown();
   }
 
-  // Runs the main loop's message handling until the file playing is no longer `from`, or a while.
-  static uint32_t NextAfter(uint32_t from) {
+  // Runs the main loop's message handling until `done`, for at most 30 s.
+  static void HandleMessagesUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (zyr::GetMusicPlaying() == from && std::chrono::steady_clock::now() < deadline) {
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
       winapi::MSG message;
       while (winapi::PeekMessageW(&message, nullptr, 0, 0, winapi::PM_REMOVE)) winapi::DispatchMessageW(&message);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+  }
+
+  // The file playing once it is no longer `from`.
+  static uint32_t NextAfter(uint32_t from) {
+    HandleMessagesUntil([from] { return zyr::GetMusicPlaying() != from; });
     return zyr::GetMusicPlaying();
   }
 
@@ -75,12 +82,24 @@ class MusicFiles : public zyrtest::Sounds {
     return NextAfter(from);
   }
 
-  // The mean loudness of frames of the mix, once the graph has had time to queue them.
-  static double Loudness(uint32_t frames) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  static double MeanLevel(const std::vector<float>& mix) {
     double sum = 0;
-    for (const float sample : Render(frames)) sum += std::fabs(sample);
-    return sum / (2.0 * frames);
+    for (const float sample : mix) sum += std::fabs(sample);
+    return sum / double(mix.size());
+  }
+
+  // The mean loudness of frames of the mix once the graph's feeding thread has queued its sound:
+  // the mix is rendered in slices of 64 frames until one is heard (for at most 30 s, else 0), and
+  // a position query, which waits for the feeder to finish queueing its blocks, comes before the
+  // measured frames.
+  static double Loudness(uint32_t frames) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (MeanLevel(Render(64)) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    zyr::GetMusicPosition();
+    return MeanLevel(Render(frames));
   }
 
   static inline winapi::HWND window_ = nullptr;
@@ -103,11 +122,13 @@ TEST_F(MusicFiles, ARangePlaysInOrderSkippingEmptySlotsAndLoops) {
 TEST_F(MusicFiles, OneFileLoopingRewindsAndOnceEnds) {
   zyr::LoadMusic(2, Clip("b.ogg").c_str());
   zyr::PlayMusic(2, 1);
+  EXPECT_GT(Loudness(4410), 0.02);
   winapi::test::CompleteMediaGraphs();
-  EXPECT_EQ(NextAfter(0), 2u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The completion counts the whole file as played; its handling rewinds the file.
+  HandleMessagesUntil([] { return zyr::GetMusicPosition() < 0.2f; });
   EXPECT_EQ(zyr::GetMusicPlaying(), 2u) << "the looping file plays on from its start";
   EXPECT_LT(zyr::GetMusicPosition(), 0.2f);
+  EXPECT_GT(Loudness(4410), 0.02);
   zyr::PlayMusic(2);
   EXPECT_EQ(Complete(), 0u);
 }
@@ -118,14 +139,11 @@ TEST_F(MusicFiles, AFilePlaysOutAndCompletesByItself) {
   zyr::PlayMusic(1, 0, 1, 2);
   EXPECT_NEAR(zyr::GetMusicDuration(1), 0.3f, 0.01f);
   EXPECT_GT(Loudness(4410), 0.02);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (zyr::GetMusicPlaying() == 1 && std::chrono::steady_clock::now() < deadline) {
+  // The mix plays on while the main loop handles the graph's notices.
+  HandleMessagesUntil([] {
     Render(2048);
-    NextAfter(0);
-    winapi::MSG message;
-    while (winapi::PeekMessageW(&message, nullptr, 0, 0, winapi::PM_REMOVE)) winapi::DispatchMessageW(&message);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+    return zyr::GetMusicPlaying() != 1;
+  });
   EXPECT_EQ(zyr::GetMusicPlaying(), 2u);
 }
 
@@ -229,12 +247,13 @@ TEST_F(MusicFiles, NothingPlaysWithoutAWindow) {
 TEST_F(MusicFiles, PausingAllMediaPausesTheFileAndStopsTheSounds) {
   zyr::LoadMusic(1, Clip("a.ogg").c_str());
   zyr::PlayMusic(1, 1);
+  ASSERT_GT(Loudness(1024), 0.02) << "the file's sound is queued before the pause";
   MakeSound(1, 1, 44100, std::vector<int16_t>(100, 1000));
   const uint32_t instance = zyr::PlaySound(1, 100, 1);
   zyr::PauseAllMedia();
   EXPECT_EQ(zyr::GetSoundInstancePlaying(instance), 0);
   EXPECT_EQ(zyr::GetMusicPlaying(), 1u);
-  EXPECT_EQ(Loudness(1024), 0.0);
+  EXPECT_EQ(MeanLevel(Render(1024)), 0.0);
   zyr::ResumeAllMedia();
   EXPECT_GT(Loudness(1024), 0.02);
 }

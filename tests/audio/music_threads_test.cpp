@@ -114,14 +114,14 @@ TEST_F(MusicThreads, TheServiceReportsOnceItHasReleasedTheMusicLocks) {
     probing = true;
     zyr::Error("probe");
   });
-  if (probe.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+  if (probe.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
     std::fprintf(stderr, "the music service thread and a report wait for each other\n");
     std::_Exit(1);
   }
   // The service's next refill comes within a buffer's length, later on a busy machine under a
-  // sanitizer: wait for its report up to 10 s.
+  // sanitizer: wait for its report up to 30 s.
   std::string reports;
-  for (const auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
+  for (const auto end = Clock::now() + std::chrono::seconds(30); Clock::now() < end;) {
     reports += TakeReports();
     if (reports.find("Failed to submit music source voice") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,6 +1,7 @@
 // Video playback over the recording renderer and the offline mixer, with clips made by the
-// ffmpeg program: "colours.mkv" is 33 x 17 pixels, red for 2 s, green for 2 s, blue for 2 s,
-// with a 440 Hz tone; "short.mkv" is 0.4 s of white; "tone.ogg" has no picture.
+// ffmpeg program: "colours.mkv" is 33 x 17 pixels, red for 10 s, green for 10 s, blue for 10 s
+// (long enough that a busy machine still sees the colour where a test starts it), with a 440 Hz
+// tone; "short.mkv" is 0.4 s of white; "tone.ogg" has no picture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,9 +33,9 @@ class Videos : public spritetest::Sprites {
     clips_ = new zyrtest::TempFolder;
     const std::string folder = "cd '" + clips_->Path().string() + "' && ";
     std::string colours = "ffmpeg -v quiet ";
-    for (const char* colour : {"red", "green", "blue"}) colours += "-f lavfi -i color=c=" + std::string(colour) + ":s=33x17:r=10:d=2,format=yuv444p ";
+    for (const char* colour : {"red", "green", "blue"}) colours += "-f lavfi -i color=c=" + std::string(colour) + ":s=33x17:r=10:d=10,format=yuv444p ";
     colours +=
-        "-f lavfi -i sine=frequency=440:duration=6 -filter_complex '[0][1][2]concat=n=3:v=1:a=0[v]' "
+        "-f lavfi -i sine=frequency=440:duration=30 -filter_complex '[0][1][2]concat=n=3:v=1:a=0[v]' "
         "-map '[v]' -map 3 -c:v ffv1 -c:a pcm_s16le colours.mkv";
     available_ = std::system((folder + colours).c_str()) == 0 &&
                  std::system((folder + "ffmpeg -v quiet -f lavfi -i color=c=white:s=16x16:r=10:d=0.4 "
@@ -60,10 +61,10 @@ class Videos : public spritetest::Sprites {
 
   static std::string Clip(const char* name) { return "raw:" + (clips_->Path() / name).string(); }
 
-  // Runs the per-frame update until the image shows a whole frame of one colour, or 3 s pass;
+  // Runs the per-frame update until the image shows a whole frame of one colour, or 30 s pass;
   // returns that colour, or -1s.
   static Colour NextFrame(uint32_t imageID) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       zyr::UpdateVideo();
       if (zyr::cImage* image = zyr::imageRegistry.GetItem(imageID)) {
@@ -88,9 +89,9 @@ class Videos : public spritetest::Sprites {
     }
   }
 
-  // Updates until the video stops by itself, for at most 3 s.
+  // Updates until the video stops by itself, for at most 30 s.
   static bool RunToEnd() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (zyr::GetVideoPlaying() && std::chrono::steady_clock::now() < deadline) {
       zyr::UpdateVideo();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -33,7 +33,7 @@ TEST_P(VideoLink, OpensTheWatchPage) {
 
   zyr::PlayYoutubeVideo("unused", GetParam().videoID, GetParam().seconds);
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(zyrtest::TempFolder::Read(record), "1|" + std::string(GetParam().address) + "|");

@@ -24,7 +24,7 @@ TEST_F(Videos, SizeAndDurationAreKnownAfterLoadingAndBeforePlaying) {
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
   EXPECT_EQ(zyr::GetVideoWidth(), 33.0f);
   EXPECT_EQ(zyr::GetVideoHeight(), 17.0f);
-  EXPECT_NEAR(zyr::GetVideoDuration(), 6.0f, 0.05f);
+  EXPECT_NEAR(zyr::GetVideoDuration(), 30.0f, 0.05f);
   EXPECT_EQ(zyr::GetVideoPosition(), 0.0f);
   EXPECT_EQ(zyr::GetVideoPlaying(), 0);
   EXPECT_EQ(TakeReports(), "");
@@ -45,37 +45,40 @@ TEST_F(Videos, FramesOfAnOddSizeReachTheImageWithTheirColours) {
 
 TEST_F(Videos, APendingPositionStartsTheFirstPlayThereAndOneBeyondTheEndStartsAtZero) {
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
-  zyr::SetVideoPosition(5);
+  zyr::SetVideoPosition(25);
   zyr::PlayVideoToImage(kImage);
   const videotest::Colour late = NextFrame(kImage);
   EXPECT_TRUE(Near(late, kBlue)) << late;
-  EXPECT_GE(zyr::GetVideoPosition(), 5.0f);
+  EXPECT_GE(zyr::GetVideoPosition(), 25.0f);
 
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
   zyr::SetVideoPosition(60);
+  const auto started = std::chrono::steady_clock::now();
   zyr::PlayVideoToImage(kImage);
   const videotest::Colour first = NextFrame(kImage);
   EXPECT_TRUE(Near(first, kRed)) << first;
-  EXPECT_LT(zyr::GetVideoPosition(), 1.0f);
+  // From zero the clock is no further on than the time it has run.
+  const float position = zyr::GetVideoPosition();
+  EXPECT_LE(position, std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count() + 0.001f);
 }
 
 TEST_F(Videos, SeekingWhilePlayingShowsTheFrameThereAndSeekingPastTheEndStops) {
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
   zyr::PlayVideoToImage(kImage);
   ASSERT_TRUE(Near(NextFrame(kImage), kRed));
-  zyr::SetVideoPosition(3);
+  zyr::SetVideoPosition(15);
   const videotest::Colour middle = FrameAfter(kImage);
   EXPECT_TRUE(Near(middle, kGreen)) << middle;
-  EXPECT_GE(zyr::GetVideoPosition(), 3.0f);
+  EXPECT_GE(zyr::GetVideoPosition(), 15.0f);
 
-  zyr::SetVideoPosition(6);
+  zyr::SetVideoPosition(30);
   EXPECT_EQ(zyr::GetVideoPlaying(), 0);
   EXPECT_EQ(zyr::GetVideoPosition(), 0.0f);
 }
 
 TEST_F(Videos, PauseHoldsThePositionAndPlayingAgainResumesFromIt) {
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
-  zyr::SetVideoPosition(2.5f);
+  zyr::SetVideoPosition(12.5f);
   zyr::PlayVideoToImage(kImage);
   ASSERT_TRUE(Near(NextFrame(kImage), kGreen));
   zyr::PauseVideo();
@@ -84,17 +87,21 @@ TEST_F(Videos, PauseHoldsThePositionAndPlayingAgainResumesFromIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(zyr::GetVideoPosition(), paused);
 
+  // Playing again runs the clock on from the paused position: ahead of it by no more than the
+  // time the call and the query took.
+  const auto before = std::chrono::steady_clock::now();
   zyr::PlayVideoToImage(kImage);
   EXPECT_EQ(zyr::GetVideoPlaying(), 1);
   const float resumed = zyr::GetVideoPosition();
+  const float took = std::chrono::duration<float>(std::chrono::steady_clock::now() - before).count();
   EXPECT_GE(resumed, paused);
-  EXPECT_LT(resumed, paused + 0.15f);
+  EXPECT_LE(resumed, paused + took + 0.001f) << "the call and the query took " << took << " s";
   EXPECT_TRUE(Near(FrameAfter(kImage), kGreen));
 }
 
 TEST_F(Videos, AfterStopPlayingAgainStartsAtZero) {
   ASSERT_EQ(zyr::LoadVideo(Clip("colours.mkv").c_str()), 1);
-  zyr::SetVideoPosition(4.5f);
+  zyr::SetVideoPosition(22.5f);
   zyr::PlayVideoToImage(kImage);
   ASSERT_TRUE(Near(NextFrame(kImage), kBlue));
   zyr::StopVideo();
