@@ -1,7 +1,8 @@
 // Video playback over the recording renderer and the offline mixer, with clips made by the
 // ffmpeg program: "colours.mkv" is 33 x 17 pixels, red for 10 s, green for 10 s, blue for 10 s
 // (long enough that a busy machine still sees the colour where a test starts it), with a 440 Hz
-// tone; "short.mkv" is 0.4 s of white; "tone.ogg" has no picture.
+// tone; "short.mkv" is 2 s of white, long enough to be seen playing too; "tone.ogg" has no
+// picture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ class Videos : public spritetest::Sprites {
         "-f lavfi -i sine=frequency=440:duration=30 -filter_complex '[0][1][2]concat=n=3:v=1:a=0[v]' "
         "-map '[v]' -map 3 -c:v ffv1 -c:a pcm_s16le colours.mkv";
     available_ = std::system((folder + colours).c_str()) == 0 &&
-                 std::system((folder + "ffmpeg -v quiet -f lavfi -i color=c=white:s=16x16:r=10:d=0.4 "
+                 std::system((folder + "ffmpeg -v quiet -f lavfi -i color=c=white:s=16x16:r=10:d=2 "
                                        "-pix_fmt yuv444p -c:v ffv1 short.mkv").c_str()) == 0 &&
                  std::system((folder + "ffmpeg -v quiet -f lavfi -i sine=duration=1 tone.ogg").c_str()) == 0;
   }
