@@ -4,7 +4,8 @@
 # piece; every program runs, and the failed ones are named at the end.
 #   run-test-programs.sh LIST JOBS PASS [test program arguments...]
 # A line of LIST is a program in the list's folder, optionally followed by a gtest filter. Each
-# program may take 20 minutes at most.
+# line may take an hour at most: a guard against a hang, far beyond what a sanitizer run needs
+# even on a machine that other work keeps busy.
 set -uo pipefail
 list=$1 jobs=$2 pass=$3
 shift 3
@@ -31,7 +32,7 @@ while read -r program filter; do
   [[ -n $program ]] || continue
   (( ${#names[@]} < jobs )) || collect
   output=$logs/$((++line))-$program  # a program may have several lines, each with its filter
-  timeout 1200 "./$program" --gtest_brief=1 --gtest_filter="${filter:-*}" "$@" </dev/null >"$output" 2>&1 &
+  timeout 3600 "./$program" --gtest_brief=1 --gtest_filter="${filter:-*}" "$@" </dev/null >"$output" 2>&1 &
   names[$!]="$program $filter"
   outputs[$!]=$output
 done <"$list"
