@@ -3,10 +3,8 @@
 // takes the graph's notices.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include <winapi/winapi.h>
@@ -14,6 +12,7 @@
 #include "audio/cmusicmgr.h"
 #include "frame/enginestartup.h"
 #include "sound_fixture.h"
+#include "support/wait_until.h"
 
 namespace zyr {
 winapi::LRESULT WndProc(winapi::HWND window, winapi::UINT message, winapi::WPARAM wParam, winapi::LPARAM lParam);
@@ -60,14 +59,13 @@ class MusicFiles : public zyrtest::Sounds {
     Sounds::TearDown();
   }
 
-  // Runs the main loop's message handling until `done`, for at most 30 s.
+  // Runs the main loop's message handling until `done`.
   static void HandleMessagesUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
+    zyrtest::WaitUntil([&] {
       winapi::MSG message;
       while (winapi::PeekMessageW(&message, nullptr, 0, 0, winapi::PM_REMOVE)) winapi::DispatchMessageW(&message);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+      return done();
+    });
   }
 
   // The file playing once it is no longer `from`.
@@ -89,15 +87,10 @@ class MusicFiles : public zyrtest::Sounds {
   }
 
   // The mean loudness of frames of the mix once the graph's feeding thread has queued its sound:
-  // the mix is rendered in slices of 64 frames until one is heard (for at most 30 s, else 0), and
-  // a position query, which waits for the feeder to finish queueing its blocks, comes before the
-  // measured frames.
+  // the mix is rendered in slices of 64 frames until one is heard (else 0), and a position query,
+  // which waits for the feeder to finish queueing its blocks, comes before the measured frames.
   static double Loudness(uint32_t frames) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (MeanLevel(Render(64)) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) return 0;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (!zyrtest::WaitUntil([] { return MeanLevel(Render(64)) != 0; })) return 0;
     zyr::GetMusicPosition();
     return MeanLevel(Render(frames));
   }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/apperrors.h"
-#include "support/wait_until.h"
 #include "support/message_sink.h"
+#include "support/wait_until.h"
 #include "zyr.h"
 #include "core/zyrstring.h"
 

@@ -5,8 +5,8 @@
 
 #include <winapi/winapi.h>
 
-#include "support/wait_until.h"
 #include "support/message_sink.h"
+#include "support/wait_until.h"
 #include "zyr.h"
 #include "core/zyrthread.h"
 

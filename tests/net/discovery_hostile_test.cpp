@@ -14,8 +14,8 @@
 
 #include "net_announcements.h"
 #include "net_reports.h"
-#include "support/wait_until.h"
 #include "support/net_namespace.h"
+#include "support/wait_until.h"
 #include "zyr.h"
 
 namespace {

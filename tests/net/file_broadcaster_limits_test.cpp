@@ -16,8 +16,8 @@
 
 #include "network/cfilebroadcaster.h"
 #include "net_reports.h"
-#include "support/wait_until.h"
 #include "support/net_namespace.h"
+#include "support/wait_until.h"
 #include "zyr.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "net_reports.h"
-#include "support/wait_until.h"
 #include "support/net_namespace.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 #include "zyr.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "net_reports.h"
-#include "support/wait_until.h"
 #include "support/net_namespace.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 #include "zyr.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "network/cnetworklistener.h"
 #include "network/zyrsocket.h"
 #include "net_reports.h"
-#include "support/wait_until.h"
 #include "support/net_namespace.h"
 #include "support/take_text.h"
+#include "support/wait_until.h"
 #include "tcp_peer.h"
 #include "zyr.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/files_fixture.h"
-#include "support/wait_until.h"
 #include "support/recording_program.h"
 #include "support/scoped_env.h"
+#include "support/wait_until.h"
 #include "zyr.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "support/net_namespace.h"
 
-#include "support/wait_until.h"
-
 #include <arpa/inet.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -13,13 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <thread>
+
+#include "support/wait_until.h"
 
 extern char** environ;
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "support/wait_until.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace zyrtest {
 namespace {
