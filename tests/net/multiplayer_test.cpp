@@ -174,7 +174,8 @@ TEST_F(MultiplayerTest, JoiningByNameTakesOnlyTheExactName) {
   const uint32_t other = zyr::HostNetwork("Game", "wrong", kGamePort + 1);
   ASSERT_NO_FATAL_FAILURE(Host());
   first = zyr::JoinNetwork("game", "first");
-  ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkMyClientID(first) != 0; }));
+  // The client takes its own ID before the list of those already there.
+  ASSERT_TRUE(WaitFor([&] { return Clients(first) == std::vector<uint32_t>{2, 1}; }));
   EXPECT_EQ(Take(zyr::GetNetworkClientName(first, 1)), "host");
   EXPECT_EQ(zyr::GetNetworkNumClients(other), 1u);
   zyr::CloseNetwork(other);
