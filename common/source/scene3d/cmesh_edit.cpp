@@ -9,7 +9,7 @@ namespace zyr {
 
 namespace {
 
-// The position, normal, tangent and binormal attributes that hold float data.
+// The normal, tangent and binormal attributes that hold float data.
 struct Directions {
   cVertexAttrib* list[3];
   int count = 0;
@@ -47,16 +47,18 @@ void cMesh::TranslateVertices(float x, float y, float z, bool rebuild) {
 
 void cMesh::RotateVertices(float w, float x, float y, float z, bool rebuild) {
   const ZYRQuaternion q(w, x, y, z);
-  Directions all = DirectionsOf(*this);
-  if (cVertexAttrib* position = FloatVectors(GetAttribute(kPosition))) all.list[all.count++] = position;
-  for (int i = 0; i < all.count; ++i) {
+  bool changed = false;
+  for (Slot slot : {kPosition, kNormal, kTangent, kBinormal}) {
+    cVertexAttrib* attribute = FloatVectors(GetAttribute(slot));
+    if (!attribute) continue;
     for (uint32_t v = 0; v < vertexCount; ++v) {
-      ZYRVector p = ReadVector(*all.list[i], v);
+      ZYRVector p = ReadVector(*attribute, v);
       p.Mult(q);
-      WriteVector(*all.list[i], v, p);
+      WriteVector(*attribute, v, p);
     }
+    changed = true;
   }
-  if (all.count && rebuild) ProcessVertexData();
+  if (changed && rebuild) ProcessVertexData();
 }
 
 void cMesh::ScaleVertices(float x, float y, float z, bool rebuild) {

@@ -159,6 +159,7 @@ void cObject3D::StopSharing() {
   for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->TakeSourceVertexData();
   for (uint32_t i = 0; i < animationCount; ++i) {
     Animation3D* own = new Animation3D(*animations[i]);
+    if (skeleton) skeleton->MoveToCopy(animations[i], own);  // it goes on playing, from its own tracks
     animations[i]->Release();
     animations[i] = own;
   }

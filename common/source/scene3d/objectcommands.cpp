@@ -2,7 +2,10 @@
 // object at once.
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/apperrors.h"
 #include "core/registries.h"
@@ -64,6 +67,17 @@ constexpr const char* kInUse = " - ID already exists";
 constexpr const char* kObjectPrefix = "Failed to create object ";
 constexpr const char* kHeightMapInUse = " from height map - ID already exists";
 
+// A shape whose sizes are not all finite would have vertices and bounds that are no numbers:
+// it is refused.
+template <class Build>
+void CreateShapeObject(uint32_t id, const char* prefix, std::initializer_list<float> sizes, Build build) {
+  if (!IDAboveZero(id) || !IDUnused(id, prefix, kInUse)) return;
+  if (std::all_of(sizes.begin(), sizes.end(), [](float size) { return std::isfinite(size); }))
+    MakeObject(id, build);
+  else
+    ReportObjectID(prefix, id, " - its sizes must be finite numbers");
+}
+
 bool RawHeightMapName(const char* file) {
   const char* dot = file ? std::strrchr(file, '.') : nullptr;
   if (dot && (strcasecmp(dot + 1, "raw") == 0 || strcasecmp(dot + 1, "dat") == 0)) return true;
@@ -90,7 +104,8 @@ int GetObjectExists(uint32_t objID) { return object3DRegistry.GetItem(objID) ? 1
 cObject3D* GetObjectPtr(uint32_t objID) { return object3DRegistry.GetItem(objID); }
 
 void CreateObjectBox(uint32_t objID, float width, float height, float length) {
-  CreateObject(objID, kBoxPrefix, kInUse, [&](cObject3D& o) { o.CreateBox(width, height, length); });
+  CreateShapeObject(objID, kBoxPrefix, {width, height, length},
+                    [&](cObject3D& o) { o.CreateBox(width, height, length); });
 }
 
 uint32_t CreateObjectBox(float width, float height, float length) {
@@ -130,7 +145,7 @@ uint32_t CreateObjectCylinder(float height, float diameter, int segments) {
 }
 
 void CreateObjectPlane(uint32_t objID, float width, float height) {
-  CreateObject(objID, kPlanePrefix, kInUse, [&](cObject3D& o) { o.CreatePlane(width, height); });
+  CreateShapeObject(objID, kPlanePrefix, {width, height}, [&](cObject3D& o) { o.CreatePlane(width, height); });
 }
 
 uint32_t CreateObjectPlane(float width, float height) {
@@ -140,7 +155,7 @@ uint32_t CreateObjectPlane(float width, float height) {
 }
 
 void CreateObjectSphere(uint32_t objID, float diameter, int rows, int columns) {
-  CreateObject(objID, kSpherePrefix, kInUse, [&](cObject3D& o) { o.CreateSphere(diameter, rows, columns); });
+  CreateShapeObject(objID, kSpherePrefix, {diameter}, [&](cObject3D& o) { o.CreateSphere(diameter, rows, columns); });
 }
 
 uint32_t CreateObjectSphere(float diameter, int rows, int columns) {

@@ -89,6 +89,8 @@ class Skeleton3D {
   void SetAnimationFrame(Animation3D* animation, float time, float tween);
   void SetSpeed(float value) { speed = value; }
   void StopAnimation();
+  // Playback from animation goes over to copy, a copy of it, at the same time and keys.
+  void MoveToCopy(const Animation3D* animation, Animation3D* copy);
   void ResetAnimation();
   int IsAnimating() const { return (flags & kPlaying) ? 1 : 0; }
   int IsTweening() const { return tweenTimeLeft > 0 ? 1 : 0; }

@@ -159,6 +159,16 @@ void Skeleton3D::StopAnimation() {
   currentTime = 0;
 }
 
+void Skeleton3D::MoveToCopy(const Animation3D* animation, Animation3D* copy) {
+  if (currentAnimation == animation) currentAnimation = copy;
+  // A bone takes its track by its name, and a copy finds the same track under that name.
+  for (uint32_t i = 0; i < boneCount; ++i) {
+    Bone3D& bone = *bones[i];
+    if (bone.currentTrack && bone.currentTrack == animation->FindTrack(bone.name.GetStr()))
+      bone.currentTrack = copy->FindTrack(bone.name.GetStr());
+  }
+}
+
 void Skeleton3D::ResetAnimation() {
   StopAnimation();
   for (uint32_t i = 0; i < boneCount; ++i) bones[i]->ResetToBindPose();
