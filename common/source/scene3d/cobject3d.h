@@ -198,7 +198,8 @@ class cObject3D : public cNode {
   // Also scales the skeletons of the object's instances, which draw its vertex data.
   void SetScalePermanent(float x, float y, float z);
   // An instance becomes an object of its own, for a change that it must not share: it copies the
-  // vertex data and animations it shared and builds its own collision data. Others: nothing.
+  // vertex data and animations it shared (a playing one goes on from its copy) and builds its own
+  // collision data. Others: nothing.
   void StopSharing();
 
   // Drawing and the per-frame update
