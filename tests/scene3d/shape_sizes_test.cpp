@@ -26,6 +26,17 @@ TEST_F(Objects, ShapesWithSizesThatAreNotFiniteAreRefused) {
        [](uint32_t id, float s) { zyr::CreateObjectPlane(id, 1, s); }},
       {"sphere diameter", "Failed to create sphere object ",
        [](uint32_t id, float s) { zyr::CreateObjectSphere(id, s, 8, 8); }},
+      {"capsule diameter", "Failed to create capsule object ",
+       [](uint32_t id, float s) { zyr::CreateObjectCapsule(id, s, 4, 1); }},
+      {"capsule height", "Failed to create capsule object ",
+       [](uint32_t id, float s) { zyr::CreateObjectCapsule(id, 1, s, 1); }},
+      {"cone height", "Failed to create cone object ", [](uint32_t id, float s) { zyr::CreateObjectCone(id, s, 1, 8); }},
+      {"cone diameter", "Failed to create cone object ",
+       [](uint32_t id, float s) { zyr::CreateObjectCone(id, 1, s, 8); }},
+      {"cylinder height", "Failed to create cylinder object ",
+       [](uint32_t id, float s) { zyr::CreateObjectCylinder(id, s, 1, 8); }},
+      {"cylinder diameter", "Failed to create cylinder object ",
+       [](uint32_t id, float s) { zyr::CreateObjectCylinder(id, 1, s, 8); }},
   };
   constexpr uint32_t kID = 7;
   for (const auto& c : cases) {

@@ -115,7 +115,8 @@ uint32_t CreateObjectBox(float width, float height, float length) {
 }
 
 void CreateObjectCapsule(uint32_t objID, float diameter, float height, int axis) {
-  CreateObject(objID, kCapsulePrefix, kInUse, [&](cObject3D& o) { o.CreateCapsule(diameter, height, axis); });
+  CreateShapeObject(objID, kCapsulePrefix, {diameter, height},
+                    [&](cObject3D& o) { o.CreateCapsule(diameter, height, axis); });
 }
 
 uint32_t CreateObjectCapsule(float diameter, float height, int axis) {
@@ -125,7 +126,8 @@ uint32_t CreateObjectCapsule(float diameter, float height, int axis) {
 }
 
 void CreateObjectCone(uint32_t objID, float height, float diameter, int segments) {
-  CreateObject(objID, kConePrefix, kInUse, [&](cObject3D& o) { o.CreateCone(height, diameter, segments); });
+  CreateShapeObject(objID, kConePrefix, {height, diameter},
+                    [&](cObject3D& o) { o.CreateCone(height, diameter, segments); });
 }
 
 uint32_t CreateObjectCone(float height, float diameter, int segments) {
@@ -135,7 +137,8 @@ uint32_t CreateObjectCone(float height, float diameter, int segments) {
 }
 
 void CreateObjectCylinder(uint32_t objID, float height, float diameter, int segments) {
-  CreateObject(objID, kCylinderPrefix, kInUse, [&](cObject3D& o) { o.CreateCylinder(height, diameter, segments); });
+  CreateShapeObject(objID, kCylinderPrefix, {height, diameter},
+                    [&](cObject3D& o) { o.CreateCylinder(height, diameter, segments); });
 }
 
 uint32_t CreateObjectCylinder(float height, float diameter, int segments) {
