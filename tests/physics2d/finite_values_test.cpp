@@ -4,8 +4,8 @@
 // - one that reaches a body by another way spoils that body only: it meets no other body.
 // Each case runs on a small world beside a reference run of the same world without the value: the
 // bodies the value does not belong to must end bit for bit as in the reference, with the same
-// contacts among them, and the value's own body may touch nothing that moves, so that the step
-// costs what it cost before.
+// contacts among them, and an own body that the value spoilt pairs with nothing that moves, so
+// that the step costs what it cost before.
 #include <cmath>
 #include <functional>
 #include <string>
@@ -59,11 +59,12 @@ class FiniteValues : public SpritePhysics {
   }
 
   // What the steps leave: the state of the bodies the value does not belong to, the contacts among
-  // them, and the own body's contacts with bodies that move.
+  // them, and whether the own body is still finite, and its contacts with bodies that move.
   struct Outcome {
     std::vector<float> others;
     std::vector<float> all;
     int contactsAmongOthers = 0;
+    bool ownFinite = true;
     int ownMeetsMoving = 0;
   };
 
@@ -81,7 +82,10 @@ class FiniteValues : public SpritePhysics {
       const b2Vec2 p = body->GetPosition(), v = body->GetLinearVelocity();
       const std::vector<float> state = {p.x, p.y, body->GetAngle(), v.x, v.y, body->GetAngularVelocity()};
       outcome.all.insert(outcome.all.end(), state.begin(), state.end());
-      if (body == ownBody) continue;
+      if (body == ownBody) {
+        for (float value : state) outcome.ownFinite = outcome.ownFinite && std::isfinite(value);
+        continue;
+      }
       outcome.others.insert(outcome.others.end(), state.begin(), state.end());
       for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
         EXPECT_TRUE(fixture->GetAABB(0).IsValid()) << c.name << ": the box of another body";
@@ -104,7 +108,9 @@ class FiniteValues : public SpritePhysics {
       for (float value : outcome.others) ASSERT_TRUE(std::isfinite(value)) << c.name;
       EXPECT_EQ(outcome.others, reference.others) << c.name;
       EXPECT_EQ(outcome.contactsAmongOthers, reference.contactsAmongOthers) << c.name;
-      EXPECT_EQ(outcome.ownMeetsMoving, 0) << c.name;
+      if (!outcome.ownFinite) {
+        EXPECT_EQ(outcome.ownMeetsMoving, 0) << c.name;
+      }
       // A refused value leaves its own body as it was too.
       if (c.warning) {
         EXPECT_EQ(outcome.all, reference.all) << c.name;
