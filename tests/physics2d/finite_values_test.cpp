@@ -1,7 +1,7 @@
 // One value that is no number or infinite never spoils the 2D world:
 // - the body, force, sprite, joint and world commands refuse it with a warning and change nothing;
 // - a finite value however large is taken and spoils at most its own body;
-// - one that reaches a body by another way spoils that body only: it meets no other body.
+// - one that reaches a body by another way spoils that body only: it pairs with no body that moves.
 // Each case runs on a small world beside a reference run of the same world without the value: the
 // bodies the value does not belong to must end bit for bit as in the reference, with the same
 // contacts among them, and an own body that the value spoilt pairs with nothing that moves, so
@@ -117,7 +117,6 @@ class FiniteValues : public SpritePhysics {
       }
     }
   }
-
 
  public:
   // The sprites, joints and force the cases act on.
