@@ -1,6 +1,7 @@
 // Times that are no numbers, wherever they enter, never keep a tween or a chain playing for ever:
 // steps and chain times are ignored, delays count as none, a duration keeps its value. A chain
-// whose tween lasts for ever ends when a step of infinity reaches that end, on the end values.
+// A tween that lasts for ever, played alone or in a chain, ends on its end values when a step of
+// infinity reaches that end.
 #include <cmath>
 
 #include "tweens_fixture.h"
@@ -63,6 +64,28 @@ TEST_F(Tweens, TimesThatAreNoNumbersNeverKeepAChainPlaying) {
   EXPECT_EQ(GetSpriteX(sprite), 100);
 }
 
+// x from 0 to 100 over a time without end.
+uint32_t MoveRightForEver() {
+  const uint32_t tween = CreateTweenSprite(INFINITY);
+  SetTweenSpriteX(tween, 0, 100, TweenLinear());
+  return tween;
+}
+
+TEST_F(Tweens, ATweenWithoutEndEndsOnItsEndValuesWhenAStepOfInfinityReachesIt) {
+  for (const bool alsoY : {false, true}) {  // one record, or more
+    const uint32_t tween = MoveRightForEver(), sprite = Sprite();
+    if (alsoY) SetTweenSpriteY(tween, 0, 100, TweenLinear());
+    PlayTweenSprite(tween, sprite, 0);
+    UpdateAllTweens(0.5f);
+    EXPECT_EQ(GetSpriteX(sprite), 0) << alsoY;
+    UpdateAllTweens(INFINITY);
+    EXPECT_EQ(GetSpriteX(sprite), 100) << alsoY;
+    EXPECT_EQ(GetTweenSpritePlaying(tween, sprite), 0) << alsoY;
+    DeleteTween(tween);
+    DeleteSprite(sprite);
+  }
+}
+
 TEST_F(Tweens, AChainOfATweenWithoutEndEndsOnItsEndValuesWhenAStepOfInfinityReachesIt) {
   const struct {
     const char* name;
@@ -88,8 +111,7 @@ TEST_F(Tweens, AChainOfATweenWithoutEndEndsOnItsEndValuesWhenAStepOfInfinityReac
        }, 100, 1},
   };
   for (const auto& c : cases) {
-    const uint32_t tween = CreateTweenSprite(INFINITY), sprite = Sprite();
-    SetTweenSpriteX(tween, 0, 100, TweenLinear());
+    const uint32_t tween = MoveRightForEver(), sprite = Sprite();
     SetSpriteX(sprite, 7);
     const uint32_t chain = CreateTweenChain();
     AddTweenChainSprite(chain, tween, sprite, 0);
