@@ -1,3 +1,4 @@
+// The finite-values check of the 2D commands and its warning.
 #include "physics2d/finitevalues.h"
 
 #include <cmath>
