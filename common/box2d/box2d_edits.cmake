@@ -214,3 +214,24 @@ zyr_box2d_edit(unit-test/collision_test.cpp
 # Destroying a joint reads its type before the destructor ends its lifetime, not after.
 zyr_box2d_edit(src/dynamics/b2_joint.cpp "\tjoint->~b2Joint();\n\tswitch (joint->m_type)\n"
   "\tconst b2JointType type = joint->m_type;\n\tjoint->~b2Joint();\n\tswitch (type)\n")
+
+# A box that is not finite (a body whose position, angle or velocity is no number or infinite)
+# enters the tree as the empty box: it overlaps nothing and drops out of every box that encloses
+# it, so the body meets no other body, its contacts end, and the tree's other boxes stay finite.
+zyr_box2d_edit(src/collision/b2_dynamic_tree.cpp
+  "// Create a proxy in the tree as a leaf node."
+  "static void b2KeepFinite(b2AABB& aabb)
+{
+	if (aabb.lowerBound.IsValid() && aabb.upperBound.IsValid())
+		return;
+	aabb.lowerBound.Set(b2_maxFloat, b2_maxFloat);
+	aabb.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
+}
+
+// Create a proxy in the tree as a leaf node.")
+zyr_box2d_edit(src/collision/b2_dynamic_tree.cpp
+  "\tm_nodes[proxyId].aabb.upperBound = aabb.upperBound + r;\n"
+  "\tm_nodes[proxyId].aabb.upperBound = aabb.upperBound + r;\n\tb2KeepFinite(m_nodes[proxyId].aabb);\n")
+zyr_box2d_edit(src/collision/b2_dynamic_tree.cpp
+  "\tconst b2AABB& treeAABB = m_nodes[proxyId].aabb;\n"
+  "\tb2KeepFinite(fatAABB);\n\tconst b2AABB& treeAABB = m_nodes[proxyId].aabb;\n")

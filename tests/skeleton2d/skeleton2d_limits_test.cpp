@@ -1,7 +1,8 @@
 // Files and steps at the limits: wild angles turn the shorter way in one step, times and speeds
-// that are no numbers stay out of playback, parent chains of any length and parent loops update
-// without recursion, a Spriter image named by several files loads once, and the loaders' name
-// look-ups keep the first match (the loads stay linear; the load benchmark measures that).
+// that are no numbers stay out of playback, tween times without end count as none, parent chains
+// of any length and parent loops update without recursion, a Spriter image named by several files
+// loads once, and the loaders' name look-ups keep the first match (the loads stay linear; the load
+// benchmark measures that).
 #include <pthread.h>
 
 #include <cmath>
@@ -77,6 +78,31 @@ TEST_F(SkeletonLimits, TimesAndSpeedsThatAreNoNumbersStayOutOfPlayback) {
   skeleton.Update(0.5f);
   EXPECT_FLOAT_EQ(skeleton.GetCurrentTime(), 1);
   EXPECT_FLOAT_EQ(skeleton.m_pBones[0].m_fWorldX, 10);
+}
+
+// A tween time without end would blend by infinity / infinity and never finish: it counts as none,
+// and the new animation shows at once. One that is finite, however long, blends finitely.
+TEST_F(SkeletonLimits, TweenTimesWithoutEndShowTheNewAnimationAtOnce) {
+  const struct {
+    const char* name;
+    void (*start)(Skeleton2D& skeleton, float tweenTime);
+    float tweenTime;
+    int tweening;
+  } cases[] = {
+      {"play, infinite", [](Skeleton2D& s, float t) { s.PlayAnimation("walk", 1, 1, t); }, INFINITY, 0},
+      {"frame, infinite", [](Skeleton2D& s, float t) { s.SetAnimationFrame("walk", 1, t); }, INFINITY, 0},
+      {"play, huge", [](Skeleton2D& s, float t) { s.PlayAnimation("walk", 1, 1, t); }, 3e38f, 1},
+      {"frame, huge", [](Skeleton2D& s, float t) { s.SetAnimationFrame("walk", 1, t); }, 3e38f, 1},
+  };
+  for (const auto& c : cases) {
+    Skeleton2D skeleton;
+    skeletontest::Build(skeleton, {{"b"}}, {{"walk", 2, {{0, {{0, 0}, {2, 20}}, {}}}}});
+    c.start(skeleton, c.tweenTime);
+    for (int frame = 0; frame < 120; ++frame) skeleton.Update(1.0f / 60);
+    const Bone2D& bone = skeleton.m_pBones[0];
+    EXPECT_TRUE(std::isfinite(bone.m_fWorldX) && std::isfinite(bone.m_fWorldY) && std::isfinite(bone.m_fWorldAngle)) << c.name;
+    EXPECT_EQ(skeleton.GetIsTweening(), c.tweening) << c.name;
+  }
 }
 
 // Runs the body on a thread with a stack of 256 KB, far less than a recursion over a long chain

@@ -6,6 +6,7 @@
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
 #include "core/registries.h"
+#include "physics2d/finitevalues.h"
 #include "physics2d/physicsunits.h"
 #include "zyr.h"
 
@@ -18,6 +19,12 @@ cPhysicsForce* GetForceForSetter(uint32_t forceID) {
   cPhysicsForce* force = physicsForceRegistry.GetItem(forceID);
   if (!force) ReportMessage("Error", __FILE__, __LINE__, "Failed to set force position, force %d does not exist", int(forceID));
   return force;
+}
+
+// The force, when it exists and the values for it are finite.
+cPhysicsForce* GetForceForSetter(uint32_t forceID, const char* action, std::initializer_list<float> values) {
+  cPhysicsForce* force = GetForceForSetter(forceID);
+  return force && FiniteValues(values, action, forceID) ? force : nullptr;
 }
 
 }  // namespace
@@ -49,6 +56,7 @@ void DeleteAllPhysicsForces() {
 }
 
 uint32_t CreatePhysicsForce(float x, float y, float power, float limit, float range, int fade) {
+  if (!FiniteValues({x, y, power, limit, range}, "create force")) return 0;
   const uint32_t id = physicsForceRegistry.GetFreeID(cIdRegistry<cPhysicsForce>::kMaxID);
   if (!id) {
     Error("Failed to add force - no free force IDs found");
@@ -68,18 +76,18 @@ uint32_t CreatePhysicsForce(float x, float y, float power, float limit, float ra
 void DeletePhysicsForce(uint32_t forceID) { delete physicsForceRegistry.RemoveItem(forceID); }
 
 void SetPhysicsForcePosition(uint32_t forceID, float x, float y) {
-  if (cPhysicsForce* force = GetForceForSetter(forceID)) {
+  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force position for force ", {x, y})) {
     force->x = x;
     force->y = y;
   }
 }
 
 void SetPhysicsForcePower(uint32_t forceID, float power) {
-  if (cPhysicsForce* force = GetForceForSetter(forceID)) force->power = power;
+  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force power for force ", {power})) force->power = power;
 }
 
 void SetPhysicsForceRange(uint32_t forceID, float range) {
-  if (cPhysicsForce* force = GetForceForSetter(forceID)) force->range = range;
+  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force range for force ", {range})) force->range = range;
 }
 
 }  // namespace zyr

@@ -2,6 +2,7 @@
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
 #include "core/registries.h"
+#include "physics2d/finitevalues.h"
 #include "physics2d/joints2d.h"
 #include "physics2d/physicsunits.h"
 #include "zyr.h"
@@ -20,7 +21,7 @@ float InverseFrameTime() { return GetFrameTime() > 0 ? 1 / GetFrameTime() : 0; }
 
 void SetJointDamping(uint32_t jointID, float dampingRatio, float frequency) {
   b2Joint* joint = FindJoint(jointID);
-  if (!joint) return;
+  if (!joint || !FiniteValues({dampingRatio, frequency}, "set joint damping for joint ", jointID)) return;
   switch (joint->GetType()) {
     case e_distanceJoint:
     case e_wheelJoint:
@@ -43,7 +44,7 @@ void SetJointLimitOff(uint32_t jointID) {
 // Radians for a revolute joint, world units for a prismatic one.
 void SetJointLimitOn(uint32_t jointID, float lower, float upper) {
   b2Joint* joint = FindJoint(jointID);
-  if (!joint) return;
+  if (!joint || !FiniteValues({lower, upper}, "set joint limit for joint ", jointID)) return;
   const b2JointType type = joint->GetType();
   if (type != e_revoluteJoint && type != e_prismaticJoint) {
     ReportKind("Attempted to set joint limit on a joint that doesn't support limits ID:", jointID);
@@ -75,7 +76,7 @@ void SetJointMotorOff(uint32_t jointID) {
 
 void SetJointMotorOn(uint32_t jointID, float speed, float maxForce) {
   b2Joint* joint = FindJoint(jointID);
-  if (!joint) return;
+  if (!joint || !FiniteValues({speed, maxForce}, "set joint motor for joint ", jointID)) return;
   switch (joint->GetType()) {
     case e_revoluteJoint: {
       b2RevoluteJoint* revolute = static_cast<b2RevoluteJoint*>(joint);

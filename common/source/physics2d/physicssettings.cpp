@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "box2d/box2d.h"
+#include "physics2d/finitevalues.h"
 #include "physics2d/physicsunits.h"
 #include "physics2d/physicswalls.h"
 #include "physics2d/physicsworld2d.h"
@@ -27,7 +28,7 @@ void SetPhysicsScale(float scale) {
 }
 
 void SetPhysicsGravity(float x, float y) {
-  if (!g_pPhysicsWorld) return;
+  if (!g_pPhysicsWorld || !FiniteValues({x, y}, "set physics gravity")) return;
   g_pPhysicsWorld->SetGravity(ToPhysics(x, y));
   for (b2Body* body = g_pPhysicsWorld->GetBodyList(); body; body = body->GetNext()) body->SetAwake(true);
 }

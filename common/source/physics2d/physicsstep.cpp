@@ -3,6 +3,7 @@
 #include "core/registries.h"
 #include "frame/frametiming.h"
 #include "physics2d/cphysicsforce.h"
+#include "physics2d/finitevalues.h"
 #include "physics2d/joints2d.h"
 #include "physics2d/physicsqueries.h"
 #include "physics2d/physicssettings.h"
@@ -13,7 +14,7 @@
 namespace zyr {
 
 void StepPhysics(float seconds) {
-  if (!GetRenderer() || !g_pPhysicsWorld) return;
+  if (!GetRenderer() || !g_pPhysicsWorld || !FiniteValues({seconds}, "step physics")) return;
   PlatformUpdateTime();
   const double start = engineClock.now;
   PhysicsSettings& settings = GetPhysicsSettings();

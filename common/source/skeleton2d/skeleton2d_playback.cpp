@@ -29,6 +29,10 @@ float WrapTime(float time, float duration) {
   return time < 0 ? time + duration : time;
 }
 
+// A tween time that is no number counts as none, and so does an infinite one: its blend would be
+// infinity / infinity, and it would never end.
+float GivenTweenTime(float tweenTime) { return tweenTime > 0 && std::isfinite(tweenTime) ? tweenTime : 0; }
+
 }  // namespace
 
 void Skeleton2D::Update(float seconds) {
@@ -120,8 +124,8 @@ int32_t Skeleton2D::StartSets(const char* name, const char* failure) {
 void Skeleton2D::PlayAnimation(const char* name, float startTime, int loop, float tweenTime) {
   const int32_t index = StartSets(name, "Failed to play skeleton 2D animation");
   if (index < 0) return;
-  // Times that are not numbers count as 0.
-  m_fTweenTimeLeft = m_fTweenDuration = tweenTime > 0 ? tweenTime : 0;
+  // A start time that is no number counts as 0.
+  m_fTweenTimeLeft = m_fTweenDuration = GivenTweenTime(tweenTime);
   m_fPreviousTime = m_fCurrentTime;
   const float duration = m_pAnimations[index].m_fDuration;
   m_fCurrentTime = startTime > duration ? duration : startTime > 0 ? startTime : 0;
@@ -143,7 +147,7 @@ void Skeleton2D::PlayAnimation(const char* name, float startTime, int loop, floa
 void Skeleton2D::SetAnimationFrame(const char* name, float time, float tweenTime) {
   const int32_t index = StartSets(name, "Failed to set skeleton animation frame");
   if (index < 0) return;
-  m_fTweenTimeLeft = m_fTweenDuration = tweenTime > 0 ? tweenTime : 0;
+  m_fTweenTimeLeft = m_fTweenDuration = GivenTweenTime(tweenTime);
   m_fPreviousTime = m_fCurrentTime;
   m_fCurrentTime = time > 0 ? time : 0;
   m_iCurrentAnimation = index;

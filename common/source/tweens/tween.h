@@ -60,10 +60,11 @@ class Tween {
   void SetDuration(float duration) { m_fDuration = duration; }
   // The length the tween takes on a chain's timeline: a duration below 0 takes none.
   float GetSpan() const { return m_fDuration > 0 ? m_fDuration : 0; }
-  // The time as a fraction 0..1 of the duration.
+  // The time as a fraction 0..1 of the duration; at or past the end 1, for a duration without
+  // end too (infinity / infinity would be no number).
   float NormalisedTime(float time) const {
-    if (!(m_fDuration > 0)) return 1;
-    return (time < 0 ? 0 : time > m_fDuration ? m_fDuration : time) / m_fDuration;
+    if (!(m_fDuration > 0) || time >= m_fDuration) return 1;
+    return (time < 0 ? 0 : time) / m_fDuration;
   }
 
   // begin + (end - begin) * f(t) along one easing curve.

@@ -1,6 +1,7 @@
 // How sprite, text, character and custom tweens hand their values to their targets: one setter
 // per record, in record order. The present values a setter needs besides the tweened one are
 // read at the moment of each call.
+#include <cmath>
 #include <cstddef>
 
 #include "sprites/csprite.h"
@@ -63,14 +64,15 @@ void ApplyRecords(const Kind& tween, const TweenSetter (&setters)[Records], floa
 }
 
 // The records that are on are looked up once for the whole run. A tween of one record and a
-// duration above 0, the common case, has a loop of its own for its curve, which holds the record
-// in registers; a running time is within 0..duration, so the normalised time is a division. A
-// running instance of these kinds always has its target.
+// finite duration above 0, the common case, has a loop of its own for its curve, which holds the
+// record in registers; a running time is within 0..duration, so the normalised time is a division
+// (of one without end, infinity by infinity would be no number). A running instance of these
+// kinds always has its target.
 template <class Kind, size_t Records>
 void StepRecords(const Kind& tween, const TweenSetter (&setters)[Records], TweenWalk& walk) {
   TweenStep steps[Records];
   const int count = tween.GetSteps(setters, steps);
-  if (count == 1 && tween.GetDuration() > 0) {
+  if (count == 1 && tween.GetDuration() > 0 && std::isfinite(tween.GetDuration())) {
     const TweenStep step = steps[0];
     Tween::WithCurve(step.interpolation, [&](auto curve) {
       TweenInstance::UpdateRun(tween, walk, [&tween, step, curve](const TweenInstance& instance) {

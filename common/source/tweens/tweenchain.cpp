@@ -108,7 +108,8 @@ void TweenChain::SetTime(float time) {
 }
 
 void TweenChain::Update(float delta) {
-  if (m_iFlags != kPlaying || !m_pFirst || std::isnan(delta)) return;
+  // A step that is no number, or that makes none (infinity back from an end without end), is none.
+  if (m_iFlags != kPlaying || !m_pFirst || std::isnan(m_fTime + delta)) return;
   m_fTime += delta;
   if (m_fTime < 0) {
     m_fTime = 0;
@@ -118,7 +119,8 @@ void TweenChain::Update(float delta) {
       return;
     }
   }
-  if (m_fTime > m_fEndTime) {
+  // An end without end is passed by a time of infinity: no later step could go further.
+  if (m_fTime > m_fEndTime || std::isinf(m_fTime)) {
     m_fTime = m_fEndTime;
     if (delta > 0) {
       if (m_pCurrent) m_pCurrent->UpdateInChain(m_pCurrent->delay + m_pCurrent->tween->GetSpan());
