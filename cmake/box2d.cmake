@@ -59,6 +59,10 @@ function(zyr_box2d_extract tarball dest)
   endif()
   file(RENAME ${dest}.tmp/box2d-2.4.1 ${dest})
   file(REMOVE_RECURSE ${dest}.tmp)
+  # The archive's own times are older than any object built before: a file that an earlier edit
+  # script changed and the current one leaves alone would otherwise never be compiled again.
+  file(GLOB_RECURSE extracted ${dest}/*)
+  file(TOUCH_NOCREATE ${extracted})
 endfunction()
 
 set(tarball ${ZYR_SOURCE_CACHE}/${ZYR_BOX2D_TARBALL})
