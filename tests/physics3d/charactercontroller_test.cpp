@@ -2,7 +2,7 @@
 // the speed given from the first frame on and not through walls nor up a ramp steeper than the
 // maximum slope, turning, jumping only from the ground, crouching (also before the first step) and
 // standing up once there is room, getting out of a wall, the facing turn, the refused arguments
-// and controllers whose object was deleted.
+// and a controller that goes with its object.
 #include <functional>
 #include <string>
 
@@ -120,16 +120,17 @@ TEST_F(Controllers, CrouchingBeforeTheFirstStepStaysWhereTheControllerIs) {
   EXPECT_NEAR((Centre() - btVector3(50, 15, -50)).length(), 0, 1);
 }
 
-TEST_F(Controllers, AControllerWhoseObjectWasDeletedStepsQuietlyAndCanBeDeleted) {
+TEST_F(Controllers, AControllerGoesWithItsObject) {
+  const uint32_t objects = zyr::object3DRegistry.GetItemCount();
   Create();
-  const int objects = zyr::Get3DPhysicsTotalObjects();
+  const int bodies = zyr::Get3DPhysicsTotalObjects();
   zyr::DeleteObject(hero);
+  EXPECT_EQ(zyr::characterControllers3D.GetItemCount(), 0u);
+  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), bodies - 1);
+  EXPECT_EQ(zyr::object3DRegistry.GetItemCount(), objects - 1);  // the capsule objects too
   Step(10);
-  EXPECT_EQ(TakeMessages(), "");
   zyr::Delete3DPhysicsCharacterController(hero);
   EXPECT_EQ(TakeMessages(), "");
-  EXPECT_EQ(zyr::characterControllers3D.GetItemCount(), 0u);
-  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), objects - 1);
 }
 
 TEST_F(Controllers, DirectionIsNormalisedAndSpeedScaled) {

@@ -3,6 +3,7 @@
 #include "physics3d/charactercontroller3d.h"
 
 #include "core/registries.h"
+#include "physics3d/objectdeletion3d.h"
 #include "physics3d/objectgeometry3d.h"
 #include "physics3d/physicsworld3d.h"
 #include "scene3d/cobject3d.h"
@@ -56,8 +57,8 @@ CharacterController::CharacterController(const Setup& setup)
 }
 
 CharacterController::~CharacterController() {
-  DeleteObject(uint32_t(standingObject));
-  DeleteObject(uint32_t(crouchingObject));
+  DeleteOwnCapsuleObject3D(uint32_t(standingObject));
+  DeleteOwnCapsuleObject3D(uint32_t(crouchingObject));
   btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
   m_ghostObject->getOverlappingPairCache()->cleanProxyFromPairs(m_ghostObject->getBroadphaseHandle(),
                                                                 world->getDispatcher());
@@ -163,6 +164,11 @@ void CharacterController::Update(float stepMilliseconds) {
   btTransform transform = ghost;
   transform.setOrigin(ghost.getOrigin() - (crouching ? offset * crouchScale : offset) / scale);
   SetObjectFromTransformRotated3D(uint32_t(GetID()), transform, creationRotation, scale);
+}
+
+void CharacterController::ReleaseCapsuleObject(int32_t objectID) {
+  if (standingObject == objectID) standingObject = 0;
+  if (crouchingObject == objectID) crouchingObject = 0;
 }
 
 void CharacterController::SetPosition(const btVector3& position) {
