@@ -78,14 +78,20 @@ TEST_F(Controllers, WalksAlongTheCodeTurnedByTheRotation) {
   EXPECT_EQ(TakeMessages(), "");
 }
 
+// Also where one frame's walk is longer than the capsule is thick, and also at thin walls.
 TEST_F(Controllers, StopsAtAWallAtAnySpeed) {
-  StaticBox(400, 200, 20, btVector3(0, 100, 110));  // its near face at z 100
   Create();
-  for (const float speed : {100.0f, 150.0f, 300.0f}) {
-    zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
-    Walk(2, 60, 1, speed);
-    // The capsule's radius is 10.
-    EXPECT_NEAR(Centre().z(), 90, 1) << speed << " units a second";
+  for (const float thickness : {20.0f, 2.0f}) {
+    const uint32_t wall = zyr::CreateObjectBox(400, 200, thickness);
+    zyr::SetObjectPosition(wall, 0, 100, 100 + thickness / 2);  // its near face at z 100
+    zyr::Create3DPhysicsStaticBody(wall);
+    for (const float speed : {100.0f, 300.0f, 1000.0f, 3000.0f}) {
+      zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
+      Walk(2, 60, 1, speed);
+      // The capsule's radius is 10.
+      EXPECT_NEAR(Centre().z(), 90, 1) << thickness << "-unit wall, " << speed << " units a second";
+    }
+    zyr::DeleteObject(wall);
   }
 }
 
@@ -173,11 +179,15 @@ TEST_F(Controllers, CrouchingLowersOnlyOnTheGround) {
   Create();
   Step(120);
   const float standing = Centre().y();
-  zyr::Crouch3DPhysicsCharacterController(hero);
-  // Half height 30 units, crouch scale 0.5.
-  EXPECT_NEAR(Centre().y(), standing - 15, 1e-3);
-  zyr::Stand3DPhysicsCharacterController(hero);
-  EXPECT_NEAR(Centre().y(), standing, 1e-3);
+  // Half height 30 units, crouch scale 0.5: down 15 at once, and there in the frames after.
+  for (const float crouched : {15.0f, 0.0f}) {
+    if (crouched != 0) zyr::Crouch3DPhysicsCharacterController(hero);
+    else zyr::Stand3DPhysicsCharacterController(hero);
+    for (int frame = 0; frame < 5; ++frame) {
+      EXPECT_NEAR(Centre().y(), standing - crouched, 1e-3) << "crouched by " << crouched << ", frame " << frame;
+      Step(1);
+    }
+  }
 
   zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 400, 0);
   Step(1);

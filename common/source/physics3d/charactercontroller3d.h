@@ -66,6 +66,13 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   float GetMoveSpeed() const { return moveSpeed; }
 
  private:
+  // The walk of one step, in pieces no longer than a part of the capsule's radius: the ghost
+  // object's sweep sees only what overlapped it when its pairs were found, so one long sweep
+  // would pass through a wall it had not met yet.
+  void WalkInPieces(btCollisionWorld* world, const btVector3& move);
+  // The ghost object at the current position, pushed out of what it overlaps there; its pairs
+  // found afresh.
+  void RecoverFromPenetration(btCollisionWorld* world);
   // Shape and height change of the posture; the position moves only on the ground.
   void ChangePosture(bool crouch);
   void ShowCapsules();
