@@ -100,7 +100,7 @@ TEST_F(LevelChange, TheNextLevelAfterDeleteAllObjectsKeepsNothingOfTheOld) {
 // not moved by what the old one had, nor refused a controller, nor deleted with the world.
 TEST_F(LevelChange, AnIDIssuedAgainAfterDeleteObjectMeetsNothingOfTheOld) {
   struct Level {
-    uint32_t crate, hero, capsule, doll, dollCapsule;
+    uint32_t crate, hero, capsule, dollCapsule;
   };
   const struct {
     const char* name;
@@ -117,10 +117,10 @@ TEST_F(LevelChange, AnIDIssuedAgainAfterDeleteObjectMeetsNothingOfTheOld) {
     level.crate = Crate(btVector3(0, 100, 50));
     level.hero = Character(0, 0);
     level.capsule = uint32_t(zyr::characterControllers3D.GetItem(level.hero)->GetStandingObjectID());
-    level.doll = SkinnedModel();
-    BuildTwoBoneDoll(level.doll, 10);
+    const uint32_t doll = SkinnedModel();
+    BuildTwoBoneDoll(doll, 10);
     zyr::Finalize3DPhysicsRagDoll();
-    level.dollCapsule = uint32_t(zyr::ragDolls3D.GetItem(level.doll)->GetBone(0)->GetCapsuleObjectID());
+    level.dollCapsule = uint32_t(zyr::ragDolls3D.GetItem(doll)->GetBone(0)->GetCapsuleObjectID());
     zyr::Move3DPhysicsCharacterController(level.hero, 1, 100);
     Step(20);
 
