@@ -67,12 +67,14 @@ TEST_F(Bodies, BadObjectsAndMissingBodies) {
       {zyr::Create3DPhysicsDynamicBody, "Create3DPhysicsDynamicBody: Object ID Is Not Valid"},
       {zyr::Create3DPhysicsStaticBody, "Create3DPhysicsStaticBody: Object ID Is Not Valid"},
       {zyr::Create3DPhysicsKinematicBody, "Create3DPhysicsKinematicBody: Object ID Is Not Valid"},
-      {zyr::Delete3DPhysicsBody, "Delete3DPhysicsBody: Object ID Is Not Valid"},
   };
   for (const auto& c : cases) {
     c.command(bare + 1);
     EXPECT_EQ(TakeMessages(), Line(c.message));
   }
+  // A missing object has no body to delete: a deleted object's body went with it.
+  zyr::Delete3DPhysicsBody(bare + 1);
+  EXPECT_EQ(TakeMessages(), "");
   zyr::SetObjectShapeSphere(bare);
   EXPECT_EQ(TakeMessages(), Line("SetObjectShapeSphere: Object does not have a Physics body"));
   EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 0);
@@ -92,20 +94,18 @@ TEST_F(Bodies, StaticBodyFromAnObjectWithoutFacesIsRefusedAndTheOldBodyStays) {
   EXPECT_NEAR((half - btVector3(1, 1, 1) / 80).length(), 0, 1e-7);
 }
 
-TEST_F(Bodies, ObjectDeletedUnderAKinematicBody) {
+TEST_F(Bodies, ABodyGoesWithItsObject) {
   zyr::Create3DPhysicsWorld();
   const uint32_t kinematic = BoxWithBody(20, 20, 20, zyr::Create3DPhysicsKinematicBody, 40);
   const uint32_t dynamic = BoxWithBody(20, 20, 20, zyr::Create3DPhysicsDynamicBody, 400);
   zyr::DeleteObject(kinematic);
   zyr::DeleteObject(dynamic);
+  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 0);
+  EXPECT_EQ(zyr::rigidBodies3D.GetItemCount(), 0u);
   StepFixed(10);
-  EXPECT_EQ(TakeMessages(), "");
-  EXPECT_NEAR(Body(kinematic)->getWorldTransform().getOrigin().y(), 1, 1e-6);  // its last place
   zyr::Delete3DPhysicsBody(kinematic);
   zyr::Delete3DPhysicsBody(dynamic);
   EXPECT_EQ(TakeMessages(), "");
-  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 0);
-  EXPECT_EQ(zyr::rigidBodies3D.GetItemCount(), 0u);
 }
 
 TEST_F(Bodies, NoMoreCollisionObjectsThanTheBroadphaseHolds) {

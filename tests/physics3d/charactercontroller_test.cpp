@@ -2,7 +2,7 @@
 // the speed given from the first frame on and not through walls nor up a ramp steeper than the
 // maximum slope, turning, jumping only from the ground, crouching (also before the first step) and
 // standing up once there is room, getting out of a wall, the facing turn, the refused arguments
-// and controllers whose object was deleted.
+// and a controller that goes with its object.
 #include <functional>
 #include <string>
 
@@ -78,14 +78,20 @@ TEST_F(Controllers, WalksAlongTheCodeTurnedByTheRotation) {
   EXPECT_EQ(TakeMessages(), "");
 }
 
+// Also where one frame's walk is longer than the capsule is thick, and also at thin walls.
 TEST_F(Controllers, StopsAtAWallAtAnySpeed) {
-  StaticBox(400, 200, 20, btVector3(0, 100, 110));  // its near face at z 100
   Create();
-  for (const float speed : {100.0f, 150.0f, 300.0f}) {
-    zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
-    Walk(2, 60, 1, speed);
-    // The capsule's radius is 10.
-    EXPECT_NEAR(Centre().z(), 90, 1) << speed << " units a second";
+  for (const float thickness : {20.0f, 2.0f}) {
+    const uint32_t wall = zyr::CreateObjectBox(400, 200, thickness);
+    zyr::SetObjectPosition(wall, 0, 100, 100 + thickness / 2);  // its near face at z 100
+    zyr::Create3DPhysicsStaticBody(wall);
+    for (const float speed : {100.0f, 300.0f, 1000.0f, 3000.0f}) {
+      zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
+      Walk(2, 60, 1, speed);
+      // The capsule's radius is 10.
+      EXPECT_NEAR(Centre().z(), 90, 1) << thickness << "-unit wall, " << speed << " units a second";
+    }
+    zyr::DeleteObject(wall);
   }
 }
 
@@ -120,16 +126,17 @@ TEST_F(Controllers, CrouchingBeforeTheFirstStepStaysWhereTheControllerIs) {
   EXPECT_NEAR((Centre() - btVector3(50, 15, -50)).length(), 0, 1);
 }
 
-TEST_F(Controllers, AControllerWhoseObjectWasDeletedStepsQuietlyAndCanBeDeleted) {
+TEST_F(Controllers, AControllerGoesWithItsObject) {
+  const uint32_t objects = zyr::object3DRegistry.GetItemCount();
   Create();
-  const int objects = zyr::Get3DPhysicsTotalObjects();
+  const int bodies = zyr::Get3DPhysicsTotalObjects();
   zyr::DeleteObject(hero);
+  EXPECT_EQ(zyr::characterControllers3D.GetItemCount(), 0u);
+  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), bodies - 1);
+  EXPECT_EQ(zyr::object3DRegistry.GetItemCount(), objects - 1);  // the capsule objects too
   Step(10);
-  EXPECT_EQ(TakeMessages(), "");
   zyr::Delete3DPhysicsCharacterController(hero);
   EXPECT_EQ(TakeMessages(), "");
-  EXPECT_EQ(zyr::characterControllers3D.GetItemCount(), 0u);
-  EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), objects - 1);
 }
 
 TEST_F(Controllers, DirectionIsNormalisedAndSpeedScaled) {
@@ -172,11 +179,15 @@ TEST_F(Controllers, CrouchingLowersOnlyOnTheGround) {
   Create();
   Step(120);
   const float standing = Centre().y();
-  zyr::Crouch3DPhysicsCharacterController(hero);
-  // Half height 30 units, crouch scale 0.5.
-  EXPECT_NEAR(Centre().y(), standing - 15, 1e-3);
-  zyr::Stand3DPhysicsCharacterController(hero);
-  EXPECT_NEAR(Centre().y(), standing, 1e-3);
+  // Half height 30 units, crouch scale 0.5: down 15 at once, and there in the frames after.
+  for (const float crouched : {15.0f, 0.0f}) {
+    if (crouched != 0) zyr::Crouch3DPhysicsCharacterController(hero);
+    else zyr::Stand3DPhysicsCharacterController(hero);
+    for (int frame = 0; frame < 5; ++frame) {
+      EXPECT_NEAR(Centre().y(), standing - crouched, 1e-3) << "crouched by " << crouched << ", frame " << frame;
+      Step(1);
+    }
+  }
 
   zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 400, 0);
   Step(1);

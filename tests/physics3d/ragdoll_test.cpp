@@ -8,7 +8,7 @@
 
 #include "physics3d/joint3d.h"
 #include "physics3d/ragdoll3d.h"
-#include "physics3d_fixture.h"
+#include "ragdoll_model.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/skeleton3d.h"
 
@@ -21,10 +21,6 @@ constexpr float kScale = 40;
 constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = 0.017453292f;
 
-// Skeleton bones of the model, numbered from 1 as the bone commands take them: root bones of
-// an object standing at (0, 400, 0), but for the finger, a child of the head.
-enum ModelBone { kHead = 1, kChest, kHips, kHand, kNeck, kFinger, kBoneCount = kFinger };
-
 btVector3 Bt(const zyr::ZYRVector& v) { return btVector3(v.x, v.y, v.z); }
 btMatrix3x3 Basis(const zyr::ZYRQuaternion& q) { return btMatrix3x3(btQuaternion(q.x, q.y, q.z, q.w)); }
 float Distance(const btMatrix3x3& a, const btMatrix3x3& b) {
@@ -33,43 +29,12 @@ float Distance(const btMatrix3x3& a, const btMatrix3x3& b) {
   return d;
 }
 
-class RagDolls : public Physics {
+class RagDolls : public RagDollModel {
  protected:
   void SetUp() override {
     zyr::Create3DPhysicsWorld(kScale);
     model = SkinnedModel();
     TakeMessages();
-  }
-
-  static uint32_t SkinnedModel() {
-    const struct {
-      const char* name;
-      btVector3 at;
-    } points[kBoneCount] = {
-        {"head", {0, 80, 0}}, {"chest", {0, 40, 0}}, {"hips", {0, 0, 0}},
-        {"hand", {40, 40, 0}}, {"neck", {0, 40, 0}}, {"finger", {0, 10, 0}},
-    };
-    const uint32_t id = zyr::CreateObjectBox(10, 10, 10);
-    zyr::SetObjectPosition(id, 0, 400, 0);
-    std::vector<Bone3D*> bones;
-    for (const auto& p : points) {
-      Bone3D* bone = new Bone3D;
-      bone->name.SetStr(p.name);
-      bone->SetNodePosition(p.at.x(), p.at.y(), p.at.z());
-      bones.push_back(bone);
-    }
-    bones[kFinger - 1]->parentBone = bones[kHead - 1];
-    bones[kHead - 1]->AddChild(bones[kFinger - 1]);
-    // The hand is turned about all three axes, roll included.
-    zyr::ZYRQuaternion turn;
-    turn.MakeFromEulerYXZ(20, 35, 50);
-    bones[kHand - 1]->SetNodeRotation(turn.w, turn.x, turn.y, turn.z);
-    auto* skeleton = new zyr::Skeleton3D;
-    skeleton->SetBones(bones.data(), kBoneCount);
-    zyr::cObject3D* object = zyr::GetObjectPtr(id);
-    skeleton->AttachRootBones(object);
-    object->SetSkeleton(skeleton);
-    return id;
   }
 
   Bone3D& SkeletonBone(int index) const { return *zyr::GetObjectPtr(model)->skeleton->GetBone(uint32_t(index - 1)); }
@@ -80,19 +45,6 @@ class RagDolls : public Physics {
     std::vector<btTypedConstraint*> all;
     for (zyr::Joint* j = zyr::joints3D.GetFirst(); j; j = zyr::joints3D.GetNext()) all.push_back(j->GetConstraint());
     return all;
-  }
-
-  // Head-chest (diameter 1) and chest-hips (diameter 2) joined by a hinge at the chest, each
-  // skeleton bone assigned to the capsule it lies on.
-  void BuildTwoBoneDoll(float totalMass) {
-    zyr::Create3DPhysicsRagDoll(model, totalMass);
-    ASSERT_EQ(zyr::Add3DPhysicsRagDollBone(kHead, kChest, 1, 1, -1), 0);
-    ASSERT_EQ(zyr::Add3DPhysicsRagDollBone(kChest, kHips, 2, 1, -1), 1);
-    zyr::Add3DPhysicsRagDollHingeJoint(0, 1, kChest, zyr::CreateVector3(), -45, 45);
-    zyr::AssignTo3DPhysicsRagollBoneObjectBone(0, kHead);
-    zyr::AssignTo3DPhysicsRagollBoneObjectBone(0, kNeck);
-    zyr::AssignTo3DPhysicsRagollBoneObjectBone(1, kChest);
-    zyr::AssignTo3DPhysicsRagollBoneObjectBone(1, kHips);
   }
 
   uint32_t model = 0;
@@ -131,8 +83,8 @@ TEST_F(RagDolls, CommandsCheckTheWorldTheObjectAndTheCurrentRagDoll) {
   zyr::Set3DPhysicsRagdollDeactivation(plain, 1);
   zyr::Set3DPhysicsRagdollBonesVisible(plain, 1);
   zyr::Delete3DPhysicsRagdoll(plain);  // no rag doll: nothing, silently
+  // A missing object has no rag doll to delete: a deleted object's rag doll went with it.
   EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsRagDoll: Object ID Is Not Valid") +
-                                Line("Delete3DPhysicsRagdoll: Object ID Is Not Valid") +
                                 Line("Get3DPhysicsRagdollExist: Object ID Is Not Valid") +
                                 Line("Is3dPhysicsRagdollStatic: Ragdoll does not exist ") +
                                 Line("Set3DphysicsRagdollStatic: Ragdoll does not exist ") +
@@ -213,7 +165,7 @@ TEST_F(RagDolls, ABoneIsAHiddenCapsuleBodyAlongItsSkeletonBones) {
 }
 
 TEST_F(RagDolls, FinalizingSpreadsTheMassAndAppliesTheSettings) {
-  BuildTwoBoneDoll(10);
+  BuildTwoBoneDoll(model, 10);
   // Until finalised the bodies keep mass 1 and Bullet's defaults.
   EXPECT_EQ(BoneBody(model, 0).getInvMass(), 1);
   zyr::Set3DPhysicsRagdollDamping(0.25f, 0.5f);
@@ -379,7 +331,7 @@ TEST_F(RagDolls, BadRagDollAndSkeletonBoneIndicesAreRefused) {
 }
 
 TEST_F(RagDolls, AwakeBonesDriveTheSkeletonAndDeletingReleasesIt) {
-  BuildTwoBoneDoll(10);
+  BuildTwoBoneDoll(model, 10);
   zyr::Finalize3DPhysicsRagDoll();
   Bone3D& head = SkeletonBone(kHead);
   const btVector3 headAtStart = Bt(head.GetWorldPosition());
@@ -440,7 +392,7 @@ TEST_F(RagDolls, ABoneLessRagDollIsNeverDriven) {
 }
 
 TEST_F(RagDolls, DeactivationVisibilityAndTheRagDollOfACapsule) {
-  BuildTwoBoneDoll(10);
+  BuildTwoBoneDoll(model, 10);
   zyr::Finalize3DPhysicsRagDoll();
   zyr::Set3DPhysicsRagdollDeactivation(model, 1);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(BoneBody(model, i).getActivationState(), DISABLE_DEACTIVATION);
@@ -464,7 +416,7 @@ TEST_F(RagDolls, DeactivationVisibilityAndTheRagDollOfACapsule) {
 }
 
 TEST_F(RagDolls, ACapsuleBodyGoesOnlyWithItsRagDoll) {
-  BuildTwoBoneDoll(10);
+  BuildTwoBoneDoll(model, 10);
   zyr::Finalize3DPhysicsRagDoll();
   const uint32_t capsule = uint32_t(Doll(model).GetBone(0)->GetCapsuleObjectID());
   btRigidBody* body = zyr::Find3DPhysicsBody(capsule);
@@ -479,32 +431,37 @@ TEST_F(RagDolls, ACapsuleBodyGoesOnlyWithItsRagDoll) {
   EXPECT_EQ(zyr::Find3DPhysicsBody(capsule), body);
   EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 1);
 
-  // Its object deleted, the capsule still steps, and goes with the rag doll.
+  // Its object deleted, the capsule body stays the rag doll's under no object ID: it still steps,
+  // is hit as no object, and goes with the rag doll.
   zyr::DeleteObject(capsule);
+  EXPECT_EQ(zyr::Find3DPhysicsBody(capsule), nullptr);
+  EXPECT_EQ(zyr::GetBodyObjectID3D(body), -1);
   zyr::Delete3DPhysicsBody(capsule);
-  TakeMessages();
+  zyr::Set3DPhysicsRagdollBonesVisible(model, 1);
   StepFixed(5);
   zyr::Step3DPhysicsWorld();
+  EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 1);
   zyr::Delete3DPhysicsRagdoll(model);
   EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 0);
+  EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 0);
   EXPECT_EQ(TakeMessages(), "");
 }
 
-TEST_F(RagDolls, ARagDollWhoseObjectWasDeletedStepsQuietlyAndCanBeDeleted) {
-  BuildTwoBoneDoll(10);
-  zyr::Finalize3DPhysicsRagDoll();
+TEST_F(RagDolls, ARagDollGoesWithItsObject) {
+  BuildTwoBoneDoll(model, 10);
   zyr::DeleteObject(model);
-  Frames(10, 1.0 / 60);
-  EXPECT_EQ(TakeMessages(), "");
-  zyr::Delete3DPhysicsRagdoll(model);
-  EXPECT_EQ(TakeMessages(), "");
   EXPECT_EQ(zyr::ragDolls3D.GetItemCount(), 0u);
+  EXPECT_EQ(zyr::currentRagDoll3D, nullptr);
   EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 0);
   EXPECT_EQ(zyr::Get3DPhysicsTotalJoints(), 0);
+  EXPECT_EQ(zyr::object3DRegistry.GetItemCount(), 0u);  // the capsule objects too
+  Frames(10, 1.0 / 60);
+  zyr::Delete3DPhysicsRagdoll(model);
+  EXPECT_EQ(TakeMessages(), "");
 }
 
 TEST_F(RagDolls, ARagDollDeletesOnlyJointsStillItsOwn) {
-  BuildTwoBoneDoll(10);
+  BuildTwoBoneDoll(model, 10);
   zyr::Finalize3DPhysicsRagDoll();
   const uint32_t jointID = uint32_t(zyr::joints3D.GetFirst()->GetID());
   zyr::Delete3DPhysicsJoint(jointID);

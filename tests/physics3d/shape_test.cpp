@@ -1,5 +1,8 @@
 // Collision shapes: sizes from the collision size, from floats and from vectors, axes, compound
-// children, hulls and static polygons, the order of the checks, and shapes replaced in contact.
+// children, hulls and static polygons, the order of the checks, shapes replaced in contact, and
+// replaced shapes and new children met by a ray before the world steps.
+#include <functional>
+
 #include "physics3d_fixture.h"
 
 namespace physics3dtest {
@@ -208,6 +211,44 @@ TEST_F(Shapes, ReplacedShapeOfATouchingBodyCollidesAsTheNewShape) {
   zyr::AddObjectShapeSphere(obj, zyr::CreateVector3(0, 20, 0), 40);
   StepFixed(120);
   EXPECT_NEAR(zyr::GetObjectY(obj), 0, 1);  // the sphere's centre rests 20 above the floor
+  EXPECT_EQ(TakeMessages(), "");
+}
+
+// A ray cast right after a shape change meets the new shape also where it reaches beyond the old
+// one: the body's bounds in the broadphase follow the change at once, not at the next step.
+TEST_F(Shapes, ARayMeetsTheNewShapeBeforeTheWorldSteps) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t ray = zyr::Create3DPhysicsRay();
+  const auto nothing = [](uint32_t) {};
+  const struct {
+    const char* name;
+    std::function<void(uint32_t)> before, change;
+  } cases[] = {
+      {"box onto a sphere", [](uint32_t o) { zyr::SetObjectShapeSphere(o, 4); },
+       [](uint32_t o) { zyr::SetObjectShapeBox(o); }},
+      {"compound with a box child", nothing,
+       [](uint32_t o) {
+         zyr::SetObjectShapeCompound(o);
+         zyr::AddObjectShapeBox(o, zyr::CreateVector3(15, 0, 0), zyr::CreateVector3(), zyr::CreateVector3(4, 4, 4));
+       }},
+      {"sphere child added to a compound", [](uint32_t o) { zyr::SetObjectShapeCompound(o); },
+       [](uint32_t o) { zyr::AddObjectShapeSphere(o, zyr::CreateVector3(15, 0, 0), 8); }},
+      {"hull onto a box", nothing, [](uint32_t o) { zyr::SetObjectShapeConvexHull(o); }},
+      {"mesh onto a box", nothing, [](uint32_t o) { zyr::SetObjectShapeStaticPolygon(o); }},
+  };
+  float z = 0;
+  for (const auto& c : cases) {
+    z += 100;
+    const uint32_t obj = BoxWithBody(4, 4, 4, zyr::Create3DPhysicsKinematicBody);
+    zyr::SetObjectPosition(obj, 0, 0, z);
+    c.before(obj);
+    StepFixed(1);  // the broadphase holds the bounds of the 4-unit shape
+    zyr::SetObjectScale(obj, 10, 10, 10);  // the object's faces, and shapes made from them, 40 units
+    c.change(obj);
+    // 15 units off the centre: outside the old shape's bounds, inside the new shape.
+    const uint32_t from = zyr::CreateVector3(15, 100, z), to = zyr::CreateVector3(15, -100, z);
+    EXPECT_EQ(zyr::RayCast3DPhysicsObject(obj, ray, from, to, 0), 1) << c.name;
+  }
   EXPECT_EQ(TakeMessages(), "");
 }
 

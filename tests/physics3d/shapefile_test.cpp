@@ -1,6 +1,7 @@
-// Shape files: box, compound and mesh shapes saved and loaded onto another body, physics sizes
-// across scales, the ".bcs" name in the current folder, refused paths and files without shapes,
-// files Bullet writes read alike, engine files read by Bullet's importer, damaged chunks refused.
+// Shape files: box, compound and mesh shapes saved and loaded onto another body, a loaded shape
+// met by casts at once, physics sizes across scales, the ".bcs" name in the current folder,
+// refused paths and files without shapes, files Bullet writes read alike, engine files read by
+// Bullet's importer, damaged chunks refused.
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletWorldImporter/btBulletWorldImporter.h>
 
@@ -146,6 +147,20 @@ TEST_F(ShapeFiles, PhysicsSizeIsKeptAcrossScales) {
   zyr::Create3DPhysicsDynamicBody(obj);
   ASSERT_EQ(zyr::LoadObjectShape(obj, "scaled.bcs"), 1);
   EXPECT_NEAR(static_cast<btBoxShape*>(Shape(obj))->getHalfExtentsWithMargin().x(), 0.5f, 1e-6);
+}
+
+// A ray cast right after the load meets the loaded box where it reaches beyond the sphere before.
+TEST_F(ShapeFiles, ALoadedShapeIsMetByARayBeforeTheWorldSteps) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t crate = BoxWithBody(40, 40, 40, zyr::Create3DPhysicsKinematicBody, 200);
+  ASSERT_EQ(zyr::SaveObjectShape(crate, "crate"), 1);
+  const uint32_t ball = BoxWithBody(4, 4, 4, zyr::Create3DPhysicsKinematicBody);
+  zyr::SetObjectShapeSphere(ball, 4);
+  StepFixed(1);
+  ASSERT_EQ(zyr::LoadObjectShape(ball, "crate.bcs"), 1);
+  const uint32_t ray = zyr::Create3DPhysicsRay();
+  EXPECT_EQ(zyr::RayCast3DPhysicsObject(ball, ray, zyr::CreateVector3(15, 100, 0), zyr::CreateVector3(15, -100, 0), 0), 1);
+  EXPECT_EQ(TakeMessages(), "");
 }
 
 TEST_F(ShapeFiles, RefusedPathsAndFilesWithoutAShape) {

@@ -67,9 +67,8 @@ void Create3DPhysicsStaticBody(uint32_t objID) {
 }
 
 void Delete3DPhysicsBody(uint32_t objID) {
-  if (!Check3DPhysicsWorld() || !Check3DPhysicsBodyNotRagDoll(objID, "Delete3DPhysicsBody")) return;
-  // A body whose object was deleted under it is removed too.
-  if (rigidBodies3D.GetItem(objID) || Check3DObjectID(objID, "Delete3DPhysicsBody")) DeleteRegisteredBody(objID);
+  // Without a report for a missing object: its body went with it.
+  if (Check3DPhysicsWorld() && Check3DPhysicsBodyNotRagDoll(objID, "Delete3DPhysicsBody")) DeleteRegisteredBody(objID);
 }
 
 }  // namespace zyr

@@ -2,7 +2,10 @@
 // and standing, and moving its object after each world step.
 #include "physics3d/charactercontroller3d.h"
 
+#include <cmath>
+
 #include "core/registries.h"
+#include "physics3d/objectdeletion3d.h"
 #include "physics3d/objectgeometry3d.h"
 #include "physics3d/physicsworld3d.h"
 #include "scene3d/cobject3d.h"
@@ -13,6 +16,12 @@ namespace {
 
 // Bullet's own controller gives up after this many pushes out of what it overlaps.
 constexpr int kMaxPenetrationLoops = 5;
+// The longest piece of a walk, as a part of the capsule's radius: a piece may end inside a wall
+// the ghost object had not met yet, and from less than the radius deep it comes out on the side
+// it came from.
+constexpr btScalar kWalkPieceOfRadius = 0.25f;
+// Beyond this many pieces a step's pieces grow: a walk of any speed ends.
+constexpr btScalar kMaxWalkPieces = 256;
 
 // Closest hit of a sweep that is not the controller itself and faces against up.
 class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
@@ -56,8 +65,8 @@ CharacterController::CharacterController(const Setup& setup)
 }
 
 CharacterController::~CharacterController() {
-  DeleteObject(uint32_t(standingObject));
-  DeleteObject(uint32_t(crouchingObject));
+  DeleteOwnCapsuleObject3D(uint32_t(standingObject));
+  DeleteOwnCapsuleObject3D(uint32_t(crouchingObject));
   btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
   m_ghostObject->getOverlappingPairCache()->cleanProxyFromPairs(m_ghostObject->getBroadphaseHandle(),
                                                                 world->getDispatcher());
@@ -82,25 +91,40 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
     m_verticalVelocity = -btFabs(m_fallSpeed);
   m_verticalOffset = m_verticalVelocity * dt;
 
-  btTransform transform = m_ghostObject->getWorldTransform();
   stepUp(world);
   if (m_useWalkDirection) {
-    stepForwardAndStrafe(world, m_walkDirection);
+    WalkInPieces(world, m_walkDirection);
   } else {
     const btScalar movingTime = dt < m_velocityTimeInterval ? dt : m_velocityTimeInterval;
     m_velocityTimeInterval -= dt;
-    stepForwardAndStrafe(world, m_walkDirection * movingTime);
+    WalkInPieces(world, m_walkDirection * movingTime);
   }
   stepDown(world, dt);
-  transform.setOrigin(m_currentPosition);
-  m_ghostObject->setWorldTransform(transform);
-
   // Out of whatever the controller was placed or pushed into, as Bullet's own step ends.
-  m_touchingContact = false;
-  for (int loops = 0; loops < kMaxPenetrationLoops && recoverFromPenetration(world); ++loops) m_touchingContact = true;
+  RecoverFromPenetration(world);
 
   // A pending stand-up happens once there is room.
   if (!standTestPassed && CanStand()) ChangePosture(false);
+}
+
+void CharacterController::WalkInPieces(btCollisionWorld* world, const btVector3& move) {
+  const btScalar longest = static_cast<btCapsuleShape*>(m_convexShape)->getRadius() * kWalkPieceOfRadius;
+  const btScalar count = std::ceil(move.length() / longest);
+  const int pieces = count > 1 ? int(btMin(count, kMaxWalkPieces)) : 1;  // 1 also for NaN
+  for (int i = 0; i < pieces; ++i) {
+    // The ghost object's sweep meets only what its pairs held when last found: the pairs are
+    // found afresh where the last piece ended.
+    if (i > 0) RecoverFromPenetration(world);
+    stepForwardAndStrafe(world, move / btScalar(pieces));
+  }
+}
+
+void CharacterController::RecoverFromPenetration(btCollisionWorld* world) {
+  btTransform transform = m_ghostObject->getWorldTransform();
+  transform.setOrigin(m_currentPosition);
+  m_ghostObject->setWorldTransform(transform);
+  m_touchingContact = false;
+  for (int loops = 0; loops < kMaxPenetrationLoops && recoverFromPenetration(world); ++loops) m_touchingContact = true;
 }
 
 bool CharacterController::CanStand() {
@@ -132,6 +156,10 @@ void CharacterController::ShowCapsules() {
 void CharacterController::ChangePosture(bool crouch) {
   m_convexShape = crouch ? crouchingShape : standingShape;
   m_ghostObject->setCollisionShape(m_convexShape);
+  // The contacts kept for the old capsule would read as overlaps of the new one, and the next
+  // step would push the controller up out of them.
+  m_ghostObject->getOverlappingPairCache()->cleanProxyFromPairs(m_ghostObject->getBroadphaseHandle(),
+                                                                GetCurrentDynamicsWorld3D()->getDispatcher());
   const bool moves = onGround() && crouch != crouching;
   crouching = crouch;
   ShowCapsules();
@@ -163,6 +191,11 @@ void CharacterController::Update(float stepMilliseconds) {
   btTransform transform = ghost;
   transform.setOrigin(ghost.getOrigin() - (crouching ? offset * crouchScale : offset) / scale);
   SetObjectFromTransformRotated3D(uint32_t(GetID()), transform, creationRotation, scale);
+}
+
+void CharacterController::ReleaseCapsuleObject(int32_t objectID) {
+  if (standingObject == objectID) standingObject = 0;
+  if (crouchingObject == objectID) crouchingObject = 0;
 }
 
 void CharacterController::SetPosition(const btVector3& position) {

@@ -47,6 +47,10 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   // After a world step: the capsules and the object follow the ghost object.
   void Update(float stepMilliseconds);
 
+  // Forgets the capsule object that is going, so that nothing later reaches an object that
+  // gets its ID.
+  void ReleaseCapsuleObject(int32_t objectID);
+
   void SetPosition(const btVector3& position);
   void SetOrientation(const btMatrix3x3& orientation);
   void SetMoveSpeed(float speed) { moveSpeed = speed; }
@@ -58,9 +62,17 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   bool IsCrouching() const { return crouching; }
   btPairCachingGhostObject* GetGhost() const { return m_ghostObject; }
   const btVector3& GetWalkDirection() const { return m_walkDirection; }
+  int32_t GetStandingObjectID() const { return standingObject; }
   float GetMoveSpeed() const { return moveSpeed; }
 
  private:
+  // The walk of one step, in pieces no longer than a part of the capsule's radius: the ghost
+  // object's sweep sees only what overlapped it when its pairs were found, so one long sweep
+  // would pass through a wall it had not met yet.
+  void WalkInPieces(btCollisionWorld* world, const btVector3& move);
+  // The ghost object at the current position, pushed out of what it overlaps there; its pairs
+  // found afresh.
+  void RecoverFromPenetration(btCollisionWorld* world);
   // Shape and height change of the posture; the position moves only on the ground.
   void ChangePosture(bool crouch);
   void ShowCapsules();

@@ -117,10 +117,8 @@ void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offse
 }
 
 void Delete3DPhysicsCharacterController(uint32_t objID) {
-  if (!Check3DPhysicsWorld()) return;
-  // A controller whose object was deleted under it is removed too.
-  if (characterControllers3D.GetItem(objID) || Check3DObjectID(objID, "Delete3DPhysicsCharacterController"))
-    delete characterControllers3D.RemoveItem(objID);
+  // Without a report for a missing object: its controller went with it.
+  if (Check3DPhysicsWorld()) delete characterControllers3D.RemoveItem(objID);
 }
 
 int Get3DPhysicsCharacterControllerExists(uint32_t objID) {

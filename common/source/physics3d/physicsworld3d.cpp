@@ -56,13 +56,6 @@ void LimitBodySpeeds3D(btDynamicsWorld* world, btScalar) {
   }
 }
 
-// Deletes every item of a world-bound registry and empties it.
-template <class T>
-void DeleteItems(cIdRegistry<T>& registry) {
-  for (T* item = registry.GetFirst(); item; item = registry.GetNext()) delete item;
-  registry.ClearAll();
-}
-
 // Microseconds on the engine's performance counter. The refresh starts the engine clock when
 // nothing has yet, so that the counter's frequency is known.
 int64_t ReadStepClock() {
@@ -97,12 +90,12 @@ void PhysicsWorld3D::BuildWorld() {
 void PhysicsWorld3D::DestroyWorld() {
   // Rag dolls are deleted here, after the joints, before the rays, planes and bodies they may
   // hold on to.
-  DeleteItems(characterControllers3D);
-  DeleteItems(joints3D);
+  DeleteAll3DPhysicsItems(characterControllers3D);
+  DeleteAll3DPhysicsItems(joints3D);
   DeleteAll3DPhysicsRagDolls();
-  DeleteItems(rays3D);
-  DeleteItems(staticPlanes3D);
-  DeleteItems(rigidBodies3D);
+  DeleteAll3DPhysicsItems(rays3D);
+  DeleteAll3DPhysicsItems(staticPlanes3D);
+  DeleteAll3DPhysicsItems(rigidBodies3D);
   delete dynamicsWorld;
   delete solver;
   delete broadphase;

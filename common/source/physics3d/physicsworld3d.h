@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/cidregistry.h"
+
 static_assert(sizeof(btScalar) == 4, "the engine uses Bullet's single-precision build");
 
 class btGhostPairCallback;
@@ -70,6 +72,13 @@ btDiscreteDynamicsWorld* GetCurrentDynamicsWorld3D();
 void Add3DPhysicsWorld(PhysicsWorld3D* world);
 // Deletes every world and frees the array's storage.
 void DeleteAll3DPhysicsWorlds();
+
+// Deletes every item of a world-bound registry and empties it.
+template <class T>
+void DeleteAll3DPhysicsItems(cIdRegistry<T>& registry) {
+  for (T* item = registry.GetFirst(); item; item = registry.GetNext()) delete item;
+  registry.ClearAll();
+}
 
 // Reports "<command>: <what>" through Error.
 void Report3DPhysicsError(const char* command, const char* what);

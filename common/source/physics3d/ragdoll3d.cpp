@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/registries.h"
+#include "physics3d/charactercontroller3d.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/rigidbody3d.h"
 #include "scene3d/cobject3d.h"
@@ -135,7 +136,7 @@ void RagDoll::SetDeactivation(int mode) {
 }
 
 void RagDoll::SetBonesVisible(bool visible) {
-  for (int i = 0; i < bones.size(); ++i) SetObjectVisible(uint32_t(bones[i]->GetCapsuleObjectID()), visible ? 1 : 0);
+  for (int i = 0; i < bones.size(); ++i) SetCapsuleObjectVisible3D(uint32_t(bones[i]->GetCapsuleObjectID()), visible);
 }
 
 void RagDoll::ReleaseSkeleton() const {
@@ -147,6 +148,11 @@ void RagDoll::ReleaseSkeleton() const {
     bone.UpdateWorldTransform();
     bone.RemoveOverride();
   }
+}
+
+void RagDoll::ReleaseCapsuleObject(int32_t objectID) {
+  for (int i = 0; i < bones.size(); ++i)
+    if (bones[i]->GetCapsuleObjectID() == objectID) bones[i]->ReleaseCapsuleObject();
 }
 
 bool RagDoll::CheckBoneIndex(int32_t i, const char* command) const {

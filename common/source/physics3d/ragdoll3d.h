@@ -15,6 +15,7 @@
 namespace zyr {
 
 class Bone3D;
+class RigidBody;
 
 ATTRIBUTE_ALIGNED16(class) RagDollBone {
  public:
@@ -22,7 +23,7 @@ ATTRIBUTE_ALIGNED16(class) RagDollBone {
 
   RagDollBone(const RagDollBone&) = delete;
   RagDollBone& operator=(const RagDollBone&) = delete;
-  // Removes and deletes the capsule's body item (which takes its joints) and the capsule object.
+  // Deletes the capsule's body item (which takes its joints) and the capsule object.
   ~RagDollBone();
 
   // A capsule from the start bone's world position to the end bone's, its body in the current
@@ -35,6 +36,9 @@ ATTRIBUTE_ALIGNED16(class) RagDollBone {
   void AssignObjectBone(int32_t objectBone, Bone3D& bone, float scale);
   // Moves every assigned skeleton bone with the body.
   void DriveSkeleton(float scale) const;
+  // The capsule object is going: the body stays the bone's, under no object ID, and moves no
+  // object.
+  void ReleaseCapsuleObject();
 
   const btVector3& GetAxis() const { return axis; }
   btRigidBody* GetBody() const { return body; }
@@ -50,9 +54,10 @@ ATTRIBUTE_ALIGNED16(class) RagDollBone {
   btAlignedObjectArray<btMatrix3x3> initialRotations;
   float weight = 0;  // diameter² × length, object units
   btVector3 axis{0, 0, 1};  // from the end bone to the start bone
-  btRigidBody* body = nullptr;  // owned by the RigidBody item under the capsule object's ID
+  btRigidBody* body = nullptr;  // owned by bodyItem
+  RigidBody* bodyItem = nullptr;  // owned; registered under the capsule object's ID while it lives
   int32_t objectID = 0;
-  int32_t capsuleObject = 0;
+  int32_t capsuleObject = 0;  // 0 once the capsule object has gone
 };
 
 class RagDoll : public BaseItem {
@@ -92,6 +97,7 @@ class RagDoll : public BaseItem {
   // True when i names a bone; otherwise reports "<command>: Ragdoll bone index is not valid".
   bool CheckBoneIndex(int32_t i, const char* command) const;
   bool HasCapsuleObject(int32_t objectID) const;
+  void ReleaseCapsuleObject(int32_t objectID);
 
  private:
   // The finalised mass of the bone; 1 while the mass per weight is unknown.

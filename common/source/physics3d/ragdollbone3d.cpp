@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/registries.h"
+#include "physics3d/objectdeletion3d.h"
 #include "physics3d/physicsworld3d.h"
 #include "physics3d/ragdoll3d.h"
 #include "physics3d/rigidbody3d.h"
@@ -70,18 +71,25 @@ RagDollBone* RagDollBone::Build(uint32_t objectID, int32_t startBone, int32_t en
   bone->objectID = int32_t(objectID);
   bone->capsuleObject = int32_t(capsule);
   GetCurrentDynamicsWorld3D()->addRigidBody(bone->body, int16_t(group), int16_t(mask));
-  auto* item = new RigidBody(int32_t(capsule), bone->body);
-  item->SetGroup(int16_t(group));
-  item->SetMask(int16_t(mask));
-  rigidBodies3D.AddItem(item, capsule);
+  bone->bodyItem = new RigidBody(int32_t(capsule), bone->body);
+  bone->bodyItem->SetGroup(int16_t(group));
+  bone->bodyItem->SetMask(int16_t(mask));
+  rigidBodies3D.AddItem(bone->bodyItem, capsule);
   bone->initialBasis = bone->body->getWorldTransform().getBasis();
   SetObjectVisible(capsule, 0);
   return bone;
 }
 
 RagDollBone::~RagDollBone() {
-  delete rigidBodies3D.RemoveItem(uint32_t(capsuleObject));
-  DeleteObject(uint32_t(capsuleObject));
+  if (capsuleObject) rigidBodies3D.RemoveItem(uint32_t(capsuleObject));
+  delete bodyItem;
+  DeleteOwnCapsuleObject3D(uint32_t(capsuleObject));
+}
+
+void RagDollBone::ReleaseCapsuleObject() {
+  rigidBodies3D.RemoveItem(uint32_t(capsuleObject));
+  static_cast<ZYRMotionState*>(body->getMotionState())->SetObjectID(-1);
+  capsuleObject = 0;
 }
 
 void RagDollBone::AssignObjectBone(int32_t objectBone, Bone3D& bone, float scale) {

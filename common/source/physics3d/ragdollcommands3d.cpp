@@ -109,9 +109,8 @@ void Finalize3DPhysicsRagDoll() {
 }
 
 void Delete3DPhysicsRagdoll(uint32_t objID) {
+  // Without a report for a missing object: its rag doll went with it.
   if (!Check3DPhysicsWorld()) return;
-  // A rag doll whose object was deleted under it is removed too.
-  if (!ragDolls3D.GetItem(objID) && !Check3DObjectID(objID, "Delete3DPhysicsRagdoll")) return;
   RagDoll* ragDoll = ragDolls3D.RemoveItem(objID);
   if (!ragDoll) return;
   ragDoll->ReleaseSkeleton();

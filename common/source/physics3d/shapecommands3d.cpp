@@ -29,8 +29,8 @@ void SetShapeFromVector(uint32_t objID, uint32_t vectorID, const char* command, 
 
 btVector3 CollisionSize(uint32_t objID) { return GetObjectCollisionSize3D(objID) / Current3DPhysicsScale(); }
 
-// The compound shape of the object's body after the preamble and the vector checks, or null.
-btCompoundShape* FindCompound(uint32_t objID, const char* command,
+// The body, whose shape is a compound, after the preamble and the vector checks, or null.
+btRigidBody* FindCompoundBody(uint32_t objID, const char* command,
                               std::initializer_list<std::pair<uint32_t, const char*>> vectors) {
   btRigidBody* body = Find3DPhysicsBodyForCommand(objID, command);
   if (!body) return nullptr;
@@ -43,7 +43,7 @@ btCompoundShape* FindCompound(uint32_t objID, const char* command,
     Report3DPhysicsError(command, "Object needs to be set to compound shape to be able to add shape");
     return nullptr;
   }
-  return static_cast<btCompoundShape*>(body->getCollisionShape());
+  return body;
 }
 
 constexpr const char* kNoFaces = "Object has no collision faces";
@@ -56,14 +56,14 @@ constexpr const char* kSize = "sizeVec3 ID not valid";
 template <class Make>
 void AddTurnedChild(uint32_t objID, uint32_t positionVec, uint32_t rotationVec, uint32_t sizeVec, const char* command,
                     float sizeFactor, Make make) {
-  btCompoundShape* compound =
-      FindCompound(objID, command, {{positionVec, kPosition}, {rotationVec, kRotation}, {sizeVec, kSize}});
-  if (!compound) return;
+  btRigidBody* body =
+      FindCompoundBody(objID, command, {{positionVec, kPosition}, {rotationVec, kRotation}, {sizeVec, kSize}});
+  if (!body) return;
   const btVector3 angles = GetVector3Radians(rotationVec);
   btMatrix3x3 basis;
   basis.setEulerZYX(angles.x(), angles.y(), angles.z());
   const btTransform transform(basis, GetVector3Value(positionVec) / Current3DPhysicsScale());
-  compound->addChildShape(transform, make(GetVector3Value(sizeVec) / (Current3DPhysicsScale() * sizeFactor)));
+  AddCompoundChild3D(body, transform, make(GetVector3Value(sizeVec) / (Current3DPhysicsScale() * sizeFactor)));
 }
 
 }  // namespace
@@ -178,10 +178,10 @@ void AddObjectShapeCylinder(uint32_t objID, uint32_t positionVectorID, uint32_t 
 }
 
 void AddObjectShapeSphere(uint32_t objID, uint32_t positionVectorID, float diameter) {
-  btCompoundShape* compound = FindCompound(objID, "AddObjectShapeSphere", {{positionVectorID, kPosition}});
-  if (!compound) return;
+  btRigidBody* body = FindCompoundBody(objID, "AddObjectShapeSphere", {{positionVectorID, kPosition}});
+  if (!body) return;
   const btTransform transform(btMatrix3x3::getIdentity(), GetVector3Value(positionVectorID) / Current3DPhysicsScale());
-  compound->addChildShape(transform, CreateSphereShape3D(diameter / Current3DPhysicsScale()));
+  AddCompoundChild3D(body, transform, CreateSphereShape3D(diameter / Current3DPhysicsScale()));
 }
 
 }  // namespace zyr

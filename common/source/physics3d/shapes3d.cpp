@@ -59,6 +59,16 @@ btConvexHullShape* CreateObjectConvexHull3D(uint32_t objectID, bool reduce) {
   return hull;
 }
 
+namespace {
+
+// The broadphase bounds of a body whose shape changed: casts find bodies by them, and the world
+// would refresh them only at its next step.
+void RefreshBodyBounds(btRigidBody* body) {
+  if (body->getBroadphaseHandle()) GetCurrentDynamicsWorld3D()->updateSingleAabb(body);
+}
+
+}  // namespace
+
 void ReplaceBodyShape3D(btRigidBody* body, btCollisionShape* shape) {
   btCollisionShape* old = body->getCollisionShape();
   body->setCollisionShape(shape);
@@ -66,7 +76,13 @@ void ReplaceBodyShape3D(btRigidBody* body, btCollisionShape* shape) {
     btDiscreteDynamicsWorld* world = GetCurrentDynamicsWorld3D();
     world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
   }
+  RefreshBodyBounds(body);
   DeleteCollisionShape3D(old);
+}
+
+void AddCompoundChild3D(btRigidBody* body, const btTransform& transform, btCollisionShape* child) {
+  static_cast<btCompoundShape*>(body->getCollisionShape())->addChildShape(transform, child);
+  RefreshBodyBounds(body);
 }
 
 void DeleteCollisionShape3D(btCollisionShape* shape) {

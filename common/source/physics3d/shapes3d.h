@@ -22,6 +22,8 @@ btConvexHullShape* CreateObjectConvexHull3D(uint32_t objectID, bool reduce);
 // so that the next step chooses their collision algorithms for the new shape: an algorithm kept
 // from the old one would read the new shape as the old kind.
 void ReplaceBodyShape3D(btRigidBody* body, btCollisionShape* shape);
+// Adds a child to the body's compound shape.
+void AddCompoundChild3D(btRigidBody* body, const btTransform& transform, btCollisionShape* child);
 // Deletes a shape with what it owns: a triangle mesh's mesh and edge info, a compound's children.
 void DeleteCollisionShape3D(btCollisionShape* shape);
 

@@ -10,6 +10,7 @@
 #include "core/apperrors.h"
 #include "core/registries.h"
 #include "files/cmemblock.h"
+#include "physics3d/objectdeletion3d.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/cobjectmgr.h"
@@ -271,6 +272,9 @@ uint32_t InstanceObject(uint32_t fromObjID) {
 }
 
 void DeleteObject(uint32_t objID) {
+  if (!object3DRegistry.GetItem(objID)) return;
+  // While the ID is still taken: a new object under it must meet none of this one's physics.
+  Delete3DPhysicsOfObject(objID);
   cObject3D* object = object3DRegistry.RemoveItem(objID);
   if (!object) return;
   objectMgr.RemoveObject(object);
@@ -292,6 +296,7 @@ void DeleteObjectTree(uint32_t objID) {
 }
 
 void DeleteAllObjects() {
+  Delete3DPhysicsOfAllObjects();
   objectMgr.ClearAll();
   for (cObject3D* object = object3DRegistry.GetFirst(); object; object = object3DRegistry.GetNext()) delete object;
   object3DRegistry.ClearAll();
