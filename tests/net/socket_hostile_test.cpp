@@ -1,5 +1,6 @@
-// Socket commands and listeners against slow and hostile peers: the frame loop never waits on a
-// peer that sends part of a string or stops reading, and a listener that cannot accept backs off.
+// Socket commands and listeners against slow and hostile peers: a string is read whole or the
+// connection ends, a command waits on a peer that sends part of a string or reads slowly or not
+// at all only within its bound, and a listener that cannot accept backs off.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -71,20 +73,39 @@ class SocketHostileTest : public zyrtest::NetTest {
   zyrtest::ReportLog log;
 };
 
-TEST_F(SocketHostileTest, PartOfAStringIsLeftUntilAllOfItHasArrived) {
+// The frame of a program that reads a string and then an integer once 4 bytes wait.
+TEST_F(SocketHostileTest, AStringThatArrivesInPiecesIsReadWholeBeforeTheValueAfterIt) {
   TcpPeer peer(46101);
   const uint32_t id = Connect(peer, 46101);
   Watchdog watchdog(peer);
-  peer.Send(std::string("\x64\0\0\0abc", 7));
+  // The length and the text up to the middle of a character; the rest and the integer 100 ms later.
+  peer.Send(std::string("\x03\0\0\0" "a\xC3", 6));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) >= 4; }));
+  std::thread rest([&] {
+    std::this_thread::sleep_for(100ms);
+    peer.Send(std::string("\xA9" "\x2A\0\0\0", 5));
+  });
+  const std::string text = zyrtest::Take(zyr::GetSocketString(id));
+  const int value = zyr::GetSocketInteger(id);
+  rest.join();
+  EXPECT_EQ(text, "a\xC3\xA9");
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(zyr::GetSocketConnected(id), 1);
+  EXPECT_FALSE(watchdog.fired());
+  zyr::DeleteSocket(id);
+}
+
+TEST_F(SocketHostileTest, APeerThatStallsInsideAStringEndsTheSocketWithAReport) {
+  TcpPeer peer(46104);
+  const uint32_t id = Connect(peer, 46104);
+  Watchdog watchdog(peer);
+  peer.Send(std::string("\x64\0\0\0abc", 7));  // 100 bytes announced, 3 sent
   ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) == 7; }));
   EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(id)), "");
   EXPECT_FALSE(watchdog.fired());
-  EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 7u);
-  EXPECT_EQ(zyr::GetSocketConnected(id), 1);
-  peer.Send(std::string(97, 'd'));
-  std::string text;
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return !(text = zyrtest::Take(zyr::GetSocketString(id))).empty(); }));
-  EXPECT_EQ(text, "abc" + std::string(97, 'd'));
+  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
+  EXPECT_TRUE(log.Has("Failed to receive socket string, 127.0.0.1 stopped sending"));
+  EXPECT_TRUE(peer.SeesEnd());
   zyr::DeleteSocket(id);
 }
 
@@ -97,6 +118,48 @@ TEST_F(SocketHostileTest, SendingToAPeerThatNeverReadsEndsTheSocketWithAReport) 
   while (sent < 100000 && zyr::SendSocketString(id, text.c_str()) == 1) ++sent;
   EXPECT_FALSE(watchdog.fired());
   EXPECT_LT(sent, 100000);
+  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
+  EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
+  zyr::DeleteSocket(id);
+}
+
+// The TCP buffers of sockets made in the test's own network while it lives, restored after: a
+// few kilobytes, so that a slow reader holds a sender back at once.
+class SmallTcpBuffers {
+ public:
+  SmallTcpBuffers() {
+    for (const char* name : kSettings) {
+      std::getline(std::ifstream(name), m_saved.emplace_back());
+      std::ofstream(name) << "4096 8192 16384";
+    }
+  }
+  ~SmallTcpBuffers() {
+    for (size_t i = 0; i < m_saved.size(); ++i) std::ofstream(kSettings[i]) << m_saved[i];
+  }
+
+ private:
+  static constexpr const char* kSettings[] = {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"};
+  std::vector<std::string> m_saved;
+};
+
+// A reader that keeps taking 1 KB every 100 ms, far below the least rate a command allows:
+// each send call makes progress, yet the command as a whole runs out of time.
+TEST_F(SocketHostileTest, ASendCommandToASlowReaderEndsWithinItsBound) {
+  const SmallTcpBuffers buffers;
+  TcpPeer peer(46105);
+  const uint32_t id = Connect(peer, 46105);
+  Watchdog watchdog(peer);
+  std::atomic<bool> done{false};
+  std::atomic<size_t> read{0};
+  std::thread reader([&] {
+    for (; !done; std::this_thread::sleep_for(100ms)) read += peer.ReadSome(1024).size();
+  });
+  const std::string text(192 * 1024, 's');
+  EXPECT_EQ(zyr::SendSocketString(id, text.c_str()), 0);
+  done = true;
+  reader.join();
+  EXPECT_FALSE(watchdog.fired());
+  EXPECT_GT(read.load(), 0u);
   EXPECT_EQ(zyr::GetSocketConnected(id), -1);
   EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
   zyr::DeleteSocket(id);
