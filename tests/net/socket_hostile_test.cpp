@@ -70,6 +70,13 @@ class SocketHostileTest : public zyrtest::NetTest {
     EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketConnected(id) != 0; }));
     return id;
   }
+  // The command came back by itself, not through the watchdog, and ended the connection with
+  // the report.
+  void ExpectEndedWith(uint32_t id, const Watchdog& watchdog, const std::string& report) {
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_EQ(zyr::GetSocketConnected(id), -1);
+    EXPECT_TRUE(log.Has(report));
+  }
   zyrtest::ReportLog log;
 };
 
@@ -102,9 +109,7 @@ TEST_F(SocketHostileTest, APeerThatStallsInsideAStringEndsTheSocketWithAReport) 
   peer.Send(std::string("\x64\0\0\0abc", 7));  // 100 bytes announced, 3 sent
   ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) == 7; }));
   EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(id)), "");
-  EXPECT_FALSE(watchdog.fired());
-  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
-  EXPECT_TRUE(log.Has("Failed to receive socket string, 127.0.0.1 stopped sending"));
+  ExpectEndedWith(id, watchdog, "Failed to receive socket string, 127.0.0.1 stopped sending");
   EXPECT_TRUE(peer.SeesEnd());
   zyr::DeleteSocket(id);
 }
@@ -116,10 +121,8 @@ TEST_F(SocketHostileTest, SendingToAPeerThatNeverReadsEndsTheSocketWithAReport) 
   const std::string text(1396, 's');
   int sent = 0;
   while (sent < 100000 && zyr::SendSocketString(id, text.c_str()) == 1) ++sent;
-  EXPECT_FALSE(watchdog.fired());
   EXPECT_LT(sent, 100000);
-  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
-  EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
+  ExpectEndedWith(id, watchdog, "Failed to send socket data, 127.0.0.1 stopped receiving");
   zyr::DeleteSocket(id);
 }
 
@@ -150,18 +153,16 @@ TEST_F(SocketHostileTest, ASendCommandToASlowReaderEndsWithinItsBound) {
   const uint32_t id = Connect(peer, 46105);
   Watchdog watchdog(peer);
   std::atomic<bool> done{false};
-  std::atomic<size_t> read{0};
+  std::atomic<size_t> taken{0};
   std::thread reader([&] {
-    for (; !done; std::this_thread::sleep_for(100ms)) read += peer.ReadSome(1024).size();
+    for (; !done; std::this_thread::sleep_for(100ms)) taken += peer.ReadSome(1024).size();
   });
   const std::string text(192 * 1024, 's');
   EXPECT_EQ(zyr::SendSocketString(id, text.c_str()), 0);
   done = true;
   reader.join();
-  EXPECT_FALSE(watchdog.fired());
-  EXPECT_GT(read.load(), 0u);
-  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
-  EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
+  EXPECT_GT(taken.load(), 0u);
+  ExpectEndedWith(id, watchdog, "Failed to send socket data, 127.0.0.1 stopped receiving");
   zyr::DeleteSocket(id);
 }
 

@@ -273,8 +273,9 @@ bool ZYRSocket::Usable(const char* unconnected) const {
 
 bool ZYRSocket::SendAll(const char* bytes, uint32_t count) {
   for (uint32_t sent = 0; sent < count;) {
-    const int result =
-        Within(SO_SNDTIMEO, m_iSendTimeout) ? winapi::send(m_socket, bytes + sent, int(count - sent), 0) : winapi::SOCKET_ERROR;
+    const int result = Within(SO_SNDTIMEO, m_iSendTimeout)
+                           ? winapi::send(m_socket, bytes + sent, int(count - sent), 0)
+                           : winapi::SOCKET_ERROR;
     if (result <= 0) {
       if (result < 0 && winapi::WSAGetLastError() == winapi::WSAETIMEDOUT) {
         ZYRString message;
@@ -465,7 +466,7 @@ float ZYRSocket::RecvFloat() {
 }
 
 void ZYRSocket::EndString(int result) {
-  if (result == 0 || winapi::WSAGetLastError() != winapi::WSAETIMEDOUT) {
+  if (!m_bInCommand || result == 0 || winapi::WSAGetLastError() != winapi::WSAETIMEDOUT) {
     End();
     return;
   }

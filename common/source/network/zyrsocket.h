@@ -139,7 +139,7 @@ class ZYRSocket : public ZYRThread {
   bool SendValue(const void* bytes, uint32_t count, const char* unconnected);
   bool RecvExact(void* bytes, uint32_t count);
   // Ends the connection after a string's body stopped with this receive result; a peer that ran
-  // out of time is reported and its connection closed.
+  // out of a command's time is reported and its connection closed.
   void EndString(int result);
   // One receive as recv makes it, served first from what an earlier receive took in beyond its
   // request: small values cost no call of their own.
