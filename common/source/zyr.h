@@ -2242,7 +2242,11 @@ uint32_t GetSocketBytesAvailable(uint32_t socketID);
 int GetSocketByte(uint32_t socketID);  // -128 to 127
 int GetSocketInteger(uint32_t socketID);
 float GetSocketFloat(uint32_t socketID);
-char* GetSocketString(uint32_t socketID);  // strings longer than 1 MB end the connection
+// Once a string's length has arrived, waits for the rest within the time below and returns it
+// whole, or "" with the connection ended; strings longer than 1 MB end the connection.
+char* GetSocketString(uint32_t socketID);
+// A command that sends (these and FlushSocket) or reads a string waits for the peer at most
+// 2 s plus 1 s per 32 KB it moves; past that the connection ends with a warning and it fails.
 int SendSocketByte(uint32_t socketID, uint32_t value);
 int SendSocketInteger(uint32_t socketID, int value);
 int SendSocketFloat(uint32_t socketID, float value);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,21 +164,6 @@ TEST_F(NetSocketTest, TypedReadsWaitForTheirWholeValue) {
   zyr::DeleteSocket(id);
 }
 
-TEST_F(NetSocketTest, AStringSplitInsideACharacterArrivesWhole) {
-  TcpPeer peer(46005);
-  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46005, 3000);
-  ASSERT_TRUE(peer.Accept());
-  ASSERT_EQ(WaitConnected(id), 1);
-  peer.Send(std::string("\x03\x00\x00\x00" "a\xC3", 6));
-  ASSERT_EQ(WaitAvailable(id, 6), 6u);
-  EXPECT_EQ(Take(zyr::GetSocketString(id)), "");  // read only once all of it is there
-  EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 6u);
-  peer.Send("\xA9");
-  ASSERT_EQ(WaitAvailable(id, 7), 7u);
-  EXPECT_EQ(Take(zyr::GetSocketString(id)), "a\xC3\xA9");
-  zyr::DeleteSocket(id);
-}
-
 TEST_F(NetSocketTest, AnOverlongStringLengthEndsTheConnection) {
   TcpPeer peer(46006);
   const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46006, 3000);
@@ -238,12 +224,16 @@ TEST_F(NetSocketTest, ARefusedConnectIsRetriedEvery100MsUntilTheTimeOutLessATent
   // Given up only once its deadline, the time-out less a tenth, had passed.
   EXPECT_GE(Clock::now() - start, 900ms);
   EXPECT_TRUE(log.Has("Failed to connect to 127.0.0.1"));
-  // Retried, each attempt at least 100 ms after the one before (less a millisecond for the
-  // capture's own clock), so at most 10 fit before the deadline.
+  // Retried every 100 ms by the capture's own clock: no gap shorter (less a millisecond for
+  // that clock), so at most 10 attempts fit before the deadline, and most gaps not much longer.
   const std::vector<double> times = attempts.Times();
-  EXPECT_GE(times.size(), 2u);
+  ASSERT_GE(times.size(), 2u);
   EXPECT_LE(times.size(), 10u);
-  for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 0.099) << "attempt " << i;
+  std::vector<double> gaps;
+  for (size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+  for (size_t i = 0; i < gaps.size(); ++i) EXPECT_GE(gaps[i], 0.099) << "after attempt " << i;
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  EXPECT_LT(gaps[gaps.size() / 2], 0.15);
   zyr::DeleteSocket(id);
 }
 
@@ -257,7 +247,7 @@ TEST_F(NetSocketTest, ABlockingConnectWithTimeOut100MakesOneAttempt) {
 }
 
 // A loopback listener whose accept queue is full drops every further connection attempt: a
-// connect to it would block for the minutes of the kernel's own retries.
+// connect to it waits until its time-out watcher closes it.
 TEST_F(NetSocketTest, TimeOut0FiresTheWatcherAtOnce) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -269,14 +259,28 @@ TEST_F(NetSocketTest, TimeOut0FiresTheWatcherAtOnce) {
   ASSERT_EQ(listen(listener, 0), 0);
   ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-  const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46010, 0);
-  EXPECT_EQ(WaitConnected(id), -1);
-  EXPECT_TRUE(log.Has("Socket Timeout Exceeded"));
-  zyr::DeleteSocket(id);
-  zyr::ZYRSocket blocking;
-  const auto start = Clock::now();
-  EXPECT_FALSE(blocking.Connect("127.0.0.1", 46010, 0));
-  EXPECT_LT(Clock::now() - start, 30s);
+  // Each connect with time-out 0 has failed while one begun before it with 2 s still waits.
+  const std::function<bool()> timeOut0Fails[] = {
+      [] {
+        const uint32_t id = zyr::ConnectSocket("127.0.0.1", 46010, 0);
+        const int state = WaitConnected(id);
+        zyr::DeleteSocket(id);
+        return state == -1;
+      },
+      [] {
+        zyr::ZYRSocket blocking;
+        return !blocking.Connect("127.0.0.1", 46010, 0);
+      },
+  };
+  for (const std::function<bool()>& fails : timeOut0Fails) {
+    log.Clear();
+    zyr::ZYRSocket longer;
+    ASSERT_TRUE(longer.ConnectASync("127.0.0.1", 46010, 2000));
+    EXPECT_TRUE(fails());
+    EXPECT_TRUE(longer.IsConnecting());
+    EXPECT_TRUE(log.Has("Socket Timeout Exceeded"));
+    longer.Close();  // its connect call returns at once
+  }
   close(queued);
   close(listener);
 }

@@ -1,5 +1,6 @@
-// Socket commands and listeners against slow and hostile peers: the frame loop never waits on a
-// peer that sends part of a string or stops reading, and a listener that cannot accept backs off.
+// Socket commands and listeners against slow and hostile peers: a string is read whole or the
+// connection ends, a command waits on a peer that sends part of a string or reads slowly or not
+// at all only within its bound, and a listener that cannot accept backs off.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -60,46 +62,106 @@ class Watchdog {
   std::thread m_thread;
 };
 
+uint32_t ConnectTo(TcpPeer& peer, int port) {
+  const uint32_t id = zyr::ConnectSocket("127.0.0.1", port, 3000);
+  EXPECT_TRUE(peer.Accept());
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketConnected(id) != 0; }));
+  return id;
+}
+
+// A socket connected to a peer on the port, guarded by a watchdog, deleted at the end.
+struct PeerConnection {
+  explicit PeerConnection(int port) : peer(port), id(ConnectTo(peer, port)), watchdog(peer) {}
+  ~PeerConnection() { zyr::DeleteSocket(id); }
+  TcpPeer peer;
+  const uint32_t id;
+  Watchdog watchdog;
+};
+
 class SocketHostileTest : public zyrtest::NetTest {
  protected:
-  uint32_t Connect(TcpPeer& peer, int port) {
-    const uint32_t id = zyr::ConnectSocket("127.0.0.1", port, 3000);
-    EXPECT_TRUE(peer.Accept());
-    EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketConnected(id) != 0; }));
-    return id;
+  // The command came back by itself, not through the watchdog, and ended the connection with
+  // the report.
+  void ExpectEndedWith(const PeerConnection& connection, const std::string& report) {
+    EXPECT_FALSE(connection.watchdog.fired());
+    EXPECT_EQ(zyr::GetSocketConnected(connection.id), -1);
+    EXPECT_TRUE(log.Has(report));
   }
   zyrtest::ReportLog log;
 };
 
-TEST_F(SocketHostileTest, PartOfAStringIsLeftUntilAllOfItHasArrived) {
-  TcpPeer peer(46101);
-  const uint32_t id = Connect(peer, 46101);
-  Watchdog watchdog(peer);
-  peer.Send(std::string("\x64\0\0\0abc", 7));
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(id) == 7; }));
-  EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(id)), "");
-  EXPECT_FALSE(watchdog.fired());
-  EXPECT_EQ(zyr::GetSocketBytesAvailable(id), 7u);
-  EXPECT_EQ(zyr::GetSocketConnected(id), 1);
-  peer.Send(std::string(97, 'd'));
-  std::string text;
-  EXPECT_TRUE(zyrtest::WaitUntil([&] { return !(text = zyrtest::Take(zyr::GetSocketString(id))).empty(); }));
-  EXPECT_EQ(text, "abc" + std::string(97, 'd'));
-  zyr::DeleteSocket(id);
+// The frame of a program that reads a string and then an integer once 4 bytes wait.
+TEST_F(SocketHostileTest, AStringThatArrivesInPiecesIsReadWholeBeforeTheValueAfterIt) {
+  PeerConnection link(46101);
+  // The length and the text up to the middle of a character; the rest and the integer 100 ms later.
+  link.peer.Send(std::string("\x03\0\0\0" "a\xC3", 6));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(link.id) >= 4; }));
+  std::thread rest([&] {
+    std::this_thread::sleep_for(100ms);
+    link.peer.Send(std::string("\xA9" "\x2A\0\0\0", 5));
+  });
+  const std::string text = zyrtest::Take(zyr::GetSocketString(link.id));
+  const int value = zyr::GetSocketInteger(link.id);
+  rest.join();
+  EXPECT_EQ(text, "a\xC3\xA9");
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(zyr::GetSocketConnected(link.id), 1);
+  EXPECT_FALSE(link.watchdog.fired());
+}
+
+TEST_F(SocketHostileTest, APeerThatStallsInsideAStringEndsTheSocketWithAReport) {
+  PeerConnection link(46104);
+  link.peer.Send(std::string("\x64\0\0\0abc", 7));  // 100 bytes announced, 3 sent
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(link.id) == 7; }));
+  EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(link.id)), "");
+  ExpectEndedWith(link, "Failed to receive socket string, 127.0.0.1 stopped sending");
+  EXPECT_TRUE(link.peer.SeesEnd());
 }
 
 TEST_F(SocketHostileTest, SendingToAPeerThatNeverReadsEndsTheSocketWithAReport) {
-  TcpPeer peer(46102);
-  const uint32_t id = Connect(peer, 46102);
-  Watchdog watchdog(peer);
+  PeerConnection link(46102);
   const std::string text(1396, 's');
   int sent = 0;
-  while (sent < 100000 && zyr::SendSocketString(id, text.c_str()) == 1) ++sent;
-  EXPECT_FALSE(watchdog.fired());
+  while (sent < 100000 && zyr::SendSocketString(link.id, text.c_str()) == 1) ++sent;
   EXPECT_LT(sent, 100000);
-  EXPECT_EQ(zyr::GetSocketConnected(id), -1);
-  EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
-  zyr::DeleteSocket(id);
+  ExpectEndedWith(link, "Failed to send socket data, 127.0.0.1 stopped receiving");
+}
+
+// The TCP buffers of sockets made in the test's own network while it lives, restored after: a
+// few kilobytes, so that a slow reader holds a sender back at once.
+class SmallTcpBuffers {
+ public:
+  SmallTcpBuffers() {
+    for (const char* name : kSettings) {
+      std::getline(std::ifstream(name), m_saved.emplace_back());
+      std::ofstream(name) << "4096 8192 16384";
+    }
+  }
+  ~SmallTcpBuffers() {
+    for (size_t i = 0; i < m_saved.size(); ++i) std::ofstream(kSettings[i]) << m_saved[i];
+  }
+
+ private:
+  static constexpr const char* kSettings[] = {"/proc/sys/net/ipv4/tcp_rmem", "/proc/sys/net/ipv4/tcp_wmem"};
+  std::vector<std::string> m_saved;
+};
+
+// A reader that keeps taking 1 KB every 100 ms, a third of the least rate a command allows:
+// each send call makes progress, yet the command as a whole runs out of time.
+TEST_F(SocketHostileTest, ASendCommandToASlowReaderEndsWithinItsBound) {
+  const SmallTcpBuffers buffers;
+  PeerConnection link(46105);
+  std::atomic<bool> done{false};
+  std::atomic<size_t> taken{0};
+  std::thread reader([&] {
+    for (; !done; std::this_thread::sleep_for(100ms)) taken += link.peer.ReadSome(1024).size();
+  });
+  const std::string text(192 * 1024, 's');
+  EXPECT_EQ(zyr::SendSocketString(link.id, text.c_str()), 0);
+  done = true;
+  reader.join();
+  EXPECT_GT(taken.load(), 0u);
+  ExpectEndedWith(link, "Failed to send socket data, 127.0.0.1 stopped receiving");
 }
 
 TEST_F(SocketHostileTest, AListenerThatCannotAcceptBacksOffAndReportsOnce) {

@@ -47,6 +47,19 @@ class TcpPeer {
     }
     return bytes;
   }
+  // At most `most` of the bytes that have arrived, without waiting.
+  std::string ReadSome(size_t most) {
+    std::string bytes(most, '\0');
+    const ssize_t got = recv(connection_, bytes.data(), most, MSG_DONTWAIT);
+    bytes.resize(got > 0 ? size_t(got) : 0);
+    return bytes;
+  }
+  // Whether the other side closes the connection within 30 s, with nothing more sent first.
+  bool SeesEnd() {
+    pollfd wait{connection_, POLLIN, 0};
+    char byte;
+    return poll(&wait, 1, 30000) == 1 && recv(connection_, &byte, 1, 0) == 0;
+  }
   void Send(const std::string& bytes) { send(connection_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
   void Close() {
     if (connection_ >= 0) close(connection_);

@@ -30,6 +30,14 @@ bool StartSocket(uint32_t id, const char* ip, int port, int timeout) {
   return true;
 }
 
+// One send command within the time its bytes, and those already waiting to go, allow.
+template <class Send>
+int SendWithin(ZYRSocket* socket, uint64_t bytes, Send send) {
+  if (!socket) return 0;
+  const ZYRSocket::CommandBound bound(*socket, socket->GetSendCount() + bytes);
+  return send(*socket) ? 1 : 0;
+}
+
 bool StartListener(uint32_t id, const char* address, int port) {
   auto* listener = new cNetworkListener();
   if (!listener->AcceptConnections(address, uint32_t(port))) {
@@ -69,8 +77,8 @@ uint32_t ConnectSocket(const char* ip, int port, int timeout) {
 void DeleteSocket(uint32_t id) { delete socketRegistry.RemoveItem(id); }
 
 int FlushSocket(uint32_t id) {
-  ZYRSocket* socket = FindSocket(id, "Failed to flush socket, socket ID %d does not exist");
-  return socket && socket->Flush() ? 1 : 0;
+  return SendWithin(FindSocket(id, "Failed to flush socket, socket ID %d does not exist"), 0,
+                    [](ZYRSocket& socket) { return socket.Flush(); });
 }
 
 int GetSocketByte(uint32_t id) {
@@ -113,35 +121,35 @@ char* GetSocketRemoteIP(uint32_t id) {
 char* GetSocketString(uint32_t id) {
   ZYRSocket* socket = FindSocket(id, "Failed to get socket string, socket ID %d does not exist");
   if (!socket || !socket->HasBytes(4)) return NewString("");
-  // The frame loop never waits on the peer: a string is read once all of it has arrived. A
-  // length over the limit is left to RecvString, which refuses it.
+  // Once the length is in, the body is waited for within the command's time: the caller gets
+  // the whole string, or "" with the connection ended, never a stream left inside a string. A
+  // length over the limit is refused by RecvString before any wait.
   uint32_t length;
   std::memcpy(&length, socket->GetBuffered(), 4);
-  length = PlatformNetworkToLocalUInt(length);
-  if (length <= ZYRSocket::kMaxStringBytes && !socket->HasBytes(4 + length)) return NewString("");
+  const ZYRSocket::CommandBound bound(*socket, PlatformNetworkToLocalUInt(length));
   ZYRString text;
   socket->RecvString(text);
-  return NewString(text.GetStr());
+  return NewString(socket->HasEnded() ? "" : text.GetStr());
 }
 
 int SendSocketByte(uint32_t id, uint32_t value) {
-  ZYRSocket* socket = FindSocket(id, "Failed to send socket byte, socket ID %d does not exist");
-  return socket && socket->SendChar(uint8_t(value)) ? 1 : 0;
+  return SendWithin(FindSocket(id, "Failed to send socket byte, socket ID %d does not exist"), 1,
+                    [value](ZYRSocket& socket) { return socket.SendChar(uint8_t(value)); });
 }
 
 int SendSocketFloat(uint32_t id, float value) {
-  ZYRSocket* socket = FindSocket(id, "Failed to send socket float, socket ID %d does not exist");
-  return socket && socket->SendFloat(value) ? 1 : 0;
+  return SendWithin(FindSocket(id, "Failed to send socket float, socket ID %d does not exist"), 4,
+                    [value](ZYRSocket& socket) { return socket.SendFloat(value); });
 }
 
 int SendSocketInteger(uint32_t id, int value) {
-  ZYRSocket* socket = FindSocket(id, "Failed to send socket integer, socket ID %d does not exist");
-  return socket && socket->SendInt(value) ? 1 : 0;
+  return SendWithin(FindSocket(id, "Failed to send socket integer, socket ID %d does not exist"), 4,
+                    [value](ZYRSocket& socket) { return socket.SendInt(value); });
 }
 
 int SendSocketString(uint32_t id, const char* text) {
-  ZYRSocket* socket = FindSocket(id, "Failed to send socket string, socket ID %d does not exist");
-  return socket && socket->SendString(text) ? 1 : 0;
+  return SendWithin(FindSocket(id, "Failed to send socket string, socket ID %d does not exist"),
+                    text ? 4 + std::strlen(text) : 0, [text](ZYRSocket& socket) { return socket.SendString(text); });
 }
 
 int CreateSocketListener(uint32_t id, const char* address, int port) {

@@ -191,14 +191,50 @@ void ZYRSocket::ForceClose() {
   DropSocket();
 }
 
-void ZYRSocket::SetReceiveTimeout(uint32_t milliseconds) {
+namespace {
+
+void SetTimeout(winapi::SOCKET s, int option, uint32_t milliseconds) {
   const winapi::DWORD value = milliseconds;
-  winapi::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&value), sizeof value);
+  winapi::setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+void ZYRSocket::SetReceiveTimeout(uint32_t milliseconds) {
+  m_iReceiveTimeout = milliseconds;
+  SetTimeout(m_socket, SO_RCVTIMEO, milliseconds);
 }
 
 void ZYRSocket::SetSendTimeout(uint32_t milliseconds) {
-  const winapi::DWORD value = milliseconds;
-  winapi::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&value), sizeof value);
+  m_iSendTimeout = milliseconds;
+  SetTimeout(m_socket, SO_SNDTIMEO, milliseconds);
+}
+
+ZYRSocket::CommandBound::CommandBound(ZYRSocket& socket, uint64_t bytes) : m_socket(socket) {
+  m_socket.m_commandEnd = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(kCommandWait + bytes * 1000 / kCommandRate);
+  m_socket.m_bInCommand = true;
+}
+
+ZYRSocket::CommandBound::~CommandBound() {
+  m_socket.m_bInCommand = false;
+  if (!m_socket.m_bTimeoutsCut) return;
+  m_socket.m_bTimeoutsCut = false;
+  SetTimeout(m_socket.m_socket, SO_SNDTIMEO, m_socket.m_iSendTimeout);
+  SetTimeout(m_socket.m_socket, SO_RCVTIMEO, m_socket.m_iReceiveTimeout);
+}
+
+bool ZYRSocket::Within(int option, uint32_t perCall) {
+  if (!m_bInCommand) return true;
+  const int64_t left =
+      std::chrono::ceil<std::chrono::milliseconds>(m_commandEnd - std::chrono::steady_clock::now()).count();
+  if (left <= 0) {
+    winapi::SetLastError(winapi::WSAETIMEDOUT);
+    return false;
+  }
+  SetTimeout(m_socket, option, uint32_t(perCall ? std::min<int64_t>(perCall, left) : left));
+  m_bTimeoutsCut = true;
+  return true;
 }
 
 void ZYRSocket::SetBufferSize(uint32_t bytes) {
@@ -237,7 +273,9 @@ bool ZYRSocket::Usable(const char* unconnected) const {
 
 bool ZYRSocket::SendAll(const char* bytes, uint32_t count) {
   for (uint32_t sent = 0; sent < count;) {
-    const int result = winapi::send(m_socket, bytes + sent, int(count - sent), 0);
+    const int result = Within(SO_SNDTIMEO, m_iSendTimeout)
+                           ? winapi::send(m_socket, bytes + sent, int(count - sent), 0)
+                           : winapi::SOCKET_ERROR;
     if (result <= 0) {
       if (result < 0 && winapi::WSAGetLastError() == winapi::WSAETIMEDOUT) {
         ZYRString message;
@@ -383,6 +421,7 @@ uint8_t ZYRSocket::RecvChar() {
 
 int ZYRSocket::Receive(char* out, int count) {
   if (m_iRecvPos == m_iRecvCount) {
+    if (!Within(SO_RCVTIMEO, m_iReceiveTimeout)) return winapi::SOCKET_ERROR;
     if (count >= int(m_iRecvCapacity)) return winapi::recv(m_socket, out, count, 0);
     const int result = winapi::recv(m_socket, m_recvBuffer.get(), int(m_iRecvCapacity), 0);
     if (result <= 0) return result;
@@ -426,6 +465,17 @@ float ZYRSocket::RecvFloat() {
   return value;
 }
 
+void ZYRSocket::EndString(int result) {
+  if (!m_bInCommand || result == 0 || winapi::WSAGetLastError() != winapi::WSAETIMEDOUT) {
+    End();
+    return;
+  }
+  ZYRString message;
+  message.Format("Failed to receive socket string, %s stopped sending", m_szIP);
+  Warning(message.GetStr());
+  Close();
+}
+
 int32_t ZYRSocket::RecvString(ZYRString& out) {
   out.ClearTemp();
   if (m_bEnded) return 0;
@@ -445,7 +495,7 @@ int32_t ZYRSocket::RecvString(ZYRString& out) {
   uint32_t received = 0;
   int result = Receive(buffer.get(), int(length));
   if (result == winapi::SOCKET_ERROR) {
-    End();
+    EndString(result);
     return -1;
   }
   while (result > 0) {
@@ -453,7 +503,7 @@ int32_t ZYRSocket::RecvString(ZYRString& out) {
     if (received == length) break;
     result = Receive(buffer.get() + received, int(length - received));
   }
-  if (result <= 0) End();
+  if (result <= 0) EndString(result);
   // Appended whole: a character split between two pieces stays one character.
   out.AppendN(buffer.get(), received);
   return int32_t(received);

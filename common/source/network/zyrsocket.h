@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -41,6 +42,24 @@ class ZYRSocket : public ZYRThread {
   // The longest a send call waits for the peer to take bytes; one that runs out ends the
   // connection with a report.
   static constexpr uint32_t kSendTimeout = 2000;
+  // A socket command waits for its peer at most kCommandWait ms plus 1 s for each kCommandRate
+  // bytes it sends or reads: the least rate a peer must keep up.
+  static constexpr uint32_t kCommandWait = 2000;
+  static constexpr uint32_t kCommandRate = 32 * 1024;
+
+  // While it lives, the socket's sends and receives together wait for the peer at most the
+  // command's time for this many bytes; a send or receive that runs out of it fails as a call
+  // past its own time-out does. The socket commands bound each command by one.
+  class CommandBound {
+   public:
+    CommandBound(ZYRSocket& socket, uint64_t bytes);
+    ~CommandBound();
+    CommandBound(const CommandBound&) = delete;
+    CommandBound& operator=(const CommandBound&) = delete;
+
+   private:
+    ZYRSocket& m_socket;
+  };
 
   ZYRSocket() = default;
   // A connected socket made from an accepted one.
@@ -51,7 +70,7 @@ class ZYRSocket : public ZYRThread {
   bool ConnectASync(const char* ip, uint32_t port, uint32_t timeout);
   void Close();
   void ForceClose();
-  // Each receive call waits at most this long; one that runs out ends the connection.
+  // Each receive call waits at most this long (0: no limit); one that runs out ends the connection.
   void SetReceiveTimeout(uint32_t milliseconds);
   // Each send call waits at most this long for the peer (kSendTimeout from the connect).
   void SetSendTimeout(uint32_t milliseconds);
@@ -112,9 +131,16 @@ class ZYRSocket : public ZYRThread {
   void Connected();
   // False, with the unconnected error for the operation, unless the socket can send or receive.
   bool Usable(const char* unconnected) const;
+  // Before a blocking call: cuts its time-out (option SO_SNDTIMEO or SO_RCVTIMEO, set to perCall
+  // ms outside a command) to what is left of the command's time; false, with WSAETIMEDOUT, when
+  // nothing is left.
+  bool Within(int option, uint32_t perCall);
   bool SendAll(const char* bytes, uint32_t count);
   bool SendValue(const void* bytes, uint32_t count, const char* unconnected);
   bool RecvExact(void* bytes, uint32_t count);
+  // Ends the connection after a string's body stopped with this receive result; a peer that ran
+  // out of a command's time is reported and its connection closed.
+  void EndString(int result);
   // One receive as recv makes it, served first from what an earlier receive took in beyond its
   // request: small values cost no call of their own.
   int Receive(char* out, int count);
@@ -130,6 +156,12 @@ class ZYRSocket : public ZYRThread {
   std::atomic<bool> m_bEnded{false};
   std::atomic<bool> m_bASync{false};
   uint32_t m_iTimeout = 3000;
+  uint32_t m_iSendTimeout = 0;
+  uint32_t m_iReceiveTimeout = 0;
+  // The end of the command under way, and whether a call's time-out was cut to it.
+  std::chrono::steady_clock::time_point m_commandEnd;
+  bool m_bInCommand = false;
+  bool m_bTimeoutsCut = false;
   std::atomic<float> m_fProgress{0};
   uint32_t m_iBufferSize = kBufferSize;
   std::unique_ptr<char[]> m_sendBuffer{new char[kBufferSize]};
