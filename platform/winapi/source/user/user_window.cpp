@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include <winapi/test.h>
@@ -15,6 +18,15 @@ void Adopt(WindowRecord& window) {
   SDL_GetWindowPosition(window.sdl, &window.position.x, &window.position.y);
 }
 
+// A session bus named by the environment, or the user's own bus socket.
+bool SessionBusKnown() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  return (address && *address) ||
+         (runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus", ignored));
+}
+
 }  // namespace
 
 bool StartVideo() {
@@ -24,7 +36,15 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // WM_CLOSE comes from the window's close event; SDL's extra quit event would repeat it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // SDL's start connects to the session bus. Without one, libdbus tries to launch a bus, and where
+  // that fails it loses its read buffer: a leak that fails every LeakSanitizer run of a program.
+  // Told that there is none, it tries nothing; SDL then leaves D-Bus alone for the rest of the
+  // process, and the environment is given back at once for the processes this one starts.
+  const bool noBus = !SessionBusKnown();
+  if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!started) return false;
   SDL_StartTextInput();
   return true;
 }
