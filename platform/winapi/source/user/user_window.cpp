@@ -74,7 +74,7 @@ WindowRecord* FromSdlId(Uint32 id) {
 }
 
 Uint32 SdlFlags(const WindowRecord& window) {
-  Uint32 flags = window.style & WS_VISIBLE ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  Uint32 flags = window.style & WS_VISIBLE && !window.held ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   if (window.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
   if (IsResizable(window.style)) flags |= SDL_WINDOW_RESIZABLE;
   if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -89,12 +89,26 @@ bool RecreateSdlWindow(WindowRecord& window) {
   int x, y, width, height;
   SDL_GetWindowPosition(window.sdl, &x, &y);
   SDL_GetWindowSize(window.sdl, &width, &height);
+  const bool held = std::exchange(window.held, false);
   SDL_Window* fresh = SDL_CreateWindow(SDL_GetWindowTitle(window.sdl), x, y, width, height, SdlFlags(window));
-  if (!fresh) return false;
+  if (!fresh) {
+    window.held = held;
+    return false;
+  }
   SDL_DestroyWindow(window.sdl);
   window.sdl = fresh;
   Adopt(window);
+  // The raise that showing a held window left out.
+  if (held && (window.style & WS_VISIBLE) && !window.minimized) SDL_RaiseWindow(fresh);
   return true;
+}
+
+void ReleaseHeldWindows() {
+  for (WindowRecord* window : Windows()) {
+    if (!std::exchange(window->held, false) || !(window->style & WS_VISIBLE)) continue;
+    SDL_ShowWindow(window->sdl);
+    if (!window->minimized) SDL_RaiseWindow(window->sdl);
+  }
 }
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
