@@ -97,7 +97,7 @@ uint32_t GetMilliseconds();
 void ResetTimer();
 // The last frame's length in seconds, at most 0.2; 0.016 until the first frame ends, whichever
 // renderer runs. The first frame is measured from the end of the engine's start-up, so it also
-// holds the program's own start-up (Begin) and usually reads 0.2.
+// holds the program's own start-up (Begin): a Begin that loads a lot makes it read 0.2.
 float GetFrameTime();
 // Frames per second, smoothed.
 float ScreenFPS();
