@@ -3,6 +3,9 @@
 // is the one that stays, so a tool that found it early keeps it.
 #include <SDL2/SDL_syswm.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <winapi/winapi_vulkan.h>
 
 #include "x11_fixture.h"
@@ -46,7 +49,8 @@ bool AttachVulkan(HWND window) {
   return made;
 }
 
-// Watches, on a display connection of its own, which top-level windows get mapped.
+// Watches, on a display connection of its own, which top-level windows of one size get mapped.
+// Other programs share the display: the size tells this test's windows from theirs.
 class MapWatch {
  public:
   MapWatch() : display(XOpenDisplay(nullptr)) {
@@ -58,13 +62,16 @@ class MapWatch {
     if (display) XCloseDisplay(display);
   }
 
-  // The windows mapped since the watch began, in order.
-  std::vector<Window> Mapped() {
+  // The windows of that size mapped since the watch began, in order.
+  std::vector<Window> Mapped(int width, int height) {
     XSync(display, False);
     while (XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify) mapped.push_back(event.xmap.window);
+      if (event.type == CreateNotify && event.xcreatewindow.width == width && event.xcreatewindow.height == height)
+        sized.push_back(event.xcreatewindow.window);
+      if (event.type == MapNotify && std::find(sized.begin(), sized.end(), event.xmap.window) != sized.end())
+        mapped.push_back(event.xmap.window);
     }
     return mapped;
   }
@@ -72,7 +79,7 @@ class MapWatch {
   Display* const display;
 
  private:
-  std::vector<Window> mapped;
+  std::vector<Window> sized, mapped;
 };
 
 Window XWindowOf(HWND window) {
@@ -81,25 +88,35 @@ Window XWindowOf(HWND window) {
   return SDL_GetWindowWMInfo(test::SdlWindow(window), &info) ? info.info.x11.window : 0;
 }
 
+// Shown at once, as the start-up shell shows its window; the client area is the size given.
+HWND MakeShownWindow(int width, int height) {
+  HWND made = CreateWindowExW(0, L"RECORDING", L"Window", WS_OVERLAPPEDWINDOW, 100, 50, width, height, nullptr,
+                              nullptr, nullptr, nullptr);
+  if (made) ShowWindow(made, SW_SHOW);
+  return made;
+}
+
 class FirstMap : public zyrtest::X11WindowTest {};
 
 TEST_F(FirstMap, TheWindowShownBeforeItsGraphicsIsMappedOnceAsTheOneThatStays) {
   const struct {
     const char* name;
     bool (*attach)(HWND);
-  } cases[] = {{"OpenGL", AttachOpenGL}, {"Vulkan", AttachVulkan}};
+    int width, height;
+  } cases[] = {{"OpenGL", AttachOpenGL, 311, 197}, {"Vulkan", AttachVulkan, 313, 199}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MapWatch watch;
     ASSERT_NE(watch.display, nullptr);
-    HWND shown = MakeWindow();
-    ShowWindow(shown, SW_SHOW);
+    HWND shown = MakeShownWindow(c.width, c.height);
+    ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(c.attach(shown));
     Pump();
     const Window stays = XWindowOf(shown);
     ASSERT_NE(stays, 0u);
-    EXPECT_EQ(watch.Mapped(), std::vector<Window>{stays});
+    EXPECT_EQ(watch.Mapped(c.width, c.height), std::vector<Window>{stays});
     EXPECT_TRUE(SDL_GetWindowFlags(test::SdlWindow(shown)) & SDL_WINDOW_SHOWN);
+    DestroyWindow(shown);
   }
 }
 
@@ -107,11 +124,12 @@ TEST_F(FirstMap, TheWindowShownBeforeItsGraphicsIsMappedOnceAsTheOneThatStays) {
 TEST_F(FirstMap, AWindowWithoutGraphicsShowsWhenTheQueueIsRead) {
   MapWatch watch;
   ASSERT_NE(watch.display, nullptr);
-  HWND shown = MakeWindow();
-  ShowWindow(shown, SW_SHOW);
+  HWND shown = MakeShownWindow(317, 201);
+  ASSERT_NE(shown, nullptr);
   Pump();
-  EXPECT_EQ(watch.Mapped(), std::vector<Window>{XWindowOf(shown)});
+  EXPECT_EQ(watch.Mapped(317, 201), std::vector<Window>{XWindowOf(shown)});
   EXPECT_TRUE(SDL_GetWindowFlags(test::SdlWindow(shown)) & SDL_WINDOW_SHOWN);
+  DestroyWindow(shown);
 }
 
 }  // namespace
