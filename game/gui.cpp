@@ -42,9 +42,12 @@ uint32_t spriteAt(const char* image, float x, float y) {
   return sprite;
 }
 
+// Scaling keeps the top-left corner: the button is scaled first, so that its centre lands on the
+// layout's point.
 uint32_t button(const char* image, float y) {
-  const uint32_t sprite = spriteAt(image, 540, y);
+  const uint32_t sprite = zyr::CreateSprite(zyr::LoadImage(image));
   zyr::SetSpriteScale(sprite, 0.7f, 0.7f);
+  zyr::SetSpritePositionByOffset(sprite, 540, y);
   zyr::SetSpriteVisible(sprite, 0);
   return sprite;
 }

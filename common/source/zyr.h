@@ -95,9 +95,9 @@ int GetSeconds();
 uint32_t GetMilliseconds();
 // Restarts the clock at 0; the running frame keeps its length.
 void ResetTimer();
-// The last frame's length in seconds, at most 0.2. The first frame is measured from the end of
-// the engine's start-up, so it also holds the program's own start-up (Begin) and usually reads
-// 0.2; 0.016 before the first frame.
+// The last frame's length in seconds, at most 0.2; 0.016 until the first frame ends, whichever
+// renderer runs. The first frame is measured from the end of the engine's start-up, so it also
+// holds the program's own start-up (Begin): a Begin that loads a lot makes it read 0.2.
 float GetFrameTime();
 // Frames per second, smoothed.
 float ScreenFPS();
@@ -1901,7 +1901,9 @@ void SetPhysicsContinuous(int flag);
 void SetPhysicsThreads(int count);
 void SetPhysicsDebugOn();
 void SetPhysicsDebugOff();
-// The four walls just outside the edges of the virtual area: 0 removes one, else makes it.
+// The four walls just outside the edges of the virtual area: 0 removes one, else makes it. All
+// four are there from start-up (and again after MasterReset), so a body dropped in from above the
+// screen comes to rest on the top wall until SetPhysicsWallTop(0).
 void SetPhysicsWallBottom(int flag);
 void SetPhysicsWallLeft(int flag);
 void SetPhysicsWallRight(int flag);

@@ -119,7 +119,9 @@ int VulkanRenderer::CreateInstance() {
     instanceExtensions.Add("VK_EXT_debug_report");
     ReportMessage("Info", __FILE__, __LINE__, "Adding validation layers");
   }
-  ReportLayers("Instance Layers", vkEnumerateInstanceLayerProperties);
+  // The layer and device lists are for whoever debugs the renderer; a player's start-up says
+  // only which renderer runs.
+  if (validation) ReportLayers("Instance Layers", vkEnumerateInstanceLayerProperties);
 
   std::vector<const char*> names;
   for (uint32_t i = 0; i < instanceExtensions.GetCount(); ++i) names.push_back(instanceExtensions.GetItem(i));
@@ -161,14 +163,15 @@ int VulkanRenderer::CreateDevice() {
   vkEnumeratePhysicalDevices(instance, &count, nullptr);
   std::vector<VkPhysicalDevice> devices(count);
   vkEnumeratePhysicalDevices(instance, &count, devices.data());
-  ReportMessage("Info", __FILE__, __LINE__, "Found %d GPUs", int(count));
+  if (validation) ReportMessage("Info", __FILE__, __LINE__, "Found %d GPUs", int(count));
   std::vector<VkPhysicalDeviceType> types(count);
   for (uint32_t i = 0; i < count; ++i) {
     VkPhysicalDeviceProperties deviceProperties;
     vkGetPhysicalDeviceProperties(devices[i], &deviceProperties);
     types[i] = deviceProperties.deviceType;
-    ReportMessage("Info", __FILE__, __LINE__, "GPU: %d, name: %s, type: %u", int(i), deviceProperties.deviceName,
-                  unsigned(deviceProperties.deviceType));
+    if (validation)
+      ReportMessage("Info", __FILE__, __LINE__, "GPU: %d, name: %s, type: %u", int(i), deviceProperties.deviceName,
+                    unsigned(deviceProperties.deviceType));
   }
   const int chosen = ChoosePhysicalDevice(types.data(), count, VulkanSwitchOn("ZYR_VULKAN_ALLOW_CPU"));
   if (chosen < 0) return kVulkanNoDevice;
@@ -246,9 +249,10 @@ int VulkanRenderer::CreateDevice() {
     enabled.*feature = supported.*feature;
   features = enabled;
 
-  ReportLayers("Device Layers", [this](uint32_t* layerCount, VkLayerProperties* layers) {
-    return vkEnumerateDeviceLayerProperties(physicalDevice, layerCount, layers);
-  });
+  if (validation)
+    ReportLayers("Device Layers", [this](uint32_t* layerCount, VkLayerProperties* layers) {
+      return vkEnumerateDeviceLayerProperties(physicalDevice, layerCount, layers);
+    });
 
   std::vector<const char*> names;
   for (uint32_t i = 0; i < deviceExtensions.GetCount(); ++i) names.push_back(deviceExtensions.GetItem(i));

@@ -60,7 +60,8 @@ int VulkanRenderer::CreateSurface(void* moduleInstance, void* windowHandle) {
   surfaceHeight = fit.extent.height;
   bytesPerPixel = 4;
   if (surfaceWidth > 0 && surfaceHeight > 0) frameFlags |= kSizedSurface;
-  ReportMessage("Info", __FILE__, __LINE__, "Surface Size: %dx%d", int(surfaceWidth), int(surfaceHeight));
+  if (validation)
+    ReportMessage("Info", __FILE__, __LINE__, "Surface Size: %dx%d", int(surfaceWidth), int(surfaceHeight));
   return 0;
 }
 

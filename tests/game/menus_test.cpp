@@ -1,5 +1,6 @@
 // The main menu's buttons, hit-tested at the pointer: each shown button answers although the
 // menu box lies at the same depth; anything else closes the controls panel and shows the menu.
+// Every menu's buttons show centred on the layout's points.
 #include "game_fixture.h"
 
 namespace {
@@ -66,6 +67,49 @@ TEST_F(Game, QuitEndsTheProcessThroughThePlatformWithStatusZero) {
         std::_Exit(2);
       },
       testing::ExitedWithCode(42), "");
+}
+
+struct Row {
+  const char* name;
+  uint32_t GuiRecord::*button;
+  float y;
+};
+
+// Each shown button's centre, as drawn, on the screen's middle line at its row.
+void ExpectCentred(std::initializer_list<Row> rows) {
+  for (const Row& row : rows) {
+    const uint32_t button = Gui.*row.button;
+    EXPECT_EQ(zyr::GetSpriteVisible(button), 1) << row.name;
+    EXPECT_NEAR(zyr::GetSpriteXByOffset(button), 540, 0.5f) << row.name;
+    EXPECT_NEAR(zyr::GetSpriteYByOffset(button), row.y, 0.5f) << row.name;
+  }
+}
+
+TEST_F(Game, MenuButtonsShowCentredOnTheirRows) {
+  bool checked = false;
+  Then([] { return state == 1; });
+  Then([] {
+    ExpectCentred({{"start", &GuiRecord::startButton, 675},
+                   {"controls", &GuiRecord::controlsButton, 825},
+                   {"options", &GuiRecord::optionsButton, 975},
+                   {"quit", &GuiRecord::quitButton, 1125}});
+    return true;
+  });
+  PressOn([] { return Gui.startButton; }, 3);
+  Pause();
+  Then([] {
+    ExpectCentred({{"resume", &GuiRecord::resumeButton, 800},
+                   {"restart", &GuiRecord::restartButton, 950},
+                   {"quit", &GuiRecord::quitButton, 1100}});
+    return true;
+  });
+  PressOn([] { return Gui.quitButton; }, 7);
+  Then([&] {
+    ExpectCentred({{"confirm", &GuiRecord::confirmButton, 950}, {"cancel", &GuiRecord::cancelButton, 1100}});
+    return checked = true;
+  });
+  EXPECT_TRUE(RunSteps(4000)) << "the run stopped in state " << state;
+  EXPECT_TRUE(checked);
 }
 
 // Behind the menu the wave restarts each time its timer passes 60 s, from 15 s: every 45 s.

@@ -1,6 +1,6 @@
 // The splash, main menu, options, play, wave tally, pause and game over screens drawn by OpenGL 2
 // under X (xvfb-run): each is saved as a picture in the build folder and checked where its parts
-// are placed.
+// are placed. And the game starts on OpenGL 2 with no frame counted yet, as on any renderer.
 #include "game_fixture.h"
 #include "support/fresh_process.h"
 
@@ -188,6 +188,18 @@ class GameScreensOnOpenGL : public Game {
     EXPECT_TRUE(over);
   }
 
+  // The renderer presents once while it starts; the game's Begin still sees no frame measured.
+  void ReadFrameTimeAfterStartUp() {
+    float frameTime = 0, rate = -1;
+    beforeBegin = [&] {
+      frameTime = zyr::GetFrameTime();
+      rate = zyr::ScreenFPS();
+    };
+    Run([] { return false; });
+    EXPECT_FLOAT_EQ(frameTime, 0.016f);
+    EXPECT_EQ(rate, 0);
+  }
+
   uint32_t memblock = 0;
   int width = 0, height = 0;
 };
@@ -200,5 +212,7 @@ TEST_F(GameScreensOnOpenGL, SplashMenuAndOptionsDrawWherePlaced) {
 TEST_F(GameScreensOnOpenGL, PlayAndTallyDrawWherePlaced) { ZYR_IN_FRESH_PROCESS(DrawPlay()); }
 
 TEST_F(GameScreensOnOpenGL, PauseAndGameOverDrawWherePlaced) { ZYR_IN_FRESH_PROCESS(DrawPauseAndGameOver()); }
+
+TEST_F(GameScreensOnOpenGL, StartUpEndsBeforeTheFirstFrame) { ZYR_IN_FRESH_PROCESS(ReadFrameTimeAfterStartUp()); }
 
 }  // namespace

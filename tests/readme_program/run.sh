@@ -4,7 +4,8 @@
 #   run.sh subdirectory|package ENGINE_SOURCE ENGINE_BUILD WORK
 # subdirectory: the engine sits in the project as zyrforge/, built with the program's own flags,
 #   UndefinedBehaviorSanitizer among them, and no build type;
-# package: the engine's build is installed into a prefix and found with find_package.
+# package: the engine's build is installed into a prefix and found with find_package; the program
+#   is built with AddressSanitizer, and its leak check at exit must pass.
 set -euo pipefail
 mode=$1 engine_source=$2 engine_build=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -35,7 +36,8 @@ case $mode in
     ;;
   package)
     cmake --install "$engine_build" --prefix "$work/prefix" >/dev/null
-    configure+=("-DCMAKE_CXX_FLAGS=-Wall -Wextra" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$work/prefix")
+    configure+=("-DCMAKE_CXX_FLAGS=-Wall -Wextra -fsanitize=address" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                -DCMAKE_PREFIX_PATH="$work/prefix")
     ;;
 esac
 "${configure[@]}" >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
@@ -82,7 +84,7 @@ PY
 
 # Frames until the screen shows them, then Escape: the program must end by itself, cleanly. The
 # write folder carries the company name the program gave.
-export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ASAN_OPTIONS=detect_leaks=1
 "$work/build/bounce" &
 program=$!
 for (( second = 1; ; ++second )); do

@@ -68,6 +68,10 @@ TEST_F(VulkanLoader, ValidationOnlyWhenTheEnvironmentAsksForIt) {
     EXPECT_EQ(renderer.validation, on);
     EXPECT_EQ(renderer.debugCallback != VK_NULL_HANDLE, on);
     EXPECT_EQ(Reported("W Adding validation layers"), on);
+    // Without it start-up lists neither layers nor devices.
+    EXPECT_EQ(Reported("W Instance Layers"), on);
+    EXPECT_EQ(Reported("W Found 1 GPUs"), on);
+    EXPECT_EQ(Reported("W Device Layers"), on);
     EXPECT_FALSE(Reported("W Validation layers not supported, skipping"));
     bool debugReport = false;
     for (uint32_t i = 0; i < renderer.instanceExtensions.GetCount(); ++i)

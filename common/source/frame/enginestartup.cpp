@@ -87,6 +87,7 @@ void InitCommon() {
   CreatePrintText();
   PlatformInitTextInput();
   SetVSync(1);
+  StartFrameTiming();
 }
 
 }  // namespace zyr

@@ -13,10 +13,12 @@ FrameStatistics frameStatistics;
 
 namespace {
 
+constexpr float kStartFrameTime = 0.016f;
+
 struct FrameTiming {
   double frameStart = 0;
   double frameEnd = 0;
-  float frameTime = 0.016f;
+  float frameTime = kStartFrameTime;
   float framesPerSecond = 0;
   float framePeriod = 1.0f / 60.0f;  // 0: no limit
   int syncMode = 0;                  // 0 sleep then spin, 1 spin only, 2 vertical sync
@@ -100,6 +102,8 @@ void StartFrameTiming() {
   PlatformUpdateTime();
   timing.frameStart = engineClock.now;
   timing.frameEnd = engineClock.now;
+  timing.frameTime = kStartFrameTime;
+  timing.framesPerSecond = 0;
 }
 
 void PaceFrame() {

@@ -54,7 +54,9 @@ void PlatformUpdateVSync();
 void ResetFramePacing();
 void ZeroFrameStatistics();
 
-// Engine start-up, on a clock just restarted: the first frame is measured and paced from now.
+// The end of engine start-up: the first frame is measured and paced from now, and until it ends
+// the frame time and rate read as before any frame. A renderer's own frame during start-up (the
+// OpenGL 2 renderer presents once) leaves no trace.
 void StartFrameTiming();
 // The end of Swap: waits out the frame period unless vsync paces, then measures the frame.
 void PaceFrame();

@@ -98,6 +98,7 @@ void test::SetSettleDelay(DWORD milliseconds) { settleDelay = std::chrono::milli
 
 BOOL PeekMessageW(MSG* msg, HWND, UINT, UINT, UINT) {
   if (!msg) return FALSE;
+  ReleaseHeldWindows();
   if (!TakePosted(*msg)) {
     PumpSdlEvents();
     if (!TakePosted(*msg)) return TakePaint(*msg) || TakeSettled(*msg) || TakeQuit(*msg);

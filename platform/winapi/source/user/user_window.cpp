@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include <winapi/test.h>
@@ -15,6 +18,15 @@ void Adopt(WindowRecord& window) {
   SDL_GetWindowPosition(window.sdl, &window.position.x, &window.position.y);
 }
 
+// A session bus named by the environment, or the user's own bus socket.
+bool SessionBusKnown() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ignored;
+  return (address && *address) ||
+         (runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus", ignored));
+}
+
 }  // namespace
 
 bool StartVideo() {
@@ -24,7 +36,15 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // WM_CLOSE comes from the window's close event; SDL's extra quit event would repeat it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // SDL's start connects to the session bus. Without one, libdbus tries to launch a bus, and where
+  // that fails it loses its read buffer: a leak that fails every LeakSanitizer run of a program.
+  // Told that there is none, it tries nothing; SDL then leaves D-Bus alone for the rest of the
+  // process, and the environment is given back at once for the processes this one starts.
+  const bool noBus = !SessionBusKnown();
+  if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!started) return false;
   SDL_StartTextInput();
   return true;
 }
@@ -54,7 +74,7 @@ WindowRecord* FromSdlId(Uint32 id) {
 }
 
 Uint32 SdlFlags(const WindowRecord& window) {
-  Uint32 flags = window.style & WS_VISIBLE ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  Uint32 flags = window.style & WS_VISIBLE && !window.held ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   if (window.style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
   if (IsResizable(window.style)) flags |= SDL_WINDOW_RESIZABLE;
   if (window.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -69,12 +89,26 @@ bool RecreateSdlWindow(WindowRecord& window) {
   int x, y, width, height;
   SDL_GetWindowPosition(window.sdl, &x, &y);
   SDL_GetWindowSize(window.sdl, &width, &height);
+  const bool held = std::exchange(window.held, false);
   SDL_Window* fresh = SDL_CreateWindow(SDL_GetWindowTitle(window.sdl), x, y, width, height, SdlFlags(window));
-  if (!fresh) return false;
+  if (!fresh) {
+    window.held = held;
+    return false;
+  }
   SDL_DestroyWindow(window.sdl);
   window.sdl = fresh;
   Adopt(window);
+  // The raise that showing a held window left out.
+  if (held && (window.style & WS_VISIBLE) && !window.minimized) SDL_RaiseWindow(fresh);
   return true;
+}
+
+void ReleaseHeldWindows() {
+  for (WindowRecord* window : Windows()) {
+    if (!std::exchange(window->held, false) || !(window->style & WS_VISIBLE)) continue;
+    SDL_ShowWindow(window->sdl);
+    if (!window->minimized) SDL_RaiseWindow(window->sdl);
+  }
 }
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,

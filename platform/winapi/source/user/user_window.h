@@ -46,6 +46,10 @@ struct WindowRecord {
   ULONG touchFlags = 0;
   int pixelFormat = 0;  // set once; the SDL window then has OpenGL
   bool vulkan = false;  // a Vulkan surface was made on it; the SDL window has Vulkan
+  // Not yet mapped, even when visible: until OpenGL or Vulkan attaches or the queue is first read.
+  // Attaching re-creates the SDL window, so a person sees one window, and a tool that found it
+  // keeps it.
+  bool held = true;
   ClientState reported;  // as last reported with WM_SIZE
   SDL_Point position{};  // where the layer last put or saw the client area
   std::optional<std::chrono::steady_clock::time_point> settleAt;  // WM_EXITSIZEMOVE is due
@@ -86,9 +90,11 @@ constexpr bool IsResizable(DWORD style) {
 }
 // The SDL window flags for the record's styles and state.
 Uint32 SdlFlags(const WindowRecord& window);
-// Replaces the SDL window, keeping title, place, size, state and styles. On failure the old one
-// stays and the result is false.
+// Replaces the SDL window, keeping title, place, size, state and styles; a held window is no
+// longer held. On failure the old one stays and the result is false.
 bool RecreateSdlWindow(WindowRecord& window);
+// Maps the visible windows that are still held, as the program starts reading its messages.
+void ReleaseHeldWindows();
 
 // The window manager's frame around a client area.
 struct Borders {

@@ -60,10 +60,10 @@ BOOL ShowWindow(HWND handle, int command) {
   const bool wasVisible = window->style & WS_VISIBLE;
   window->style |= WS_VISIBLE;
   window->needsPaint |= !wasVisible;
-  SDL_ShowWindow(window->sdl);
+  if (!window->held) SDL_ShowWindow(window->sdl);
   ApplyCommand(*window, command);
   ReportActivation(*window, !window->minimized, Delivery::Send);
-  if (!window->minimized) SDL_RaiseWindow(window->sdl);
+  if (!window->minimized && !window->held) SDL_RaiseWindow(window->sdl);
   ReportClientState(*window, Delivery::Send);
   return wasVisible;
 }
