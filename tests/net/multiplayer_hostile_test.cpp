@@ -3,6 +3,13 @@
 // where the program passes them; a late joiner learns who has left.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -19,8 +26,58 @@
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kHostilePort = 47150;
+
+sockaddr_in HostileAddress() {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kHostilePort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+// A client that sends its name and never reads again: its receive window closes at once.
+int JoinWithoutReading(const std::string& name) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  const int small = 4096;
+  setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  const sockaddr_in address = HostileAddress();
+  EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const uint32_t length = uint32_t(name.size());
+  send(s, &length, 4, 0);
+  send(s, name.data(), name.size(), 0);
+  return s;
+}
+
+// A host whose network thread does not run: the system takes connections and their bytes, and
+// nothing answers.
+int ListenWithoutAnswering() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  const int on = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  const sockaddr_in address = HostileAddress();
+  EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  listen(s, 4);
+  return s;
+}
+
+// What the connection sends until it closes, and whether it closed (nothing for 30 s ends the
+// read without the close).
+std::string ReadUntilClosed(int s, bool& closed) {
+  std::string bytes;
+  char buffer[4096];
+  pollfd wait{s, POLLIN, 0};
+  closed = false;
+  while (poll(&wait, 1, 30000) == 1) {
+    const ssize_t got = recv(s, buffer, sizeof buffer, 0);
+    closed = got <= 0;
+    if (closed) break;
+    bytes.append(buffer, size_t(got));
+  }
+  return bytes;
+}
 
 
 // Every waiting message's text.
@@ -129,8 +186,59 @@ TEST_F(MultiplayerHostileTest, APeerThatNeverReadsIsDroppedWhileTheOthersGetEver
       60s))
       << received;
   EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }));
-  EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
+  EXPECT_TRUE(log.Has("Closed the network connection to 127.0.0.1, it stopped taking what was sent to it"));
   HonestClientsStillTalk("after the flood");
+}
+
+TEST_F(MultiplayerHostileTest, PeersThatStopReadingHoldNeitherTheGameNorTheOthers) {
+  Host();
+  first = Join("first");
+  second = Join("second");
+  const int deaf[] = {JoinWithoutReading("deaf"), JoinWithoutReading("deafer")};
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 5; }));
+  // A game's frames: 60 messages of 1.3 KB to everyone each, until the host has dropped both deaf
+  // peers; each message carries its number.
+  const auto dropped = [&] { return zyr::GetNetworkClientDisconnected(host, 4) && zyr::GetNetworkClientDisconnected(host, 5); };
+  const std::string padding(1300, 'm');
+  int sent = 0, order[2] = {0, 0};
+  const auto receive = [&] {
+    for (int c = 0; c < 2; ++c)
+      for (const std::string& text : Texts(c ? second : first)) order[c] += text == std::to_string(order[c]) + padding;
+    return order[0] == sent && order[1] == sent;
+  };
+  auto longest = Clock::duration::zero();
+  for (auto end = Clock::now() + 60s; !dropped() && Clock::now() < end; std::this_thread::sleep_for(16ms)) {
+    for (int i = 0; i < 60; ++i, ++sent) {
+      const uint32_t message = zyr::CreateNetworkMessage();
+      zyr::AddNetworkMessageString(message, (std::to_string(sent) + padding).c_str());
+      const auto start = Clock::now();
+      zyr::SendNetworkMessage(host, 0, message);
+      longest = std::max(longest, Clock::now() - start);
+    }
+    receive();
+  }
+  EXPECT_TRUE(dropped());
+  EXPECT_TRUE(log.Has("Closed the network connection to 127.0.0.1, it stopped taking what was sent to it"));
+  EXPECT_TRUE(zyrtest::WaitUntil(receive)) << order[0] << " and " << order[1] << " of " << sent;
+  // The deaf peers are given seconds; the game's sends never wait for them (a host that sent
+  // under the queue's lock held them for a second).
+  EXPECT_LT(longest, 500ms) << std::chrono::duration<double>(longest).count();
+  for (int s : deaf) close(s);
+}
+
+TEST_F(MultiplayerHostileTest, AJoinTheHostDoesNotAnswerIsReportedAndItsConnectionClosed) {
+  const int stalled = ListenWithoutAnswering();
+  first = zyr::JoinNetwork("127.0.0.1", kHostilePort, "first");
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::IsNetworkActive(first) == 0; }));
+  EXPECT_TRUE(log.Has("Failed to join network, the host did not complete the handshake"));
+  EXPECT_EQ(zyr::GetNetworkMyClientID(first), 0u);
+  // The host, running again, finds the name and then the connection's end: it adopts nobody.
+  const int joined = accept(stalled, nullptr, nullptr);
+  bool closed = false;
+  EXPECT_EQ(ReadUntilClosed(joined, closed), std::string("\x05\0\0\0first", 9));
+  EXPECT_TRUE(closed);
+  close(joined);
+  close(stalled);
 }
 
 TEST_F(MultiplayerHostileTest, ClosingAClientReturnsWhileItsHostDripsData) {

@@ -5,6 +5,7 @@
 
 #include "network/broadcast.h"
 #include "network/cnetworkclient.h"
+#include "network/cnetworkconnection.h"
 #include "network/cnetworklistener.h"
 #include "network/cnetworkmessage.h"
 #include "network/netclock.h"
@@ -244,6 +245,11 @@ uint32_t cNetwork::Run() {
         }
         const bool stopped = UpdateClient();
         if (m_pServer->HasEnded()) {
+          // A read that ran out only marks the connection ended: closing it lets the host drop
+          // this client rather than keep it half-joined.
+          winapi::EnterCriticalSection(&m_socketLock);
+          m_pServer->Close();
+          winapi::LeaveCriticalSection(&m_socketLock);
           MarkOthersDisconnected();
           break;
         }
@@ -288,16 +294,18 @@ bool cNetwork::Discover(uint32_t& port, char* ip) {
       SleepSafe(50);
       continue;
     }
-    // A datagram that cannot be read, or names another network, is passed over.
+    // A datagram that cannot be read, names another network or carries no port is passed over.
     uint32_t fromPort = 0;
     if (!from->GetPacket(packet, fromPort, ip)) continue;
     packet.GetString(name);
     if (name.GetNumBytes() != m_sNetworkName.GetNumBytes() ||
-        std::memcmp(name.GetStr(), m_sNetworkName.GetStr(), name.GetNumBytes()) != 0)
+        std::memcmp(name.GetStr(), m_sNetworkName.GetStr(), name.GetNumBytes()) != 0 ||
+        packet.GetPos() + 4 > packet.GetSize())
       continue;
+    port = packet.GetUInt();
+    if (port == 0 || port > 65535) continue;
     m_pDiscovery->Close();
     m_pDiscoveryV6->Close();
-    port = packet.GetUInt();
     return true;
   }
 }
@@ -332,6 +340,7 @@ void cNetwork::ConnectClient() {
   }
   PrepareConnection(server);
   HandshakeClient();
+  if (server->HasEnded() && !IsStopRequested()) Warning("Failed to join network, the host did not complete the handshake");
 }
 
 void cNetwork::AdoptServerConnection(ZYRSocket* connection) {
@@ -378,12 +387,12 @@ void cNetwork::HandshakeClient() {
   }
 }
 
-void cNetwork::AppendRecord(cNetworkClient* record, ZYRSocket* connection) {
+void cNetwork::AppendRecord(cNetworkClient* record, cNetworkConnection* connection) {
   LockClients();
   winapi::EnterCriticalSection(&m_socketLock);
   if (m_iNumClients == m_iCapacity) {
     auto** clients = new cNetworkClient*[m_iCapacity + 10]();
-    auto** connections = new ZYRSocket*[m_iCapacity + 10]();
+    auto** connections = new cNetworkConnection*[m_iCapacity + 10]();
     for (uint32_t i = 0; i < m_iNumClients; ++i) {
       clients[i] = m_pClients[i];
       connections[i] = m_pConnections[i];
@@ -421,7 +430,8 @@ void cNetwork::NewClient(ZYRSocket* connection) {
   AdoptClientConnection(connection, name.GetStr());
 }
 
-void cNetwork::AdoptClientConnection(ZYRSocket* connection, const char* name) {
+void cNetwork::AdoptClientConnection(ZYRSocket* socket, const char* name) {
+  auto* connection = new cNetworkConnection(socket);
   auto* record = new cNetworkClient(uint32_t(m_iNextClientID++), name);
   connection->SendUInt(1);
   connection->SendUInt(record->m_iClientID);
@@ -442,7 +452,7 @@ void cNetwork::AdoptClientConnection(ZYRSocket* connection, const char* name) {
     }
     listed->Unlock();
   }
-  connection->Flush();
+  connection->Pump(NetworkSeconds());
   if (connection->HasEnded()) {
     delete record;
     delete connection;
@@ -457,7 +467,7 @@ void cNetwork::AdoptClientConnection(ZYRSocket* connection, const char* name) {
   }
   AppendRecord(record, connection);
   for (uint32_t i = 1; i + 1 < m_iNumClients; ++i) {
-    ZYRSocket* other = m_pConnections[i];
+    cNetworkConnection* other = m_pConnections[i];
     if (!other || other->HasEnded()) continue;
     other->SendUInt(1);
     other->SendUInt(record->m_iClientID);

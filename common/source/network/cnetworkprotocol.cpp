@@ -4,6 +4,7 @@
 
 #include "network/cnetwork.h"
 #include "network/cnetworkclient.h"
+#include "network/cnetworkconnection.h"
 #include "network/cnetworkframing.h"
 #include "network/cnetworklistener.h"
 #include "network/cnetworkmessage.h"
@@ -33,16 +34,19 @@ void Append(cNetworkMessage*& head, cNetworkMessage*& tail, cNetworkMessage* mes
   tail = message;
 }
 
-void SendUserMessage(ZYRSocket* to, const cNetworkMessage* message, bool withRecipient) {
+// Both to a host's client connection and to a client's server connection.
+template <class Connection>
+void SendUserMessage(Connection* to, const cNetworkMessage* message, bool withRecipient) {
   to->SendUInt(5);
   to->SendUInt(message->m_iFromClientID);
   if (withRecipient) to->SendUInt(message->m_iToClientID);
   to->SendUInt(message->m_packet.GetSize());
-  to->SendData(message->m_packet.GetRaw(), int32_t(message->m_packet.GetSize()));
+  to->SendData(message->m_packet.GetRaw(), message->m_packet.GetSize());
 }
 
 // New variables (name, mode, type, value) or changed ones (index, value) of one record.
-void SendVariables(ZYRSocket* to, cNetworkClient* owner, bool fresh, uint32_t count) {
+template <class Connection>
+void SendVariables(Connection* to, cNetworkClient* owner, bool fresh, uint32_t count) {
   to->SendUInt(count);
   for (uint32_t i = 0; i < owner->GetVariableCount() && !to->HasEnded(); ++i) {
     const cNetworkVariable* var = owner->GetVariable(i);
@@ -181,7 +185,7 @@ bool cNetwork::WholeMessage(ZYRSocket* from, int64_t (*frame)(const char*, uint3
     const float now = NetworkSeconds();
     if (from->m_fPartSince < 0) {
       from->m_fPartSince = now;
-    } else if (now - from->m_fPartSince > limit) {
+    } else if (now - from->m_fPartSince > limit + float(from->GetBufferedCount()) / kMinMessageRate) {
       ZYRString message;
       message.Format("Closed the network connection to %s, the rest of its message did not arrive in time",
                      from->GetRemoteIP());
@@ -213,7 +217,7 @@ void cNetwork::UpdateServer() {
   if (IsStopRequested()) return;
   TakeNewConnections(m_pListener);
   TakeNewConnections(m_pListenerV6);
-  const float now = NetworkSeconds();
+  float now = NetworkSeconds();
   for (size_t i = 0; i < m_pending.size();) {
     ZYRSocket* connection = m_pending[i].connection;
     const bool named = WholeMessage(connection, FrameClientName, kNameWait);
@@ -232,13 +236,14 @@ void cNetwork::UpdateServer() {
     if (named) NewClient(connection);
     else delete connection;
   }
+  now = NetworkSeconds();
   for (uint32_t i = 1; i < m_iNumClients; ++i)
-    if (m_pConnections[i] && !m_pConnections[i]->HasEnded()) m_pConnections[i]->Flush();
+    if (m_pConnections[i]) m_pConnections[i]->Pump(now);
 }
 
 void cNetwork::SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIndex) {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
-    ZYRSocket* other = m_pConnections[i];
+    cNetworkConnection* other = m_pConnections[i];
     if (i == skipIndex || !other || other->HasEnded()) continue;
     other->SendUInt(code);
     other->SendUInt(clientID);
@@ -247,7 +252,7 @@ void cNetwork::SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIn
 
 void cNetwork::CheckMessagesServer() {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
-    ZYRSocket* from = m_pConnections[i];
+    ZYRSocket* from = m_pConnections[i] ? m_pConnections[i]->Socket() : nullptr;
     cNetworkClient* sender = m_pClients[i];
     while (from && !IsStopRequested() && WholeMessage(from, FrameToHost, kMessageWait)) {
       const uint32_t code = from->RecvUInt();
@@ -269,7 +274,7 @@ void cNetwork::CheckMessagesServer() {
           sender->m_bDisconnected = true;
         }
       } else if (code == 7) {
-        from->SendUInt(6);
+        m_pConnections[i]->SendUInt(6);
       } else {
         break;
       }
@@ -281,7 +286,7 @@ void cNetwork::SendChangesServer() {
   const float now = NetworkSeconds();
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
     cNetworkClient* record = m_pClients[i];
-    ZYRSocket* to = m_pConnections[i];
+    cNetworkConnection* to = m_pConnections[i];
     if (!to) continue;
     if (record->m_bPingAnswered && now - record->m_fPingStart > kPingInterval) {
       record->m_bPingAnswered = false;
@@ -304,7 +309,7 @@ void cNetwork::SendChangesServer() {
     CountChanges(record, fresh, changed);
     if (fresh || changed) {
       for (uint32_t i = 1; i < m_iNumClients; ++i) {
-        ZYRSocket* to = m_pConnections[i];
+        cNetworkConnection* to = m_pConnections[i];
         if (i == owner || !to || to->HasEnded()) continue;
         if (fresh) {
           to->SendUInt(2);
@@ -322,10 +327,8 @@ void cNetwork::SendChangesServer() {
     record->Unlock();
   }
 
-  QueueLock lock(m_queueLock);
-  while (cNetworkMessage* message = m_pOutHead) {
-    m_pOutHead = message->m_pNext;
-    if (!m_pOutHead) m_pOutTail = nullptr;
+  for (cNetworkMessage* message = TakeOutgoing(); message;) {
+    cNetworkMessage* next = message->m_pNext;
     if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
     if (message->m_iToClientID == 0) {
       for (uint32_t i = 1; i < m_iNumClients; ++i)
@@ -336,13 +339,14 @@ void cNetwork::SendChangesServer() {
       if (index > 0 && m_pConnections[index]) SendUserMessage(m_pConnections[index], message, false);
     }
     delete message;
+    message = next;
   }
 }
 
 void cNetwork::CheckDisconnects() {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
     cNetworkClient* record = m_pClients[i];
-    ZYRSocket* connection = m_pConnections[i];
+    cNetworkConnection* connection = m_pConnections[i];
     if (record->m_bDisconnected || !(!connection || connection->HasEnded() || record->m_bKick)) continue;
     if (connection && !connection->HasEnded()) connection->Close();
     SendToAllExcept(4, record->m_iClientID, i);
@@ -363,7 +367,7 @@ void cNetwork::RemoveDeleted() {
     }
     LockClients();
     winapi::EnterCriticalSection(&m_socketLock);
-    ZYRSocket* connection = m_pConnections ? m_pConnections[i] : nullptr;
+    cNetworkConnection* connection = m_pConnections ? m_pConnections[i] : nullptr;
     --m_iNumClients;
     m_pClients[i] = m_pClients[m_iNumClients];
     if (m_pConnections) m_pConnections[i] = m_pConnections[m_iNumClients];
@@ -477,15 +481,12 @@ void cNetwork::SendChangesClient() {
   }
   own->Unlock();
 
-  {
-    QueueLock lock(m_queueLock);
-    while (cNetworkMessage* message = m_pOutHead) {
-      m_pOutHead = message->m_pNext;
-      if (!m_pOutHead) m_pOutTail = nullptr;
-      if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
-      SendUserMessage(server, message, true);
-      delete message;
-    }
+  for (cNetworkMessage* message = TakeOutgoing(); message;) {
+    cNetworkMessage* next = message->m_pNext;
+    if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
+    SendUserMessage(server, message, true);
+    delete message;
+    message = next;
   }
   if (!server->HasEnded()) server->Flush();
 }
@@ -513,6 +514,13 @@ void cNetwork::SendMessage(uint32_t toClient, cNetworkMessage* message) {
   QueueLock lock(m_queueLock);
   message->m_iToClientID = toClient;
   Append(m_pOutHead, m_pOutTail, message);
+}
+
+cNetworkMessage* cNetwork::TakeOutgoing() {
+  QueueLock lock(m_queueLock);
+  cNetworkMessage* messages = m_pOutHead;
+  m_pOutHead = m_pOutTail = nullptr;
+  return messages;
 }
 
 cNetworkMessage* cNetwork::GetMessage() {
