@@ -1,6 +1,8 @@
-// Multiplayer networks against slow and hostile peers (hostile_peer.py) in the test network:
-// no peer holds the host's thread, a client's close, or the joins of others; caps are refused
-// where the program passes them; a late joiner learns who has left.
+// Multiplayer networks against slow and hostile peers (hostile_peer.py and raw sockets) in the
+// test network: no peer holds the host's thread, the game's sends, a client's close, or the joins
+// of others; an honest message on a slow link arrives; a join the host leaves unanswered is
+// reported and closed; caps are refused where the program passes them; a late joiner learns who
+// has left.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -62,6 +65,21 @@ int ListenWithoutAnswering() {
   listen(s, 4);
   return s;
 }
+
+// The loopback of the test network at rate for the life of the object. Its frames shrink to
+// Ethernet's size, so that each fits the filter's burst.
+class SlowLoopback {
+ public:
+  explicit SlowLoopback(const std::string& rate) {
+    made_ = std::system(("ip link set lo mtu 1500 && tc qdisc add dev lo root tbf rate " + rate +
+                         " burst 3kb limit 1mb").c_str()) == 0;
+  }
+  ~SlowLoopback() { std::system("tc qdisc del dev lo root; ip link set lo mtu 65536"); }
+  bool Made() const { return made_; }
+
+ private:
+  bool made_ = false;
+};
 
 // What the connection sends until it closes, and whether it closed (nothing for 30 s ends the
 // read without the close).
@@ -224,6 +242,23 @@ TEST_F(MultiplayerHostileTest, PeersThatStopReadingHoldNeitherTheGameNorTheOther
   // under the queue's lock held them for a second).
   EXPECT_LT(longest, 500ms) << std::chrono::duration<double>(longest).count();
   for (int s : deaf) close(s);
+}
+
+TEST_F(MultiplayerHostileTest, AMessageLongerThanSecondsOnASlowLinkArrivesWhole) {
+  // 1,024 variables with 24-byte names: about 41 KB in one message, 5 s at 64 kbit/s.
+  const SlowLoopback link("64kbit");
+  ASSERT_TRUE(link.Made());
+  Host();
+  first = Join("first");
+  const auto name = [](int i) {
+    std::string text = "variable" + std::to_string(i);
+    return text + std::string(24 - text.size(), '_');
+  };
+  for (int i = 0; i < 1024; ++i) zyr::SetNetworkLocalInteger(first, name(i).c_str(), i);
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientInteger(host, 2, name(1023).c_str()) == 1023; }));
+  EXPECT_EQ(zyr::GetNetworkClientDisconnected(host, 2), 0u);
+  EXPECT_EQ(zyr::IsNetworkActive(first), 1u);
+  EXPECT_FALSE(Closed());
 }
 
 TEST_F(MultiplayerHostileTest, AJoinTheHostDoesNotAnswerIsReportedAndItsConnectionClosed) {
