@@ -39,8 +39,8 @@ class cNetwork : public ZYRThread {
   // kMinMessageRate bytes that have come, so an honest message on a slow link arrives while a
   // peer that drips it does not stay. The ticks read only whole messages, so a slow peer never
   // holds them. The handshake a client reads waits at most kReadTimeout ms per read. A host that
-  // takes no bytes of a client's sends for kSendTimeout ms cannot keep up (the host's own sends
-  // wait for no one: cNetworkConnection). Each way the peer is dropped.
+  // takes no bytes of its client's sends for kSendTimeout ms cannot keep up; the host's own sends
+  // wait for no one (cNetworkConnection has their bounds). Each way the peer is dropped.
   static constexpr float kNameWait = 5.0f;
   static constexpr float kMessageWait = 2.0f;
   static constexpr float kMinMessageRate = 1024.0f;

@@ -217,7 +217,7 @@ void cNetwork::UpdateServer() {
   if (IsStopRequested()) return;
   TakeNewConnections(m_pListener);
   TakeNewConnections(m_pListenerV6);
-  float now = NetworkSeconds();
+  const float now = NetworkSeconds();
   for (size_t i = 0; i < m_pending.size();) {
     ZYRSocket* connection = m_pending[i].connection;
     const bool named = WholeMessage(connection, FrameClientName, kNameWait);
@@ -236,7 +236,6 @@ void cNetwork::UpdateServer() {
     if (named) NewClient(connection);
     else delete connection;
   }
-  now = NetworkSeconds();
   for (uint32_t i = 1; i < m_iNumClients; ++i)
     if (m_pConnections[i]) m_pConnections[i]->Pump(now);
 }
