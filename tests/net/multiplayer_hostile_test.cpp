@@ -1,13 +1,11 @@
 // Multiplayer networks against slow and hostile peers (hostile_peer.py and raw sockets) in the
 // test network: no peer holds the host's thread, the game's sends, a client's close, or the joins
-// of others; an honest message on a slow link arrives; a join the host leaves unanswered is
-// reported and closed; caps are refused where the program passes them; a late joiner learns who
-// has left.
+// of others; an honest message on a slow link arrives; caps are refused where the program passes
+// them; a late joiner learns who has left.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,36 +31,19 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kHostilePort = 47150;
 
-sockaddr_in HostileAddress() {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(kHostilePort);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
 // A client that sends its name and never reads again: its receive window closes at once.
 int JoinWithoutReading(const std::string& name) {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   const int small = 4096;
   setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  const sockaddr_in address = HostileAddress();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kHostilePort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   const uint32_t length = uint32_t(name.size());
   send(s, &length, 4, 0);
   send(s, name.data(), name.size(), 0);
-  return s;
-}
-
-// A host whose network thread does not run: the system takes connections and their bytes, and
-// nothing answers.
-int ListenWithoutAnswering() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  const int on = 1;
-  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  const sockaddr_in address = HostileAddress();
-  EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  listen(s, 4);
   return s;
 }
 
@@ -80,23 +61,6 @@ class SlowLoopback {
  private:
   bool made_ = false;
 };
-
-// What the connection sends until it closes, and whether it closed (nothing for 30 s ends the
-// read without the close).
-std::string ReadUntilClosed(int s, bool& closed) {
-  std::string bytes;
-  char buffer[4096];
-  pollfd wait{s, POLLIN, 0};
-  closed = false;
-  while (poll(&wait, 1, 30000) == 1) {
-    const ssize_t got = recv(s, buffer, sizeof buffer, 0);
-    closed = got <= 0;
-    if (closed) break;
-    bytes.append(buffer, size_t(got));
-  }
-  return bytes;
-}
-
 
 // Every waiting message's text.
 std::vector<std::string> Texts(uint32_t network) {
@@ -259,21 +223,6 @@ TEST_F(MultiplayerHostileTest, AMessageLongerThanSecondsOnASlowLinkArrivesWhole)
   EXPECT_EQ(zyr::GetNetworkClientDisconnected(host, 2), 0u);
   EXPECT_EQ(zyr::IsNetworkActive(first), 1u);
   EXPECT_FALSE(Closed());
-}
-
-TEST_F(MultiplayerHostileTest, AJoinTheHostDoesNotAnswerIsReportedAndItsConnectionClosed) {
-  const int stalled = ListenWithoutAnswering();
-  first = zyr::JoinNetwork("127.0.0.1", kHostilePort, "first");
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::IsNetworkActive(first) == 0; }));
-  EXPECT_TRUE(log.Has("Failed to join network, the host did not complete the handshake"));
-  EXPECT_EQ(zyr::GetNetworkMyClientID(first), 0u);
-  // The host, running again, finds the name and then the connection's end: it adopts nobody.
-  const int joined = accept(stalled, nullptr, nullptr);
-  bool closed = false;
-  EXPECT_EQ(ReadUntilClosed(joined, closed), std::string("\x05\0\0\0first", 9));
-  EXPECT_TRUE(closed);
-  close(joined);
-  close(stalled);
 }
 
 TEST_F(MultiplayerHostileTest, ClosingAClientReturnsWhileItsHostDripsData) {

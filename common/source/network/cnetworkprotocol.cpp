@@ -220,7 +220,13 @@ void cNetwork::UpdateServer() {
   const float now = NetworkSeconds();
   for (size_t i = 0; i < m_pending.size();) {
     ZYRSocket* connection = m_pending[i].connection;
-    const bool named = WholeMessage(connection, FrameClientName, kNameWait);
+    bool named = WholeMessage(connection, FrameClientName, kNameWait);
+    if (named) {
+      // A look past the name finds the end of a client that gave up waiting for its answer and
+      // closed: it is never adopted.
+      connection->HasBytes(connection->GetBufferedCount() + 1);
+      named = !connection->HasEnded();
+    }
     if (!named && !connection->HasEnded()) {
       if (now - m_pending[i].since <= kNameWait) {
         ++i;
