@@ -209,14 +209,14 @@ TEST_F(MultiplayerHostileTest, PeersThatStopReadingHoldNeitherTheGameNorTheOther
 }
 
 TEST_F(MultiplayerHostileTest, AMessageLongerThanSecondsOnASlowLinkArrivesWhole) {
-  // 1,024 variables with 24-byte names: about 41 KB in one message, 5 s at 64 kbit/s.
-  const SlowLoopback link("64kbit");
+  // 1,024 variables with 300-byte names: about 320 KB in one message, 10 s at 256 kbit/s.
+  const SlowLoopback link("256kbit");
   ASSERT_TRUE(link.Made());
   Host();
   first = Join("first");
   const auto name = [](int i) {
     std::string text = "variable" + std::to_string(i);
-    return text + std::string(24 - text.size(), '_');
+    return text + std::string(300 - text.size(), '_');
   };
   for (int i = 0; i < 1024; ++i) zyr::SetNetworkLocalInteger(first, name(i).c_str(), i);
   EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientInteger(host, 2, name(1023).c_str()) == 1023; }));

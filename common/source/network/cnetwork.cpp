@@ -15,11 +15,10 @@
 namespace zyr {
 namespace {
 
-// Every connection of a network: bounded reads, and buffers that gather a tick's traffic into few
-// send and recv calls.
+// Every connection of a network: bounded reads, and a buffer that takes in a tick's traffic in
+// few recv calls.
 void PrepareConnection(ZYRSocket* connection) {
   connection->SetReceiveTimeout(cNetwork::kReadTimeout);
-  connection->SetSendTimeout(cNetwork::kSendTimeout);
   connection->SetBufferSize(cNetwork::kConnectionBuffer);
 }
 
@@ -237,10 +236,8 @@ uint32_t cNetwork::Run() {
       m_bTicking = true;
       while (!IsStopRequested()) {
         if (m_bLeaving) {
-          if (m_pServer->IsConnected() && !m_pServer->HasEnded()) {
-            m_pServer->SendUInt(6);
-            m_pServer->Flush();
-          }
+          m_pServer->SendUInt(6);
+          m_pServer->Pump(NetworkSeconds());
           break;
         }
         const bool stopped = UpdateClient();
@@ -324,11 +321,11 @@ void cNetwork::ConnectClient() {
   } else {
     std::memcpy(ip, m_szServerIP, sizeof(m_szServerIP));
   }
-  auto* server = new ZYRSocket();
+  auto* server = new cNetworkConnection(new ZYRSocket());
   winapi::EnterCriticalSection(&m_socketLock);
   m_pServer = server;
   winapi::LeaveCriticalSection(&m_socketLock);
-  if (IsStopRequested() || !server->Connect(ip, port, kConnectTimeout)) {
+  if (IsStopRequested() || !server->Socket()->Connect(ip, port, kConnectTimeout)) {
     if (!IsStopRequested())
       Warning(byName ? "Failed to connect to specified network - check your firewall permissions"
                      : "Failed to connect to server IP");
@@ -338,21 +335,22 @@ void cNetwork::ConnectClient() {
     winapi::LeaveCriticalSection(&m_socketLock);
     return;
   }
-  PrepareConnection(server);
+  PrepareConnection(server->Socket());
   HandshakeClient();
   if (server->HasEnded() && !IsStopRequested()) Warning("Failed to join network, the host did not complete the handshake");
 }
 
-void cNetwork::AdoptServerConnection(ZYRSocket* connection) {
+void cNetwork::AdoptServerConnection(ZYRSocket* socket) {
+  auto* connection = new cNetworkConnection(socket);
   winapi::EnterCriticalSection(&m_socketLock);
   m_pServer = connection;
   winapi::LeaveCriticalSection(&m_socketLock);
 }
 
 void cNetwork::HandshakeClient() {
-  ZYRSocket* server = m_pServer;
-  server->SendString(m_sClientName.GetStr());
-  server->Flush();
+  ZYRSocket* server = m_pServer->Socket();
+  m_pServer->SendString(m_sClientName.GetStr());
+  m_pServer->Pump(NetworkSeconds());
   if (server->RecvUInt() == 0) {
     if (!server->HasEnded()) Warning("Failed to connect to specified network, client name is not unique");
     return;

@@ -38,16 +38,14 @@ class cNetwork : public ZYRThread {
   // arrive must keep coming: whole within kMessageWait seconds plus a second for every
   // kMinMessageRate bytes that have come, so an honest message on a slow link arrives while a
   // peer that drips it does not stay. The ticks read only whole messages, so a slow peer never
-  // holds them. The handshake a client reads waits at most kReadTimeout ms per read. A host that
-  // takes no bytes of its client's sends for kSendTimeout ms cannot keep up; the host's own sends
-  // wait for no one (cNetworkConnection has their bounds). Each way the peer is dropped.
+  // holds them. The handshake a client reads waits at most kReadTimeout ms per read. Sends wait
+  // for no one; cNetworkConnection bounds them. Each way the peer is dropped.
   static constexpr float kNameWait = 5.0f;
   static constexpr float kMessageWait = 2.0f;
   static constexpr float kMinMessageRate = 1024.0f;
   static constexpr uint32_t kReadTimeout = 2000;
-  static constexpr uint32_t kSendTimeout = 250;
-  // The send and receive buffers of every connection: up to this much of a tick's traffic goes
-  // out in one send call.
+  // The receive buffer of every connection: up to this much of a tick's traffic comes in one recv
+  // call.
   static constexpr uint32_t kConnectionBuffer = 1u << 16;
 
   cNetwork();
@@ -170,7 +168,7 @@ class cNetwork : public ZYRThread {
   cNetworkConnection** m_pConnections = nullptr;
   BroadcastListener* m_pDiscovery = nullptr;
   BroadcastListener* m_pDiscoveryV6 = nullptr;
-  ZYRSocket* m_pServer = nullptr;
+  cNetworkConnection* m_pServer = nullptr;
   bool m_bKeepAliveAnswered = true;
   cNetworkClient** m_pClients = nullptr;
   uint32_t m_iNumClients = 0;

@@ -1,8 +1,8 @@
-// cNetworkConnection: the host's side of one client's connection. The host reads straight from
-// the socket; what it writes waits in the connection's own queue, which the network thread hands
-// to the system without waiting. A peer that stops reading so holds neither the network thread
-// nor the game: it is dropped once the system has taken nothing of the queue for kSendStall
-// seconds, or once more than kMaxQueued bytes wait for it.
+// cNetworkConnection: one end of a multiplayer connection, a host's to a client or a client's to
+// its host. Reads go straight to the socket; what is written waits in the connection's own queue,
+// which the network thread hands to the system without waiting. A peer that stops reading so
+// holds neither the network thread nor the game: it is dropped once the system has taken nothing
+// of the queue for kSendStall seconds, or once more than kMaxQueued bytes wait for it.
 #pragma once
 
 #include <cstdint>

@@ -34,9 +34,7 @@ void Append(cNetworkMessage*& head, cNetworkMessage*& tail, cNetworkMessage* mes
   tail = message;
 }
 
-// Both to a host's client connection and to a client's server connection.
-template <class Connection>
-void SendUserMessage(Connection* to, const cNetworkMessage* message, bool withRecipient) {
+void SendUserMessage(cNetworkConnection* to, const cNetworkMessage* message, bool withRecipient) {
   to->SendUInt(5);
   to->SendUInt(message->m_iFromClientID);
   if (withRecipient) to->SendUInt(message->m_iToClientID);
@@ -45,8 +43,7 @@ void SendUserMessage(Connection* to, const cNetworkMessage* message, bool withRe
 }
 
 // New variables (name, mode, type, value) or changed ones (index, value) of one record.
-template <class Connection>
-void SendVariables(Connection* to, cNetworkClient* owner, bool fresh, uint32_t count) {
+void SendVariables(cNetworkConnection* to, cNetworkClient* owner, bool fresh, uint32_t count) {
   to->SendUInt(count);
   for (uint32_t i = 0; i < owner->GetVariableCount() && !to->HasEnded(); ++i) {
     const cNetworkVariable* var = owner->GetVariable(i);
@@ -395,7 +392,7 @@ bool cNetwork::UpdateClient() {
 }
 
 void cNetwork::CheckMessagesClient() {
-  ZYRSocket* server = m_pServer;
+  ZYRSocket* server = m_pServer->Socket();
   ZYRString name;
   while (!IsStopRequested() && WholeMessage(server, FrameToClient, kMessageWait)) {
     const uint32_t code = server->RecvUInt();
@@ -404,7 +401,7 @@ void cNetwork::CheckMessagesClient() {
       break;
     }
     if (code == 0) {
-      server->SendUInt(0);
+      m_pServer->SendUInt(0);
       const uint32_t count = server->RecvUInt();
       for (uint32_t i = 0; i < count && !server->HasEnded(); ++i) {
         const uint32_t id = server->RecvUInt();
@@ -458,7 +455,7 @@ void cNetwork::CheckMessagesClient() {
 }
 
 void cNetwork::SendChangesClient() {
-  ZYRSocket* server = m_pServer;
+  cNetworkConnection* server = m_pServer;
   if (server->HasEnded()) return;
   const float now = NetworkSeconds();
   if (m_bKeepAliveAnswered && now - m_fLastKeepAlive > kPingInterval) {
@@ -493,7 +490,7 @@ void cNetwork::SendChangesClient() {
     delete message;
     message = next;
   }
-  if (!server->HasEnded()) server->Flush();
+  server->Pump(now);
 }
 
 void cNetwork::MarkOthersDisconnected() {
