@@ -180,7 +180,9 @@ TEST_F(MultiplayerHostileTest, PeersThatStopReadingHoldNeitherTheGameNorTheOther
   ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 5; }));
   // A game's frames: 60 messages of 1.3 KB to everyone each, until the host has dropped both deaf
   // peers; each message carries its number.
-  const auto dropped = [&] { return zyr::GetNetworkClientDisconnected(host, 4) && zyr::GetNetworkClientDisconnected(host, 5); };
+  const auto dropped = [&] {
+    return zyr::GetNetworkClientDisconnected(host, 4) && zyr::GetNetworkClientDisconnected(host, 5);
+  };
   const std::string padding(1300, 'm');
   int sent = 0, order[2] = {0, 0};
   const auto receive = [&] {

@@ -337,7 +337,8 @@ void cNetwork::ConnectClient() {
   }
   PrepareConnection(server->Socket());
   HandshakeClient();
-  if (server->HasEnded() && !IsStopRequested()) Warning("Failed to join network, the host did not complete the handshake");
+  if (server->HasEnded() && !IsStopRequested())
+    Warning("Failed to join network, the host did not complete the handshake");
 }
 
 void cNetwork::AdoptServerConnection(ZYRSocket* socket) {
