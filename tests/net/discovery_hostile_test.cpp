@@ -73,6 +73,7 @@ TEST_F(DiscoveryHostileTest, StrayDatagramsDoNotEndAJoinByName) {
   SendDatagram("");                       // empty
   SendDatagram(std::string(2000, 'x'));   // larger than any packet
   SendDatagram(std::string("\x04\0\0\0gam", 7));  // a name cut short
+  SendDatagram(std::string("\x04\0\0\0game", 8));  // the right name without a port
   host = zyr::HostNetwork("game", "host", kSearchGamePort);
   ASSERT_NE(host, 0u);
   EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(client) == 2; }));

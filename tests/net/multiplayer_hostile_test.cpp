@@ -1,10 +1,18 @@
-// Multiplayer networks against slow and hostile peers (hostile_peer.py) in the test network:
-// no peer holds the host's thread, a client's close, or the joins of others; caps are refused
-// where the program passes them; a late joiner learns who has left.
+// Multiplayer networks against slow and hostile peers (hostile_peer.py and raw sockets) in the
+// test network: no peer holds the host's thread, the game's sends, a client's close, or the joins
+// of others; an honest message on a slow link arrives; caps are refused where the program passes
+// them; a late joiner learns who has left.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,9 +27,40 @@
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr int kHostilePort = 47150;
 
+// A client that sends its name and never reads again: its receive window closes at once.
+int JoinWithoutReading(const std::string& name) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  const int small = 4096;
+  setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(kHostilePort);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const uint32_t length = uint32_t(name.size());
+  send(s, &length, 4, 0);
+  send(s, name.data(), name.size(), 0);
+  return s;
+}
+
+// The loopback of the test network at rate for the life of the object. Its frames shrink to
+// Ethernet's size, so that each fits the filter's burst.
+class SlowLoopback {
+ public:
+  explicit SlowLoopback(const std::string& rate) {
+    made_ = std::system(("ip link set lo mtu 1500 && tc qdisc add dev lo root tbf rate " + rate +
+                         " burst 3kb limit 1mb").c_str()) == 0;
+  }
+  ~SlowLoopback() { std::system("tc qdisc del dev lo root; ip link set lo mtu 65536"); }
+  bool Made() const { return made_; }
+
+ private:
+  bool made_ = false;
+};
 
 // Every waiting message's text.
 std::vector<std::string> Texts(uint32_t network) {
@@ -129,8 +168,63 @@ TEST_F(MultiplayerHostileTest, APeerThatNeverReadsIsDroppedWhileTheOthersGetEver
       60s))
       << received;
   EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 4) == 1; }));
-  EXPECT_TRUE(log.Has("Failed to send socket data, 127.0.0.1 stopped receiving"));
+  EXPECT_TRUE(log.Has("Closed the network connection to 127.0.0.1, it stopped taking what was sent to it"));
   HonestClientsStillTalk("after the flood");
+}
+
+TEST_F(MultiplayerHostileTest, PeersThatStopReadingHoldNeitherTheGameNorTheOthers) {
+  Host();
+  first = Join("first");
+  second = Join("second");
+  const int deaf[] = {JoinWithoutReading("deaf"), JoinWithoutReading("deafer")};
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 5; }));
+  // A game's frames: 60 messages of 1.3 KB to everyone each, until the host has dropped both deaf
+  // peers; each message carries its number.
+  const auto dropped = [&] {
+    return zyr::GetNetworkClientDisconnected(host, 4) && zyr::GetNetworkClientDisconnected(host, 5);
+  };
+  const std::string padding(1300, 'm');
+  int sent = 0, order[2] = {0, 0};
+  const auto receive = [&] {
+    for (int c = 0; c < 2; ++c)
+      for (const std::string& text : Texts(c ? second : first)) order[c] += text == std::to_string(order[c]) + padding;
+    return order[0] == sent && order[1] == sent;
+  };
+  auto longest = Clock::duration::zero();
+  for (auto end = Clock::now() + 60s; !dropped() && Clock::now() < end; std::this_thread::sleep_for(16ms)) {
+    for (int i = 0; i < 60; ++i, ++sent) {
+      const uint32_t message = zyr::CreateNetworkMessage();
+      zyr::AddNetworkMessageString(message, (std::to_string(sent) + padding).c_str());
+      const auto start = Clock::now();
+      zyr::SendNetworkMessage(host, 0, message);
+      longest = std::max(longest, Clock::now() - start);
+    }
+    receive();
+  }
+  EXPECT_TRUE(dropped());
+  EXPECT_TRUE(log.Has("Closed the network connection to 127.0.0.1, it stopped taking what was sent to it"));
+  EXPECT_TRUE(zyrtest::WaitUntil(receive)) << order[0] << " and " << order[1] << " of " << sent;
+  // The deaf peers are given seconds; the game's sends never wait for them (a host that sent
+  // under the queue's lock held them for a second).
+  EXPECT_LT(longest, 500ms) << std::chrono::duration<double>(longest).count();
+  for (int s : deaf) close(s);
+}
+
+TEST_F(MultiplayerHostileTest, AMessageLongerThanSecondsOnASlowLinkArrivesWhole) {
+  // 1,024 variables with 300-byte names: about 320 KB in one message, 10 s at 256 kbit/s.
+  const SlowLoopback link("256kbit");
+  ASSERT_TRUE(link.Made());
+  Host();
+  first = Join("first");
+  const auto name = [](int i) {
+    std::string text = "variable" + std::to_string(i);
+    return text + std::string(300 - text.size(), '_');
+  };
+  for (int i = 0; i < 1024; ++i) zyr::SetNetworkLocalInteger(first, name(i).c_str(), i);
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientInteger(host, 2, name(1023).c_str()) == 1023; }));
+  EXPECT_EQ(zyr::GetNetworkClientDisconnected(host, 2), 0u);
+  EXPECT_EQ(zyr::IsNetworkActive(first), 1u);
+  EXPECT_FALSE(Closed());
 }
 
 TEST_F(MultiplayerHostileTest, ClosingAClientReturnsWhileItsHostDripsData) {

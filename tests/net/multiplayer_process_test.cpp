@@ -1,5 +1,5 @@
-// Multiplayer networks across processes: a host and two clients, each a small engine program
-// driven line by line, inside the test network.
+// Multiplayer networks across processes: a host and clients, each a small engine program driven
+// line by line (or the test's own client), inside the test network; a host stopped by a signal.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,7 +12,10 @@
 #include <thread>
 
 #include "net_announcements.h"
+#include "net_reports.h"
 #include "support/net_namespace.h"
+#include "support/wait_until.h"
+#include "zyr.h"
 
 namespace {
 
@@ -127,6 +130,25 @@ TEST_F(MultiplayerProcessTest, AHostAndTwoClientsPlayOneGame) {
   host("close");
   EXPECT_TRUE(second.Until("active", "0"));
   EXPECT_EQ(second("disconnected 1"), "1");
+}
+
+TEST_F(MultiplayerProcessTest, AJoinWhileTheHostIsStoppedIsReportedAndNeverAdopted) {
+  zyrtest::ReportLog log;
+  Program host, other;
+  ASSERT_NE(host("host game host " + std::to_string(kProcessPort)), "0");
+  // The system takes the connection and the name; the stopped host answers nothing in time.
+  kill(host.Pid(), SIGSTOP);
+  const uint32_t late = zyr::JoinNetwork("127.0.0.1", kProcessPort, "late");
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::IsNetworkActive(late) == 0; }));
+  EXPECT_TRUE(log.Has("Failed to join network, the host did not complete the handshake"));
+  kill(host.Pid(), SIGCONT);
+  other("joinaddr 127.0.0.1 " + std::to_string(kProcessPort) + " other");
+  EXPECT_EQ(other("joined"), "2");
+  // Once the host reads the honest client's message it has taken in every earlier connection.
+  other("send 1 hello");
+  EXPECT_EQ(host("messages 1"), "2:hello");
+  EXPECT_EQ(host("clients"), "1:host 2:other");
+  zyr::CloseNetwork(late);
 }
 
 // Slow: the host's ping time-out is 20 s.

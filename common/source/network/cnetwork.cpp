@@ -5,6 +5,7 @@
 
 #include "network/broadcast.h"
 #include "network/cnetworkclient.h"
+#include "network/cnetworkconnection.h"
 #include "network/cnetworklistener.h"
 #include "network/cnetworkmessage.h"
 #include "network/netclock.h"
@@ -14,11 +15,10 @@
 namespace zyr {
 namespace {
 
-// Every connection of a network: bounded reads, and buffers that gather a tick's traffic into few
-// send and recv calls.
+// Every connection of a network: bounded reads, and a buffer that takes in a tick's traffic in
+// few recv calls.
 void PrepareConnection(ZYRSocket* connection) {
   connection->SetReceiveTimeout(cNetwork::kReadTimeout);
-  connection->SetSendTimeout(cNetwork::kSendTimeout);
   connection->SetBufferSize(cNetwork::kConnectionBuffer);
 }
 
@@ -236,14 +236,17 @@ uint32_t cNetwork::Run() {
       m_bTicking = true;
       while (!IsStopRequested()) {
         if (m_bLeaving) {
-          if (m_pServer->IsConnected() && !m_pServer->HasEnded()) {
-            m_pServer->SendUInt(6);
-            m_pServer->Flush();
-          }
+          m_pServer->SendUInt(6);
+          m_pServer->Pump(NetworkSeconds());
           break;
         }
         const bool stopped = UpdateClient();
         if (m_pServer->HasEnded()) {
+          // A read that ran out only marks the connection ended: closing it lets the host drop
+          // this client rather than keep it half-joined.
+          winapi::EnterCriticalSection(&m_socketLock);
+          m_pServer->Close();
+          winapi::LeaveCriticalSection(&m_socketLock);
           MarkOthersDisconnected();
           break;
         }
@@ -288,16 +291,18 @@ bool cNetwork::Discover(uint32_t& port, char* ip) {
       SleepSafe(50);
       continue;
     }
-    // A datagram that cannot be read, or names another network, is passed over.
+    // A datagram that cannot be read, names another network or carries no port is passed over.
     uint32_t fromPort = 0;
     if (!from->GetPacket(packet, fromPort, ip)) continue;
     packet.GetString(name);
     if (name.GetNumBytes() != m_sNetworkName.GetNumBytes() ||
-        std::memcmp(name.GetStr(), m_sNetworkName.GetStr(), name.GetNumBytes()) != 0)
+        std::memcmp(name.GetStr(), m_sNetworkName.GetStr(), name.GetNumBytes()) != 0 ||
+        packet.GetPos() + 4 > packet.GetSize())
       continue;
+    port = packet.GetUInt();
+    if (port == 0 || port > 65535) continue;
     m_pDiscovery->Close();
     m_pDiscoveryV6->Close();
-    port = packet.GetUInt();
     return true;
   }
 }
@@ -316,11 +321,11 @@ void cNetwork::ConnectClient() {
   } else {
     std::memcpy(ip, m_szServerIP, sizeof(m_szServerIP));
   }
-  auto* server = new ZYRSocket();
+  auto* server = new cNetworkConnection(new ZYRSocket());
   winapi::EnterCriticalSection(&m_socketLock);
   m_pServer = server;
   winapi::LeaveCriticalSection(&m_socketLock);
-  if (IsStopRequested() || !server->Connect(ip, port, kConnectTimeout)) {
+  if (IsStopRequested() || !server->Socket()->Connect(ip, port, kConnectTimeout)) {
     if (!IsStopRequested())
       Warning(byName ? "Failed to connect to specified network - check your firewall permissions"
                      : "Failed to connect to server IP");
@@ -330,20 +335,23 @@ void cNetwork::ConnectClient() {
     winapi::LeaveCriticalSection(&m_socketLock);
     return;
   }
-  PrepareConnection(server);
+  PrepareConnection(server->Socket());
   HandshakeClient();
+  if (server->HasEnded() && !IsStopRequested())
+    Warning("Failed to join network, the host did not complete the handshake");
 }
 
-void cNetwork::AdoptServerConnection(ZYRSocket* connection) {
+void cNetwork::AdoptServerConnection(ZYRSocket* socket) {
+  auto* connection = new cNetworkConnection(socket);
   winapi::EnterCriticalSection(&m_socketLock);
   m_pServer = connection;
   winapi::LeaveCriticalSection(&m_socketLock);
 }
 
 void cNetwork::HandshakeClient() {
-  ZYRSocket* server = m_pServer;
-  server->SendString(m_sClientName.GetStr());
-  server->Flush();
+  ZYRSocket* server = m_pServer->Socket();
+  m_pServer->SendString(m_sClientName.GetStr());
+  m_pServer->Pump(NetworkSeconds());
   if (server->RecvUInt() == 0) {
     if (!server->HasEnded()) Warning("Failed to connect to specified network, client name is not unique");
     return;
@@ -378,12 +386,12 @@ void cNetwork::HandshakeClient() {
   }
 }
 
-void cNetwork::AppendRecord(cNetworkClient* record, ZYRSocket* connection) {
+void cNetwork::AppendRecord(cNetworkClient* record, cNetworkConnection* connection) {
   LockClients();
   winapi::EnterCriticalSection(&m_socketLock);
   if (m_iNumClients == m_iCapacity) {
     auto** clients = new cNetworkClient*[m_iCapacity + 10]();
-    auto** connections = new ZYRSocket*[m_iCapacity + 10]();
+    auto** connections = new cNetworkConnection*[m_iCapacity + 10]();
     for (uint32_t i = 0; i < m_iNumClients; ++i) {
       clients[i] = m_pClients[i];
       connections[i] = m_pConnections[i];
@@ -421,7 +429,8 @@ void cNetwork::NewClient(ZYRSocket* connection) {
   AdoptClientConnection(connection, name.GetStr());
 }
 
-void cNetwork::AdoptClientConnection(ZYRSocket* connection, const char* name) {
+void cNetwork::AdoptClientConnection(ZYRSocket* socket, const char* name) {
+  auto* connection = new cNetworkConnection(socket);
   auto* record = new cNetworkClient(uint32_t(m_iNextClientID++), name);
   connection->SendUInt(1);
   connection->SendUInt(record->m_iClientID);
@@ -442,7 +451,7 @@ void cNetwork::AdoptClientConnection(ZYRSocket* connection, const char* name) {
     }
     listed->Unlock();
   }
-  connection->Flush();
+  connection->Pump(NetworkSeconds());
   if (connection->HasEnded()) {
     delete record;
     delete connection;
@@ -457,7 +466,7 @@ void cNetwork::AdoptClientConnection(ZYRSocket* connection, const char* name) {
   }
   AppendRecord(record, connection);
   for (uint32_t i = 1; i + 1 < m_iNumClients; ++i) {
-    ZYRSocket* other = m_pConnections[i];
+    cNetworkConnection* other = m_pConnections[i];
     if (!other || other->HasEnded()) continue;
     other->SendUInt(1);
     other->SendUInt(record->m_iClientID);

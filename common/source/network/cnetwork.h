@@ -19,6 +19,7 @@ namespace zyr {
 class Broadcaster;
 class BroadcastListener;
 class cNetworkClient;
+class cNetworkConnection;
 class cNetworkListener;
 class cNetworkMessage;
 class ZYRSocket;
@@ -33,16 +34,18 @@ class cNetwork : public ZYRThread {
   static constexpr uint32_t kMaxVariables = 1024;
   static constexpr uint32_t kMaxNameBytes = 1024;
   static constexpr uint32_t kMaxClientsListed = 4096;
-  // A new connection must send its name within kNameWait seconds, and a message that has begun
-  // to arrive must be whole within kMessageWait: the ticks read only whole messages, so a slow
-  // peer never holds them. The handshake a client reads waits at most kReadTimeout ms per read.
-  // A peer that takes no bytes for kSendTimeout ms cannot keep up. Each way it is dropped.
+  // A new connection must send its name within kNameWait seconds. A message that has begun to
+  // arrive must keep coming: whole within kMessageWait seconds plus a second for every
+  // kMinMessageRate bytes that have come, so an honest message on a slow link arrives while a
+  // peer that drips it does not stay. The ticks read only whole messages, so a slow peer never
+  // holds them. The handshake a client reads waits at most kReadTimeout ms per read. Sends wait
+  // for no one; cNetworkConnection bounds them. Each way the peer is dropped.
   static constexpr float kNameWait = 5.0f;
   static constexpr float kMessageWait = 2.0f;
+  static constexpr float kMinMessageRate = 1024.0f;
   static constexpr uint32_t kReadTimeout = 2000;
-  static constexpr uint32_t kSendTimeout = 250;
-  // The send and receive buffers of every connection: up to this much of a tick's traffic goes
-  // out in one send call.
+  // The receive buffer of every connection: up to this much of a tick's traffic comes in one recv
+  // call.
   static constexpr uint32_t kConnectionBuffer = 1u << 16;
 
   cNetwork();
@@ -126,12 +129,12 @@ class cNetwork : public ZYRThread {
   void NewClient(ZYRSocket* connection);
   // Whether a whole message (by frame, a function of cnetworkframing.h) is at the front of the
   // connection's received bytes. A message over a cap, or one that does not arrive whole within
-  // limit seconds, ends the connection with a report.
+  // limit seconds plus one for every kMinMessageRate bytes come, ends the connection with a report.
   bool WholeMessage(ZYRSocket* from, int64_t (*frame)(const char*, uint32_t), float limit);
   // Ends a connection whose peer went over a cap, with the report.
   void DropOverLimits(ZYRSocket* from);
   void TakeNewConnections(cNetworkListener* listener);
-  void AppendRecord(cNetworkClient* record, ZYRSocket* connection);
+  void AppendRecord(cNetworkClient* record, cNetworkConnection* connection);
   bool ReadVariableList(ZYRSocket* from, cNetworkClient* into, bool typeFirst);
   bool ReadChanges(ZYRSocket* from, cNetworkClient* into);
 
@@ -142,6 +145,9 @@ class cNetwork : public ZYRThread {
   void RemoveDeleted();
   void ReadUserMessage(ZYRSocket* from, uint32_t fromClient, uint32_t toClient, bool atHost);
   void SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIndex);
+  // The outgoing queue, emptied under the queue lock: the caller sends it outside the lock, so
+  // a game thread queueing a message never waits on a send.
+  cNetworkMessage* TakeOutgoing();
   void MarkOthersDisconnected();
 
   cNetworkClient* Find(uint32_t client) const;
@@ -159,10 +165,10 @@ class cNetwork : public ZYRThread {
   Broadcaster* m_pAnnouncerV6 = nullptr;
   cNetworkListener* m_pListener = nullptr;
   cNetworkListener* m_pListenerV6 = nullptr;
-  ZYRSocket** m_pConnections = nullptr;
+  cNetworkConnection** m_pConnections = nullptr;
   BroadcastListener* m_pDiscovery = nullptr;
   BroadcastListener* m_pDiscoveryV6 = nullptr;
-  ZYRSocket* m_pServer = nullptr;
+  cNetworkConnection* m_pServer = nullptr;
   bool m_bKeepAliveAnswered = true;
   cNetworkClient** m_pClients = nullptr;
   uint32_t m_iNumClients = 0;

@@ -4,6 +4,7 @@
 
 #include "network/cnetwork.h"
 #include "network/cnetworkclient.h"
+#include "network/cnetworkconnection.h"
 #include "network/zyrsocket.h"
 #include "zyr.h"
 

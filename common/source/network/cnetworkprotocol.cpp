@@ -4,6 +4,7 @@
 
 #include "network/cnetwork.h"
 #include "network/cnetworkclient.h"
+#include "network/cnetworkconnection.h"
 #include "network/cnetworkframing.h"
 #include "network/cnetworklistener.h"
 #include "network/cnetworkmessage.h"
@@ -33,16 +34,16 @@ void Append(cNetworkMessage*& head, cNetworkMessage*& tail, cNetworkMessage* mes
   tail = message;
 }
 
-void SendUserMessage(ZYRSocket* to, const cNetworkMessage* message, bool withRecipient) {
+void SendUserMessage(cNetworkConnection* to, const cNetworkMessage* message, bool withRecipient) {
   to->SendUInt(5);
   to->SendUInt(message->m_iFromClientID);
   if (withRecipient) to->SendUInt(message->m_iToClientID);
   to->SendUInt(message->m_packet.GetSize());
-  to->SendData(message->m_packet.GetRaw(), int32_t(message->m_packet.GetSize()));
+  to->SendData(message->m_packet.GetRaw(), message->m_packet.GetSize());
 }
 
 // New variables (name, mode, type, value) or changed ones (index, value) of one record.
-void SendVariables(ZYRSocket* to, cNetworkClient* owner, bool fresh, uint32_t count) {
+void SendVariables(cNetworkConnection* to, cNetworkClient* owner, bool fresh, uint32_t count) {
   to->SendUInt(count);
   for (uint32_t i = 0; i < owner->GetVariableCount() && !to->HasEnded(); ++i) {
     const cNetworkVariable* var = owner->GetVariable(i);
@@ -181,7 +182,7 @@ bool cNetwork::WholeMessage(ZYRSocket* from, int64_t (*frame)(const char*, uint3
     const float now = NetworkSeconds();
     if (from->m_fPartSince < 0) {
       from->m_fPartSince = now;
-    } else if (now - from->m_fPartSince > limit) {
+    } else if (now - from->m_fPartSince > limit + float(from->GetBufferedCount()) / kMinMessageRate) {
       ZYRString message;
       message.Format("Closed the network connection to %s, the rest of its message did not arrive in time",
                      from->GetRemoteIP());
@@ -216,7 +217,13 @@ void cNetwork::UpdateServer() {
   const float now = NetworkSeconds();
   for (size_t i = 0; i < m_pending.size();) {
     ZYRSocket* connection = m_pending[i].connection;
-    const bool named = WholeMessage(connection, FrameClientName, kNameWait);
+    bool named = WholeMessage(connection, FrameClientName, kNameWait);
+    if (named) {
+      // A look past the name finds the end of a client that gave up waiting for its answer and
+      // closed: it is never adopted.
+      connection->HasBytes(connection->GetBufferedCount() + 1);
+      named = !connection->HasEnded();
+    }
     if (!named && !connection->HasEnded()) {
       if (now - m_pending[i].since <= kNameWait) {
         ++i;
@@ -233,12 +240,12 @@ void cNetwork::UpdateServer() {
     else delete connection;
   }
   for (uint32_t i = 1; i < m_iNumClients; ++i)
-    if (m_pConnections[i] && !m_pConnections[i]->HasEnded()) m_pConnections[i]->Flush();
+    if (m_pConnections[i]) m_pConnections[i]->Pump(now);
 }
 
 void cNetwork::SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIndex) {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
-    ZYRSocket* other = m_pConnections[i];
+    cNetworkConnection* other = m_pConnections[i];
     if (i == skipIndex || !other || other->HasEnded()) continue;
     other->SendUInt(code);
     other->SendUInt(clientID);
@@ -247,7 +254,7 @@ void cNetwork::SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIn
 
 void cNetwork::CheckMessagesServer() {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
-    ZYRSocket* from = m_pConnections[i];
+    ZYRSocket* from = m_pConnections[i] ? m_pConnections[i]->Socket() : nullptr;
     cNetworkClient* sender = m_pClients[i];
     while (from && !IsStopRequested() && WholeMessage(from, FrameToHost, kMessageWait)) {
       const uint32_t code = from->RecvUInt();
@@ -269,7 +276,7 @@ void cNetwork::CheckMessagesServer() {
           sender->m_bDisconnected = true;
         }
       } else if (code == 7) {
-        from->SendUInt(6);
+        m_pConnections[i]->SendUInt(6);
       } else {
         break;
       }
@@ -281,7 +288,7 @@ void cNetwork::SendChangesServer() {
   const float now = NetworkSeconds();
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
     cNetworkClient* record = m_pClients[i];
-    ZYRSocket* to = m_pConnections[i];
+    cNetworkConnection* to = m_pConnections[i];
     if (!to) continue;
     if (record->m_bPingAnswered && now - record->m_fPingStart > kPingInterval) {
       record->m_bPingAnswered = false;
@@ -304,7 +311,7 @@ void cNetwork::SendChangesServer() {
     CountChanges(record, fresh, changed);
     if (fresh || changed) {
       for (uint32_t i = 1; i < m_iNumClients; ++i) {
-        ZYRSocket* to = m_pConnections[i];
+        cNetworkConnection* to = m_pConnections[i];
         if (i == owner || !to || to->HasEnded()) continue;
         if (fresh) {
           to->SendUInt(2);
@@ -322,10 +329,8 @@ void cNetwork::SendChangesServer() {
     record->Unlock();
   }
 
-  QueueLock lock(m_queueLock);
-  while (cNetworkMessage* message = m_pOutHead) {
-    m_pOutHead = message->m_pNext;
-    if (!m_pOutHead) m_pOutTail = nullptr;
+  for (cNetworkMessage* message = TakeOutgoing(); message;) {
+    cNetworkMessage* next = message->m_pNext;
     if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
     if (message->m_iToClientID == 0) {
       for (uint32_t i = 1; i < m_iNumClients; ++i)
@@ -336,13 +341,14 @@ void cNetwork::SendChangesServer() {
       if (index > 0 && m_pConnections[index]) SendUserMessage(m_pConnections[index], message, false);
     }
     delete message;
+    message = next;
   }
 }
 
 void cNetwork::CheckDisconnects() {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
     cNetworkClient* record = m_pClients[i];
-    ZYRSocket* connection = m_pConnections[i];
+    cNetworkConnection* connection = m_pConnections[i];
     if (record->m_bDisconnected || !(!connection || connection->HasEnded() || record->m_bKick)) continue;
     if (connection && !connection->HasEnded()) connection->Close();
     SendToAllExcept(4, record->m_iClientID, i);
@@ -363,7 +369,7 @@ void cNetwork::RemoveDeleted() {
     }
     LockClients();
     winapi::EnterCriticalSection(&m_socketLock);
-    ZYRSocket* connection = m_pConnections ? m_pConnections[i] : nullptr;
+    cNetworkConnection* connection = m_pConnections ? m_pConnections[i] : nullptr;
     --m_iNumClients;
     m_pClients[i] = m_pClients[m_iNumClients];
     if (m_pConnections) m_pConnections[i] = m_pConnections[m_iNumClients];
@@ -386,7 +392,7 @@ bool cNetwork::UpdateClient() {
 }
 
 void cNetwork::CheckMessagesClient() {
-  ZYRSocket* server = m_pServer;
+  ZYRSocket* server = m_pServer->Socket();
   ZYRString name;
   while (!IsStopRequested() && WholeMessage(server, FrameToClient, kMessageWait)) {
     const uint32_t code = server->RecvUInt();
@@ -395,7 +401,7 @@ void cNetwork::CheckMessagesClient() {
       break;
     }
     if (code == 0) {
-      server->SendUInt(0);
+      m_pServer->SendUInt(0);
       const uint32_t count = server->RecvUInt();
       for (uint32_t i = 0; i < count && !server->HasEnded(); ++i) {
         const uint32_t id = server->RecvUInt();
@@ -449,7 +455,7 @@ void cNetwork::CheckMessagesClient() {
 }
 
 void cNetwork::SendChangesClient() {
-  ZYRSocket* server = m_pServer;
+  cNetworkConnection* server = m_pServer;
   if (server->HasEnded()) return;
   const float now = NetworkSeconds();
   if (m_bKeepAliveAnswered && now - m_fLastKeepAlive > kPingInterval) {
@@ -477,17 +483,14 @@ void cNetwork::SendChangesClient() {
   }
   own->Unlock();
 
-  {
-    QueueLock lock(m_queueLock);
-    while (cNetworkMessage* message = m_pOutHead) {
-      m_pOutHead = message->m_pNext;
-      if (!m_pOutHead) m_pOutTail = nullptr;
-      if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
-      SendUserMessage(server, message, true);
-      delete message;
-    }
+  for (cNetworkMessage* message = TakeOutgoing(); message;) {
+    cNetworkMessage* next = message->m_pNext;
+    if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
+    SendUserMessage(server, message, true);
+    delete message;
+    message = next;
   }
-  if (!server->HasEnded()) server->Flush();
+  server->Pump(now);
 }
 
 void cNetwork::MarkOthersDisconnected() {
@@ -513,6 +516,13 @@ void cNetwork::SendMessage(uint32_t toClient, cNetworkMessage* message) {
   QueueLock lock(m_queueLock);
   message->m_iToClientID = toClient;
   Append(m_pOutHead, m_pOutTail, message);
+}
+
+cNetworkMessage* cNetwork::TakeOutgoing() {
+  QueueLock lock(m_queueLock);
+  cNetworkMessage* messages = m_pOutHead;
+  m_pOutHead = m_pOutTail = nullptr;
+  return messages;
 }
 
 cNetworkMessage* cNetwork::GetMessage() {

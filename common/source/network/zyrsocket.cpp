@@ -409,6 +409,15 @@ bool ZYRSocket::SendFile(const char* path) {
   return true;
 }
 
+int32_t ZYRSocket::TrySend(const char* bytes, size_t count) {
+  if (m_bEnded) return -1;
+  const int result = winapi::send(m_socket, bytes, int(std::min<size_t>(count, INT32_MAX)), MSG_DONTWAIT);
+  if (result >= 0) return result;
+  if (winapi::WSAGetLastError() == winapi::WSAEWOULDBLOCK) return 0;
+  End();
+  return -1;
+}
+
 uint8_t ZYRSocket::RecvChar() {
   if (!Usable("Tried to receive char on an unconnected socket")) return 0;
   char value = 0;

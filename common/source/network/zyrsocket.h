@@ -95,6 +95,9 @@ class ZYRSocket : public ZYRThread {
   bool SendString(const char* text);
   bool SendData(const void* data, int32_t count);
   bool SendFile(const char* path);
+  // Hands the system as much of the bytes as it takes without waiting, past the send buffer:
+  // the number taken, 0 when it takes none now, -1 once the connection has ended.
+  int32_t TrySend(const char* bytes, size_t count);
 
   uint8_t RecvChar();
   int32_t RecvInt();
