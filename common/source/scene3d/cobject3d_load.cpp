@@ -12,6 +12,7 @@
 #include "core/apperrors.h"
 #include "files/cfile.h"
 #include "scene3d/cmesh.h"
+#include "scene3d/colladacheck.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/objectfilereader.h"
 #include "zyr.h"
@@ -36,6 +37,16 @@ bool ReadThroughAssimp(const std::string& extension) {
   return std::find(std::begin(kAssimpFormats), std::end(kAssimpFormats), extension) != std::end(kAssimpFormats);
 }
 
+// Why the import library must not read the file, or empty. A file that cannot be opened goes on
+// to the library, which reports it.
+std::string AssimpRefusal(const char* fileName, const std::string& extension) {
+  cFile file;
+  if (!cFile::Exists(fileName) || !file.OpenToRead(fileName)) return {};
+  std::string bytes(file.GetSize(), '\0');
+  bytes.resize(size_t(std::max(0, bytes.empty() ? 0 : file.ReadData(bytes.data(), uint32_t(bytes.size())))));
+  return FindColladaDamage(bytes, extension == ".dae");
+}
+
 }  // namespace
 
 void cObject3D::LoadObject(const char* fileName, int withChildren, float height) {
@@ -55,7 +66,11 @@ void cObject3D::LoadObject(const char* fileName, int withChildren, float height)
   } else if (extension == ".zyo") {
     LoadZyo(fileName);
   } else if (ReadThroughAssimp(extension)) {
-    LoadWithAssimp(fileName, withChildren != 0, height);
+    const std::string refusal = AssimpRefusal(fileName, extension);
+    if (refusal.empty())
+      LoadWithAssimp(fileName, withChildren != 0, height);
+    else
+      ReportMessage("Error", __FILE__, __LINE__, "Failed to load object \"%s\" - %s", fileName, refusal.c_str());
   } else {
     ReportMessage("Error", __FILE__, __LINE__,
                   "Failed to load object \"%s\" - unsupported file format, the formats read are %s", fileName,
