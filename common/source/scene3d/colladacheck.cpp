@@ -102,9 +102,15 @@ const std::string* Attribute(const std::vector<XmlAttribute>& attributes, std::s
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text.substr(0, 64)) + "\""; }
 
+struct Array {
+  uint64_t values;
+  bool numbers, names;
+};
+
 struct Accessor {
   std::string array;
   uint64_t count, stride, offset, width;
+  bool numbers = false, names = false;  // what its array holds, once resolved
 };
 
 struct Input {
@@ -219,14 +225,16 @@ class ColladaRules : public XmlVisitor {
   }
 
   // The references, now that every array and source is known.
-  bool Resolve(std::string& failure) const {
-    for (const auto& [source, a] : accessors) {
+  bool Resolve(std::string& failure) {
+    for (auto& [source, a] : accessors) {
       const auto array = arrays.find(Target(a.array));
       if (array == arrays.end())
         return Fail(failure, "the source " + Quoted(source) + " reads the array " + Quoted(a.array) +
                                  ", which the document does not hold");
-      if (a.width > a.stride || a.offset + a.count * a.stride > array->second)
+      if (a.width > a.stride || a.offset + a.count * a.stride > array->second.values)
         return Fail(failure, "the accessor of the source " + Quoted(source) + " reads past the end of its array");
+      a.numbers = array->second.numbers;
+      a.names = array->second.names;
     }
     for (const InputSet& set : sets)
       if (!CheckSet(set, failure)) return false;
@@ -300,24 +308,32 @@ class ColladaRules : public XmlVisitor {
     if (values != *arrayCount)
       return Fail(failure, what + " holds " + std::to_string(values) + " values where its count says " +
                                std::to_string(*arrayCount));
-    if (!id.empty() && !arrays.emplace(id, values).second)
+    const bool names = kind == "Name_array" || kind == "IDREF_array" || kind == "SIDREF_array" || kind == "token_array";
+    if (!id.empty() && !arrays.emplace(id, Array{values, floats || integers, names}).second)
       return Fail(failure, "two arrays are named " + Quoted(id));
     return true;
   }
 
   // How many items an input's source holds: a source's accessor count, or for a vertex list the
-  // fewest of its sources.
-  std::optional<uint64_t> InputItems(const std::string& source, bool throughVertices, std::string& failure) const {
-    const std::string target = Target(source);
-    if (const auto a = accessors.find(target); a != accessors.end()) return a->second.count;
+  // fewest of its sources. The library reads names for joints, interpolations and morph targets,
+  // numbers for everything else.
+  std::optional<uint64_t> InputItems(const Input& input, bool throughVertices, std::string& failure) const {
+    const std::string target = Target(input.source);
+    if (const auto a = accessors.find(target); a != accessors.end()) {
+      const bool names =
+          input.semantic == "JOINT" || input.semantic == "INTERPOLATION" || input.semantic == "MORPH_TARGET";
+      if (names ? a->second.names : a->second.numbers) return a->second.count;
+      failure = "reads " + Quoted(input.source) + ", which holds no " + (names ? "names" : "numbers");
+      return std::nullopt;
+    }
     const auto list = throughVertices ? vertices.find(target) : vertices.end();
     if (list == vertices.end() || sets[list->second].inputs.empty()) {
-      failure = "reads " + Quoted(source) + ", which the document does not hold";
+      failure = "reads " + Quoted(input.source) + ", which the document does not hold";
       return std::nullopt;
     }
     uint64_t fewest = kMaxNumber;
     for (const Input& inner : sets[list->second].inputs) {
-      const std::optional<uint64_t> n = InputItems(inner.source, false, failure);
+      const std::optional<uint64_t> n = InputItems(inner, false, failure);
       if (!n) return std::nullopt;
       fewest = std::min(fewest, *n);
     }
@@ -329,7 +345,7 @@ class ColladaRules : public XmlVisitor {
     const std::string what = "a <" + std::string(set.kind) + ">";
     std::vector<uint64_t> items;
     for (const Input& input : set.inputs) {
-      const std::optional<uint64_t> n = InputItems(input.source, true, failure);
+      const std::optional<uint64_t> n = InputItems(input, true, failure);
       if (!n) return Fail(failure, "an input of " + what + " " + failure);
       items.push_back(*n);
     }
@@ -352,13 +368,13 @@ class ColladaRules : public XmlVisitor {
     uint64_t total = 0;
     for (std::string_view list : set.lists) {
       uint64_t position = 0;
-      const bool indices = stride && EachToken(list, [&](std::string_view token) {
+      const bool indices = EachToken(list, [&](std::string_view token) {
         const std::optional<uint64_t> index = Unsigned(token);
-        return index && *index < limit[position++ % stride];
+        return stride && index && *index < limit[position++ % stride];
       });
-      if (!indices && (stride || !list.empty()))
+      if (!indices)
         return Fail(failure, "an index list of " + what + " holds a value that is not an index of its inputs");
-      if (position % std::max<uint64_t>(stride, 1))
+      if (stride && position % stride)
         return Fail(failure, "an index list of " + what + " ends inside a vertex");
       total += position;
     }
@@ -388,7 +404,7 @@ class ColladaRules : public XmlVisitor {
   std::optional<uint64_t> arrayCount;
   std::optional<Accessor> accessor;
   std::string sourceID;
-  std::unordered_map<std::string, uint64_t> arrays;
+  std::unordered_map<std::string, Array> arrays;
   std::unordered_map<std::string, Accessor> accessors;
   std::unordered_map<std::string, size_t> vertices;
   std::vector<InputSet> sets;
