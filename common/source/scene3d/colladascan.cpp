@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/zyrstring.h"
+
 namespace zyr {
 namespace {
-
 
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
@@ -17,21 +18,8 @@ bool IsNameChar(char c) {
 bool IsNameStart(char c) { return IsNameChar(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.'; }
 
 void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | code >> 6);
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | code >> 12);
-    out += char(0x80 | (code >> 6 & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | code >> 18);
-    out += char(0x80 | (code >> 12 & 0x3F));
-    out += char(0x80 | (code >> 6 & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, ZYRString::EncodeUTF8Char(code, bytes));
 }
 
 // A character reference's code point (text after "&#" up to the ";"), 0 when it is not one.
