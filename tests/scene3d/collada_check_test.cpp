@@ -1,7 +1,7 @@
-// COLLADA documents before the import library: damaged files that took the program down end the
-// load with its report and the program goes on, every rule of the check refuses its damage in a
-// small document, the check follows the library to documents behind other extensions and to
-// archives, and the sample documents that load still load.
+// Model files before the import library: damaged COLLADA files that took the program down end the
+// load with its report and the program goes on, every rule of the COLLADA check refuses its damage
+// in a small document, a file that no reader of its extension claims never reaches the library's
+// other readers, and the sample documents that loaded still load.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,8 +115,8 @@ TEST(ColladaCheck, EachDamageIsRefusedWithWhatIsWrong) {
     SCOPED_TRACE(c.damage);
     const std::string document = c.from.empty() ? kSoundDocument : Replaced(kSoundDocument, c.from, c.to);
     const std::string expected = c.reason.empty() ? "" : "damaged COLLADA document, " + c.reason;
-    EXPECT_EQ(zyr::FindColladaDamage(document, true), expected);
-    EXPECT_EQ(zyr::FindColladaDamage(Utf16(document), true), expected);
+    EXPECT_EQ(zyr::FindColladaDamage(document), expected);
+    EXPECT_EQ(zyr::FindColladaDamage(Utf16(document)), expected);
   }
 }
 
@@ -124,30 +124,11 @@ TEST(ColladaCheck, NestingIsRefusedBeyondItsLimitWithoutRecursion) {
   // A megabyte of open elements: the check's stack is its own and stops at the limit.
   std::string deep = "<COLLADA>";
   while (deep.size() < (1 << 20)) deep += "<node>";
-  EXPECT_EQ(zyr::FindColladaDamage(deep, true), "damaged COLLADA document, its elements are nested too deeply");
+  EXPECT_EQ(zyr::FindColladaDamage(deep), "damaged COLLADA document, its elements are nested too deeply");
   std::string limit = "<COLLADA>";
   for (size_t depth = 1; depth < zyr::kMaxXmlDepth; ++depth) limit += "<node>";
   for (size_t depth = 1; depth < zyr::kMaxXmlDepth; ++depth) limit += "</node>";
-  EXPECT_EQ(zyr::FindColladaDamage(limit + "</COLLADA>", true), "");
-}
-
-TEST(ColladaCheck, TheCheckFollowsTheLibraryToDocumentsBehindOtherNamesAndToArchives) {
-  const std::string damaged = Replaced(kSoundDocument, "<p>0 1 2</p>", "<p>0 1 3</p>");
-  const std::string zip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
-  const struct {
-    const char* file;
-    std::string bytes;
-    bool namedCollada;
-    bool refused;
-  } cases[] = {
-      {"a damaged document behind another extension", "{ " + damaged, false, true},
-      {"the same in UTF-16", Utf16(damaged), false, true},
-      {"the tag in any case", Replaced(damaged, "COLLADA version", "cOlLaDa version"), false, true},
-      {"a file of another format", "{ \"asset\": { \"version\": \"2.0\" } }", false, false},
-      {"an archive", "glTF" + zip, false, true},
-      {"an archive named as a document", zip, true, true},
-  };
-  for (const auto& c : cases) EXPECT_EQ(zyr::FindColladaDamage(c.bytes, c.namedCollada).empty(), !c.refused) << c.file;
+  EXPECT_EQ(zyr::FindColladaDamage(limit + "</COLLADA>"), "");
 }
 
 TEST_F(Objects, DamagedColladaFilesEndTheLoadWithItsReport) {
@@ -162,22 +143,41 @@ TEST_F(Objects, DamagedColladaFilesEndTheLoadWithItsReport) {
       {"collada-bad-index-list.dae", "an index list of a <polylist> holds a value that is not an index of its inputs"},
   };
   for (const auto& c : cases) {
-    const std::string bytes = ReadBytes(zyrtest::TestInput(c.input));
-    // The library reads a COLLADA document behind a glTF name too.
-    for (const char* name : {"model.dae", "model.gltf"}) {
-      SCOPED_TRACE(std::string(c.input) + " as " + name);
-      const std::string file = RawFile(name, bytes);
-      for (const bool withChildren : {false, true}) {
-        const uint32_t id = withChildren ? zyr::LoadObjectWithChildren(file.c_str()) : zyr::LoadObject(file.c_str());
-        EXPECT_EQ(zyr::GetObjectNumMeshes(id), 0u);
-        EXPECT_EQ(TakeMessages(), Line("Failed to load object \"" + file + "\" - damaged COLLADA document, " + c.reason));
-      }
+    SCOPED_TRACE(c.input);
+    const std::string file = "raw:" + zyrtest::TestInput(c.input).string();
+    for (const bool withChildren : {false, true}) {
+      const uint32_t id = withChildren ? zyr::LoadObjectWithChildren(file.c_str()) : zyr::LoadObject(file.c_str());
+      EXPECT_EQ(zyr::GetObjectNumMeshes(id), 0u);
+      EXPECT_EQ(TakeMessages(), Line("Failed to load object \"" + file + "\" - damaged COLLADA document, " + c.reason));
     }
   }
   // The program goes on, and loads the sound model the damaged ones were made from.
   const std::string sound = kModels + "Collada/box_nested_animation.dae";
   if (!std::filesystem::exists(sound)) GTEST_SKIP() << "assimp-testmodels is not installed";
   EXPECT_EQ(zyr::GetObjectNumAnimations(zyr::LoadObjectWithChildren(("raw:" + sound).c_str())), 1);
+}
+
+TEST_F(Objects, AFileThatNoReaderOfItsExtensionClaimsIsRefused) {
+  // The library would look for a reader by the contents among all it has.
+  const std::string md5 = kModels + "MD5/SimpleCube.md5mesh", off = kModels + "invalid/OutOfMemory.off";
+  if (!std::filesystem::exists(md5) || !std::filesystem::exists(off)) GTEST_SKIP() << "assimp-testmodels is not installed";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* before;
+  } cases[] = {
+      {"model.gltf", ReadBytes(zyrtest::TestInput("collada-short-bind-poses.dae")), "the COLLADA reader aborted"},
+      {"model.gltf", ReadBytes(off), "the OFF reader took memory without bound"},
+      {"model.glb", ReadBytes(md5).substr(0, 1075), "the MD5 reader read half a mesh"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    const std::string file = RawFile(c.name, c.bytes);
+    const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
+    EXPECT_EQ(zyr::GetObjectNumMeshes(id), 0u);
+    EXPECT_EQ(TakeMessages(), Line("Failed to load object \"" + file + "\" - its contents are not of the " +
+                                   std::filesystem::path(c.name).extension().string() + " format"));
+  }
 }
 
 TEST_F(Objects, TheSampleColladaModelsStillLoad) {

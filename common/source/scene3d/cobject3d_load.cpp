@@ -1,16 +1,22 @@
 // Loading a model file into an object: the choice of reader by extension, the OBJ and ".zyo"
 // readers' share, and the save command's reports.
+#include <assimp/BaseImporter.h>
+#include <assimp/Importer.hpp>
+#include <assimp/importerdesc.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/apperrors.h"
 #include "files/cfile.h"
+#include "files/filepaths.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/colladacheck.h"
 #include "scene3d/cobject3d.h"
@@ -37,14 +43,32 @@ bool ReadThroughAssimp(const std::string& extension) {
   return std::find(std::begin(kAssimpFormats), std::end(kAssimpFormats), extension) != std::end(kAssimpFormats);
 }
 
-// Why the import library must not read the file, or empty. A file that cannot be opened goes on
+// When no reader of the file's extension claims it, the library looks for a reader by the file's
+// contents among all it has, which would reach the formats kept away from it.
+bool ClaimedByItsFormat(const char* realPath, const std::string& extension) {
+  const Assimp::Importer importer;
+  for (size_t i = 0; i < importer.GetImporterCount(); ++i) {
+    const aiImporterDesc* info = importer.GetImporterInfo(i);
+    std::istringstream extensions(info ? info->mFileExtensions : "");
+    for (std::string listed; extensions >> listed;)
+      if ("." + listed == extension && importer.GetImporter(i)->CanRead(realPath, importer.GetIOHandler(), false))
+        return true;
+  }
+  return false;
+}
+
+// Why the import library must not read the file, or empty. A file that cannot be found goes on
 // to the library, which reports it.
 std::string AssimpRefusal(const char* fileName, const std::string& extension) {
+  ZYRString path(fileName);
+  if (!GetRealPath(path)) return {};
+  if (!ClaimedByItsFormat(path.GetStr(), extension)) return "its contents are not of the " + extension + " format";
+  if (extension != ".dae") return {};
   cFile file;
-  if (!cFile::Exists(fileName) || !file.OpenToRead(fileName)) return {};
+  if (!file.OpenToRead(fileName)) return {};
   std::string bytes(file.GetSize(), '\0');
   bytes.resize(size_t(std::max(0, bytes.empty() ? 0 : file.ReadData(bytes.data(), uint32_t(bytes.size())))));
-  return FindColladaDamage(bytes, extension == ".dae");
+  return FindColladaDamage(bytes);
 }
 
 }  // namespace

@@ -72,28 +72,6 @@ bool IsFloat(std::string_view token) {
   return end == token.size();
 }
 
-// A zip archive's directory record, where an archive reader looks for it: within the last 64 KB.
-bool IsZipArchive(std::string_view file) {
-  const size_t recordSize = 22;
-  if (file.size() < recordSize) return false;
-  const size_t first = file.size() > 0xFFFF + recordSize ? file.size() - 0xFFFF - recordSize : 0;
-  for (size_t at = file.size() - recordSize + 1; at-- > first;)
-    if (file.compare(at, 4, "PK\x05\x06") == 0) return true;
-  return false;
-}
-
-bool NamesCollada(std::string_view file) {
-  static constexpr std::string_view kTag = "<collada";
-  size_t matched = 0;
-  for (char c : file) {
-    if (c == 0) continue;  // UTF-16 text
-    const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-    matched = lower == kTag[matched] ? matched + 1 : lower == kTag[0] ? 1 : 0;
-    if (matched == kTag.size()) return true;
-  }
-  return false;
-}
-
 const std::string* Attribute(const std::vector<XmlAttribute>& attributes, std::string_view name) {
   for (const XmlAttribute& a : attributes)
     if (a.name == name) return &a.value;
@@ -412,9 +390,7 @@ class ColladaRules : public XmlVisitor {
 
 }  // namespace
 
-std::string FindColladaDamage(std::string_view file, bool namedCollada) {
-  if (IsZipArchive(file)) return "the file is a zip archive";
-  if (!namedCollada && !NamesCollada(file)) return {};
+std::string FindColladaDamage(std::string_view file) {
   std::string converted, failure;
   ColladaRules rules;
   if (ScanXml(XmlAsUtf8(file, converted), rules, failure) && rules.Resolve(failure)) return {};

@@ -9,9 +9,7 @@
 namespace zyr {
 
 // Empty when the library may read the file; otherwise what is wrong with it, for the load's
-// report. The library recognises a COLLADA document by its contents, whatever the extension, and
-// opens a zip archive as a COLLADA package, so every file it is given passes here: a file named
-// ".dae" or holding "<COLLADA" must be a sound document, and no file may be an archive.
-std::string FindColladaDamage(std::string_view file, bool namedCollada);
+// report.
+std::string FindColladaDamage(std::string_view file);
 
 }  // namespace zyr

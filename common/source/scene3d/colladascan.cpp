@@ -95,14 +95,14 @@ class Scanner {
       if (text[pos] != '<') {
         if (!CharacterData()) return false;
       } else if (Starts("<!--")) {
-        if (!Skip("-->")) return Fail("a comment is not closed");
+        if (!Skip("<!--", "-->")) return Fail("a comment is not closed");
       } else if (Starts("<![CDATA[")) {
         if (open.empty()) return Fail("a CDATA section stands outside the root element");
-        if (!Skip("]]>")) return Fail("a CDATA section is not closed");
+        if (!Skip("<![CDATA[", "]]>")) return Fail("a CDATA section is not closed");
       } else if (Starts("<!")) {
         return Fail("it holds a document type or another declaration");
       } else if (Starts("<?")) {
-        if (!Skip("?>")) return Fail("a processing instruction is not closed");
+        if (!Skip("<?", "?>")) return Fail("a processing instruction is not closed");
       } else if (Starts("</")) {
         if (!EndTag()) return false;
       } else if (!StartTag()) {
@@ -128,10 +128,10 @@ class Scanner {
 
   bool Starts(std::string_view prefix) const { return text.substr(pos, prefix.size()) == prefix; }
 
-  // Moves past the markup ending with end; whatever it is, the enclosing element no longer
+  // Moves past the markup from start to end; whatever it is, the enclosing element no longer
   // holds plain text.
-  bool Skip(std::string_view end) {
-    const size_t at = text.find(end, pos + 2);
+  bool Skip(std::string_view start, std::string_view end) {
+    const size_t at = text.find(end, pos + start.size());
     if (at == std::string_view::npos) return false;
     if (!open.empty()) open.back().markupInside = true;
     pos = at + end.size();
