@@ -27,8 +27,11 @@ seed 3 "$inputs/collada-bad-index-list.dae" bad_index_list_dae
 seed 4 $models/X/anim_test.x anim_x
 seed 6 $models/FBX/box.fbx box_fbx
 half=$(mktemp)
-[ -f $models/MD5/SimpleCube.md5mesh ] && head -c 1075 $models/MD5/SimpleCube.md5mesh > "$half" && seed 7 "$half" half_md5mesh &&
+if [ -f $models/MD5/SimpleCube.md5mesh ]; then
+  head -c 1075 $models/MD5/SimpleCube.md5mesh > "$half"
+  seed 7 "$half" half_md5mesh
   seed 2 "$half" half_md5mesh_as_glb
+fi
 rm -f "$half"
 seed 8 $models/invalid/OutOfMemory.off oom_off
 seed 1 $models/invalid/OutOfMemory.off oom_off_as_gltf

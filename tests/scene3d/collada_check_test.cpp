@@ -47,7 +47,8 @@ const std::string kSoundDocument = R"(<?xml version="1.0"?>
   <source id="w"><float_array id="w-a" count="1">1</float_array><technique_common><accessor source="#w-a" count="1">
    <param name="WEIGHT" type="float"/></accessor></technique_common></source>
   <joints><input semantic="JOINT" source="#j"/><input semantic="INV_BIND_MATRIX" source="#m"/></joints>
-  <vertex_weights count="3"><input semantic="JOINT" source="#j" offset="0"/><input semantic="WEIGHT" source="#w" offset="1"/>
+  <vertex_weights count="3">
+   <input semantic="JOINT" source="#j" offset="0"/><input semantic="WEIGHT" source="#w" offset="1"/>
    <vcount>1 1 1</vcount><v>0 0 0 0 0 0</v></vertex_weights>
  </skin></controller></library_controllers>
 </COLLADA>
@@ -76,7 +77,8 @@ TEST(ColladaCheck, EachDamageIsRefusedWithWhatIsWrong) {
       {"bind poses shorter than their accessor", R"("m-a" count="16")", R"("m-a" count="08")",
        R"(the float_array "m-a" holds 16 values where its count says 8)"},
       {"an array without a count", R"("w-a" count="1")", R"("w-a")", R"(the float_array "w-a" has no count)"},
-      {"a word among floats", "1.5e0 -0<", "1.5e0 nan<", R"(the float_array "pos-a" holds a value that is not a number)"},
+      {"a word among floats", "1.5e0 -0<", "1.5e0 nan<",
+       R"(the float_array "pos-a" holds a value that is not a number)"},
       {"markup among floats", "1.5e0 -0<", "1.5e0<!-- -->-0<",
        R"(the <float_array> "pos-a" holds markup among its values)"},
       {"an accessor past its array", R"(source="#pos-a" count="3")", R"(source="#pos-a" count="4")",
@@ -98,7 +100,8 @@ TEST(ColladaCheck, EachDamageIsRefusedWithWhatIsWrong) {
        "the vertex counts of a <polylist> do not match its count and index list"},
       {"a negative joint index", "<v>0 0 0 0 0 0</v>", "<v>-1 0 0 0 0 0</v>",
        "an index list of a <vertex_weights> holds a value that is not an index of its inputs"},
-      {"more joints than bind poses", R"(count="1">Bone</Name_array><technique_common><accessor source="#j-a" count="1">)",
+      {"more joints than bind poses",
+       R"(count="1">Bone</Name_array><technique_common><accessor source="#j-a" count="1">)",
        R"(count="2">Bone Tip</Name_array><technique_common><accessor source="#j-a" count="2">)",
        "the inputs of a <joints> hold different numbers of items"},
       {"an input of a missing source", R"(semantic="WEIGHT" source="#w")", R"(semantic="WEIGHT" source="#x")",
@@ -160,7 +163,8 @@ TEST_F(Objects, DamagedColladaFilesEndTheLoadWithItsReport) {
 TEST_F(Objects, AFileThatNoReaderOfItsExtensionClaimsIsRefused) {
   // The library would look for a reader by the contents among all it has.
   const std::string md5 = kModels + "MD5/SimpleCube.md5mesh", off = kModels + "invalid/OutOfMemory.off";
-  if (!std::filesystem::exists(md5) || !std::filesystem::exists(off)) GTEST_SKIP() << "assimp-testmodels is not installed";
+  if (!std::filesystem::exists(md5) || !std::filesystem::exists(off))
+    GTEST_SKIP() << "assimp-testmodels is not installed";
   const struct {
     const char* name;
     std::string bytes;

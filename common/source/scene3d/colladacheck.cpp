@@ -329,7 +329,8 @@ class ColladaRules : public XmlVisitor {
     }
     if (kind.counted == Counted::kNot) {
       // Vertex lists are read at one index for all their sources; the other sets item by item.
-      if (set.kind != "vertices" && std::adjacent_find(items.begin(), items.end(), std::not_equal_to<>()) != items.end())
+      const bool differ = std::adjacent_find(items.begin(), items.end(), std::not_equal_to<>()) != items.end();
+      if (set.kind != "vertices" && differ)
         return Fail(failure, "the inputs of " + what + " hold different numbers of items");
       return true;
     }
