@@ -20,6 +20,7 @@
 #include "scene3d/cmesh.h"
 #include "scene3d/colladacheck.h"
 #include "scene3d/cobject3d.h"
+#include "scene3d/gltfcheck.h"
 #include "scene3d/objectfilereader.h"
 #include "zyr.h"
 
@@ -63,12 +64,13 @@ std::string AssimpRefusal(const char* fileName, const std::string& extension) {
   ZYRString path(fileName);
   if (!GetRealPath(path)) return {};
   if (!ClaimedByItsFormat(path.GetStr(), extension)) return "its contents are not of the " + extension + " format";
-  if (extension != ".dae") return {};
+  const bool collada = extension == ".dae", gltf = extension == ".gltf" || extension == ".glb";
+  if (!collada && !gltf) return {};
   cFile file;
   if (!file.OpenToRead(fileName)) return {};
   std::string bytes(file.GetSize(), '\0');
   bytes.resize(size_t(std::max(0, bytes.empty() ? 0 : file.ReadData(bytes.data(), uint32_t(bytes.size())))));
-  return FindColladaDamage(bytes);
+  return collada ? FindColladaDamage(bytes) : FindGltfDamage(bytes);
 }
 
 }  // namespace

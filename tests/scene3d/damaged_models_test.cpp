@@ -1,9 +1,11 @@
 // Model files before the import library: damaged COLLADA files that took the program down end the
 // load with its report and the program goes on, every rule of the COLLADA check refuses its damage
-// in a small document, a file that no reader of its extension claims never reaches the library's
-// other readers, and the sample documents that loaded still load.
+// in a small document, a glTF skin without inverse bind matrices is refused, a file that no reader
+// of its extension claims never reaches the library's other readers, and the sample COLLADA
+// documents that loaded still load.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -158,6 +160,38 @@ TEST_F(Objects, DamagedColladaFilesEndTheLoadWithItsReport) {
   const std::string sound = kModels + "Collada/box_nested_animation.dae";
   if (!std::filesystem::exists(sound)) GTEST_SKIP() << "assimp-testmodels is not installed";
   EXPECT_EQ(zyr::GetObjectNumAnimations(zyr::LoadObjectWithChildren(("raw:" + sound).c_str())), 1);
+}
+
+// A binary glTF file of the JSON alone.
+std::string Glb(std::string json) {
+  json.append((4 - json.size() % 4) % 4, ' ');
+  const uint32_t words[] = {2, uint32_t(20 + json.size()), uint32_t(json.size())};
+  std::string file = "glTF";
+  file.append(reinterpret_cast<const char*>(words), sizeof words);
+  return file + "JSON" + json;
+}
+
+TEST_F(Objects, AGltfSkinWithoutInverseBindMatricesIsRefused) {
+  // The format lets a skin leave them out; the import library then ended the program.
+  const std::string skin = kModels + "glTF2/simple_skin/simple_skin.gltf";
+  if (!std::filesystem::exists(skin)) GTEST_SKIP() << "assimp-testmodels is not installed";
+  const std::string sound = ReadBytes(skin);
+  const std::string damaged = Replaced(sound, "\"inverseBindMatrices\" : 4,", "");
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  } cases[] = {{"skin.gltf", damaged, true}, {"skin.glb", Glb(damaged), true}, {"skin.gltf", sound, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.refused ? " without" : " with") + " inverse bind matrices");
+    const std::string file = RawFile(c.name, c.bytes);
+    const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
+    EXPECT_EQ(zyr::GetObjectNumMeshes(id), c.refused ? 0u : 1u);
+    EXPECT_EQ(TakeMessages(), c.refused ? Line("Failed to load object \"" + file +
+                                               "\" - a skin has no inverse bind matrices, which the import "
+                                               "library cannot do without")
+                                        : "");
+  }
 }
 
 TEST_F(Objects, AFileThatNoReaderOfItsExtensionClaimsIsRefused) {
