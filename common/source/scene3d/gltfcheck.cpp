@@ -37,15 +37,11 @@ bool HasMember(const JSONElement* element, const char* name) {
 }  // namespace
 
 std::string FindGltfDamage(std::string_view file) {
-  std::string_view json = JsonText(file);
-  // The parsers read up to a NUL, which binary files may pad with.
-  const size_t end = json.find('\0');
-  const std::string_view padding("\0 \t\r\n", 5);
-  if (end != std::string_view::npos && json.find_first_not_of(padding, end) != std::string_view::npos)
-    return "its JSON holds a NUL byte";
-  const std::string text(json.substr(0, end));
-  const std::unique_ptr<JSONElement> root(text.empty() ? nullptr : JSONElement::ParseJSON(text.c_str()));
-  if (!root) return text.empty() ? std::string() : "its JSON is damaged";
+  // Up to a NUL, which binary files may pad with, as the library's parser reads it.
+  const std::string text(JsonText(file));
+  if (text.empty()) return {};
+  const std::unique_ptr<JSONElement> root(JSONElement::ParseJSON(text.c_str()));
+  if (!root) return "its JSON is damaged";
   if (root->GetType() != JSONElement::kObject) return {};
   const auto* object = static_cast<const JSONObject*>(root.get());
   for (uint32_t i = 0; i < object->m_iNumPairs; ++i) {
