@@ -156,7 +156,7 @@ TEST_F(Objects, DamagedColladaFilesEndTheLoadWithItsReport) {
       EXPECT_EQ(TakeMessages(), Line("Failed to load object \"" + file + "\" - damaged COLLADA document, " + c.reason));
     }
   }
-  // The program goes on, and loads the sound model the damaged ones were made from.
+  // The program goes on, and loads the sound model that the second file was damaged from.
   const std::string sound = kModels + "Collada/box_nested_animation.dae";
   if (!std::filesystem::exists(sound)) GTEST_SKIP() << "assimp-testmodels is not installed";
   EXPECT_EQ(zyr::GetObjectNumAnimations(zyr::LoadObjectWithChildren(("raw:" + sound).c_str())), 1);
