@@ -1,8 +1,8 @@
 // Model files before the import library: damaged COLLADA files that took the program down end the
 // load with its report and the program goes on, every rule of the COLLADA check refuses its damage
-// in a small document, a glTF skin without inverse bind matrices is refused, a file that no reader
-// of its extension claims never reaches the library's other readers, and the sample COLLADA
-// documents that loaded still load.
+// in a small document, glTF files that the library would read beyond their data are refused, a
+// file that no reader of its extension claims never reaches the library's other readers, and the
+// sample COLLADA documents that loaded still load.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -171,26 +171,33 @@ std::string Glb(std::string json) {
   return file + "JSON" + json;
 }
 
-TEST_F(Objects, AGltfSkinWithoutInverseBindMatricesIsRefused) {
-  // The format lets a skin leave them out; the import library then ended the program.
+TEST_F(Objects, GltfFilesTheLibraryWouldReadBeyondTheirDataAreRefused) {
   const std::string skin = kModels + "glTF2/simple_skin/simple_skin.gltf";
   if (!std::filesystem::exists(skin)) GTEST_SKIP() << "assimp-testmodels is not installed";
   const std::string sound = ReadBytes(skin);
-  const std::string damaged = Replaced(sound, "\"inverseBindMatrices\" : 4,", "");
+  // The format lets a skin leave them out; the import library then ended the program.
+  const std::string noBindMatrices = Replaced(sound, "\"inverseBindMatrices\" : 4,", "");
+  const std::string skinReason = "a skin has no inverse bind matrices, which the import library cannot do without";
+  // The rotation keys' accessor, 12 of them, the last 192 bytes of its view: the library copied 13.
+  const std::string longKeys = Replaced(sound, "\"count\" : 12,\n    \"type\" : \"VEC4\"",
+                                        "\"count\" : 13,\n    \"type\" : \"VEC4\"");
   const struct {
+    const char* damage;
     const char* name;
     std::string bytes;
-    bool refused;
-  } cases[] = {{"skin.gltf", damaged, true}, {"skin.glb", Glb(damaged), true}, {"skin.gltf", sound, false}};
+    std::string reason;  // empty: it loads
+  } cases[] = {
+      {"none", "skin.gltf", sound, ""},
+      {"a skin without inverse bind matrices", "skin.gltf", noBindMatrices, skinReason},
+      {"the same in a binary file", "skin.glb", Glb(noBindMatrices), skinReason},
+      {"an accessor longer than its view", "skin.gltf", longKeys, "an accessor does not lie inside its buffer view"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (c.refused ? " without" : " with") + " inverse bind matrices");
+    SCOPED_TRACE(c.damage);
     const std::string file = RawFile(c.name, c.bytes);
     const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
-    EXPECT_EQ(zyr::GetObjectNumMeshes(id), c.refused ? 0u : 1u);
-    EXPECT_EQ(TakeMessages(), c.refused ? Line("Failed to load object \"" + file +
-                                               "\" - a skin has no inverse bind matrices, which the import "
-                                               "library cannot do without")
-                                        : "");
+    EXPECT_EQ(zyr::GetObjectNumMeshes(id), c.reason.empty() ? 1u : 0u);
+    EXPECT_EQ(TakeMessages(), c.reason.empty() ? "" : Line("Failed to load object \"" + file + "\" - " + c.reason));
   }
 }
 

@@ -1,6 +1,7 @@
-// The check a glTF file passes before the import library sees it. The format lets a skin leave
-// out its inverse bind matrices (they are then identities), but the library reads them without
-// looking and ends the program.
+// The check a glTF file passes before the import library sees it, for what the library reads
+// without looking: a skin's inverse bind matrices, which the format lets a file leave out (they
+// are then identities), and an accessor's elements, which it copies whether or not they lie
+// inside their buffer view.
 #pragma once
 
 #include <string>
