@@ -191,6 +191,9 @@ TEST_F(Objects, GltfFilesTheLibraryWouldReadBeyondTheirDataAreRefused) {
       {"a skin without inverse bind matrices", "skin.gltf", noBindMatrices, skinReason},
       {"the same in a binary file", "skin.glb", Glb(noBindMatrices), skinReason},
       {"an accessor longer than its view", "skin.gltf", longKeys, "an accessor does not lie inside its buffer view"},
+      // The library allocated the 4 GB that the chunk's length said.
+      {"a binary chunk longer than the file", "skin.glb", Glb(sound).replace(12, 4, "\x70\x05\xFF\xFF", 4),
+       "its chunks do not match its length"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.damage);

@@ -63,14 +63,18 @@ bool ClaimedByItsFormat(const char* realPath, const std::string& extension) {
 std::string AssimpRefusal(const char* fileName, const std::string& extension) {
   ZYRString path(fileName);
   if (!GetRealPath(path)) return {};
-  if (!ClaimedByItsFormat(path.GetStr(), extension)) return "its contents are not of the " + extension + " format";
   const bool collada = extension == ".dae", gltf = extension == ".gltf" || extension == ".glb";
-  if (!collada && !gltf) return {};
+  std::string bytes;
   cFile file;
-  if (!file.OpenToRead(fileName)) return {};
-  std::string bytes(file.GetSize(), '\0');
-  bytes.resize(size_t(std::max(0, bytes.empty() ? 0 : file.ReadData(bytes.data(), uint32_t(bytes.size())))));
-  return collada ? FindColladaDamage(bytes) : FindGltfDamage(bytes);
+  if ((collada || gltf) && file.OpenToRead(fileName)) {
+    bytes.resize(file.GetSize());
+    bytes.resize(size_t(std::max(0, bytes.empty() ? 0 : file.ReadData(bytes.data(), uint32_t(bytes.size())))));
+  }
+  // The glTF readers read a binary file's chunks while they decide whether to claim it.
+  if (const std::string damage = gltf ? FindGltfChunkDamage(bytes) : ""; !damage.empty()) return damage;
+  if (!ClaimedByItsFormat(path.GetStr(), extension)) return "its contents are not of the " + extension + " format";
+  if (collada) return FindColladaDamage(bytes);
+  return gltf ? FindGltfDamage(bytes) : "";
 }
 
 }  // namespace

@@ -19,13 +19,13 @@ uint32_t Word(std::string_view bytes, size_t at) {
   return value;
 }
 
-// The JSON text: the whole file, or a binary file's first chunk. Empty for a binary file whose
-// header the library refuses by itself.
+constexpr size_t kHeader = 20, kChunkHeader = 8;
+
+bool IsBinary(std::string_view file) { return file.substr(0, 4) == "glTF"; }
+
+// The JSON text: the whole file, or a binary file's first chunk.
 std::string_view JsonText(std::string_view file) {
-  if (file.substr(0, 4) != "glTF") return file;
-  constexpr size_t kHeader = 20;
-  if (file.size() < kHeader || file.substr(16, 4) != "JSON" || Word(file, 12) > file.size() - kHeader) return {};
-  return file.substr(kHeader, Word(file, 12));
+  return IsBinary(file) ? file.substr(kHeader, Word(file, 12)) : file;
 }
 
 const JSONElement* Member(const JSONElement* element, const char* name) {
@@ -120,6 +120,17 @@ bool AccessorsInsideViews(const JSONElement* root) {
 }
 
 }  // namespace
+
+std::string FindGltfChunkDamage(std::string_view file) {
+  if (!IsBinary(file)) return {};
+  if (file.size() < kHeader || Word(file, 8) != file.size() || file.substr(16, 4) != "JSON" ||
+      Word(file, 12) > file.size() - kHeader)
+    return "its chunks do not match its length";
+  const size_t binary = kHeader + Word(file, 12), rest = file.size() - binary;
+  if (rest && (rest < kChunkHeader || Word(file, binary) > rest - kChunkHeader))
+    return "its chunks do not match its length";
+  return {};
+}
 
 std::string FindGltfDamage(std::string_view file) {
   // Up to a NUL, which binary files may pad with, as the library's parser reads it.

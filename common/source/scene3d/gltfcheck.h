@@ -9,8 +9,12 @@
 
 namespace zyr {
 
-// Empty when the library may read the file, text or binary; otherwise why not, for the load's
-// report.
+// Empty when the library may look at a file as glTF; otherwise why not, for the load's report: the
+// library allocates what a binary file's header and chunk lengths say before it reads them.
+std::string FindGltfChunkDamage(std::string_view file);
+
+// Empty when the library may read the file, text or binary, whose chunks have passed the check
+// above; otherwise why not, for the load's report.
 std::string FindGltfDamage(std::string_view file);
 
 }  // namespace zyr
