@@ -1,10 +1,13 @@
 #!/bin/bash
 # Seeds for fuzz_model: one choice byte (extension index, plus 128 for the node tree), then the
 # file: small OBJ, glTF (text with its buffer inside, and binary), Collada, DirectX and FBX models
-# of the Assimp test models, each once flat and once with the node tree; and the files that took
-# the import library down before the load refused their formats: half an MD5 mesh (a crash) and
-# an OFF file whose counts exhaust memory.
+# of the Assimp test models, each once flat and once with the node tree; the damaged Collada files
+# that the load refuses; and the files that took the import library down before the load refused
+# them: half an MD5 mesh (a crash) and an OFF file whose counts exhaust memory, under their own
+# names and under glTF names, where the library chose a reader by the contents, as it did for a
+# Collada model.
 set -e
+inputs=$(cd "$(dirname "$0")/../tests/inputs" && pwd)
 cd "$1"
 models=/usr/share/assimp/models
 seed() {  # index, model file, seed name
@@ -18,9 +21,17 @@ seed 1 $models/glTF2/simple_skin/simple_skin.gltf skin_gltf
 seed 2 $models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb box_glb
 seed 3 $models/Collada/box_nested_animation.dae nested_dae
 seed 3 $models/Collada/cube_triangulate.dae cube_dae
+seed 1 $models/Collada/box_nested_animation.dae nested_dae_as_gltf
+seed 3 "$inputs/collada-short-bind-poses.dae" short_bind_poses_dae
+seed 3 "$inputs/collada-bad-index-list.dae" bad_index_list_dae
 seed 4 $models/X/anim_test.x anim_x
 seed 6 $models/FBX/box.fbx box_fbx
 half=$(mktemp)
-[ -f $models/MD5/SimpleCube.md5mesh ] && head -c 1075 $models/MD5/SimpleCube.md5mesh > "$half" && seed 7 "$half" half_md5mesh
+if [ -f $models/MD5/SimpleCube.md5mesh ]; then
+  head -c 1075 $models/MD5/SimpleCube.md5mesh > "$half"
+  seed 7 "$half" half_md5mesh
+  seed 2 "$half" half_md5mesh_as_glb
+fi
 rm -f "$half"
 seed 8 $models/invalid/OutOfMemory.off oom_off
+seed 1 $models/invalid/OutOfMemory.off oom_off_as_gltf
