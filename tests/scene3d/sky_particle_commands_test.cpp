@@ -20,12 +20,17 @@ class SkyAndParticles : public scene3dtest::Scene {
   SkyAndParticles() {
     zyr::ZYRShader::InitGlobals(0, 640, 480);  // the particle shaders
     zyr::ResetSceneSettings();
+    ClearEmitters();  // an emitter deleted by an earlier test still counts toward the next issued ID
   }
   ~SkyAndParticles() override {
+    ClearEmitters();
+    zyr::cSkyBox::DeleteAll();
+  }
+
+  static void ClearEmitters() {
     for (auto* e = zyr::particleEmitter3DRegistry.GetFirst(); e; e = zyr::particleEmitter3DRegistry.GetNext())
       delete e;
     zyr::particleEmitter3DRegistry.ClearAll();
-    zyr::cSkyBox::DeleteAll();
   }
 
   static std::vector<float> Pushed(const zyr::ZYRShader* shader, const char* name, uint32_t floats) {
