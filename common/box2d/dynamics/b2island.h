@@ -84,3 +84,8 @@ class b2Island {
  private:
   void DestroyContactSolver();
 };
+
+// A measure of the time the island's Solve takes, for sharing islands out among lanes.
+inline int32 b2IslandWork(const b2Island& island) {
+  return island.m_bodyCount + island.m_contactCount + island.m_jointCount;
+}
