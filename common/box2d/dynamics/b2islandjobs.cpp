@@ -1,11 +1,13 @@
-// Handing out the islands of a step. Where sharing cannot pay (one island, or too little work to
-// be worth a wake) the calling thread solves them where they are. Otherwise they go out in jobs of
-// about equal work; the calling thread wakes only the workers that the jobs need, beyond those
-// still spinning from the last step, and solves jobs beside them.
+// Handing out the islands of a step while the search finds them. Islands gather in a run; a run
+// with enough work goes to the queue once the next island is found, so the calling thread always
+// keeps the last run for itself: a lone island, or a step with too little work to be worth a wake,
+// is solved where it was found. Workers are woken only for the jobs there are, and the calling
+// thread solves jobs beside them once the search is over.
 #include <new>
 
 #include "dynamics/b2island.h"
 #include "dynamics/b2islandworker.h"
+#include "dynamics/b2threadsignal.h"
 #include "dynamics/b2world.h"
 
 namespace {
@@ -19,43 +21,49 @@ constexpr int32 kMinJobWork = 64;
 
 }  // namespace
 
-void b2World::SolveIslands(b2Island** islands, int32 count, int32 work, const b2TimeStep& step) {
-  const b2IslandJob all = {nullptr, islands, count, step, m_gravity, m_allowSleep};
-  if (count < 2 || work < kMinWorkToShare) {
-    b2SolveIslandJob(all);
-    return;
+b2IslandHandOut::b2IslandHandOut(b2Island** islands, int32 lanes, int32 lastStepWork)
+    : islands(islands), jobWork(b2Max(lastStepWork / (lanes * kJobsPerLane), kMinJobWork)),
+      expectedJobs(lastStepWork / jobWork) {}
+
+void b2World::HandOutIsland(b2IslandHandOut& out, int32 index, const b2TimeStep& step) {
+  const int32 work = b2IslandWork(*out.islands[index]);
+  out.work += work;
+  if (index > out.runFirst && out.runWork >= out.jobWork && out.work >= kMinWorkToShare) {
+    QueueIslandJob(out.islands + out.runFirst, index - out.runFirst, step);
+    ++out.jobs;
+    WakeWorkers(out);
+    out.runFirst = index;
+    out.runWork = 0;
   }
-  const int32 jobs = QueueIslandJobs(all, b2Max(work / (m_workerCount * kJobsPerLane), kMinJobWork));
-  m_startSignal.Lock();
-  // This thread takes one job itself.
-  m_startSignal.Wake(b2Min(jobs, m_workerCount) - 1 - g_spinningWorkers);
-  m_startSignal.Unlock();
-  SolveQueuedJobs();
+  out.runWork += work;
 }
 
-// Cuts the islands into runs of at least jobWork and queues them with one hold of the queue lock;
-// the number of jobs.
-int32 b2World::QueueIslandJobs(const b2IslandJob& all, int32 jobWork) {
-  b2IslandJob* head = nullptr;
-  b2IslandJob* tail = nullptr;
-  int32 jobs = 0;
-  for (int32 first = 0; first < all.islandCount; ++jobs) {
-    int32 end = first;
-    for (int32 w = 0; end < all.islandCount && w < jobWork;) w += b2IslandWork(*all.islands[end++]);
-    auto* job = new (m_tempAllocator.Allocate(sizeof(b2IslandJob))) b2IslandJob(all);
-    job->islands = all.islands + first;
-    job->islandCount = end - first;
-    job->next = head;
-    if (!tail) tail = job;
-    head = job;
-    first = end;
-  }
+void b2World::FinishHandOut(const b2IslandHandOut& out, int32 islandCount, const b2TimeStep& step) {
+  b2SolveIslandJob({nullptr, out.islands + out.runFirst, islandCount - out.runFirst, step, m_gravity, m_allowSleep});
+  if (out.jobs > 0) SolveQueuedJobs();
+}
+
+void b2World::QueueIslandJob(b2Island** islands, int32 count, const b2TimeStep& step) {
+  auto* job = new (m_tempAllocator.Allocate(sizeof(b2IslandJob)))
+      b2IslandJob{nullptr, islands, count, step, m_gravity, m_allowSleep};
   winapi::EnterCriticalSection(&m_queueLock);
-  tail->next = g_islandQueue.load(std::memory_order_relaxed);
-  g_islandQueue.store(head, std::memory_order_relaxed);
+  job->next = g_islandQueue.load(std::memory_order_relaxed);
+  g_islandQueue.store(job, std::memory_order_relaxed);
   g_allIslandsDone.store(false, std::memory_order_relaxed);
   winapi::LeaveCriticalSection(&m_queueLock);
-  return jobs;
+}
+
+// At the first job, as many workers as the step is expected to need (the last step's work), in one
+// call; after that one more for each job beyond them. Workers still spinning from the last step
+// take jobs without a wake.
+void b2World::WakeWorkers(b2IslandHandOut& out) {
+  if (out.jobs == 1) out.spinning = g_spinningWorkers.load();
+  const int32 wanted = b2Min(b2Max(out.jobs, out.expectedJobs), m_workerCount - 1);
+  if (out.spinning + out.woken >= wanted) return;
+  m_startSignal.Lock();
+  m_startSignal.Wake(wanted - out.spinning - out.woken);
+  m_startSignal.Unlock();
+  out.woken = wanted - out.spinning;
 }
 
 // Takes jobs like a worker until the queue is empty, then waits for the workers that still hold

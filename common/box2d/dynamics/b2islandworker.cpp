@@ -7,7 +7,7 @@
 std::atomic<b2IslandJob*> g_islandQueue{nullptr};
 int32 g_iActive = 0;
 std::atomic<bool> g_allIslandsDone{true};
-int32 g_spinningWorkers = 0;
+std::atomic<int32> g_spinningWorkers{0};
 
 void b2SolveIslandJob(const b2IslandJob& job) {
   b2Profile profile;
@@ -65,15 +65,9 @@ b2IslandJob* IslandWorkerThread::TakeNextJob() {
   return job;
 }
 
-// Counted as spinning meanwhile, so the calling thread does not wake another worker in its place.
 bool IslandWorkerThread::SpinForJob() {
-  m_startSignal->Lock();
   ++g_spinningWorkers;
-  m_startSignal->Unlock();
-  const bool found = b2SpinUntil(
-      [&] { return g_islandQueue.load(std::memory_order_relaxed) != nullptr || IsStopRequested(); });
-  m_startSignal->Lock();
+  b2SpinUntil([&] { return g_islandQueue.load(std::memory_order_relaxed) != nullptr || IsStopRequested(); });
   --g_spinningWorkers;
-  m_startSignal->Unlock();
-  return found && !IsStopRequested();
+  return g_islandQueue.load() != nullptr && !IsStopRequested();
 }

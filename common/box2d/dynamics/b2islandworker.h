@@ -29,6 +29,20 @@ struct b2IslandJob {
 // Solves and destroys the job's islands.
 void b2SolveIslandJob(const b2IslandJob& job);
 
+// The calling thread's side of a step's islands while the search finds them (b2islandjobs.cpp).
+struct b2IslandHandOut {
+  b2IslandHandOut(b2Island** islands, int32 lanes, int32 lastStepWork);
+  b2Island** islands;  // every island found so far
+  int32 jobWork;       // a run with this much work is worth a job of its own
+  int32 expectedJobs;  // had this step the last one's work
+  int32 work = 0;      // of every island found so far
+  int32 runFirst = 0;  // the run not yet queued: runFirst to the last island found
+  int32 runWork = 0;
+  int32 jobs = 0;      // queued
+  int32 spinning = 0;  // workers spinning at the first job
+  int32 woken = 0;
+};
+
 // How long a lane that runs out of work looks for more before it sleeps: the next step's jobs, or
 // a worker's last job, often come sooner than a wake would.
 inline constexpr int32 b2_laneSpinMicroseconds = 100;
@@ -42,10 +56,12 @@ extern int32 g_iActive;
 // also under the done signal's lock), cleared by each push; the calling thread reads it while it
 // spins and under the done signal's lock.
 extern std::atomic<bool> g_allIslandsDone;
-// Workers looking for jobs without waiting; under the start signal's lock. They need no wake.
-extern int32 g_spinningWorkers;
+// Workers looking for jobs without waiting: they need no wake. A worker stops counting itself
+// before it tests the queue a last time, and the calling thread reads the count after it queued a
+// job, so one of the two sees the other.
+extern std::atomic<int32> g_spinningWorkers;
 
-// Under the queue lock: the head job, or none.
+// Under the queue lock: takes the head job, or none.
 b2IslandJob* b2PopIslandJob();
 
 // Polls done() until it holds (true) or the spin time is over (false). Between polls the processor

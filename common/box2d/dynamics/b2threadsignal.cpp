@@ -34,9 +34,13 @@ void b2ThreadSignal::Broadcast() {
 }
 
 void b2ThreadSignal::Wake(int count) {
-  const int wakes = std::min(count, m_waiterCount - m_singleWakes);
-  for (int i = 0; i < wakes; ++i) {
-    ++m_singleWakes;
-    m_wake.notify_one();
+  const int asleep = Sleeping();
+  count = std::min(count, asleep);
+  if (count <= 0) return;
+  m_singleWakes += count;
+  if (count == asleep) {
+    m_wake.notify_all();  // one call into the system for all of them
+  } else {
+    for (int i = 0; i < count; ++i) m_wake.notify_one();
   }
 }

@@ -25,7 +25,7 @@ class b2Fixture;
 class b2Island;
 class b2Joint;
 class IslandWorkerThread;
-struct b2IslandJob;
+struct b2IslandHandOut;
 struct b2JointEdge;
 
 // More workers than this are never started, whatever the caller asks.
@@ -114,8 +114,10 @@ class b2World {
 
   void SynchronizeAndFindContacts(bool beforeTOI);
   void Solve(const b2TimeStep& step);
-  void SolveIslands(b2Island** islands, int32 count, int32 work, const b2TimeStep& step);
-  int32 QueueIslandJobs(const b2IslandJob& all, int32 jobWork);
+  void HandOutIsland(b2IslandHandOut& out, int32 index, const b2TimeStep& step);
+  void FinishHandOut(const b2IslandHandOut& out, int32 islandCount, const b2TimeStep& step);
+  void QueueIslandJob(b2Island** islands, int32 count, const b2TimeStep& step);
+  void WakeWorkers(b2IslandHandOut& out);
   void SolveQueuedJobs();
   void SolveTOI(const b2TimeStep& step);
   static float ContactTOI(b2Contact* contact);
@@ -130,6 +132,8 @@ class b2World {
   // Solver lanes: the workers and the calling thread.
   int32 m_workerCount = 1;
   int32 m_islandCount = 0;
+  // Island work of the last Solve (b2IslandWork), for cutting the next step's islands into jobs.
+  int32 m_islandWork = 0;
   b2ThreadSignal m_startSignal;
   b2ThreadSignal m_doneSignal;
   winapi::CRITICAL_SECTION m_queueLock;

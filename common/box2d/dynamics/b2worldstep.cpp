@@ -77,8 +77,10 @@ void b2World::Solve(const b2TimeStep& step) {
   m_profile.solvePosition = 0.0f;
 
   const int32 contactCount = m_contactManager.m_contactCount;
-  // With workers the islands are kept until the search ends, then handed out.
-  auto** islands = m_workers ? static_cast<b2Island**>(m_stackAllocator.Allocate(m_bodyCount * sizeof(b2Island*))) : nullptr;
+  // With workers the islands are handed out as the search finds them.
+  b2IslandHandOut handOut(
+      m_workers ? static_cast<b2Island**>(m_stackAllocator.Allocate(m_bodyCount * sizeof(b2Island*))) : nullptr,
+      m_workerCount, m_islandWork);
   auto** stack = static_cast<b2Body**>(m_stackAllocator.Allocate(m_bodyCount * sizeof(b2Body*)));
   auto** islandBodies = static_cast<b2Body**>(m_stackAllocator.Allocate(m_bodyCount * sizeof(b2Body*)));
   auto** islandContacts = static_cast<b2Contact**>(m_stackAllocator.Allocate(contactCount * sizeof(b2Contact*)));
@@ -89,8 +91,9 @@ void b2World::Solve(const b2TimeStep& step) {
   for (b2Contact* c = m_contactManager.m_contactList; c; c = c->m_next) c->m_flags &= ~b2Contact::e_islandFlag;
   for (b2Joint* j = m_jointList; j; j = j->m_next) j->m_islandFlag = false;
   m_islandCount = 0;
-  int32 work = 0;
 
+  // Bodies of islands already queued may be solved meanwhile: their island flag is tested first,
+  // so their flag words, which a worker may write, are not read.
   for (b2Body* seed = m_bodyList; seed; seed = seed->m_next) {
     if (seed->m_islandFlag || !seed->IsAwake() || !seed->IsEnabled() || seed->m_type == b2_staticBody) continue;
 
@@ -154,8 +157,8 @@ void b2World::Solve(const b2TimeStep& step) {
       if (islandBodies[i]->m_type == b2_staticBody) islandBodies[i]->m_islandFlag = false;
     }
     if (m_workers) {
-      islands[m_islandCount] = island;
-      work += b2IslandWork(*island);
+      handOut.islands[m_islandCount] = island;
+      HandOutIsland(handOut, m_islandCount, step);
     } else {
       b2Profile profile;
       island->Solve(&profile, step, m_gravity, m_allowSleep);
@@ -170,9 +173,10 @@ void b2World::Solve(const b2TimeStep& step) {
   m_stackAllocator.Free(islandContacts);
   m_stackAllocator.Free(islandBodies);
   m_stackAllocator.Free(stack);
-  if (islands) {
-    SolveIslands(islands, m_islandCount, work, step);
-    m_stackAllocator.Free(islands);
+  if (m_workers) {
+    FinishHandOut(handOut, m_islandCount, step);
+    m_islandWork = handOut.work;
+    m_stackAllocator.Free(handOut.islands);
   }
   m_profile.solve = solveTimer.GetMilliseconds();
   m_tempAllocator.Reset();
