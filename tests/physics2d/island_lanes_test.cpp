@@ -19,7 +19,8 @@
 
 namespace {
 
-// The threads that solved islands with touching contacts.
+// The threads that solved islands with touching contacts. Continuous collision, which reports on
+// the calling thread too, is off in the worlds it listens to.
 class SolvingThreads : public b2ContactListener {
  public:
   void PostSolve(b2Contact*, const b2ContactImpulse*) override {
@@ -51,6 +52,7 @@ TEST(IslandLanes, OneIslandOrLittleWorkStaysOnTheCallingThread) {
   for (const auto& c : cases) {
     b2World world(b2Vec2(0.0f, -10.0f));
     world.SetWorkerThreads(8);
+    world.SetContinuousPhysics(false);
     SolvingThreads listener;
     world.SetContactListener(&listener);
     c.build(world);
@@ -82,6 +84,7 @@ class CallingThreadWaitsForAWorker : public SolvingThreads {
 TEST(IslandLanes, ManyIslandsAreSolvedByTheCallingThreadBesideTheWorkers) {
   b2World world(b2Vec2(0.0f, -10.0f));
   world.SetWorkerThreads(2);
+  world.SetContinuousPhysics(false);
   CallingThreadWaitsForAWorker listener;
   world.SetContactListener(&listener);
   scenes2d::BuildManyIslands(world, 100, 4, 0, 0);
