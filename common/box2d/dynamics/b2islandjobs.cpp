@@ -12,12 +12,13 @@
 
 namespace {
 
-// Island work (b2IslandWork) below which one lane finishes sooner than a wake reaches another.
-constexpr int32 kMinWorkToShare = 256;
+// Island work (b2IslandWork) below which one lane finishes sooner than a wake reaches another:
+// a constraint takes about half a microsecond to solve.
+constexpr int32 kMinWorkToShare = 128;
 // Jobs per lane, so that lanes that finish early even out islands of unequal cost.
 constexpr int32 kJobsPerLane = 4;
 // Work of a job at least, so that small islands go out together.
-constexpr int32 kMinJobWork = 64;
+constexpr int32 kMinJobWork = 32;
 
 }  // namespace
 
