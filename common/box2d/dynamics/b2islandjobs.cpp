@@ -12,9 +12,10 @@
 
 namespace {
 
-// Island work (b2IslandWork) below which one lane finishes sooner than a wake reaches another:
-// a constraint takes about half a microsecond to solve.
-constexpr int32 kMinWorkToShare = 128;
+// Island work (b2IslandWork) below which one lane is done sooner: a constraint takes about half a
+// microsecond to solve, and a wake plus the trip of the solved bodies back to this thread's cache
+// cost some hundred microseconds.
+constexpr int32 kMinWorkToShare = 256;
 // Jobs per lane, so that lanes that finish early even out islands of unequal cost.
 constexpr int32 kJobsPerLane = 4;
 // Work of a job at least, so that small islands go out together.
