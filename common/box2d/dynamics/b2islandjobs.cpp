@@ -55,15 +55,18 @@ void b2World::QueueIslandJob(b2Island** islands, int32 count, const b2TimeStep& 
   winapi::LeaveCriticalSection(&m_queueLock);
 }
 
-// At the first job, as many workers as the step is expected to need (the last step's work), in one
-// call; after that one more for each job beyond them. Workers still spinning from the last step
-// take jobs without a wake.
+// At the first job, as many workers as the step is expected to need (the last step's work); after
+// that one more for each job beyond them. Workers still spinning from the last step take jobs
+// without a wake. This thread wakes one worker and leaves the others to it, so that the search
+// does not wait while the system wakes them.
 void b2World::WakeWorkers(b2IslandHandOut& out) {
   if (out.jobs == 1) out.spinning = g_spinningWorkers.load();
   const int32 wanted = b2Min(b2Max(out.jobs, out.expectedJobs), m_workerCount - 1);
-  if (out.spinning + out.woken >= wanted) return;
+  const int32 wakes = wanted - out.spinning - out.woken;
+  if (wakes <= 0) return;
+  g_wakesPassedOn.store(wakes - 1);
   m_startSignal.Lock();
-  m_startSignal.Wake(wanted - out.spinning - out.woken);
+  m_startSignal.Wake(1);
   m_startSignal.Unlock();
   out.woken = wanted - out.spinning;
 }

@@ -8,6 +8,7 @@ std::atomic<b2IslandJob*> g_islandQueue{nullptr};
 int32 g_iActive = 0;
 std::atomic<bool> g_allIslandsDone{true};
 std::atomic<int32> g_spinningWorkers{0};
+std::atomic<int32> g_wakesPassedOn{0};
 
 void b2SolveIslandJob(const b2IslandJob& job) {
   b2Profile profile;
@@ -27,6 +28,7 @@ uint32_t IslandWorkerThread::Run() {
   while (!IsStopRequested()) {
     m_startSignal->Lock();
     while (g_islandQueue.load(std::memory_order_relaxed) == nullptr && !IsStopRequested()) m_startSignal->Wait();
+    m_startSignal->Wake(g_wakesPassedOn.exchange(0));
     m_startSignal->Unlock();
     if (IsStopRequested()) return 0;
     do {

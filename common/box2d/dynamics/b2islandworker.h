@@ -60,6 +60,8 @@ extern std::atomic<bool> g_allIslandsDone;
 // before it tests the queue a last time, and the calling thread reads the count after it queued a
 // job, so one of the two sees the other.
 extern std::atomic<int32> g_spinningWorkers;
+// Wakes that the calling thread left to the worker it woke.
+extern std::atomic<int32> g_wakesPassedOn;
 
 // Under the queue lock: takes the head job, or none.
 b2IslandJob* b2PopIslandJob();
