@@ -6,14 +6,19 @@
 namespace {
 
 void BM_ManyIslandsStock(benchmark::State& state) {
-  RunScene(state, false, [](b2World&) {});
+  RunScene(state, Scene2D::kManyIslands, [](b2World&) {});
 }
 PHYSICS2D_BENCHMARK(BM_ManyIslandsStock);
 
 void BM_PyramidStock(benchmark::State& state) {
-  RunScene(state, true, [](b2World&) {});
+  RunScene(state, Scene2D::kPyramid, [](b2World&) {});
 }
 PHYSICS2D_BENCHMARK(BM_PyramidStock);
+
+void BM_ManyAwakeIslandsStock(benchmark::State& state) {
+  RunScene(state, Scene2D::kManyAwakeIslands, [](b2World&) {});
+}
+PHYSICS2D_BENCHMARK(BM_ManyAwakeIslandsStock);
 
 // The sprite scenes as bare bodies: the same boxes, walls, materials and iterations. Sizes and
 // places are virtual units.

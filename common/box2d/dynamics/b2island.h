@@ -84,3 +84,8 @@ class b2Island {
  private:
   void DestroyContactSolver();
 };
+
+// A measure of the time the island's Solve takes, for sharing islands out among lanes: its
+// constraints. Bodies alone are left out: a body without constraints takes about as long to solve
+// as it takes the calling thread to fetch it back from another lane's cache afterwards.
+inline int32 b2IslandWork(const b2Island& island) { return island.m_contactCount + island.m_jointCount; }

@@ -209,14 +209,15 @@ void b2World::RayCast(b2RayCastCallback* callback, const b2Vec2& point1, const b
   m_contactManager.m_broadPhase.RayCast(&wrapper, input);
 }
 
+// The calling thread is one of the lanes: count lanes take count - 1 workers.
 void b2World::SetWorkerThreads(int32 count) {
   StopWorkerThreads();
   if (count < 0) count = zyr::GetNumProcessors();
   count = b2Clamp(count, 1, b2_maxWorkerThreads);
   if (count < 2) return;
-  m_workers = new IslandWorkerThread*[count];
+  m_workers = new IslandWorkerThread*[count - 1];
   int32 started = 0;
-  for (int32 i = 0; i < count; ++i) {
+  for (int32 i = 0; i < count - 1; ++i) {
     auto* worker = new IslandWorkerThread(&m_startSignal, &m_doneSignal, &m_queueLock);
     worker->Start();
     if (!worker->HasThread()) {
@@ -227,18 +228,18 @@ void b2World::SetWorkerThreads(int32 count) {
     }
     m_workers[started++] = worker;
   }
-  m_workerCount = started;
-  if (started < 2) StopWorkerThreads();
+  m_workerCount = started + 1;
+  if (started == 0) StopWorkerThreads();
 }
 
 void b2World::StopWorkerThreads() {
   if (m_workers) {
-    for (int32 i = 0; i < m_workerCount; ++i) m_workers[i]->Stop();
+    for (int32 i = 0; i < m_workerCount - 1; ++i) m_workers[i]->Stop();
     winapi::Sleep(1);
     m_startSignal.Lock();
     m_startSignal.Broadcast();
     m_startSignal.Unlock();
-    for (int32 i = 0; i < m_workerCount; ++i) {
+    for (int32 i = 0; i < m_workerCount - 1; ++i) {
       if (m_workers[i]->IsRunning()) m_workers[i]->Join();
       delete m_workers[i];
     }

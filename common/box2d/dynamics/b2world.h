@@ -1,5 +1,6 @@
 // The engine's one 2D physics world: Box2D's bodies, fixtures, joints and contacts, stepped in
-// Box2D's order, with the islands of a step solved on persistent worker threads.
+// Box2D's order, with the islands of a step solved by the calling thread and persistent worker
+// threads.
 #pragma once
 
 #include <winapi/winapi_kernel.h>
@@ -24,6 +25,7 @@ class b2Fixture;
 class b2Island;
 class b2Joint;
 class IslandWorkerThread;
+struct b2IslandHandOut;
 struct b2JointEdge;
 
 // More workers than this are never started, whatever the caller asks.
@@ -56,8 +58,9 @@ class b2World {
   void QueryAABB(b2QueryCallback* callback, const b2AABB& aabb) const;
   void RayCast(b2RayCastCallback* callback, const b2Vec2& point1, const b2Vec2& point2) const;
 
-  // The solver lanes: a negative count means one per processor; 0 and 1 solve every island on the
-  // calling thread. Capped at b2_maxWorkerThreads; the count becomes the workers that started.
+  // The solver lanes, the calling thread and count - 1 workers: a negative count means one per
+  // processor; 0 and 1 solve every island on the calling thread. Capped at b2_maxWorkerThreads;
+  // when the system refuses a thread, the count becomes one more than the workers that started.
   void SetWorkerThreads(int32 count);
   void StopWorkerThreads();
   int32 GetWorkerCount() const { return m_workerCount; }
@@ -111,7 +114,11 @@ class b2World {
 
   void SynchronizeAndFindContacts(bool beforeTOI);
   void Solve(const b2TimeStep& step);
-  void SolveIsland(b2Island* island, const b2TimeStep& step);
+  void HandOutIsland(b2IslandHandOut& out, int32 index, const b2TimeStep& step);
+  void FinishHandOut(const b2IslandHandOut& out, int32 islandCount, const b2TimeStep& step);
+  void QueueIslandJob(b2Island** islands, int32 count, const b2TimeStep& step);
+  void WakeWorkers(b2IslandHandOut& out);
+  void SolveQueuedJobs();
   void SolveTOI(const b2TimeStep& step);
   static float ContactTOI(b2Contact* contact);
   static void LinkEdge(b2JointEdge* edge, b2Joint* joint, b2Body* body, b2Body* other);
@@ -120,9 +127,13 @@ class b2World {
   void DrawShape(b2Fixture* fixture, const b2Transform& xf, const b2Color& color);
   void DrawJoint(b2Joint* joint);
 
+  // The workers beside the calling thread; none with one lane.
   IslandWorkerThread** m_workers = nullptr;
+  // Solver lanes: the workers and the calling thread.
   int32 m_workerCount = 1;
   int32 m_islandCount = 0;
+  // Island work of the last Solve (b2IslandWork), for cutting the next step's islands into jobs.
+  int32 m_islandWork = 0;
   b2ThreadSignal m_startSignal;
   b2ThreadSignal m_doneSignal;
   winapi::CRITICAL_SECTION m_queueLock;

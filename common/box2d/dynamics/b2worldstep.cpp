@@ -1,5 +1,4 @@
-// The world's step: contacts, the island search, island solving on the workers, continuous
-// collision.
+// The world's step: contacts, the island search, continuous collision.
 #include <new>
 
 #include "box2d/b2_body.h"
@@ -78,6 +77,10 @@ void b2World::Solve(const b2TimeStep& step) {
   m_profile.solvePosition = 0.0f;
 
   const int32 contactCount = m_contactManager.m_contactCount;
+  // With workers the islands are handed out as the search finds them.
+  b2IslandHandOut handOut(
+      m_workers ? static_cast<b2Island**>(m_stackAllocator.Allocate(m_bodyCount * sizeof(b2Island*))) : nullptr,
+      m_workerCount, m_islandWork);
   auto** stack = static_cast<b2Body**>(m_stackAllocator.Allocate(m_bodyCount * sizeof(b2Body*)));
   auto** islandBodies = static_cast<b2Body**>(m_stackAllocator.Allocate(m_bodyCount * sizeof(b2Body*)));
   auto** islandContacts = static_cast<b2Contact**>(m_stackAllocator.Allocate(contactCount * sizeof(b2Contact*)));
@@ -137,8 +140,7 @@ void b2World::Solve(const b2TimeStep& step) {
       }
     }
 
-    ++m_islandCount;
-    // Islands solved side by side on different workers share no cache line.
+    // Islands solved side by side on different lanes share no cache line.
     if (m_workers) m_tempAllocator.StartCacheLine();
     auto* island = new (m_tempAllocator.Allocate(sizeof(b2Island)))
         b2Island(bodyCount, islandContactCount, jointCount, &m_tempAllocator, m_contactManager.m_contactListener);
@@ -154,7 +156,16 @@ void b2World::Solve(const b2TimeStep& step) {
     for (int32 i = 0; i < bodyCount; ++i) {
       if (islandBodies[i]->m_type == b2_staticBody) islandBodies[i]->m_islandFlag = false;
     }
-    SolveIsland(island, step);
+    if (m_workers) {
+      handOut.islands[m_islandCount] = island;
+      HandOutIsland(handOut, m_islandCount, step);
+    } else {
+      b2Profile profile;
+      island->Solve(&profile, step, m_gravity, m_allowSleep);
+      island->~b2Island();
+      m_tempAllocator.Reset();
+    }
+    ++m_islandCount;
   }
   m_profile.solveInit = initTimer.GetMilliseconds();
 
@@ -162,39 +173,13 @@ void b2World::Solve(const b2TimeStep& step) {
   m_stackAllocator.Free(islandContacts);
   m_stackAllocator.Free(islandBodies);
   m_stackAllocator.Free(stack);
-
-  // With no island queued the workers would only wake to find the queue empty.
-  if (m_workers && m_islandCount > 0) {
-    m_startSignal.Lock();
-    m_startSignal.Broadcast();
-    m_startSignal.Unlock();
-    m_doneSignal.Lock();
-    while (!g_allIslandsDone) m_doneSignal.Wait();
-    m_doneSignal.Unlock();
+  if (m_workers) {
+    FinishHandOut(handOut, m_islandCount, step);
+    m_islandWork = handOut.work;
+    m_stackAllocator.Free(handOut.islands);
   }
   m_profile.solve = solveTimer.GetMilliseconds();
   m_tempAllocator.Reset();
-}
-
-// Solved here with one lane, queued for the workers otherwise.
-void b2World::SolveIsland(b2Island* island, const b2TimeStep& step) {
-  if (!m_workers) {
-    b2Profile profile;
-    island->Solve(&profile, step, m_gravity, m_allowSleep);
-    island->~b2Island();
-    m_tempAllocator.Reset();
-    return;
-  }
-  auto* job = static_cast<b2IslandJob*>(m_tempAllocator.Allocate(sizeof(b2IslandJob)));
-  job->island = island;
-  job->step = step;
-  job->gravity = m_gravity;
-  job->allowSleep = m_allowSleep;
-  winapi::EnterCriticalSection(&m_queueLock);
-  job->next = g_islandQueue.load(std::memory_order_relaxed);
-  g_islandQueue.store(job, std::memory_order_relaxed);
-  g_allIslandsDone = false;
-  winapi::LeaveCriticalSection(&m_queueLock);
 }
 
 // The contact's time of impact within the step, computed once per step; 1 when none.

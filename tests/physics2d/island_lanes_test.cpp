@@ -1,0 +1,134 @@
+// How the islands of a step are shared among the lanes, seen from the thread that reports each
+// island's contacts (the island's solver calls the contact listener):
+// - one island, however large, and a few small islands are solved on the calling thread alone;
+// - a step with many islands is shared: the calling thread solves islands beside the workers;
+// - the start signal's single wakes: Wake(n) wakes n of the threads waiting, or all when fewer wait,
+//   and each of them goes on.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "box2d/box2d.h"
+#include "dynamics/b2threadsignal.h"
+#include "support/physics2d_scenes.h"
+
+namespace {
+
+// The threads that solved islands with touching contacts. Continuous collision, which reports on
+// the calling thread too, is off in the worlds it listens to.
+class SolvingThreads : public b2ContactListener {
+ public:
+  void PostSolve(b2Contact*, const b2ContactImpulse*) override {
+    std::lock_guard lock(m_lock);
+    threads.insert(std::this_thread::get_id());
+  }
+  std::set<std::thread::id> Threads() {
+    std::lock_guard lock(m_lock);
+    return threads;
+  }
+
+ protected:
+  std::mutex m_lock;
+  std::set<std::thread::id> threads;
+};
+
+TEST(IslandLanes, OneIslandOrLittleWorkStaysOnTheCallingThread) {
+  const struct {
+    const char* scene;
+    std::function<void(b2World&)> build;
+  } cases[] = {
+      {"pyramid of 210 boxes", [](b2World& w) { scenes2d::BuildPyramid(w, 20); }},
+      {"three boxes apart on the ground",
+       [](b2World& w) {
+         scenes2d::AddGround(w, 20.0f);
+         for (float x : {-10.0f, 0.0f, 10.0f}) scenes2d::AddBox(w, b2Vec2(x, 0.5f), 0.5f);
+       }},
+  };
+  for (const auto& c : cases) {
+    b2World world(b2Vec2(0.0f, -10.0f));
+    world.SetWorkerThreads(8);
+    world.SetContinuousPhysics(false);
+    SolvingThreads listener;
+    world.SetContactListener(&listener);
+    c.build(world);
+    for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f, 8, 3);
+    EXPECT_EQ(listener.Threads(), std::set{std::this_thread::get_id()}) << c.scene;
+  }
+}
+
+// The calling thread's first report holds it until a worker has reported too: the step cannot end
+// unless both solve islands. Its wait is bounded only so that a fault fails instead of hanging.
+class CallingThreadWaitsForAWorker : public SolvingThreads {
+ public:
+  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
+    SolvingThreads::PostSolve(contact, impulse);
+    std::unique_lock lock(m_lock);
+    if (std::this_thread::get_id() != m_caller) {
+      m_workerReported.notify_all();
+      return;
+    }
+    auto workerReported = [&] { return threads.size() > 1; };
+    if (!workerReported()) m_workerReported.wait_for(lock, std::chrono::seconds(60), workerReported);
+  }
+
+ private:
+  const std::thread::id m_caller = std::this_thread::get_id();
+  std::condition_variable m_workerReported;
+};
+
+TEST(IslandLanes, ManyIslandsAreSolvedByTheCallingThreadBesideTheWorkers) {
+  b2World world(b2Vec2(0.0f, -10.0f));
+  world.SetWorkerThreads(2);
+  world.SetContinuousPhysics(false);
+  CallingThreadWaitsForAWorker listener;
+  world.SetContactListener(&listener);
+  scenes2d::BuildManyIslands(world, 100, 4, 0, 0);
+  for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f, 8, 3);
+  const std::set<std::thread::id> threads = listener.Threads();
+  EXPECT_EQ(threads.size(), 2u);
+  EXPECT_EQ(threads.count(std::this_thread::get_id()), 1u);
+}
+
+TEST(IslandLanes, WakeWakesAsManyAsAskedOfThoseWaiting) {
+  b2ThreadSignal signal;
+  constexpr int kThreads = 4;
+  int woken = 0;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&] {
+      signal.Lock();
+      signal.Wait();
+      ++woken;
+      signal.Unlock();
+    });
+  }
+  // The lock is free only while the threads wait; those woken count themselves under it.
+  auto settled = [&](auto done) {
+    for (bool now = false; !now; std::this_thread::yield()) {
+      signal.Lock();
+      now = done();
+      signal.Unlock();
+    }
+  };
+  settled([&] { return signal.Sleeping() == kThreads; });
+  const struct {
+    int wake;
+    int sleeping;  // right after the wake
+  } cases[] = {{0, 4}, {1, 3}, {2, 1}, {10, 0}};
+  for (const auto& c : cases) {
+    signal.Lock();
+    signal.Wake(c.wake);
+    EXPECT_EQ(signal.Sleeping(), c.sleeping) << c.wake;
+    signal.Unlock();
+    settled([&] { return woken == kThreads - c.sleeping; });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(woken, kThreads);
+}
+
+}  // namespace
