@@ -85,13 +85,25 @@ TEST_F(Controllers, StopsAtAWallAtAnySpeed) {
     const uint32_t wall = zyr::CreateObjectBox(400, 200, thickness);
     zyr::SetObjectPosition(wall, 0, 100, 100 + thickness / 2);  // its near face at z 100
     zyr::Create3DPhysicsStaticBody(wall);
-    for (const float speed : {100.0f, 300.0f, 1000.0f, 3000.0f}) {
+    for (const float speed : {100.0f, 300.0f, 1000.0f, 3000.0f, 1e5f, 1e6f}) {
       zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
       Walk(2, 60, 1, speed);
       // The capsule's radius is 10.
       EXPECT_NEAR(Centre().z(), 90, 1) << thickness << "-unit wall, " << speed << " units a second";
     }
     zyr::DeleteObject(wall);
+  }
+}
+
+TEST_F(Controllers, SlidesAlongAWallIntoACornerAtAnySpeed) {
+  Create();
+  StaticBox(400, 200, 20, btVector3(0, 100, 110));  // its near face at z 100
+  StaticBox(20, 200, 400, btVector3(160, 100, 0));  // its near face at x 150
+  for (const float speed : {1000.0f, 1e5f, 1e6f}) {
+    zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
+    Frames(60, 1.0 / 60, [&] { zyr::Move3DPhysicsCharacterController(hero, 1.0f, 1.0f, speed); });
+    EXPECT_NEAR(Centre().x(), 140, 1) << speed << " units a second";
+    EXPECT_NEAR(Centre().z(), 90, 1) << speed << " units a second";
   }
 }
 
@@ -146,6 +158,11 @@ TEST_F(Controllers, DirectionIsNormalisedAndSpeedScaled) {
   EXPECT_LT((Controller().GetWalkDirection() - btVector3(0.6f, 0, 0.8f)).length(), 1e-6);
   zyr::Move3DPhysicsCharacterController(hero, 0.0f, 0.0f, 40);
   EXPECT_TRUE(Controller().GetWalkDirection().isZero());
+  // Also where the squares of the direction overflow or vanish.
+  for (const float size : {1e30f, 1e-30f}) {
+    zyr::Move3DPhysicsCharacterController(hero, size, -size, 40);
+    EXPECT_LT((Controller().GetWalkDirection() - btVector3(std::sqrt(0.5f), 0, -std::sqrt(0.5f))).length(), 1e-6) << size;
+  }
 }
 
 TEST_F(Controllers, SettingsReadBack) {
@@ -245,7 +262,12 @@ TEST_F(Controllers, RefusedArgumentsAndMissingControllers) {
 
 TEST_F(Controllers, ValuesThatAreNoNumbersAreRefused) {
   zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), NAN);
-  EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsCharacterController: The values must be finite numbers"));
+  zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(0, NAN, 0), zyr::CreateVector3(0, 0, 1), 0.5f);
+  // A finite crouch scale whose crouching height overflows.
+  zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), 1e38f);
+  const std::string refused = Line("Create3DPhysicsCharacterController: The values must be finite numbers");
+  EXPECT_EQ(TakeMessages(), refused + refused + refused);
+  EXPECT_EQ(zyr::Get3DPhysicsCharacterControllerExists(hero), 0);
   Create();
   const btVector3 centre = Centre();
   const struct {
@@ -271,6 +293,56 @@ TEST_F(Controllers, ValuesThatAreNoNumbersAreRefused) {
   EXPECT_NEAR(Centre().x(), centre.x(), 1e-3);
   EXPECT_NEAR(Centre().z(), centre.z(), 1e-3);
   EXPECT_NEAR(zyr::Get3DPhysicsCharacterControllerGravity(hero), 29.4, 1e-4);
+}
+
+// However large, finite values keep the controller and its object at finite places: standing and
+// walking on the floor, up in the air after a jump, far ahead at a walk faster than the world is
+// wide.
+TEST_F(Controllers, ExtremeFiniteValuesKeepItFiniteAndSensible) {
+  enum Where { kOnTheFloor, kAbove, kAhead };
+  const struct {
+    const char* what;
+    std::function<void()> set;
+    float speed;
+    Where where;
+  } cases[] = {
+      {"jump speed 1e38",
+       [&] {
+         zyr::Set3DPhysicsCharacterControllerJumpSpeed(hero, 1e38f);
+         zyr::Jump3DPhysicsCharacterController(hero);
+       },
+       100, kAbove},
+      {"step height 1e38", [&] { zyr::Set3DPhysicsCharacterControllerStepHeight(hero, 1e38f); }, 100, kOnTheFloor},
+      {"step height -1e38", [&] { zyr::Set3DPhysicsCharacterControllerStepHeight(hero, -1e38f); }, 100, kOnTheFloor},
+      {"gravity and fall speed 1e38",
+       [&] {
+         zyr::Set3DPhysicsCharacterControllerGravity(hero, 1e38f);
+         zyr::Set3DPhysicsCharacterControllerFallSpeed(hero, 1e38f);
+       },
+       100, kOnTheFloor},
+      {"walk speed 1e38", [] {}, 1e38f, kAhead},
+  };
+  for (const auto& c : cases) {
+    zyr::Delete3DPhysicsCharacterController(hero);
+    zyr::SetObjectPosition(hero, 0, 40, 0);
+    Create();
+    Step(30);
+    c.set();
+    Walk(1, 60, 1, c.speed);
+    const btVector3 object(zyr::GetObjectX(hero), zyr::GetObjectY(hero), zyr::GetObjectZ(hero));
+    EXPECT_TRUE(std::isfinite(object.length())) << c.what;
+    if (c.where == kOnTheFloor) {
+      EXPECT_NEAR(object.y(), 30, 1) << c.what;
+      EXPECT_NEAR(object.z(), 100, 100.0 / 60 + 1) << c.what;
+    }
+    if (c.where == kAbove) {
+      EXPECT_GT(object.y(), 100) << c.what;
+    }
+    if (c.where == kAhead) {
+      EXPECT_GT(object.z(), 1000) << c.what;
+    }
+  }
+  EXPECT_EQ(TakeMessages(), "");
 }
 
 TEST_F(Controllers, ThinCrouchGivesAZeroHeightCapsuleAndDeletionCleansUp) {

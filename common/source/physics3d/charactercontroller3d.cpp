@@ -2,8 +2,6 @@
 // and standing, and moving its object after each world step.
 #include "physics3d/charactercontroller3d.h"
 
-#include <cmath>
-
 #include "core/registries.h"
 #include "physics3d/objectdeletion3d.h"
 #include "physics3d/objectgeometry3d.h"
@@ -16,12 +14,8 @@ namespace {
 
 // Bullet's own controller gives up after this many pushes out of what it overlaps.
 constexpr int kMaxPenetrationLoops = 5;
-// The longest piece of a walk, as a part of the capsule's radius: a piece may end inside a wall
-// the ghost object had not met yet, and from less than the radius deep it comes out on the side
-// it came from.
-constexpr btScalar kWalkPieceOfRadius = 0.25f;
-// Beyond this many pieces a step's pieces grow: a walk of any speed ends.
-constexpr btScalar kMaxWalkPieces = 256;
+// A walk slides along what it meets at most this many times in one step.
+constexpr int kMaxSlides = 4;
 
 // Closest hit of a sweep that is not the controller itself and faces against up.
 class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
@@ -43,6 +37,25 @@ class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback 
   btVector3 up;
 };
 
+// The length of the world's diagonal: no step moves the controller further, as a move that long
+// ends outside the world anyway, and sums of such moves stay finite.
+btScalar LongestMove(const btCollisionWorld* world) {
+  btVector3 min, max;
+  world->getBroadphase()->getBroadphaseAabb(min, max);
+  return (max - min).length();
+}
+
+// The move, shortened to the given length when longer. Divided by its largest component first,
+// so that no square overflows.
+btVector3 Shortened(const btVector3& move, btScalar longest) {
+  const btVector3 size = move.absolute();
+  const btScalar largest = size[size.maxAxis()];
+  if (!(largest > 0)) return move;  // also NaN
+  const btVector3 scaled = move / largest;
+  const btScalar length = scaled.length();
+  return largest * length > longest ? scaled * (longest / length) : move;
+}
+
 }  // namespace
 
 CharacterController::CharacterController(const Setup& setup)
@@ -59,6 +72,9 @@ CharacterController::CharacterController(const Setup& setup)
       moveSpeed(1 / setup.scale),
       scale(setup.scale) {
   m_halfHeight = GetObjectCollisionSize3D(uint32_t(standingObject)).y() * 0.5f / scale;
+  // Bullet's steps sweep the whole world: the ghost object's pairs hold only what overlapped it
+  // where they were last found, and a long move or fall would pass through what they miss.
+  setUseGhostSweepTest(false);
   // The walk direction is a velocity from the start: Bullet's other mode would move it by the
   // whole vector every internal step.
   setVelocityForTimeInterval(btVector3(0, 0, 0), 0);
@@ -89,15 +105,18 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
   if (m_verticalVelocity > 0 && m_verticalVelocity > m_jumpSpeed) m_verticalVelocity = m_jumpSpeed;
   if (m_verticalVelocity < 0 && btFabs(m_verticalVelocity) > btFabs(m_fallSpeed))
     m_verticalVelocity = -btFabs(m_fallSpeed);
+  // No step goes further up or down, nor walks further, than the world is long.
+  const btScalar longest = LongestMove(world);
+  m_verticalVelocity = btClamped(m_verticalVelocity, -longest / dt, longest / dt);
   m_verticalOffset = m_verticalVelocity * dt;
 
   stepUp(world);
   if (m_useWalkDirection) {
-    WalkInPieces(world, m_walkDirection);
+    Walk(world, Shortened(m_walkDirection, longest));
   } else {
     const btScalar movingTime = dt < m_velocityTimeInterval ? dt : m_velocityTimeInterval;
     m_velocityTimeInterval -= dt;
-    WalkInPieces(world, m_walkDirection * movingTime);
+    Walk(world, Shortened(m_walkDirection * movingTime, longest));
   }
   stepDown(world, dt);
   // Out of whatever the controller was placed or pushed into, as Bullet's own step ends.
@@ -107,16 +126,26 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
   if (!standTestPassed && CanStand()) ChangePosture(false);
 }
 
-void CharacterController::WalkInPieces(btCollisionWorld* world, const btVector3& move) {
-  const btScalar longest = static_cast<btCapsuleShape*>(m_convexShape)->getRadius() * kWalkPieceOfRadius;
-  const btScalar count = std::ceil(move.length() / longest);
-  const int pieces = count > 1 ? int(btMin(count, kMaxWalkPieces)) : 1;  // 1 also for NaN
-  for (int i = 0; i < pieces; ++i) {
-    // The ghost object's sweep meets only what its pairs held when last found: the pairs are
-    // found afresh where the last piece ended.
-    if (i > 0) RecoverFromPenetration(world);
-    stepForwardAndStrafe(world, move / btScalar(pieces));
+void CharacterController::Walk(btCollisionWorld* world, btVector3 move) {
+  // Bullet's own step slides along what the walk meets, but stays where it was when it meets
+  // something: this one first goes up to it, each time.
+  for (int slide = 0; slide < kMaxSlides && !move.isZero(); ++slide) {
+    const btTransform from(m_currentOrientation, m_currentPosition);
+    const btTransform to(m_currentOrientation, m_currentPosition + move);
+    NotMeSweepCallback callback(m_ghostObject, -move);
+    callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
+    callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
+    world->convexSweepTest(m_convexShape, from, to, callback, world->getDispatchInfo().m_allowedCcdPenetration);
+    const btScalar fraction = callback.m_closestHitFraction;
+    m_currentPosition += move * fraction;
+    if (fraction >= 1) break;
+    m_targetPosition = m_currentPosition + move * (1 - fraction);
+    updateTargetPositionBasedOnCollision(callback.m_hitNormalWorld);
+    move = m_targetPosition - m_currentPosition;
+    // Against the walk's own direction: it stops, as Bullet's does, rather than shake in a corner.
+    if (move.dot(m_normalizedDirection) <= 0) break;
   }
+  m_targetPosition = m_currentPosition;
 }
 
 void CharacterController::RecoverFromPenetration(btCollisionWorld* world) {
@@ -196,6 +225,11 @@ void CharacterController::Update(float stepMilliseconds) {
 void CharacterController::ReleaseCapsuleObject(int32_t objectID) {
   if (standingObject == objectID) standingObject = 0;
   if (crouchingObject == objectID) crouchingObject = 0;
+}
+
+void CharacterController::SetStepHeight(float height) {
+  const btScalar longest = LongestMove(GetCurrentDynamicsWorld3D());
+  setStepHeight(btClamped(height, btScalar(0), longest));
 }
 
 void CharacterController::SetPosition(const btVector3& position) {

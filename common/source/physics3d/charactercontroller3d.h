@@ -51,6 +51,8 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   // gets its ID.
   void ReleaseCapsuleObject(int32_t objectID);
 
+  // Physics units, from 0 up to the world's size.
+  void SetStepHeight(float height);
   void SetPosition(const btVector3& position);
   void SetOrientation(const btMatrix3x3& orientation);
   void SetMoveSpeed(float speed) { moveSpeed = speed; }
@@ -66,10 +68,8 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   float GetMoveSpeed() const { return moveSpeed; }
 
  private:
-  // The walk of one step, in pieces no longer than a part of the capsule's radius: the ghost
-  // object's sweep sees only what overlapped it when its pairs were found, so one long sweep
-  // would pass through a wall it had not met yet.
-  void WalkInPieces(btCollisionWorld* world, const btVector3& move);
+  // The walk of one step, swept through the world: straight up to what it meets, then along that.
+  void Walk(btCollisionWorld* world, btVector3 move);
   // The ghost object at the current position, pushed out of what it overlaps there; its pairs
   // found afresh.
   void RecoverFromPenetration(btCollisionWorld* world);
