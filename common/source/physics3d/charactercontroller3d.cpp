@@ -23,8 +23,14 @@ class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback 
   NotMeSweepCallback(const btCollisionObject* me, const btVector3& up)
       : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), me(me), up(up) {}
 
+  // Not even tried against the controller itself: a capsule swept inside itself costs a
+  // penetration search.
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxy->m_clientObject != me && ClosestConvexResultCallback::needsCollision(proxy);
+  }
+
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-    if (result.m_hitCollisionObject == me || !result.m_hitCollisionObject->hasContactResponse()) return 1;
+    if (!result.m_hitCollisionObject->hasContactResponse()) return 1;
     const btVector3 normal = normalInWorldSpace
                                  ? result.m_hitNormalLocal
                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
@@ -72,9 +78,6 @@ CharacterController::CharacterController(const Setup& setup)
       moveSpeed(1 / setup.scale),
       scale(setup.scale) {
   m_halfHeight = GetObjectCollisionSize3D(uint32_t(standingObject)).y() * 0.5f / scale;
-  // Bullet's steps sweep the whole world: the ghost object's pairs hold only what overlapped it
-  // where they were last found, and a long move or fall would pass through what they miss.
-  setUseGhostSweepTest(false);
   // The walk direction is a velocity from the start: Bullet's other mode would move it by the
   // whole vector every internal step.
   setVelocityForTimeInterval(btVector3(0, 0, 0), 0);
@@ -118,6 +121,9 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
     m_velocityTimeInterval -= dt;
     Walk(world, Shortened(m_walkDirection * movingTime, longest));
   }
+  // Bullet's fall sweeps only what the ghost object's pairs hold: they are found afresh where the
+  // walk ended, down to the furthest the fall may go.
+  FindPairsBelow(world, 2 * (m_currentStepOffset + btMax(-m_verticalVelocity * dt, m_stepHeight)));
   stepDown(world, dt);
   // Out of whatever the controller was placed or pushed into, as Bullet's own step ends.
   RecoverFromPenetration(world);
@@ -128,7 +134,8 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
 
 void CharacterController::Walk(btCollisionWorld* world, btVector3 move) {
   // Bullet's own step slides along what the walk meets, but stays where it was when it meets
-  // something: this one first goes up to it, each time.
+  // something: this one first goes up to it, each time. It sweeps the whole world, as the ghost
+  // object's pairs hold only what overlapped it where they were last found.
   for (int slide = 0; slide < kMaxSlides && !move.isZero(); ++slide) {
     const btTransform from(m_currentOrientation, m_currentPosition);
     const btTransform to(m_currentOrientation, m_currentPosition + move);
@@ -146,6 +153,16 @@ void CharacterController::Walk(btCollisionWorld* world, btVector3 move) {
     if (move.dot(m_normalizedDirection) <= 0) break;
   }
   m_targetPosition = m_currentPosition;
+}
+
+void CharacterController::FindPairsBelow(btCollisionWorld* world, btScalar depth) {
+  btTransform transform = m_ghostObject->getWorldTransform();
+  transform.setOrigin(m_currentPosition);
+  m_ghostObject->setWorldTransform(transform);
+  btVector3 min, max;
+  m_convexShape->getAabb(transform, min, max);
+  min -= m_up * depth;
+  world->getBroadphase()->setAabb(m_ghostObject->getBroadphaseHandle(), min, max, world->getDispatcher());
 }
 
 void CharacterController::RecoverFromPenetration(btCollisionWorld* world) {

@@ -70,6 +70,9 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
  private:
   // The walk of one step, swept through the world: straight up to what it meets, then along that.
   void Walk(btCollisionWorld* world, btVector3 move);
+  // The ghost object at the current position, with the pairs of what overlaps its box there and
+  // depth below it.
+  void FindPairsBelow(btCollisionWorld* world, btScalar depth);
   // The ghost object at the current position, pushed out of what it overlaps there; its pairs
   // found afresh.
   void RecoverFromPenetration(btCollisionWorld* world);
