@@ -1,8 +1,9 @@
 // Character controllers on a mesh floor, driven frame by frame through the world step: walking at
-// the speed given from the first frame on and not through walls nor up a ramp steeper than the
-// maximum slope, turning, jumping only from the ground, crouching (also before the first step) and
-// standing up once there is room, getting out of a wall, the facing turn, the refused arguments
-// and a controller that goes with its object.
+// the speed given from the first frame on and not through walls at any speed but along them into a
+// corner, nor up a ramp steeper than the maximum slope, turning, jumping only from the ground,
+// crouching (also before the first step) and standing up once there is room, getting out of a
+// wall, the facing turn, the refused arguments, finite places however large the values, and a
+// controller that goes with its object.
 #include <functional>
 #include <string>
 
@@ -159,9 +160,10 @@ TEST_F(Controllers, DirectionIsNormalisedAndSpeedScaled) {
   zyr::Move3DPhysicsCharacterController(hero, 0.0f, 0.0f, 40);
   EXPECT_TRUE(Controller().GetWalkDirection().isZero());
   // Also where the squares of the direction overflow or vanish.
+  const btVector3 diagonal(std::sqrt(0.5f), 0, -std::sqrt(0.5f));
   for (const float size : {1e30f, 1e-30f}) {
     zyr::Move3DPhysicsCharacterController(hero, size, -size, 40);
-    EXPECT_LT((Controller().GetWalkDirection() - btVector3(std::sqrt(0.5f), 0, -std::sqrt(0.5f))).length(), 1e-6) << size;
+    EXPECT_LT((Controller().GetWalkDirection() - diagonal).length(), 1e-6) << size;
   }
 }
 
@@ -330,7 +332,7 @@ TEST_F(Controllers, ExtremeFiniteValuesKeepItFiniteAndSensible) {
     c.set();
     Walk(1, 60, 1, c.speed);
     const btVector3 object(zyr::GetObjectX(hero), zyr::GetObjectY(hero), zyr::GetObjectZ(hero));
-    EXPECT_TRUE(std::isfinite(object.length())) << c.what;
+    EXPECT_TRUE(std::isfinite(object.x()) && std::isfinite(object.y()) && std::isfinite(object.z())) << c.what;
     if (c.where == kOnTheFloor) {
       EXPECT_NEAR(object.y(), 30, 1) << c.what;
       EXPECT_NEAR(object.z(), 100, 100.0 / 60 + 1) << c.what;
