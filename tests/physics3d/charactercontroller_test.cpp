@@ -1,9 +1,10 @@
 // Character controllers on a mesh floor, driven frame by frame through the world step: walking at
 // the speed given from the first frame on and not through walls at any speed but along them into a
-// corner, nor up a ramp steeper than the maximum slope, turning, jumping only from the ground,
-// crouching (also before the first step) and standing up once there is room, getting out of a
-// wall, the facing turn, the refused arguments, finite places however large the values, and a
-// controller that goes with its object.
+// corner, nor up a ramp steeper than the maximum slope, nor up through a ceiling, turning, jumping
+// only from the ground, crouching (also before the first step, and thinner than the capsule) and
+// standing up once there is room, getting out of a wall, the facing turn, the refused arguments,
+// finite places however large the values and however small the world's scale, and a controller
+// that goes with its object.
 #include <functional>
 #include <string>
 
@@ -345,6 +346,67 @@ TEST_F(Controllers, ExtremeFiniteValuesKeepItFiniteAndSensible) {
     }
   }
   EXPECT_EQ(TakeMessages(), "");
+}
+
+// In a world of a small scale, where the values in physics units are far larger still.
+TEST_F(Controllers, ExtremeFiniteValuesInASmallScaleWorld) {
+  zyr::Delete3DPhysicsWorld();
+  zyr::Create3DPhysicsWorld(0.01f);
+  BoxWithBody(4000, 20, 4000, zyr::Create3DPhysicsStaticBody, -10);
+  Create();
+  Step(30);
+  Walk(1, 60, 1, 1e37f);
+  EXPECT_TRUE(std::isfinite(Centre().length())) << "walk speed 1e37";
+  zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 1e38f, 0);
+  EXPECT_EQ(TakeMessages(), Line("Set3DPhysicsCharacterControllerPosition: The values must be finite numbers"));
+  Step(1);
+  EXPECT_TRUE(std::isfinite(Centre().length())) << "position 1e38";
+}
+
+// Neither a jump nor the rise of a step goes through a ceiling, and a rise higher than the room
+// does not stop the walk.
+TEST_F(Controllers, RisesNoFurtherThanACeiling) {
+  const uint32_t ceiling = BoxWithBody(400, 2, 400, zyr::Create3DPhysicsStaticBody, 71);  // 70 to 72
+  const struct {
+    const char* what;
+    float jumpSpeed, stepHeight;
+  } cases[] = {{"jump speed 100", 100, 2}, {"jump speed 1e38", 1e38f, 2}, {"step height 50", 10, 50},
+               {"step height 1e38", 10, 1e38f}};
+  for (const auto& c : cases) {
+    zyr::Delete3DPhysicsCharacterController(hero);
+    zyr::SetObjectPosition(hero, 0, 40, 0);
+    Create();
+    Step(30);
+    zyr::Set3DPhysicsCharacterControllerJumpSpeed(hero, c.jumpSpeed);
+    zyr::Set3DPhysicsCharacterControllerStepHeight(hero, c.stepHeight);
+    zyr::Jump3DPhysicsCharacterController(hero);
+    float highest = 0;
+    Frames(60, 1.0 / 60, [&] {
+      zyr::Move3DPhysicsCharacterController(hero, 1, 60);
+      highest = std::max(highest, Centre().y());
+    });
+    // The capsule's top reaches the ceiling's underside with its centre at 40.
+    EXPECT_LT(highest, 40.5f) << c.what;
+    EXPECT_NEAR(Centre().y(), 30, 1) << c.what;
+    EXPECT_NEAR(Centre().z(), 60, 2) << c.what;
+  }
+  zyr::DeleteObject(ceiling);
+}
+
+// A crouching capsule no taller than it is thick is a ball of the standing capsule's radius.
+TEST_F(Controllers, CrouchingBelowTheCapsulesThicknessLowersOntoTheFloor) {
+  for (const float crouchScale : {0.0f, 0.1f}) {
+    zyr::Delete3DPhysicsCharacterController(hero);
+    zyr::SetObjectPosition(hero, 0, 40, 0);
+    zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), crouchScale);
+    Step(30);
+    zyr::Crouch3DPhysicsCharacterController(hero);
+    EXPECT_NEAR(Centre().y(), 10, 1e-3) << crouchScale;
+    const float start = Centre().z();
+    Walk(1, 60, 1, 100);
+    EXPECT_NEAR(Centre().y(), 10, 1e-3) << crouchScale;
+    EXPECT_GT(Centre().z() - start, 90) << crouchScale;
+  }
 }
 
 TEST_F(Controllers, ThinCrouchGivesAZeroHeightCapsuleAndDeletionCleansUp) {

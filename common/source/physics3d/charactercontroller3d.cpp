@@ -17,11 +17,15 @@ constexpr int kMaxPenetrationLoops = 5;
 // A walk slides along what it meets at most this many times in one step.
 constexpr int kMaxSlides = 4;
 
-// Closest hit of a sweep that is not the controller itself and faces against up.
+// Closest hit of a sweep that is not the controller itself and faces against up: its normal's
+// cosine with up at least minSlopeDot.
 class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
  public:
-  NotMeSweepCallback(const btCollisionObject* me, const btVector3& up)
-      : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), me(me), up(up) {}
+  NotMeSweepCallback(const btCollisionObject* me, const btVector3& up, btScalar minSlopeDot)
+      : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)),
+        me(me),
+        up(up),
+        minSlopeDot(minSlopeDot) {}
 
   // Not even tried against the controller itself: a capsule swept inside itself costs a
   // penetration search.
@@ -34,13 +38,14 @@ class NotMeSweepCallback : public btCollisionWorld::ClosestConvexResultCallback 
     const btVector3 normal = normalInWorldSpace
                                  ? result.m_hitNormalLocal
                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    if (up.dot(normal) < 0) return 1;  // minimum slope dot 0
+    if (up.dot(normal) < minSlopeDot) return 1;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }
 
  private:
   const btCollisionObject* me;
   btVector3 up;
+  btScalar minSlopeDot;
 };
 
 // The length of the world's diagonal: no step moves the controller further, as a move that long
@@ -113,7 +118,7 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
   m_verticalVelocity = btClamped(m_verticalVelocity, -longest / dt, longest / dt);
   m_verticalOffset = m_verticalVelocity * dt;
 
-  stepUp(world);
+  Rise(world);
   if (m_useWalkDirection) {
     Walk(world, Shortened(m_walkDirection, longest));
   } else {
@@ -132,6 +137,27 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
   if (!standTestPassed && CanStand()) ChangePosture(false);
 }
 
+void CharacterController::Rise(btCollisionWorld* world) {
+  // Bullet's own rise sweeps only the ghost object's pairs, and when it meets a ceiling goes the
+  // whole way all the same: through a ceiling thinner than the rise, or into one the walk then
+  // cannot leave. This one sweeps the world and stops under what it meets, as Bullet's, only
+  // where that faces down within the maximum slope: not at the edge of a stair.
+  const btScalar stepHeight = m_verticalVelocity < 0 ? m_stepHeight : 0;
+  const btVector3 rise = m_up * stepHeight + m_jumpAxis * btMax(m_verticalOffset, btScalar(0));
+  NotMeSweepCallback callback(m_ghostObject, -m_up, m_maxSlopeCosine);
+  callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
+  callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
+  world->convexSweepTest(m_convexShape, btTransform(m_currentOrientation, m_currentPosition),
+                         btTransform(m_currentOrientation, m_currentPosition + rise), callback,
+                         world->getDispatchInfo().m_allowedCcdPenetration);
+  const btScalar fraction = callback.m_closestHitFraction;
+  m_currentPosition += rise * fraction;
+  m_targetPosition = m_currentPosition;
+  m_currentStepOffset = stepHeight * fraction;
+  // A jump ends at the ceiling.
+  if (fraction < 1 && m_verticalOffset > 0) m_verticalVelocity = m_verticalOffset = 0;
+}
+
 void CharacterController::Walk(btCollisionWorld* world, btVector3 move) {
   // Bullet's own step slides along what the walk meets, but stays where it was when it meets
   // something: this one first goes up to it, each time. It sweeps the whole world, as the ghost
@@ -139,7 +165,7 @@ void CharacterController::Walk(btCollisionWorld* world, btVector3 move) {
   for (int slide = 0; slide < kMaxSlides && !move.isZero(); ++slide) {
     const btTransform from(m_currentOrientation, m_currentPosition);
     const btTransform to(m_currentOrientation, m_currentPosition + move);
-    NotMeSweepCallback callback(m_ghostObject, -move);
+    NotMeSweepCallback callback(m_ghostObject, -move, 0);
     callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
     callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
     world->convexSweepTest(m_convexShape, from, to, callback, world->getDispatchInfo().m_allowedCcdPenetration);
@@ -173,17 +199,20 @@ void CharacterController::RecoverFromPenetration(btCollisionWorld* world) {
   for (int loops = 0; loops < kMaxPenetrationLoops && recoverFromPenetration(world); ++loops) m_touchingContact = true;
 }
 
+btScalar CharacterController::CrouchDrop() const {
+  return static_cast<btCapsuleShape*>(standingShape)->getHalfHeight() -
+         static_cast<btCapsuleShape*>(crouchingShape)->getHalfHeight();
+}
+
 bool CharacterController::CanStand() {
-  const float hs = static_cast<btCapsuleShape*>(standingShape)->getHalfHeight();
-  const float hc = static_cast<btCapsuleShape*>(crouchingShape)->getHalfHeight();
   // From the ghost object: the position Bullet keeps is set only by a step.
   const btVector3& position = m_ghostObject->getWorldTransform().getOrigin();
   btTransform from, to;
   from.setIdentity();
   to.setIdentity();
   from.setOrigin(position);
-  to.setOrigin(position + btVector3(0, 2 * (hs - hc), 0));
-  NotMeSweepCallback callback(m_ghostObject, -m_up);
+  to.setOrigin(position + btVector3(0, 2 * CrouchDrop(), 0));
+  NotMeSweepCallback callback(m_ghostObject, -m_up, 0);
   callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
   callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
   // The whole world is swept: the ghost object's own sweep sees only what overlaps its crouched
@@ -210,7 +239,7 @@ void CharacterController::ChangePosture(bool crouch) {
   crouching = crouch;
   ShowCapsules();
   if (moves) {
-    const float drop = m_halfHeight - m_halfHeight * crouchScale;
+    const btScalar drop = CrouchDrop();
     btTransform transform;
     transform.setIdentity();
     transform.setOrigin(m_ghostObject->getWorldTransform().getOrigin() + btVector3(0, crouch ? -drop : drop, 0));
@@ -247,6 +276,12 @@ void CharacterController::ReleaseCapsuleObject(int32_t objectID) {
 void CharacterController::SetStepHeight(float height) {
   const btScalar longest = LongestMove(GetCurrentDynamicsWorld3D());
   setStepHeight(btClamped(height, btScalar(0), longest));
+}
+
+void CharacterController::SetMoveSpeed(float speed) {
+  // A walk no step can go further than: the velocity it makes stays finite when turned.
+  const btScalar fastest = LongestMove(GetCurrentDynamicsWorld3D()) / PhysicsWorld3D::kFixedStep;
+  moveSpeed = btClamped(speed, -fastest, fastest);
 }
 
 void CharacterController::SetPosition(const btVector3& position) {

@@ -161,8 +161,12 @@ void Set3DPhysicsCharacterControllerStepHeight(uint32_t objID, float height) {
 }
 
 void Set3DPhysicsCharacterControllerPosition(uint32_t objID, float x, float y, float z) {
-  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerPosition", {x, y, z}))
-    c->SetPosition(btVector3(x, y, z) / GetCurrent3DPhysicsWorld()->GetScale());
+  constexpr const char* kCommand = "Set3DPhysicsCharacterControllerPosition";
+  auto* c = FindController(objID, kCommand, {x, y, z});
+  if (!c) return;
+  const btVector3 position = btVector3(x, y, z) / GetCurrent3DPhysicsWorld()->GetScale();
+  // Also where a small scale makes a finite place overflow.
+  if (Check3DPhysicsFinite(kCommand, {position.x(), position.y(), position.z()})) c->SetPosition(position);
 }
 
 void Move3DPhysicsCharacterController(uint32_t objID, int direction, float speed) {
