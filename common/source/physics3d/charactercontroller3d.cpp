@@ -128,7 +128,7 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
   }
   // Bullet's fall sweeps only what the ghost object's pairs hold: they are found afresh where the
   // walk ended, down to the furthest the fall may go.
-  FindPairsBelow(world, 2 * (m_currentStepOffset + btMax(-m_verticalVelocity * dt, m_stepHeight)));
+  FindPairsAlong(world, -m_up * (2 * (m_currentStepOffset + btMax(-m_verticalVelocity * dt, m_stepHeight))));
   stepDown(world, dt);
   // Out of whatever the controller was placed or pushed into, as Bullet's own step ends.
   RecoverFromPenetration(world);
@@ -138,16 +138,18 @@ void CharacterController::playerStep(btCollisionWorld* world, btScalar dt) {
 }
 
 void CharacterController::Rise(btCollisionWorld* world) {
-  // Bullet's own rise sweeps only the ghost object's pairs, and when it meets a ceiling goes the
-  // whole way all the same: through a ceiling thinner than the rise, or into one the walk then
-  // cannot leave. This one sweeps the world and stops under what it meets, as Bullet's, only
-  // where that faces down within the maximum slope: not at the edge of a stair.
+  // Bullet's own rise sweeps only the pairs the ghost object had where the last step ended, and
+  // when it meets a ceiling goes the whole way all the same: through a ceiling thinner than the
+  // rise, or into one the walk then cannot leave. This one sweeps the pairs found up to the top
+  // of the rise and stops under what it meets, as Bullet's, only where that faces down within
+  // the maximum slope: not at the edge of a stair.
   const btScalar stepHeight = m_verticalVelocity < 0 ? m_stepHeight : 0;
   const btVector3 rise = m_up * stepHeight + m_jumpAxis * btMax(m_verticalOffset, btScalar(0));
+  FindPairsAlong(world, rise);
   NotMeSweepCallback callback(m_ghostObject, -m_up, m_maxSlopeCosine);
   callback.m_collisionFilterGroup = m_ghostObject->getBroadphaseHandle()->m_collisionFilterGroup;
   callback.m_collisionFilterMask = m_ghostObject->getBroadphaseHandle()->m_collisionFilterMask;
-  world->convexSweepTest(m_convexShape, btTransform(m_currentOrientation, m_currentPosition),
+  m_ghostObject->convexSweepTest(m_convexShape, btTransform(m_currentOrientation, m_currentPosition),
                          btTransform(m_currentOrientation, m_currentPosition + rise), callback,
                          world->getDispatchInfo().m_allowedCcdPenetration);
   const btScalar fraction = callback.m_closestHitFraction;
@@ -181,13 +183,14 @@ void CharacterController::Walk(btCollisionWorld* world, btVector3 move) {
   m_targetPosition = m_currentPosition;
 }
 
-void CharacterController::FindPairsBelow(btCollisionWorld* world, btScalar depth) {
+void CharacterController::FindPairsAlong(btCollisionWorld* world, const btVector3& reach) {
   btTransform transform = m_ghostObject->getWorldTransform();
   transform.setOrigin(m_currentPosition);
   m_ghostObject->setWorldTransform(transform);
   btVector3 min, max;
   m_convexShape->getAabb(transform, min, max);
-  min -= m_up * depth;
+  min.setMin(min + reach);
+  max.setMax(max + reach);
   world->getBroadphase()->setAabb(m_ghostObject->getBroadphaseHandle(), min, max, world->getDispatcher());
 }
 

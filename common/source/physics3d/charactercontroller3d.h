@@ -69,14 +69,14 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   float GetMoveSpeed() const { return moveSpeed; }
 
  private:
-  // The rise of one step, up the step height when not jumping and by the jump's offset, swept
-  // through the world: straight up to what it meets.
+  // The rise of one step, up the step height when not jumping and by the jump's offset: straight
+  // up to what it meets.
   void Rise(btCollisionWorld* world);
   // The walk of one step, swept through the world: straight up to what it meets, then along that.
   void Walk(btCollisionWorld* world, btVector3 move);
   // The ghost object at the current position, with the pairs of what overlaps its box there and
-  // depth below it.
-  void FindPairsBelow(btCollisionWorld* world, btScalar depth);
+  // moved on by reach.
+  void FindPairsAlong(btCollisionWorld* world, const btVector3& reach);
   // The ghost object at the current position, pushed out of what it overlaps there; its pairs
   // found afresh.
   void RecoverFromPenetration(btCollisionWorld* world);
