@@ -5,6 +5,7 @@
 // standing up once there is room, getting out of a wall, the facing turn, the refused arguments,
 // finite places however large the values and however small the world's scale, and a controller
 // that goes with its object.
+#include <algorithm>
 #include <functional>
 #include <string>
 
