@@ -1,7 +1,9 @@
 // 100 character controllers walking on a triangle-mesh floor for 300 steps of 1/60 s: the
 // engine's controllers (their own step, the object following after each world step) beside
 // Bullet's plain kinematic controllers with the same capsules, filters and walking velocity in
-// the same world layout. Scene building and teardown are not timed.
+// the same world layout. Then 21 controllers walking into a wall for 1,000 steps, at 100 units a
+// second and at 1,000,000: a step costs about the same at any speed. Scene building and teardown
+// are not timed.
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <benchmark/benchmark.h>
@@ -31,6 +33,24 @@ void BuildFloor() {
   zyr::Create3DPhysicsStaticBody(floor);
 }
 
+uint32_t CreateController(const btVector3& at, float speed) {
+  static const uint32_t offset = zyr::CreateVector3(), facing = zyr::CreateVector3(0, 0, 1);
+  const uint32_t hero = zyr::CreateObjectBox(20, 60, 20);
+  zyr::SetObjectPosition(hero, at.x(), at.y(), at.z());
+  zyr::Create3DPhysicsCharacterController(hero, 1, offset, facing, 0.5f);
+  zyr::Move3DPhysicsCharacterController(hero, 1, speed);
+  return hero;
+}
+
+// The world step as Step3DPhysicsWorld takes it, for a frame of 1/60 s.
+void StepEngine(int steps) {
+  for (int i = 0; i < steps; ++i) {
+    zyr::AddCharacterControllersStepTime3D(1000.0f / 60);
+    zyr::GetCurrentDynamicsWorld3D()->stepSimulation(1.0f / 60, 1, 1.0f / 60);
+    zyr::UpdateCharacterControllers3D(1000.0f / 60);
+  }
+}
+
 void TearDown() {
   zyr::Delete3DPhysicsWorld();
   zyr::DeleteAllObjects();
@@ -41,19 +61,9 @@ void BM_EngineControllers(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     BuildFloor();
-    const uint32_t offset = zyr::CreateVector3(), facing = zyr::CreateVector3(0, 0, 1);
-    for (int i = 0; i < kSide * kSide; ++i) {
-      const uint32_t hero = zyr::CreateObjectBox(20, 60, 20);
-      const btVector3 p = Start(i);
-      zyr::SetObjectPosition(hero, p.x(), p.y(), p.z());
-      zyr::Create3DPhysicsCharacterController(hero, 1, offset, facing, 0.5f);
-      zyr::Move3DPhysicsCharacterController(hero, 1, kSpeed);
-    }
+    for (int i = 0; i < kSide * kSide; ++i) CreateController(Start(i), kSpeed);
     state.ResumeTiming();
-    for (int i = 0; i < kSteps; ++i) {
-      zyr::GetCurrentDynamicsWorld3D()->stepSimulation(1.0f / 60, 1, 1.0f / 60);
-      zyr::UpdateCharacterControllers3D(1000.0f / 60);
-    }
+    StepEngine(kSteps);
     state.PauseTiming();
     TearDown();
     state.ResumeTiming();
@@ -100,7 +110,32 @@ void BM_PlainBulletControllers(benchmark::State& state) {
   }
 }
 
+// Speed 100 reaches the wall after 3 s, speed 1,000,000 in the first step; both push on.
+void BM_ControllersIntoAWall(benchmark::State& state) {
+  zyrtest::InstalledRecordingRenderer renderer;
+  const float speed = float(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuildFloor();
+    const uint32_t wall = zyr::CreateObjectBox(2000, 200, 2000);
+    zyr::SetObjectPosition(wall, 0, 100, 1300);
+    zyr::Create3DPhysicsStaticBody(wall);
+    for (int i = 0; i < 21; ++i) CreateController(btVector3(float(i - 10) * kSpacing, 40, 0), speed);
+    state.ResumeTiming();
+    StepEngine(1000);
+    state.PauseTiming();
+    TearDown();
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_EngineControllers)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainBulletControllers)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ControllersIntoAWall)
+    ->Arg(100)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Character controllers on a mesh floor, driven frame by frame through the world step: walking at
-// the speed given from the first frame on and not through walls nor up a ramp steeper than the
-// maximum slope, turning, jumping only from the ground, crouching (also before the first step) and
-// standing up once there is room, getting out of a wall, the facing turn, the refused arguments
-// and a controller that goes with its object.
+// the speed given from the first frame on and not through walls at any speed but along them into a
+// corner, nor up a ramp steeper than the maximum slope, nor up through a ceiling, turning, jumping
+// only from the ground, crouching (also before the first step, and thinner than the capsule) and
+// standing up once there is room, getting out of a wall, the facing turn, the refused arguments,
+// finite places however large the values and however small the world's scale, and a controller
+// that goes with its object.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -85,13 +88,25 @@ TEST_F(Controllers, StopsAtAWallAtAnySpeed) {
     const uint32_t wall = zyr::CreateObjectBox(400, 200, thickness);
     zyr::SetObjectPosition(wall, 0, 100, 100 + thickness / 2);  // its near face at z 100
     zyr::Create3DPhysicsStaticBody(wall);
-    for (const float speed : {100.0f, 300.0f, 1000.0f, 3000.0f}) {
+    for (const float speed : {100.0f, 300.0f, 1000.0f, 3000.0f, 1e5f, 1e6f}) {
       zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
       Walk(2, 60, 1, speed);
       // The capsule's radius is 10.
       EXPECT_NEAR(Centre().z(), 90, 1) << thickness << "-unit wall, " << speed << " units a second";
     }
     zyr::DeleteObject(wall);
+  }
+}
+
+TEST_F(Controllers, SlidesAlongAWallIntoACornerAtAnySpeed) {
+  Create();
+  StaticBox(400, 200, 20, btVector3(0, 100, 110));  // its near face at z 100
+  StaticBox(20, 200, 400, btVector3(160, 100, 0));  // its near face at x 150
+  for (const float speed : {1000.0f, 1e5f, 1e6f}) {
+    zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 40, 0);
+    Frames(60, 1.0 / 60, [&] { zyr::Move3DPhysicsCharacterController(hero, 1.0f, 1.0f, speed); });
+    EXPECT_NEAR(Centre().x(), 140, 1) << speed << " units a second";
+    EXPECT_NEAR(Centre().z(), 90, 1) << speed << " units a second";
   }
 }
 
@@ -146,6 +161,12 @@ TEST_F(Controllers, DirectionIsNormalisedAndSpeedScaled) {
   EXPECT_LT((Controller().GetWalkDirection() - btVector3(0.6f, 0, 0.8f)).length(), 1e-6);
   zyr::Move3DPhysicsCharacterController(hero, 0.0f, 0.0f, 40);
   EXPECT_TRUE(Controller().GetWalkDirection().isZero());
+  // Also where the squares of the direction overflow or vanish.
+  const btVector3 diagonal(std::sqrt(0.5f), 0, -std::sqrt(0.5f));
+  for (const float size : {1e30f, 1e-30f}) {
+    zyr::Move3DPhysicsCharacterController(hero, size, -size, 40);
+    EXPECT_LT((Controller().GetWalkDirection() - diagonal).length(), 1e-6) << size;
+  }
 }
 
 TEST_F(Controllers, SettingsReadBack) {
@@ -245,7 +266,12 @@ TEST_F(Controllers, RefusedArgumentsAndMissingControllers) {
 
 TEST_F(Controllers, ValuesThatAreNoNumbersAreRefused) {
   zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), NAN);
-  EXPECT_EQ(TakeMessages(), Line("Create3DPhysicsCharacterController: The values must be finite numbers"));
+  zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(0, NAN, 0), zyr::CreateVector3(0, 0, 1), 0.5f);
+  // A finite crouch scale whose crouching height overflows.
+  zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), 1e38f);
+  const std::string refused = Line("Create3DPhysicsCharacterController: The values must be finite numbers");
+  EXPECT_EQ(TakeMessages(), refused + refused + refused);
+  EXPECT_EQ(zyr::Get3DPhysicsCharacterControllerExists(hero), 0);
   Create();
   const btVector3 centre = Centre();
   const struct {
@@ -271,6 +297,117 @@ TEST_F(Controllers, ValuesThatAreNoNumbersAreRefused) {
   EXPECT_NEAR(Centre().x(), centre.x(), 1e-3);
   EXPECT_NEAR(Centre().z(), centre.z(), 1e-3);
   EXPECT_NEAR(zyr::Get3DPhysicsCharacterControllerGravity(hero), 29.4, 1e-4);
+}
+
+// However large, finite values keep the controller and its object at finite places: standing and
+// walking on the floor, up in the air after a jump, far ahead at a walk faster than the world is
+// wide.
+TEST_F(Controllers, ExtremeFiniteValuesKeepItFiniteAndSensible) {
+  enum Where { kOnTheFloor, kAbove, kAhead };
+  const struct {
+    const char* what;
+    std::function<void()> set;
+    float speed;
+    Where where;
+  } cases[] = {
+      {"jump speed 1e38",
+       [&] {
+         zyr::Set3DPhysicsCharacterControllerJumpSpeed(hero, 1e38f);
+         zyr::Jump3DPhysicsCharacterController(hero);
+       },
+       100, kAbove},
+      {"step height 1e38", [&] { zyr::Set3DPhysicsCharacterControllerStepHeight(hero, 1e38f); }, 100, kOnTheFloor},
+      {"step height -1e38", [&] { zyr::Set3DPhysicsCharacterControllerStepHeight(hero, -1e38f); }, 100, kOnTheFloor},
+      {"gravity and fall speed 1e38",
+       [&] {
+         zyr::Set3DPhysicsCharacterControllerGravity(hero, 1e38f);
+         zyr::Set3DPhysicsCharacterControllerFallSpeed(hero, 1e38f);
+       },
+       100, kOnTheFloor},
+      {"walk speed 1e38", [] {}, 1e38f, kAhead},
+  };
+  for (const auto& c : cases) {
+    zyr::Delete3DPhysicsCharacterController(hero);
+    zyr::SetObjectPosition(hero, 0, 40, 0);
+    Create();
+    Step(30);
+    c.set();
+    Walk(1, 60, 1, c.speed);
+    const btVector3 object(zyr::GetObjectX(hero), zyr::GetObjectY(hero), zyr::GetObjectZ(hero));
+    EXPECT_TRUE(std::isfinite(object.x()) && std::isfinite(object.y()) && std::isfinite(object.z())) << c.what;
+    if (c.where == kOnTheFloor) {
+      EXPECT_NEAR(object.y(), 30, 1) << c.what;
+      EXPECT_NEAR(object.z(), 100, 100.0 / 60 + 1) << c.what;
+    }
+    if (c.where == kAbove) {
+      EXPECT_GT(object.y(), 100) << c.what;
+    }
+    if (c.where == kAhead) {
+      EXPECT_GT(object.z(), 1000) << c.what;
+    }
+  }
+  EXPECT_EQ(TakeMessages(), "");
+}
+
+// In a world of a small scale, where the values in physics units are far larger still.
+TEST_F(Controllers, ExtremeFiniteValuesInASmallScaleWorld) {
+  zyr::Delete3DPhysicsWorld();
+  zyr::Create3DPhysicsWorld(0.01f);
+  BoxWithBody(4000, 20, 4000, zyr::Create3DPhysicsStaticBody, -10);
+  Create();
+  Step(30);
+  Walk(1, 60, 1, 1e37f);
+  EXPECT_TRUE(std::isfinite(Centre().length())) << "walk speed 1e37";
+  zyr::Set3DPhysicsCharacterControllerPosition(hero, 0, 1e38f, 0);
+  EXPECT_EQ(TakeMessages(), Line("Set3DPhysicsCharacterControllerPosition: The values must be finite numbers"));
+  Step(1);
+  EXPECT_TRUE(std::isfinite(Centre().length())) << "position 1e38";
+}
+
+// Neither a jump nor the rise of a step goes through a ceiling, and a rise higher than the room
+// does not stop the walk.
+TEST_F(Controllers, RisesNoFurtherThanACeiling) {
+  const uint32_t ceiling = BoxWithBody(400, 2, 400, zyr::Create3DPhysicsStaticBody, 71);  // 70 to 72
+  const struct {
+    const char* what;
+    float jumpSpeed, stepHeight;
+  } cases[] = {{"jump speed 100", 100, 2}, {"jump speed 1e38", 1e38f, 2}, {"step height 50", 10, 50},
+               {"step height 1e38", 10, 1e38f}};
+  for (const auto& c : cases) {
+    zyr::Delete3DPhysicsCharacterController(hero);
+    zyr::SetObjectPosition(hero, 0, 40, 0);
+    Create();
+    Step(30);
+    zyr::Set3DPhysicsCharacterControllerJumpSpeed(hero, c.jumpSpeed);
+    zyr::Set3DPhysicsCharacterControllerStepHeight(hero, c.stepHeight);
+    zyr::Jump3DPhysicsCharacterController(hero);
+    float highest = 0;
+    Frames(60, 1.0 / 60, [&] {
+      zyr::Move3DPhysicsCharacterController(hero, 1, 60);
+      highest = std::max(highest, Centre().y());
+    });
+    // The capsule's top reaches the ceiling's underside with its centre at 40.
+    EXPECT_LT(highest, 40.5f) << c.what;
+    EXPECT_NEAR(Centre().y(), 30, 1) << c.what;
+    EXPECT_NEAR(Centre().z(), 60, 2) << c.what;
+  }
+  zyr::DeleteObject(ceiling);
+}
+
+// A crouching capsule no taller than it is thick is a ball of the standing capsule's radius.
+TEST_F(Controllers, CrouchingBelowTheCapsulesThicknessLowersOntoTheFloor) {
+  for (const float crouchScale : {0.0f, 0.1f}) {
+    zyr::Delete3DPhysicsCharacterController(hero);
+    zyr::SetObjectPosition(hero, 0, 40, 0);
+    zyr::Create3DPhysicsCharacterController(hero, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), crouchScale);
+    Step(30);
+    zyr::Crouch3DPhysicsCharacterController(hero);
+    EXPECT_NEAR(Centre().y(), 10, 1e-3) << crouchScale;
+    const float start = Centre().z();
+    Walk(1, 60, 1, 100);
+    EXPECT_NEAR(Centre().y(), 10, 1e-3) << crouchScale;
+    EXPECT_GT(Centre().z() - start, 90) << crouchScale;
+  }
 }
 
 TEST_F(Controllers, ThinCrouchGivesAZeroHeightCapsuleAndDeletionCleansUp) {

@@ -51,9 +51,12 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   // gets its ID.
   void ReleaseCapsuleObject(int32_t objectID);
 
+  // Physics units, from 0 up to the world's size.
+  void SetStepHeight(float height);
   void SetPosition(const btVector3& position);
   void SetOrientation(const btMatrix3x3& orientation);
-  void SetMoveSpeed(float speed) { moveSpeed = speed; }
+  // Physics units a second, no faster than a step's walk can go.
+  void SetMoveSpeed(float speed);
   void SetDebug(bool value) { debug = value; }
 
   void SetGravity(float value) { m_gravity = value; }
@@ -66,13 +69,20 @@ class alignas(16) CharacterController : public btKinematicCharacterController, p
   float GetMoveSpeed() const { return moveSpeed; }
 
  private:
-  // The walk of one step, in pieces no longer than a part of the capsule's radius: the ghost
-  // object's sweep sees only what overlapped it when its pairs were found, so one long sweep
-  // would pass through a wall it had not met yet.
-  void WalkInPieces(btCollisionWorld* world, const btVector3& move);
+  // The rise of one step, up the step height when not jumping and by the jump's offset: straight
+  // up to what it meets.
+  void Rise(btCollisionWorld* world);
+  // The walk of one step, swept through the world: straight up to what it meets, then along that.
+  void Walk(btCollisionWorld* world, btVector3 move);
+  // The ghost object at the current position, with the pairs of what overlaps its box there and
+  // moved on by reach.
+  void FindPairsAlong(btCollisionWorld* world, const btVector3& reach);
   // The ghost object at the current position, pushed out of what it overlaps there; its pairs
   // found afresh.
   void RecoverFromPenetration(btCollisionWorld* world);
+  // How much lower the crouching capsule's centre is than the standing one's, both on the floor:
+  // a capsule is never shorter than it is thick.
+  btScalar CrouchDrop() const;
   // Shape and height change of the posture; the position moves only on the ground.
   void ChangePosture(bool crouch);
   void ShowCapsules();

@@ -1,5 +1,6 @@
 // The character controller commands: creating and deleting, the settings, walking, turning,
 // jumping, crouching and standing.
+#include <cmath>
 #include <initializer_list>
 
 #include "core/degrees.h"
@@ -64,7 +65,10 @@ void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offse
   if (!Check3DPhysicsWorld() || !Check3DObjectID(objID, kCommand)) return;
   if (!Check3DPhysicsVectorID(offsetVec3, "Create3DPhysicsCharacterController: Vector ID not valid")) return;
   if (!Check3DPhysicsVectorID(facingVec3, "Create3DPhysicsCharacterController: Vector ID not valid")) return;
-  if (!Check3DPhysicsFinite(kCommand, {crouchScale})) return;
+  const btVector3 offset = GetVector3Value(offsetVec3);
+  const btVector3 size = GetObjectCollisionSize3D(objID);
+  const float crouchHeight = crouchScale * size.y();  // also where a finite scale overflows
+  if (!Check3DPhysicsFinite(kCommand, {offset.x(), offset.y(), offset.z(), crouchHeight})) return;
   if (axis < 0 || axis > 2) {
     Report3DPhysicsError(kCommand, "The axis must be 0, 1 or 2");
     return;
@@ -75,10 +79,8 @@ void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offse
   }
   if (!Check3DPhysicsRoom(kCommand)) return;
   const float s = GetCurrent3DPhysicsWorld()->GetScale();
-  const btVector3 size = GetObjectCollisionSize3D(objID);
   const float diameter = btMax(size.x(), size.z());
   const float height = size.y();
-  const float crouchHeight = crouchScale * size.y();
 
   CharacterController::Setup setup;
   setup.objectID = int32_t(objID);
@@ -100,7 +102,7 @@ void Create3DPhysicsCharacterController(uint32_t objID, int axis, uint32_t offse
   setup.ghost->setRestitution(0);
 
   setup.crouchScale = crouchScale;
-  setup.offset = GetVector3Value(offsetVec3);
+  setup.offset = offset;
   setup.creationRotation = btQuaternion(GetObjectWorldQuatX(objID), GetObjectWorldQuatY(objID),
                                         GetObjectWorldQuatZ(objID), GetObjectWorldQuatW(objID));
   setup.scale = s;
@@ -155,12 +157,16 @@ float Get3DPhysicsCharacterControllerMaxSlope(uint32_t objID) {
 
 void Set3DPhysicsCharacterControllerStepHeight(uint32_t objID, float height) {
   if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerStepHeight", {height}))
-    c->setStepHeight(height / GetCurrent3DPhysicsWorld()->GetScale());
+    c->SetStepHeight(height / GetCurrent3DPhysicsWorld()->GetScale());
 }
 
 void Set3DPhysicsCharacterControllerPosition(uint32_t objID, float x, float y, float z) {
-  if (auto* c = FindController(objID, "Set3DPhysicsCharacterControllerPosition", {x, y, z}))
-    c->SetPosition(btVector3(x, y, z) / GetCurrent3DPhysicsWorld()->GetScale());
+  constexpr const char* kCommand = "Set3DPhysicsCharacterControllerPosition";
+  auto* c = FindController(objID, kCommand, {x, y, z});
+  if (!c) return;
+  const btVector3 position = btVector3(x, y, z) / GetCurrent3DPhysicsWorld()->GetScale();
+  // Also where a small scale makes a finite place overflow.
+  if (Check3DPhysicsFinite(kCommand, {position.x(), position.y(), position.z()})) c->SetPosition(position);
 }
 
 void Move3DPhysicsCharacterController(uint32_t objID, int direction, float speed) {
@@ -174,7 +180,7 @@ void Move3DPhysicsCharacterController(uint32_t objID, int direction, float speed
 void Move3DPhysicsCharacterController(uint32_t objID, float x, float z, float speed) {
   auto* c = FindMovingController(objID, {x, z, speed});
   if (!c) return;
-  const float n = btSqrt(x * x + z * z);
+  const float n = std::hypot(x, z);  // also where the squares overflow or vanish
   c->SetMoveSpeed(speed / GetCurrent3DPhysicsWorld()->GetScale());
   c->setWalkDirection(n == 0 ? btVector3(x, 0, z) : btVector3(x / n, 0, z / n));
 }
