@@ -141,7 +141,11 @@ void cObject3D::JoinObjectList() {
 void cObject3D::ReleaseInstances() {
   for (cObject3D* o = s_pFirstObject; o; o = o->nextObject) {
     bool shared = o->instanceSource == this;
-    if (shared) o->instanceSource = nullptr;
+    if (shared) {
+      o->instanceSource = nullptr;
+      // Former instances would otherwise go on sharing this object's animations among themselves.
+      o->TakeOwnAnimations();
+    }
     for (uint32_t i = 0; i < o->meshCount; ++i) {
       cMesh* mesh = o->meshes[i];
       if (!mesh->sourceMesh || mesh->sourceMesh->object != this) continue;
@@ -157,13 +161,17 @@ void cObject3D::StopSharing() {
   if (!instanceSource) return;
   instanceSource = nullptr;
   for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->TakeSourceVertexData();
+  TakeOwnAnimations();
+  CreateCollisionData();
+}
+
+void cObject3D::TakeOwnAnimations() {
   for (uint32_t i = 0; i < animationCount; ++i) {
     Animation3D* own = new Animation3D(*animations[i]);
     if (skeleton) skeleton->MoveToCopy(animations[i], own);  // it goes on playing, from its own tracks
     animations[i]->Release();
     animations[i] = own;
   }
-  CreateCollisionData();
 }
 
 void cObject3D::DeleteMeshes() {

@@ -273,9 +273,12 @@ class cObject3D : public cNode {
   // Gives the meshes the one shape made by build and rebuilds the collision data.
   template <class Build>
   void SetShape(Build build);
-  // Instances of this object lose their source link; instance meshes that draw this object's
-  // vertex data take their own copy of it, and those objects build their own collision data.
+  // Instances of this object lose their source link and take their own copies of the animations
+  // they shared; instance meshes that draw this object's vertex data take their own copy of it,
+  // and those objects build their own collision data.
   void ReleaseInstances();
+  // Copies of the animations in place of the shared ones; a playing one goes on from its copy.
+  void TakeOwnAnimations();
   float MeshBound(int axis, bool maximum) const;
   void SetFogConstants(bool present);
   void RefreshWorldConstant();
