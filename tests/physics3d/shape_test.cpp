@@ -55,6 +55,21 @@ TEST_F(Shapes, ObjectScaleStretchesBoxAndMesh) {
   ExpectVectorNear(high - low, btVector3(4, 4, 6) / 40 + btVector3(margin, margin, margin) * 2);
 }
 
+// An instance draws its source's vertices: its shapes are built from them, as a clone's are.
+TEST_F(Shapes, AnInstanceHasItsSourcesShapes) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t source = zyr::CreateObjectBox(2, 4, 6);
+  const uint32_t instance = zyr::InstanceObject(source);
+  zyr::Create3DPhysicsDynamicBody(instance);
+  ExpectVectorNear(HalfExtents(Shape(instance)), btVector3(0.025f, 0.05f, 0.075f));
+  zyr::SetObjectShapeStaticPolygon(instance);
+  btVector3 low, high;
+  Shape(instance)->getAabb(btTransform::getIdentity(), low, high);
+  const btScalar margin = Shape(instance)->getMargin();
+  ExpectVectorNear(high - low, btVector3(2, 4, 6) / 40 + btVector3(margin, margin, margin) * 2);
+  EXPECT_EQ(TakeMessages(), "");
+}
+
 TEST_F(Shapes, SizesOfTheSetCommands) {
   zyr::Create3DPhysicsWorld(1);
   const uint32_t obj = BoxWithBody(1, 2, 3, zyr::Create3DPhysicsDynamicBody);
