@@ -1,7 +1,8 @@
 // Instances and copies as a game makes them: a clone of an instance has the geometry, casts hit
 // an instance of an instance and an instance that outlived its source, changes that an instance
 // cannot share make it an object of its own, instances that outlive their source own their
-// animations, and a mirrored object is hit where it stands.
+// animations, deleting every object copies nothing for instances, and a mirrored object is hit
+// where it stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "scene3d/animation3d.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/skeleton3d.h"
+#include "support/memory_ceiling.h"
 
 namespace {
 
@@ -149,6 +151,16 @@ TEST_F(Objects, InstancesThatOutliveTheirSourceOwnTheirAnimations) {
     farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy + dz * dz));
   }
   EXPECT_LT(farthest, 1e-4f);
+}
+
+// A level's many instances go before their source, which would otherwise first give each a copy
+// of its vertices, animations and collision tree, only for it to be deleted.
+TEST_F(Objects, DeletingEveryObjectCopiesNothingForInstances) {
+  const uint32_t source = zyr::CreateObjectSphere(1, 100, 100);
+  for (int i = 0; i < 100; ++i) zyr::InstanceObject(source);
+  zyrtest::ResetPeakMemory();
+  zyr::DeleteAllObjects();
+  EXPECT_LT(zyrtest::PeakMemoryGrowth(), size_t(16) << 20);
 }
 
 TEST_F(Objects, AMirroredObjectIsHitAcrossItsWholeWidth) {
