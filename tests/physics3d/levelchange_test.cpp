@@ -2,6 +2,8 @@
 // it, so that an object that later gets the same ID is not moved, deleted or refused by them, and
 // deleting them afterwards is silent; what the object's physics holds of other objects (capsules)
 // lets go of them when they go first.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "physics3d/charactercontroller3d.h"
@@ -17,8 +19,8 @@ class LevelChange : public RagDollModel {
 
   // A mesh floor whose top is at y 0.
   static uint32_t Floor() { return BoxWithBody(4000, 20, 4000, zyr::Create3DPhysicsStaticBody, -10); }
-  static uint32_t Character(float x, float z) {
-    const uint32_t id = zyr::CreateObjectBox(20, 60, 20);
+  static uint32_t Character(float x, float z, uint32_t chosenID = 0) {
+    const uint32_t id = Box(chosenID, 20, 60, 20);
     zyr::SetObjectPosition(id, x, 40, z);
     zyr::Create3DPhysicsCharacterController(id, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), 0.5f);
     return id;
@@ -137,6 +139,75 @@ TEST_F(LevelChange, AnIDIssuedAgainAfterDeleteObjectMeetsNothingOfTheOld) {
     zyr::Reset3DPhysicsWorld();
     EXPECT_EQ(zyr::GetObjectExists(id), 1) << c.name;
     zyr::DeleteAllObjects();
+  }
+}
+
+// A controller or rag doll made on another's capsule object goes once, whichever goes first: its
+// owner's capsule deletes it, and a teardown that deletes it first leaves nothing for the capsule.
+// The owner's ID decides which the registries visit first: 1000 comes after its capsule's item,
+// an issued ID before it.
+TEST_F(LevelChange, AnItemOnAnothersCapsuleGoesOnceInEveryTeardown) {
+  struct Level {
+    uint32_t owner, capsule;
+  };
+  const auto controllerCapsule = [](uint32_t id) {
+    const uint32_t hero = Character(0, 0, id);
+    return Level{hero, uint32_t(zyr::characterControllers3D.GetItem(hero)->GetStandingObjectID())};
+  };
+  const auto ragDollCapsule = [](uint32_t id) {
+    const uint32_t doll = SkinnedModel(id);
+    BuildTwoBoneDoll(doll, 10);
+    zyr::Finalize3DPhysicsRagDoll();
+    return Level{doll, uint32_t(zyr::ragDolls3D.GetItem(doll)->GetBone(0)->GetCapsuleObjectID())};
+  };
+  const auto controllerOn = [](uint32_t id) {
+    zyr::Create3DPhysicsCharacterController(id, 1, zyr::CreateVector3(), zyr::CreateVector3(0, 0, 1), 0.5f);
+  };
+  const auto ragDollOn = [](uint32_t id) {
+    zyr::Create3DPhysicsRagDoll(id, 10);
+    zyr::Finalize3DPhysicsRagDoll();
+  };
+  const struct {
+    const char* name;
+    std::function<Level(uint32_t)> build;
+    std::function<void(uint32_t)> addOn;
+  } builds[] = {
+      {"a controller on a controller's capsule", controllerCapsule, controllerOn},
+      {"a rag doll on a rag doll's capsule", ragDollCapsule, ragDollOn},
+      {"a controller on a rag doll's capsule", ragDollCapsule, controllerOn},
+      {"a rag doll on a controller's capsule", controllerCapsule, ragDollOn},
+  };
+  const struct {
+    const char* name;
+    void (*tearDown)(uint32_t owner);
+    uint32_t objectsLeft;  // the owner stays when only the physics goes
+  } teardowns[] = {
+      {"DeleteAllObjects", [](uint32_t) { zyr::DeleteAllObjects(); }, 0},
+      {"Delete3DPhysicsWorld", [](uint32_t) { zyr::Delete3DPhysicsWorld(); }, 1},
+      {"Reset3DPhysicsWorld", [](uint32_t) { zyr::Reset3DPhysicsWorld(); }, 1},
+      {"DeleteObject of the owner", [](uint32_t owner) { zyr::DeleteObject(owner); }, 0},
+  };
+  for (const uint32_t ownerID : {1000u, 0u}) {
+    for (const auto& b : builds) {
+      for (const auto& t : teardowns) {
+        SCOPED_TRACE(std::string(b.name) + ", " + t.name + (ownerID ? ", owner 1000" : ", issued owner"));
+        if (!zyr::Has3DPhysicsWorld()) zyr::Create3DPhysicsWorld(40);
+        const Level level = b.build(ownerID);
+        b.addOn(level.capsule);
+        ASSERT_EQ(TakeMessages(), "");
+        Step(2);
+        t.tearDown(level.owner);
+        EXPECT_EQ(TakeMessages(), "");
+        EXPECT_EQ(zyr::object3DRegistry.GetItemCount(), t.objectsLeft);
+        EXPECT_EQ(zyr::characterControllers3D.GetItemCount(), 0u);
+        EXPECT_EQ(zyr::ragDolls3D.GetItemCount(), 0u);
+        EXPECT_EQ(zyr::rigidBodies3D.GetItemCount(), 0u);
+        if (zyr::Has3DPhysicsWorld()) {
+          EXPECT_EQ(zyr::Get3DPhysicsTotalObjects(), 0);
+        }
+        zyr::DeleteAllObjects();
+      }
+    }
   }
 }
 

@@ -50,6 +50,13 @@ class Physics : public scene3dtest::Objects {
   static btRigidBody* Body(uint32_t objID) { return zyr::Find3DPhysicsBody(objID); }
   static btCollisionShape* Shape(uint32_t objID) { return Body(objID)->getCollisionShape(); }
 
+  // A box object under the ID, or under an issued one when the ID is 0.
+  static uint32_t Box(uint32_t id, float w, float h, float l) {
+    if (!id) return zyr::CreateObjectBox(w, h, l);
+    zyr::CreateObjectBox(id, w, h, l);
+    return id;
+  }
+
   // A box object with a body made by create (a Create3DPhysics*Body command).
   static uint32_t BoxWithBody(float w, float h, float l, void (*create)(uint32_t), float y = 0) {
     const uint32_t id = zyr::CreateObjectBox(w, h, l);

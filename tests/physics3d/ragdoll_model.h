@@ -15,7 +15,8 @@ enum ModelBone { kHead = 1, kChest, kHips, kHand, kNeck, kFinger, kBoneCount = k
 
 class RagDollModel : public Physics {
  protected:
-  static uint32_t SkinnedModel() {
+  // Under the ID, or under an issued one when the ID is 0.
+  static uint32_t SkinnedModel(uint32_t chosenID = 0) {
     const struct {
       const char* name;
       btVector3 at;
@@ -23,7 +24,7 @@ class RagDollModel : public Physics {
         {"head", {0, 80, 0}}, {"chest", {0, 40, 0}}, {"hips", {0, 0, 0}},
         {"hand", {40, 40, 0}}, {"neck", {0, 40, 0}}, {"finger", {0, 10, 0}},
     };
-    const uint32_t id = zyr::CreateObjectBox(10, 10, 10);
+    const uint32_t id = Box(chosenID, 10, 10, 10);
     zyr::SetObjectPosition(id, 0, 400, 0);
     std::vector<zyr::Bone3D*> bones;
     for (const auto& p : points) {

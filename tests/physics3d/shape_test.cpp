@@ -20,6 +20,14 @@ void ExpectVectorNear(const btVector3& actual, const btVector3& expected) {
   EXPECT_NEAR(actual.z(), expected.z(), 1e-6);
 }
 
+// The size of the shape's bounding box less its margin on each side.
+btVector3 SizeWithinMargin(const btCollisionShape* shape) {
+  btVector3 low, high;
+  shape->getAabb(btTransform::getIdentity(), low, high);
+  const btScalar margin = shape->getMargin();
+  return high - low - btVector3(margin, margin, margin) * 2;
+}
+
 // The axis a capsule, cone or cylinder is built along.
 int UpAxis(const btCollisionShape* shape) {
   switch (shape->getShapeType()) {
@@ -49,10 +57,19 @@ TEST_F(Shapes, ObjectScaleStretchesBoxAndMesh) {
   ExpectVectorNear(HalfExtents(Shape(box)), btVector3(0.05f, 0.05f, 0.075f));
 
   zyr::Create3DPhysicsStaticBody(box);
-  btVector3 low, high;
-  Shape(box)->getAabb(btTransform::getIdentity(), low, high);
-  const btScalar margin = Shape(box)->getMargin();
-  ExpectVectorNear(high - low, btVector3(4, 4, 6) / 40 + btVector3(margin, margin, margin) * 2);
+  ExpectVectorNear(SizeWithinMargin(Shape(box)), btVector3(4, 4, 6) / 40);
+}
+
+// An instance draws its source's vertices: its shapes are built from them, as a clone's are.
+TEST_F(Shapes, AnInstanceHasItsSourcesShapes) {
+  zyr::Create3DPhysicsWorld();
+  const uint32_t source = zyr::CreateObjectBox(2, 4, 6);
+  const uint32_t instance = zyr::InstanceObject(source);
+  zyr::Create3DPhysicsDynamicBody(instance);
+  ExpectVectorNear(HalfExtents(Shape(instance)), btVector3(0.025f, 0.05f, 0.075f));
+  zyr::SetObjectShapeStaticPolygon(instance);
+  ExpectVectorNear(SizeWithinMargin(Shape(instance)), btVector3(2, 4, 6) / 40);
+  EXPECT_EQ(TakeMessages(), "");
 }
 
 TEST_F(Shapes, SizesOfTheSetCommands) {

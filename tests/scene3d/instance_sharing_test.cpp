@@ -1,8 +1,12 @@
 // Instances and copies as a game makes them: a clone of an instance has the geometry, casts hit
 // an instance of an instance and an instance that outlived its source, changes that an instance
-// cannot share make it an object of its own, and a mirrored object is hit where it stands.
+// cannot share make it an object of its own, instances that outlive their source own their
+// animations, deleting every object copies nothing for instances, and a mirrored object is hit
+// where it stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "scene3d/animation3d.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/skeleton3d.h"
+#include "support/memory_ceiling.h"
 
 namespace {
 
@@ -107,6 +112,55 @@ TEST_F(Objects, AnInstancesPivotAndTheSourcesScaleLeaveSharedAnimationsRight) {
   zyr::PlayObjectAnimation(second, "Wuson_Run", 0, -1, 1, 0);
   zyr::Update3D(0.25f);
   EXPECT_NEAR(zyr::GetObjectBoneWorldX(second, bone), zyr::GetObjectBoneWorldX(source, bone), 1e-4);
+}
+
+// Instances playing when their source goes keep playing, each from animations of its own: a
+// permanent scale of one leaves the other's keys and pose those of a clone.
+TEST_F(Objects, InstancesThatOutliveTheirSourceOwnTheirAnimations) {
+  if (!std::filesystem::exists(scene3dtest::kSkinned)) GTEST_SKIP() << "assimp-testmodels is not installed";
+  const uint32_t source = zyr::LoadObjectWithChildren(("raw:" + scene3dtest::kSkinned).c_str());
+  const uint32_t clone = zyr::CloneObject(source);
+  const uint32_t scaled = zyr::InstanceObject(source);
+  const uint32_t kept = zyr::InstanceObject(source);
+  for (const uint32_t id : {clone, scaled, kept}) zyr::PlayObjectAnimation(id, "Wuson_Run", 0, -1, 1, 0);
+  zyr::Update3D(0.1f);
+  zyr::DeleteObject(source);
+  zyr::SetObjectScalePermanent(scaled, 2, 2, 2);
+  zyr::Update3D(0.25f);
+  EXPECT_EQ(TakeMessages(), "");
+
+  const auto positionKeys = [](uint32_t id) {
+    std::vector<float> all;
+    const zyr::Animation3D& animation = *zyr::GetObjectPtr(id)->animations[0];
+    for (uint32_t t = 0; const zyr::AnimationTrack* track = animation.GetTrack(t); ++t) {
+      for (uint32_t k = 0; k < track->positionKeyCount; ++k) {
+        const zyr::ZYRVector& v = track->positionKeys[k].value;
+        all.insert(all.end(), {v.x, v.y, v.z});
+      }
+    }
+    return all;
+  };
+  EXPECT_EQ(positionKeys(kept), positionKeys(clone));
+  EXPECT_NE(positionKeys(scaled), positionKeys(clone));
+  float farthest = 0;  // between a bone of the kept instance and the clone's
+  const uint32_t bones = zyr::GetObjectPtr(clone)->skeleton->GetBoneCount();
+  for (uint32_t bone = 1; bone <= bones; ++bone) {
+    const float dx = zyr::GetObjectBoneWorldX(kept, bone) - zyr::GetObjectBoneWorldX(clone, bone);
+    const float dy = zyr::GetObjectBoneWorldY(kept, bone) - zyr::GetObjectBoneWorldY(clone, bone);
+    const float dz = zyr::GetObjectBoneWorldZ(kept, bone) - zyr::GetObjectBoneWorldZ(clone, bone);
+    farthest = std::max(farthest, std::sqrt(dx * dx + dy * dy + dz * dz));
+  }
+  EXPECT_LT(farthest, 1e-4f);
+}
+
+// A level's many instances go before their source, which would otherwise first give each a copy
+// of its vertices, animations and collision tree, only for it to be deleted.
+TEST_F(Objects, DeletingEveryObjectCopiesNothingForInstances) {
+  const uint32_t source = zyr::CreateObjectSphere(1, 100, 100);
+  for (int i = 0; i < 100; ++i) zyr::InstanceObject(source);
+  zyrtest::ResetPeakMemory();
+  zyr::DeleteAllObjects();
+  EXPECT_LT(zyrtest::PeakMemoryGrowth(), size_t(16) << 20);
 }
 
 TEST_F(Objects, AMirroredObjectIsHitAcrossItsWholeWidth) {

@@ -1,5 +1,6 @@
 // The object manager: opaque objects in list order, transparent ones far to near from the
-// camera, refiling on a change of transparency, removal during a draw and the draw count.
+// camera, refiling on a change of transparency, removal during a draw and from any place, and
+// the draw count.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,6 +115,22 @@ TEST_F(Manager, RemovalFreesEveryNodeAndEveryPendingEntry) {
   EXPECT_EQ(manager.GetOpaqueHead(), nullptr);
   EXPECT_EQ(DrawOrder(&camera), (std::vector<cObject3D*>{other}));
   manager.RemoveObject(twice);  // in neither list: nothing
+}
+
+// Removal reaches the object's nodes without a walk: the lists stay linked around any place it
+// takes them from, and an object listed before ClearAll meets nothing of the freed nodes.
+TEST_F(Manager, RemovalFromAnyPlaceKeepsTheListsLinked) {
+  cObject3D* opaque[3] = {Add(0, 0, 0), Add(0, 0, 0), Add(0, 0, 0)};
+  cObject3D* glass[3] = {Add(0, 30, 1), Add(0, 10, 1), Add(0, 2, 1)};  // far to near
+  for (cObject3D* o : {opaque[1], opaque[2], glass[1]}) manager.RemoveObject(o);  // middles and a tail
+  cObject3D* added = Add(0, 0, 0);
+  EXPECT_EQ(DrawOrder(&camera), (std::vector<cObject3D*>{opaque[0], added, glass[0], glass[2]}));
+  for (cObject3D* o : {opaque[0], glass[2]}) manager.RemoveObject(o);  // the heads
+  EXPECT_EQ(DrawOrder(&camera), (std::vector<cObject3D*>{added, glass[0]}));
+  manager.ClearAll();
+  manager.RemoveObject(added);
+  manager.AddObject(added);
+  EXPECT_EQ(DrawOrder(&camera), (std::vector<cObject3D*>{added}));
 }
 
 TEST_F(Manager, TheDrawCountIncludesInvisibleObjects) {

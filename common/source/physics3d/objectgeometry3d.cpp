@@ -13,7 +13,8 @@ namespace zyr {
 namespace {
 
 // Calls visit with each corner of the object's collision faces, scaled by the object's scale.
-// Every mesh with the collision flag counts, skinned ones too.
+// Every mesh with the collision flag counts, skinned ones too; an instance's mesh has the faces
+// of the vertices it draws, its source's.
 template <class Visit>
 void ForEachScaledCorner(uint32_t objectID, Visit visit) {
   const cObject3D* object = GetObjectPtr(objectID);
@@ -23,7 +24,7 @@ void ForEachScaledCorner(uint32_t objectID, Visit visit) {
     const cMesh& mesh = *object->GetMesh(i);
     if (!(mesh.flags & cMesh::kCollision)) continue;
     Face* last = nullptr;
-    for (Face* face = mesh.CreateCollisionFaces(&last); face;) {
+    for (Face* face = mesh.Source().CreateCollisionFaces(&last); face;) {
       for (const ZYRVector* p : {&face->P0, &face->P1, &face->P2}) visit(btVector3(p->x * s.x, p->y * s.y, p->z * s.z));
       Face* next = face->next;
       delete face;

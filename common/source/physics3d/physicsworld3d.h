@@ -73,10 +73,13 @@ void Add3DPhysicsWorld(PhysicsWorld3D* world);
 // Deletes every world and frees the array's storage.
 void DeleteAll3DPhysicsWorlds();
 
-// Deletes every item of a world-bound registry and empties it.
+// Deletes every item of a world-bound registry and empties it. Each item leaves the registry
+// before it is deleted: deleting a controller or rag doll deletes its capsule objects and any
+// item made on them, which the walk then must not meet again.
 template <class T>
 void DeleteAll3DPhysicsItems(cIdRegistry<T>& registry) {
-  for (T* item = registry.GetFirst(); item; item = registry.GetNext()) delete item;
+  for (T* item = registry.GetFirst(); item; item = registry.GetNext())
+    delete registry.RemoveItem(uint32_t(item->GetID()));
   registry.ClearAll();
 }
 

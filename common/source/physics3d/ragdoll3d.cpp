@@ -178,11 +178,17 @@ void UpdateRagDolls3D() {
     if (!ragDoll->IsAsleep()) ragDoll->Update();
 }
 
+void Delete3DPhysicsRagDollOf(uint32_t objectID) {
+  RagDoll* ragDoll = ragDolls3D.RemoveItem(objectID);
+  if (!ragDoll) return;
+  ragDoll->ReleaseSkeleton();
+  delete ragDoll;
+}
+
 void DeleteAll3DPhysicsRagDolls() {
-  for (RagDoll* ragDoll = ragDolls3D.GetFirst(); ragDoll; ragDoll = ragDolls3D.GetNext()) {
-    ragDoll->ReleaseSkeleton();
-    delete ragDoll;
-  }
+  // Each leaves the registry before it goes, as in DeleteAll3DPhysicsItems.
+  for (const RagDoll* ragDoll = ragDolls3D.GetFirst(); ragDoll; ragDoll = ragDolls3D.GetNext())
+    Delete3DPhysicsRagDollOf(uint32_t(ragDoll->GetID()));
   ragDolls3D.ClearAll();
 }
 

@@ -130,6 +130,9 @@ extern RagDoll* currentRagDoll3D;
 bool CheckRagDoll3D(uint32_t objectID, const char* message, bool mustExist);
 // Drives the skeletons of the rag dolls that are awake; once per world step.
 void UpdateRagDolls3D();
+// Deletes the object's rag doll, if it has one, releasing its skeleton; the rag doll leaves the
+// registry before it goes.
+void Delete3DPhysicsRagDollOf(uint32_t objectID);
 // Deletes every rag doll, releasing the skeletons of the objects that still exist.
 void DeleteAll3DPhysicsRagDolls();
 // The rag doll one of whose capsules is the object, or null.

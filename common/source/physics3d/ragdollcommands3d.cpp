@@ -110,11 +110,7 @@ void Finalize3DPhysicsRagDoll() {
 
 void Delete3DPhysicsRagdoll(uint32_t objID) {
   // Without a report for a missing object: its rag doll went with it.
-  if (!Check3DPhysicsWorld()) return;
-  RagDoll* ragDoll = ragDolls3D.RemoveItem(objID);
-  if (!ragDoll) return;
-  ragDoll->ReleaseSkeleton();
-  delete ragDoll;
+  if (Check3DPhysicsWorld()) Delete3DPhysicsRagDollOf(objID);
 }
 
 int Get3DPhysicsRagdollExist(uint32_t objID) {

@@ -141,7 +141,11 @@ void cObject3D::JoinObjectList() {
 void cObject3D::ReleaseInstances() {
   for (cObject3D* o = s_pFirstObject; o; o = o->nextObject) {
     bool shared = o->instanceSource == this;
-    if (shared) o->instanceSource = nullptr;
+    if (shared) {
+      o->instanceSource = nullptr;
+      // Former instances would otherwise go on sharing this object's animations among themselves.
+      o->TakeOwnAnimations();
+    }
     for (uint32_t i = 0; i < o->meshCount; ++i) {
       cMesh* mesh = o->meshes[i];
       if (!mesh->sourceMesh || mesh->sourceMesh->object != this) continue;
@@ -157,13 +161,17 @@ void cObject3D::StopSharing() {
   if (!instanceSource) return;
   instanceSource = nullptr;
   for (uint32_t i = 0; i < meshCount; ++i) meshes[i]->TakeSourceVertexData();
+  TakeOwnAnimations();
+  CreateCollisionData();
+}
+
+void cObject3D::TakeOwnAnimations() {
   for (uint32_t i = 0; i < animationCount; ++i) {
     Animation3D* own = new Animation3D(*animations[i]);
     if (skeleton) skeleton->MoveToCopy(animations[i], own);  // it goes on playing, from its own tracks
     animations[i]->Release();
     animations[i] = own;
   }
-  CreateCollisionData();
 }
 
 void cObject3D::DeleteMeshes() {
@@ -193,19 +201,29 @@ void cObject3D::AddMesh(cMesh* mesh, bool rebuild) {
 
 void cObject3D::AddChildObjectID(uint32_t childID) {
   if (cObject3D* child = GetObjectPtr(childID)) child->loadedBy = this;
-  uint32_t* grown = new uint32_t[childObjectCount + 1];
-  std::copy_n(childObjectIDs, childObjectCount, grown);
-  grown[childObjectCount++] = childID;
-  delete[] childObjectIDs;
-  childObjectIDs = grown;
+  // Doubling: a model's thousands of nodes are listed one by one.
+  if (childObjectCount == childObjectCapacity) {
+    childObjectCapacity = std::max(8u, childObjectCapacity * 2);
+    uint32_t* grown = new uint32_t[childObjectCapacity];
+    std::copy_n(childObjectIDs, childObjectCount, grown);
+    delete[] childObjectIDs;
+    childObjectIDs = grown;
+  }
+  childObjectIDs[childObjectCount++] = childID;
+}
+
+uint32_t* cObject3D::TakeChildObjectIDs(uint32_t& count) {
+  uint32_t* ids = childObjectIDs;
+  count = childObjectCount;
+  childObjectIDs = nullptr;
+  childObjectCount = 0;
+  childObjectCapacity = 0;
+  return ids;
 }
 
 void cObject3D::DeleteChildObjects() {
-  // The list is detached first: a child's deletion must not see it half freed.
-  uint32_t* ids = childObjectIDs;
-  const uint32_t count = childObjectCount;
-  childObjectIDs = nullptr;
-  childObjectCount = 0;
+  uint32_t count;
+  uint32_t* ids = TakeChildObjectIDs(count);
   for (uint32_t i = 0; i < count; ++i)
     if (IsOwnChild(ids[i])) DeleteObject(ids[i]);
   delete[] ids;
@@ -225,10 +243,8 @@ void cObject3D::DeleteAnimations() {
 }
 
 void cObject3D::DeleteChildTree() {
-  uint32_t* ids = childObjectIDs;
-  const uint32_t count = childObjectCount;
-  childObjectIDs = nullptr;
-  childObjectCount = 0;
+  uint32_t count;
+  uint32_t* ids = TakeChildObjectIDs(count);
   for (uint32_t i = 0; i < count; ++i)
     if (IsOwnChild(ids[i])) DeleteObjectTree(ids[i]);
   delete[] ids;

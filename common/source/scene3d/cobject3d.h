@@ -13,6 +13,7 @@
 #include "core/zyrstring.h"
 #include "renderstate.h"
 #include "scene3d/cnode.h"
+#include "scene3d/cobjectmgr.h"
 
 struct aiScene;
 
@@ -221,6 +222,8 @@ class cObject3D : public cNode {
   cObject3D* prevObject = nullptr;
   uint32_t* childObjectIDs = nullptr;
   uint32_t childObjectCount = 0;
+  uint32_t childObjectCapacity = 0;
+  cObjectMgr::Node* managerNodes = nullptr;  // its nodes in the object manager's lists
   uint32_t objID = 0;
   uint32_t meshCount = 0;
   cMesh** meshes = nullptr;
@@ -270,12 +273,18 @@ class cObject3D : public cNode {
   bool CastIntoObject(const ZYRVector& start, const ZYRVector& move, const ZYRVector& direction, float reach,
                       ZYRVector& localStart, ZYRVector& localMove);
   void JoinObjectList();
+  // The child-ID list, which the object then no longer holds: a child's deletion must not see
+  // it half freed. The caller frees it.
+  uint32_t* TakeChildObjectIDs(uint32_t& count);
   // Gives the meshes the one shape made by build and rebuilds the collision data.
   template <class Build>
   void SetShape(Build build);
-  // Instances of this object lose their source link; instance meshes that draw this object's
-  // vertex data take their own copy of it, and those objects build their own collision data.
+  // Instances of this object lose their source link and take their own copies of the animations
+  // they shared; instance meshes that draw this object's vertex data take their own copy of it,
+  // and those objects build their own collision data.
   void ReleaseInstances();
+  // Copies of the animations in place of the shared ones; a playing one goes on from its copy.
+  void TakeOwnAnimations();
   float MeshBound(int axis, bool maximum) const;
   void SetFogConstants(bool present);
   void RefreshWorldConstant();

@@ -1,6 +1,7 @@
 #include "scene3d/cobjectmgr.h"
 
 #include <bit>
+#include <initializer_list>
 
 #include "scene3d/ccamera.h"
 #include "scene3d/cobject3d.h"
@@ -36,6 +37,7 @@ cObjectMgr::~cObjectMgr() {
 
 void cObjectMgr::AppendOpaque(Node* node) {
   node->next = nullptr;
+  node->previous = opaqueTail;
   if (opaqueTail)
     opaqueTail->next = node;
   else
@@ -43,49 +45,54 @@ void cObjectMgr::AppendOpaque(Node* node) {
   opaqueTail = node;
 }
 
+void cObjectMgr::PushSorted(Node* node) {
+  node->previous = nullptr;
+  node->next = sortedHead;
+  if (sortedHead) sortedHead->previous = node;
+  sortedHead = node;
+}
+
+void cObjectMgr::Unlink(Node* node) {
+  if (node->previous)
+    node->previous->next = node->next;
+  else if (opaqueHead == node)
+    opaqueHead = node->next;
+  else
+    sortedHead = node->next;
+  if (node->next)
+    node->next->previous = node->previous;
+  else if (opaqueTail == node)
+    opaqueTail = node->previous;
+}
+
 void cObjectMgr::AddObject(cObject3D* object) {
   if (!object) return;
-  Node* node = new Node{1, object, nullptr};
+  Node* node = new Node{1, kNoSortEntry, object, nullptr, nullptr, object->managerNodes};
+  object->managerNodes = node;
   object->flags |= cObject3D::kManaged;
-  if (object->transparency != cObject3D::kOpaque) {
-    node->next = sortedHead;
-    sortedHead = node;
-  } else {
+  if (object->transparency != cObject3D::kOpaque)
+    PushSorted(node);
+  else
     AppendOpaque(node);
-  }
 }
 
 void cObjectMgr::RemoveObject(cObject3D* object) {
   if (!object) return;
   object->flags &= ~cObject3D::kManaged;
-  Node* previous = nullptr;
-  for (Node* node = opaqueHead; node;) {
-    Node* next = node->next;
-    if (node->object == object) {
-      (previous ? previous->next : opaqueHead) = next;
-      if (opaqueTail == node) opaqueTail = previous;
-      delete node;
-    } else {
-      previous = node;
-    }
-    node = next;
+  for (Node* node = object->managerNodes; node;) {
+    Node* nextOfObject = node->nextOfObject;
+    Unlink(node);
+    if (node->sortIndex < sortCount && sortArray[node->sortIndex].item == node)
+      sortArray[node->sortIndex] = SortRecord{0xFFFFFFFFu, nullptr};
+    delete node;
+    node = nextOfObject;
   }
-  for (uint32_t i = 0; i < sortCount; ++i) {
-    const Node* node = static_cast<const Node*>(sortArray[i].item);
-    if (node && node->object == object) sortArray[i] = SortRecord{0xFFFFFFFFu, nullptr};
-  }
-  for (Node** link = &sortedHead; *link;) {
-    Node* node = *link;
-    if (node->object == object) {
-      *link = node->next;
-      delete node;
-    } else {
-      link = &node->next;
-    }
-  }
+  object->managerNodes = nullptr;
 }
 
 void cObjectMgr::ClearAll() {
+  for (Node* head : {opaqueHead, sortedHead})
+    for (Node* node = head; node; node = node->next) node->object->managerNodes = nullptr;
   FreeList(opaqueHead);
   FreeList(sortedHead);
   opaqueHead = opaqueTail = sortedHead = nullptr;
@@ -102,21 +109,17 @@ void cObjectMgr::DrawShadowCasters() {
   for (Node* node = sortedHead; node; node = node->next) node->object->DrawShadow();
 }
 
-void cObjectMgr::TakeChanged(Node** head, bool opaque, Node**& movedTail) {
-  Node* previous = nullptr;
-  for (Node** link = head; *link;) {
-    Node* node = *link;
+void cObjectMgr::TakeChanged(Node* node, Node**& movedTail) {
+  while (node) {
+    Node* next = node->next;
     ++objectCount;
-    if (!node->object->TakeTransparencyChanged()) {
-      previous = node;
-      link = &node->next;
-      continue;
+    if (node->object->TakeTransparencyChanged()) {
+      Unlink(node);
+      node->next = nullptr;
+      *movedTail = node;
+      movedTail = &node->next;
     }
-    *link = node->next;
-    if (opaque && opaqueTail == node) opaqueTail = previous;
-    node->next = nullptr;
-    *movedTail = node;
-    movedTail = &node->next;
+    node = next;
   }
 }
 
@@ -124,19 +127,17 @@ void cObjectMgr::Sort(cNode* camera) {
   objectCount = 0;
   Node* moved = nullptr;
   Node** movedTail = &moved;
-  TakeChanged(&opaqueHead, true, movedTail);
-  TakeChanged(&sortedHead, false, movedTail);
+  TakeChanged(opaqueHead, movedTail);
+  TakeChanged(sortedHead, movedTail);
 
   refiledCount = 0;
   while (moved) {
     Node* node = moved;
     moved = node->next;
-    if (node->object->transparency != cObject3D::kOpaque) {
-      node->next = sortedHead;
-      sortedHead = node;
-    } else {
+    if (node->object->transparency != cObject3D::kOpaque)
+      PushSorted(node);
+    else
       AppendOpaque(node);
-    }
     ++refiledCount;
   }
 
@@ -160,6 +161,7 @@ void cObjectMgr::Sort(cNode* camera) {
     sortArray[i] = SortRecord{key, node};
   }
   if (camera) SortByKey(sortArray, sortCount);
+  for (i = 0; i < sortCount; ++i) static_cast<Node*>(sortArray[i].item)->sortIndex = i;
 }
 
 void cObjectMgr::DrawAll() { DrawFrom(GetCurrentCamera()); }

@@ -15,10 +15,15 @@ class cSkyBox;
 
 class cObjectMgr {
  public:
+  // A node is in one of the two lists, and in its object's chain of nodes, through which the
+  // object leaves the lists without a walk along them.
   struct Node {
     uint32_t kind;  // 1: a 3D object, the only kind
+    uint32_t sortIndex;  // its entry in the sort array, when the last sort gave it one
     cObject3D* object;
     Node* next;
+    Node* previous;
+    Node* nextOfObject;  // the object's next node, when it was added more than once
   };
 
   cObjectMgr() = default;
@@ -34,11 +39,12 @@ class cObjectMgr {
   virtual void DrawShadowCasters();
 
   // A transparent object goes to the head of the sorted list, any other to the opaque tail. No
-  // check for duplicates.
+  // check for duplicates. An object is listed by one manager at a time.
   void AddObject(cObject3D* object);
   // Frees every node of the object and neutralises its sort entries, so a draw in progress
-  // skips it.
+  // skips it. The object's chain leads to its nodes: no list is walked.
   void RemoveObject(cObject3D* object);
+  // Frees every node; the listed objects, which must still exist, forget theirs.
   void ClearAll();
   // The one sky box, drawn by every DrawAll; the manager does not own it.
   void SetSkyBox(cSkyBox* sky) { skyBox = sky; }
@@ -60,9 +66,15 @@ class cObjectMgr {
   uint32_t GetDrawnCount() const { return drawnCount; }
 
  private:
+  static constexpr uint32_t kNoSortEntry = 0xFFFFFFFFu;
+
   void AppendOpaque(Node* node);
-  // Unlinks every node whose object's transparency changed, appending it to moved.
-  void TakeChanged(Node** head, bool opaque, Node**& movedTail);
+  void PushSorted(Node* node);
+  // Takes the node out of its list, keeping the heads and the opaque tail right.
+  void Unlink(Node* node);
+  // Unlinks every node of the list from node on whose object's transparency changed, appending
+  // it to moved.
+  void TakeChanged(Node* node, Node**& movedTail);
 
   Node* opaqueHead = nullptr;
   Node* opaqueTail = nullptr;

@@ -298,6 +298,10 @@ void DeleteObjectTree(uint32_t objID) {
 void DeleteAllObjects() {
   Delete3DPhysicsOfAllObjects();
   objectMgr.ClearAll();
+  // Instances first: a source that went before them would give each its own copy of all they
+  // share, only for it to be deleted.
+  for (cObject3D* object = object3DRegistry.GetFirst(); object; object = object3DRegistry.GetNext())
+    if (object->instanceSource) delete object3DRegistry.RemoveItem(object->objID);
   for (cObject3D* object = object3DRegistry.GetFirst(); object; object = object3DRegistry.GetNext()) delete object;
   object3DRegistry.ClearAll();
 }
