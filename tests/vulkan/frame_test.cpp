@@ -142,9 +142,11 @@ TEST_F(VulkanFrame, CleanUpLeavesNothingBehind) {
 namespace {
 
 // The acquire answers what a surface that changed under the swap chain would: out of date with
-// no image (nothing signalled), or suboptimal with an image.
+// no image (nothing signalled), or suboptimal with an image. The swap chains made are counted.
 PFN_vkAcquireNextImageKHR realAcquire = nullptr;
+PFN_vkCreateSwapchainKHR realCreateSwapChain = nullptr;
 VkResult g_acquireAnswer = VK_SUCCESS;
+int g_swapChainsMade = 0;
 
 VKAPI_ATTR VkResult VKAPI_CALL FakeAcquire(VkDevice device, VkSwapchainKHR swapChain, uint64_t timeout,
                                            VkSemaphore semaphore, VkFence fence, uint32_t* index) {
@@ -153,15 +155,25 @@ VKAPI_ATTR VkResult VKAPI_CALL FakeAcquire(VkDevice device, VkSwapchainKHR swapC
   return result == VK_SUCCESS ? g_acquireAnswer : result;
 }
 
+VKAPI_ATTR VkResult VKAPI_CALL CountingCreateSwapChain(VkDevice device, const VkSwapchainCreateInfoKHR* info,
+                                                       const VkAllocationCallbacks* allocator, VkSwapchainKHR* chain) {
+  ++g_swapChainsMade;
+  return realCreateSwapChain(device, info, allocator, chain);
+}
+
 class VulkanAcquire : public zyrtest::VulkanRendererTest {
  protected:
   void SetUp() override {
     VulkanRendererTest::SetUp();
     realAcquire = zyr::vkAcquireNextImageKHR;
     zyr::vkAcquireNextImageKHR = FakeAcquire;
+    realCreateSwapChain = zyr::vkCreateSwapchainKHR;
+    zyr::vkCreateSwapchainKHR = CountingCreateSwapChain;
+    g_swapChainsMade = 0;
   }
   void TearDown() override {
     if (realAcquire) zyr::vkAcquireNextImageKHR = realAcquire;
+    if (realCreateSwapChain) zyr::vkCreateSwapchainKHR = realCreateSwapChain;
     VulkanRendererTest::TearDown();
   }
 };
@@ -188,15 +200,28 @@ TEST_F(VulkanAcquire, OutOfDateDropsTheScreenDrawingAndRebuildsAtSwap) {
   EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Pixels{0, 255, 0, 255}));
 }
 
-TEST_F(VulkanAcquire, SuboptimalIsReportedOnceAndTheImageUsed) {
+// After a resize a suboptimal image is routine: it is used, and the swap chain is made anew
+// after the frame without a word, once per window size however long the surface stays so.
+TEST_F(VulkanAcquire, SuboptimalUsesTheImageAndRebuildsOncePerWindowSizeQuietly) {
   g_acquireAnswer = VK_SUBOPTIMAL_KHR;
-  for (int frame = 0; frame < 3; ++frame) {
-    renderer->ClearRenderTarget(0, 0, 1, 1);
-    ASSERT_EQ(renderer->BeginDrawing(), 0);
-    EXPECT_NE(renderer->acquiredImage, -1);
-    ASSERT_EQ(renderer->Swap(), 0);
-  }
-  EXPECT_EQ(Reports(), std::vector<std::string>{"W Acquire: Swap chain image is not optimal"});
+  const auto frames = [this](int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      renderer->ClearRenderTarget(0, 0, 1, 1);
+      ASSERT_EQ(renderer->BeginDrawing(), 0);
+      EXPECT_NE(renderer->acquiredImage, -1);
+      ASSERT_EQ(renderer->Swap(), 0);
+    }
+  };
+  frames(3);
+  EXPECT_EQ(g_swapChainsMade, 1);
+  ASSERT_EQ(renderer->ResizeWindow(nullptr, window, kWidth, kHeight), 0);
+  g_acquireAnswer = VK_SUCCESS;
+  frames(1);
+  EXPECT_EQ(g_swapChainsMade, 2) << "the resize's own";
+  g_acquireAnswer = VK_SUBOPTIMAL_KHR;
+  frames(3);
+  EXPECT_EQ(g_swapChainsMade, 3) << "a new size may be suboptimal once more";
+  EXPECT_EQ(Reports(), std::vector<std::string>{});
   EXPECT_EQ(renderer->rebuildRequested, 0u);
 }
 
