@@ -178,7 +178,9 @@ void App::Begin() {
   zyr::SetSpriteDepth(Gui.splashLogo, 0);
   zyr::SetSpritePositionByOffset(Gui.splashLogo, 540, 960);
   zyr::PlayTweenSprite(Tweens.spriteFadeOut, Gui.splashLogo, 3.0f);
-  // The splash is the first frame a player sees: the rest takes a while to load.
+  // The splash is the first frame a player sees, while the rest loads; the last frame's swap
+  // cleared the screen before the game's colour was set.
+  zyr::ClearScreen();
   zyr::Sync();
 
   game::seedRandom(static_cast<uint32_t>(std::time(nullptr)));
