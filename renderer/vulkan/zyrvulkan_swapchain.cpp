@@ -240,9 +240,11 @@ int VulkanRenderer::PresentFrame() {
 
 // A window that changed size under the swap chain; its image is still used. The chain is made
 // anew after the frame, once per window size: one that stays suboptimal is the best the surface
-// offers, and is kept rather than made again every frame.
+// offers, and is kept rather than made again every frame. An image of a chain already due to be
+// made anew says nothing of the next one.
 void VulkanRenderer::RebuildWhenSuboptimal() {
-  if (!suboptimalRebuilt) rebuildRequested = 1;
+  if (suboptimalRebuilt || rebuildRequested) return;
+  rebuildRequested = 1;
   suboptimalRebuilt = 1;
 }
 
@@ -314,10 +316,12 @@ int VulkanRenderer::RebuildSwapChain() {
   return code;
 }
 
-int VulkanRenderer::ResizeWindow(void* moduleInstance, void* windowHandle, uint32_t, uint32_t) {
+// A rebuild reads the window's size back through the display, which calls here with the size the
+// swap chain has just taken: that is no new size.
+int VulkanRenderer::ResizeWindow(void* moduleInstance, void* windowHandle, uint32_t width, uint32_t height) {
   if (frameFlags & kSizedSurface) {
     rebuildRequested = 1;
-    suboptimalRebuilt = 0;
+    if (width != surfaceWidth || height != surfaceHeight) suboptimalRebuilt = 0;
     return 0;
   }
   if (surface) vkDestroySurfaceKHR(instance, surface, nullptr);

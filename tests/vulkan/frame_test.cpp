@@ -1,4 +1,6 @@
 // Frames on the screen: clears presented and read back, resizing, surfaces without an area.
+#include "frame/display.h"
+#include "rendererselect.h"
 #include "vulkan_fixture.h"
 
 namespace {
@@ -215,14 +217,74 @@ TEST_F(VulkanAcquire, SuboptimalUsesTheImageAndRebuildsOncePerWindowSizeQuietly)
   frames(3);
   EXPECT_EQ(g_swapChainsMade, 1);
   ASSERT_EQ(renderer->ResizeWindow(nullptr, window, kWidth, kHeight), 0);
+  frames(3);
+  EXPECT_EQ(g_swapChainsMade, 2) << "the resize's own, and none for the same size";
+  ASSERT_TRUE(winapi::SetWindowPos(window, nullptr, 0, 0, 100, 80, winapi::SWP_NOMOVE | winapi::SWP_NOZORDER));
+  ASSERT_EQ(renderer->ResizeWindow(nullptr, window, 100, 80), 0);
   g_acquireAnswer = VK_SUCCESS;
   frames(1);
-  EXPECT_EQ(g_swapChainsMade, 2) << "the resize's own";
+  EXPECT_EQ(g_swapChainsMade, 3) << "the resize's own";
   g_acquireAnswer = VK_SUBOPTIMAL_KHR;
   frames(3);
-  EXPECT_EQ(g_swapChainsMade, 3) << "a new size may be suboptimal once more";
+  EXPECT_EQ(g_swapChainsMade, 4) << "a new size may be suboptimal once more";
   EXPECT_EQ(Reports(), std::vector<std::string>{});
   EXPECT_EQ(renderer->rebuildRequested, 0u);
+}
+
+// Installed as the engine's renderer, on the display's window: a rebuild reads the window's size
+// back through the display, which hands it to the renderer as a resize to the size it has.
+class VulkanEngineAcquire : public zyrtest::VulkanTest {
+ protected:
+  static constexpr uint32_t kWidth = 64, kHeight = 48;
+
+  void SetUp() override {
+    VulkanTest::SetUp();
+    if (IsSkipped()) return;
+    winapi::WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(winapi::WNDCLASSEXW);
+    windowClass.lpfnWndProc = winapi::DefWindowProcW;
+    windowClass.lpszClassName = L"ZYRVKENGINEACQUIRE";
+    winapi::RegisterClassExW(&windowClass);
+    window = winapi::CreateWindowExW(0, L"ZYRVKENGINEACQUIRE", L"Acquire", winapi::WS_OVERLAPPEDWINDOW, 0, 0, kWidth,
+                                     kHeight, nullptr, nullptr, nullptr, nullptr);
+    winapi::ShowWindow(window, winapi::SW_SHOW);
+    ASSERT_EQ(zyr::ChooseRenderer(1), 1);
+    renderer = static_cast<zyr::VulkanRenderer*>(zyr::GetRenderer());
+    ASSERT_EQ(renderer->SetupWindow(nullptr, window, kWidth, kHeight), 0);
+    ASSERT_EQ(renderer->Setup(), 0);
+    zyr::SetDisplayWindow(nullptr, window);
+    Reports();
+    realAcquire = zyr::vkAcquireNextImageKHR;
+    zyr::vkAcquireNextImageKHR = FakeAcquire;
+    realCreateSwapChain = zyr::vkCreateSwapchainKHR;
+    zyr::vkCreateSwapchainKHR = CountingCreateSwapChain;
+    g_swapChainsMade = 0;
+  }
+  void TearDown() override {
+    if (realAcquire) zyr::vkAcquireNextImageKHR = realAcquire;
+    if (realCreateSwapChain) zyr::vkCreateSwapchainKHR = realCreateSwapChain;
+    zyr::SetDisplayWindow(nullptr, nullptr);
+    if (renderer) {
+      renderer->CleanUp();
+      zyr::DeleteRenderer();
+    }
+    if (window) winapi::DestroyWindow(window);
+    VulkanTest::TearDown();
+  }
+
+  winapi::HWND window = nullptr;
+  zyr::VulkanRenderer* renderer = nullptr;
+};
+
+TEST_F(VulkanEngineAcquire, ASurfaceThatStaysSuboptimalIsRebuiltOnce) {
+  g_acquireAnswer = VK_SUBOPTIMAL_KHR;
+  for (int frame = 0; frame < 4; ++frame) {
+    renderer->ClearRenderTarget(0, 0, 1, 1);
+    ASSERT_EQ(renderer->BeginDrawing(), 0);
+    ASSERT_EQ(renderer->Swap(), 0);
+  }
+  EXPECT_EQ(g_swapChainsMade, 1);
+  EXPECT_EQ(Reports(), std::vector<std::string>{});
 }
 
 }  // namespace
