@@ -295,8 +295,11 @@ TEST_F(JsonReader, UnicodeEscapesDecodeToUTF8InKeysAndValues) {
       {R"("\u12")", "u12", 3},
       {R"("\u12G4")", "u12G4", 5},
       {R"("\u\"")", "u\"", 2},
-      // Escaped text beside Windows-1252 text: both arrive as UTF-8.
+      // Escaped text beside Windows-1252 text: both arrive as UTF-8, a Windows-1252 character
+      // taken by a backslash too, when it is the text's only one.
       {"\"caf\xE9 \\u00e9\"", "caf\xC3\xA9 \xC3\xA9", 6},
+      {"\"\\\xE9\"", "\xC3\xA9", 1},
+      {"\"\\\x80\\u0041\"", "\xE2\x82\xAC" "A", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

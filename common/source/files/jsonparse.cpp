@@ -436,7 +436,7 @@ bool Reader::ReadText(ZYRString& out) {
       break;
     } else if (c == '\\' && m_p[1]) {
       escaped = true;
-      ++m_p;
+      bits |= static_cast<unsigned char>(*++m_p);  // the escaped character may be beyond ASCII too
     } else {
       Error(kEndOfString);
       return false;
