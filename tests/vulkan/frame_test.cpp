@@ -1,6 +1,5 @@
 // Frames on the screen: clears presented and read back, resizing, surfaces without an area.
 #include "frame/display.h"
-#include "rendererselect.h"
 #include "vulkan_fixture.h"
 
 namespace {
@@ -163,21 +162,36 @@ VKAPI_ATTR VkResult VKAPI_CALL CountingCreateSwapChain(VkDevice device, const Vk
   return realCreateSwapChain(device, info, allocator, chain);
 }
 
-class VulkanAcquire : public zyrtest::VulkanRendererTest {
- protected:
-  void SetUp() override {
-    VulkanRendererTest::SetUp();
+// Puts the fakes in place of the loaded functions, and back.
+struct SwapChainFakes {
+  void Install() {
     realAcquire = zyr::vkAcquireNextImageKHR;
     zyr::vkAcquireNextImageKHR = FakeAcquire;
     realCreateSwapChain = zyr::vkCreateSwapchainKHR;
     zyr::vkCreateSwapchainKHR = CountingCreateSwapChain;
     g_swapChainsMade = 0;
   }
-  void TearDown() override {
+  void Restore() {
     if (realAcquire) zyr::vkAcquireNextImageKHR = realAcquire;
     if (realCreateSwapChain) zyr::vkCreateSwapchainKHR = realCreateSwapChain;
+    realAcquire = nullptr;
+    realCreateSwapChain = nullptr;
+  }
+};
+
+class VulkanAcquire : public zyrtest::VulkanRendererTest {
+ protected:
+  void SetUp() override {
+    VulkanRendererTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    fakes.Install();
+  }
+  void TearDown() override {
+    fakes.Restore();
     VulkanRendererTest::TearDown();
   }
+
+  SwapChainFakes fakes;
 };
 
 // Validation fails the test on a semaphore waited on without a signal, or signalled for nobody.
@@ -202,18 +216,21 @@ TEST_F(VulkanAcquire, OutOfDateDropsTheScreenDrawingAndRebuildsAtSwap) {
   EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Pixels{0, 255, 0, 255}));
 }
 
+// Frames that each acquire an image, draw and present it.
+void DrawFrames(zyr::VulkanRenderer& renderer, int count) {
+  for (int frame = 0; frame < count; ++frame) {
+    renderer.ClearRenderTarget(0, 0, 1, 1);
+    ASSERT_EQ(renderer.BeginDrawing(), 0);
+    EXPECT_NE(renderer.acquiredImage, -1);
+    ASSERT_EQ(renderer.Swap(), 0);
+  }
+}
+
 // After a resize a suboptimal image is routine: it is used, and the swap chain is made anew
 // after the frame without a word, once per window size however long the surface stays so.
 TEST_F(VulkanAcquire, SuboptimalUsesTheImageAndRebuildsOncePerWindowSizeQuietly) {
   g_acquireAnswer = VK_SUBOPTIMAL_KHR;
-  const auto frames = [this](int count) {
-    for (int frame = 0; frame < count; ++frame) {
-      renderer->ClearRenderTarget(0, 0, 1, 1);
-      ASSERT_EQ(renderer->BeginDrawing(), 0);
-      EXPECT_NE(renderer->acquiredImage, -1);
-      ASSERT_EQ(renderer->Swap(), 0);
-    }
-  };
+  const auto frames = [this](int count) { DrawFrames(*renderer, count); };
   frames(3);
   EXPECT_EQ(g_swapChainsMade, 1);
   ASSERT_EQ(renderer->ResizeWindow(nullptr, window, kWidth, kHeight), 0);
@@ -233,56 +250,26 @@ TEST_F(VulkanAcquire, SuboptimalUsesTheImageAndRebuildsOncePerWindowSizeQuietly)
 
 // Installed as the engine's renderer, on the display's window: a rebuild reads the window's size
 // back through the display, which hands it to the renderer as a resize to the size it has.
-class VulkanEngineAcquire : public zyrtest::VulkanTest {
+class VulkanEngineAcquire : public zyrtest::VulkanEngineTest {
  protected:
-  static constexpr uint32_t kWidth = 64, kHeight = 48;
-
   void SetUp() override {
-    VulkanTest::SetUp();
-    if (IsSkipped()) return;
-    winapi::WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(winapi::WNDCLASSEXW);
-    windowClass.lpfnWndProc = winapi::DefWindowProcW;
-    windowClass.lpszClassName = L"ZYRVKENGINEACQUIRE";
-    winapi::RegisterClassExW(&windowClass);
-    window = winapi::CreateWindowExW(0, L"ZYRVKENGINEACQUIRE", L"Acquire", winapi::WS_OVERLAPPEDWINDOW, 0, 0, kWidth,
-                                     kHeight, nullptr, nullptr, nullptr, nullptr);
-    winapi::ShowWindow(window, winapi::SW_SHOW);
-    ASSERT_EQ(zyr::ChooseRenderer(1), 1);
-    renderer = static_cast<zyr::VulkanRenderer*>(zyr::GetRenderer());
-    ASSERT_EQ(renderer->SetupWindow(nullptr, window, kWidth, kHeight), 0);
-    ASSERT_EQ(renderer->Setup(), 0);
+    VulkanEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     zyr::SetDisplayWindow(nullptr, window);
-    Reports();
-    realAcquire = zyr::vkAcquireNextImageKHR;
-    zyr::vkAcquireNextImageKHR = FakeAcquire;
-    realCreateSwapChain = zyr::vkCreateSwapchainKHR;
-    zyr::vkCreateSwapchainKHR = CountingCreateSwapChain;
-    g_swapChainsMade = 0;
+    fakes.Install();
   }
   void TearDown() override {
-    if (realAcquire) zyr::vkAcquireNextImageKHR = realAcquire;
-    if (realCreateSwapChain) zyr::vkCreateSwapchainKHR = realCreateSwapChain;
+    fakes.Restore();
     zyr::SetDisplayWindow(nullptr, nullptr);
-    if (renderer) {
-      renderer->CleanUp();
-      zyr::DeleteRenderer();
-    }
-    if (window) winapi::DestroyWindow(window);
-    VulkanTest::TearDown();
+    VulkanEngineTest::TearDown();
   }
 
-  winapi::HWND window = nullptr;
-  zyr::VulkanRenderer* renderer = nullptr;
+  SwapChainFakes fakes;
 };
 
 TEST_F(VulkanEngineAcquire, ASurfaceThatStaysSuboptimalIsRebuiltOnce) {
   g_acquireAnswer = VK_SUBOPTIMAL_KHR;
-  for (int frame = 0; frame < 4; ++frame) {
-    renderer->ClearRenderTarget(0, 0, 1, 1);
-    ASSERT_EQ(renderer->BeginDrawing(), 0);
-    ASSERT_EQ(renderer->Swap(), 0);
-  }
+  DrawFrames(*renderer, 4);
   EXPECT_EQ(g_swapChainsMade, 1);
   EXPECT_EQ(Reports(), std::vector<std::string>{});
 }
