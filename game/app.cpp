@@ -145,6 +145,12 @@ void placeWindow(int32_t fullscreen) {
 
 void endProgram() { winapi::ExitProcess(0); }
 
+zyr::ShellStartup App::Startup() const {
+  zyr::ShellStartup startup;
+  startup.windowTitle = "Nebulox";
+  return startup;
+}
+
 // A portrait screen of 1080 x 1920 at 80 frames per second.
 void App::Begin() {
   loadOptions();
@@ -172,6 +178,10 @@ void App::Begin() {
   zyr::SetSpriteDepth(Gui.splashLogo, 0);
   zyr::SetSpritePositionByOffset(Gui.splashLogo, 540, 960);
   zyr::PlayTweenSprite(Tweens.spriteFadeOut, Gui.splashLogo, 3.0f);
+  // The splash is the first frame a player sees, while the rest loads; the last frame's swap
+  // cleared the screen before the game's colour was set.
+  zyr::ClearScreen();
+  zyr::Sync();
 
   game::seedRandom(static_cast<uint32_t>(std::time(nullptr)));
 

@@ -5,6 +5,8 @@
 
 class App : public zyr::ShellApp {
  public:
+  // The window's caption is the game's name.
+  zyr::ShellStartup Startup() const override;
   void Begin() override;
   int Loop() override;
   [[noreturn]] void End() override;

@@ -37,19 +37,24 @@ void touchAt(float x) {
 
 }  // namespace
 
+bool fireKeysHeld() {
+  return zyr::GetRawKeyState(zyr::kKeySpace) || zyr::GetRawKeyState(zyr::kKeyLeftCtrl) ||
+         zyr::GetRawKeyState(zyr::kKeyRightCtrl);
+}
+
 void handleKeyboard() {
-  if (zyr::GetRawKeyState(65) || zyr::GetRawKeyState(37)) move(-1);
-  if (zyr::GetRawKeyState(68) || zyr::GetRawKeyState(39)) move(1);
-  if (zyr::GetRawKeyState(32) || zyr::GetRawKeyState(259) || zyr::GetRawKeyState(260)) Player.fire();
+  if (zyr::GetRawKeyState(zyr::kKeyA) || zyr::GetRawKeyState(zyr::kKeyLeft)) move(-1);
+  if (zyr::GetRawKeyState(zyr::kKeyD) || zyr::GetRawKeyState(zyr::kKeyRight)) move(1);
+  if (fireKeysHeld()) Player.fire();
   for (int32_t digit = 0; digit < 5; ++digit)
-    if (zyr::GetRawKeyState(49 + digit)) chooseSlot(digit);
-  if (zyr::GetRawKeyPressed(27)) pauseGame();
-  if (zyr::GetRawKeyState(66)) Spawn.waveTimer += 1;
-  if (zyr::GetRawKeyState(67)) {
+    if (zyr::GetRawKeyState(zyr::kKey1 + digit)) chooseSlot(digit);
+  if (zyr::GetRawKeyPressed(zyr::kKeyEscape)) pauseGame();
+  if (zyr::GetRawKeyState(zyr::kKeyB)) Spawn.waveTimer += 1;
+  if (zyr::GetRawKeyState(zyr::kKeyC)) {
     for (Enemy& e : activeEnemies) e.health = 0;
     for (Asteroid& a : asteroids) a.health = 0;
   }
-  if (zyr::GetRawKeyPressed(69)) ++level;
+  if (zyr::GetRawKeyPressed(zyr::kKeyE)) ++level;
 }
 
 void handleTouchControls() {

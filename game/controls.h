@@ -2,4 +2,6 @@
 #pragma once
 
 void handleKeyboard();
+// Space or either Ctrl: they fire in play and hurry the wave tally.
+bool fireKeysHeld();
 void handleTouchControls();

@@ -180,6 +180,12 @@ void showHighScore() {
   zyr::SetTextColor(Gui.highScore, 255, 255, 0, 255);
 }
 
+// A first-time player has no high-score text.
+void showTitle(int visible) {
+  zyr::SetTextVisible(Gui.title, visible);
+  if (Gui.highScore) zyr::SetTextVisible(Gui.highScore, visible);
+}
+
 void placeLifeIcons() {
   for (size_t i = 0; i < Player.lifeIcons.size(); ++i)
     zyr::SetSpritePositionByOffset(Player.lifeIcons[i], 70.0f + 100.0f * i, 150);
@@ -264,8 +270,7 @@ uint32_t mainMenuInput() {
   if (!zyr::GetSpriteVisible(hit)) hit = 0;
   if (hit && hit == Gui.startButton) {
     click();
-    zyr::SetTextVisible(Gui.title, 0);
-    zyr::SetTextVisible(Gui.highScore, 0);
+    showTitle(0);
     zyr::StopMusicOGG(Audio.titleMusic);
     hideMainMenu();
     return hit;

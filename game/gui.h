@@ -25,6 +25,8 @@ extern GuiRecord Gui;
 
 void setupGui();
 void showHighScore();
+// The title and the high score over the main menu.
+void showTitle(int visible);
 void placeLifeIcons();
 void addScorePopup(int32_t points, float x, float y);
 void addScore(int32_t points);

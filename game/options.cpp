@@ -93,7 +93,9 @@ void setupOptions() {
   }
 }
 
+// The title and the high score would show through the translucent box.
 void showOptions() {
+  showTitle(0);
   zyr::SetSpriteVisible(Options.menu, 1);
   zyr::SetSpriteDepth(Options.menu, 1);
   for (const OptionRow& row : Options.rows) {
@@ -110,6 +112,7 @@ void showOptions() {
 }
 
 void hideOptions() {
+  showTitle(1);
   zyr::SetSpriteVisible(Options.menu, 0);
   for (const OptionRow& row : Options.rows) {
     zyr::SetTextVisible(row.text, 0);

@@ -6,6 +6,7 @@
 #include "assets.h"
 #include "asteroids.h"
 #include "audio.h"
+#include "controls.h"
 #include "enemy.h"
 #include "game.h"
 #include "gui.h"
@@ -85,8 +86,6 @@ void waitForBox(uint32_t tween) {
     frame();
   }
 }
-
-bool tallyKeysHeld() { return zyr::GetRawKeyState(32) || zyr::GetRawKeyState(259) || zyr::GetRawKeyState(260); }
 
 // connected x 100 / fired to the nearest whole number, halves away from zero; with no bullet
 // fired there is nothing to divide and the accuracy is 0.
@@ -196,7 +195,7 @@ void updateWaveTally() {
 
 void tallyInput() {
   WaveTallyRecord& t = WaveTally;
-  const bool keys = tallyKeysHeld();
+  const bool keys = fireKeysHeld();
   if (!keys && !zyr::GetPointerPressed()) return;
   if (zyr::GetSpriteColorAlpha(t.continueButton) < 255) return;
   if (!keys && !zyr::GetSpriteHitTest(t.continueButton, zyr::GetPointerX(), zyr::GetPointerY())) return;
@@ -241,6 +240,6 @@ void tallyStep() {
   else
     tallyInput();
   // The press that continued belongs to the closed tally, not to the next one.
-  if (state == 4 && (zyr::GetPointerState() || tallyKeysHeld())) WaveTally.skip = true;
+  if (state == 4 && (zyr::GetPointerState() || fireKeysHeld())) WaveTally.skip = true;
   scrollStarfield(0.01f);
 }

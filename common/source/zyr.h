@@ -1265,6 +1265,23 @@ void PlayYoutubeVideo(const char* developerKey, const char* videoID, float start
 // A key that goes down and up between two input updates reads as pressed for one frame and as
 // released in the next.
 
+// The key codes by name. kKeyShift, kKeyCtrl and kKeyAlt read the key on either side,
+// kKeyLeftShift to kKeyRightAlt one side; kKey0 to kKey9 read a digit on either keyboard,
+// kKeyMainDigit0 + n (n = 0-9) the main keyboard's alone.
+inline constexpr int kKeyBackspace = 8, kKeyTab = 9, kKeyEnter = 13, kKeyShift = 16, kKeyCtrl = 17, kKeyAlt = 18;
+inline constexpr int kKeyEscape = 27, kKeySpace = 32, kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36;
+inline constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45, kKeyDelete = 46;
+inline constexpr int kKey0 = 48, kKey1 = 49, kKey2 = 50, kKey3 = 51, kKey4 = 52;
+inline constexpr int kKey5 = 53, kKey6 = 54, kKey7 = 55, kKey8 = 56, kKey9 = 57;
+inline constexpr int kKeyA = 65, kKeyB = 66, kKeyC = 67, kKeyD = 68, kKeyE = 69, kKeyF = 70, kKeyG = 71;
+inline constexpr int kKeyH = 72, kKeyI = 73, kKeyJ = 74, kKeyK = 75, kKeyL = 76, kKeyM = 77, kKeyN = 78;
+inline constexpr int kKeyO = 79, kKeyP = 80, kKeyQ = 81, kKeyR = 82, kKeyS = 83, kKeyT = 84, kKeyU = 85;
+inline constexpr int kKeyV = 86, kKeyW = 87, kKeyX = 88, kKeyY = 89, kKeyZ = 90;
+inline constexpr int kKeyF1 = 112, kKeyF2 = 113, kKeyF3 = 114, kKeyF4 = 115, kKeyF5 = 116, kKeyF6 = 117;
+inline constexpr int kKeyF7 = 118, kKeyF8 = 119, kKeyF9 = 120, kKeyF10 = 121, kKeyF11 = 122, kKeyF12 = 123;
+inline constexpr int kKeyLeftShift = 257, kKeyRightShift = 258, kKeyLeftCtrl = 259, kKeyRightCtrl = 260;
+inline constexpr int kKeyLeftAlt = 261, kKeyRightAlt = 262, kKeyMainDigit0 = 263;
+
 // Platform input events, sent by the window procedure. Mouse positions are window client
 // pixels; mice 0-3 (only mouse 0 is fed here), higher indices are ignored.
 void KeyDown(uint32_t key);
@@ -1893,6 +1910,9 @@ int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 // as they are. The engine steps the world once a frame in Update; a program's own StepPhysics
 // replaces that frame's step. Sprites are reported as "Sprite " + ID + " does not exist", and the
 // body setters and getters as "Sprite " + ID + " is not setup for physics" (getters then give 0).
+// A new world (start-up, MasterReset) has the scale 0.2 world units a virtual unit and gravity
+// (0, 10) world units per second squared, down the screen: SetPhysicsGravity (0, 50) at that
+// scale, where a virtual unit is square.
 void SetPhysicsScale(float scale);  // at least 0.0001; the walls are refitted
 void SetPhysicsGravity(float x, float y);
 void SetPhysicsSleeping(int flag);

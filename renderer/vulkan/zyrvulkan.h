@@ -193,6 +193,7 @@ class VulkanRenderer : public Renderer {
   int CreateScreenObjects();
   int CreateScreenFrameBuffers();
   int PresentFrame();
+  void RebuildWhenSuboptimal();
   void ApplyPendingChanges();
   int ChangePresentMode(VkPresentModeKHR requested);
   int RebuildSwapChain();
@@ -318,7 +319,7 @@ class VulkanRenderer : public Renderer {
   uint32_t appliedVSync = 1;
   uint32_t vsync = 1;
   uint32_t rebuildRequested = 0;
-  uint32_t suboptimalReported = 0;
+  uint32_t suboptimalRebuilt = 0;  // for the window's size, see RebuildWhenSuboptimal
   VkDebugReportCallbackEXT debugCallback = VK_NULL_HANDLE;
   // The validation layer is wanted: set by the constructor when ZYR_VULKAN_VALIDATION is 1, so a
   // player never runs with it; the engine's own tests ask for it.

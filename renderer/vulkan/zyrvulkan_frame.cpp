@@ -116,8 +116,7 @@ int VulkanRenderer::BeginDrawing() {
       return 0;
     }
     if (result == VK_SUBOPTIMAL_KHR) {
-      if (!suboptimalReported) ReportMessage("Warning", __FILE__, __LINE__, "Acquire: Swap chain image is not optimal");
-      suboptimalReported = 1;
+      RebuildWhenSuboptimal();
     } else if (result != VK_SUCCESS) {
       ReportMessage("Error", __FILE__, __LINE__, "vkAcquireNextImageKHR error: %d", result);
       return kVulkanAcquire;

@@ -30,7 +30,7 @@ int ChooseFormat(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface, VkSurfac
 
 int VulkanRenderer::CreateSurface(void* moduleInstance, void* windowHandle) {
   frameFlags &= ~kSizedSurface;
-  suboptimalReported = 0;
+  suboptimalRebuilt = 0;
   window = windowHandle;
   const winapi::VkWin32SurfaceCreateInfoKHR info{winapi::VK_STRUCTURE_TYPE_WIN32_SURFACE_CREATE_INFO_KHR, nullptr, 0,
                                                  static_cast<winapi::HINSTANCE>(moduleInstance),
@@ -229,14 +229,23 @@ int VulkanRenderer::PresentFrame() {
     ReportMessage("Warning", __FILE__, __LINE__, "Present: Swap chain is out of date");
     rebuildRequested = 1;
   } else if (result == VK_SUBOPTIMAL_KHR) {
-    if (!suboptimalReported) ReportMessage("Warning", __FILE__, __LINE__, "Present: Swap chain is not optimal");
-    suboptimalReported = 1;
+    RebuildWhenSuboptimal();
   } else if (result != VK_SUCCESS) {
     ReportMessage("Error", __FILE__, __LINE__, "vkQueuePresentKHR error: %d", result);
     return kVulkanPresent;
   }
   presentImage = -1;
   return 0;
+}
+
+// A window that changed size under the swap chain; its image is still used. The chain is made
+// anew after the frame, once per window size: one that stays suboptimal is the best the surface
+// offers, and is kept rather than made again every frame. An image of a chain already due to be
+// made anew says nothing of the next one.
+void VulkanRenderer::RebuildWhenSuboptimal() {
+  if (suboptimalRebuilt || rebuildRequested) return;
+  rebuildRequested = 1;
+  suboptimalRebuilt = 1;
 }
 
 void VulkanRenderer::ApplyPendingChanges() {
@@ -307,9 +316,12 @@ int VulkanRenderer::RebuildSwapChain() {
   return code;
 }
 
-int VulkanRenderer::ResizeWindow(void* moduleInstance, void* windowHandle, uint32_t, uint32_t) {
+// A rebuild reads the window's size back through the display, which calls here with the size the
+// swap chain has just taken: that is no new size.
+int VulkanRenderer::ResizeWindow(void* moduleInstance, void* windowHandle, uint32_t width, uint32_t height) {
   if (frameFlags & kSizedSurface) {
     rebuildRequested = 1;
+    if (width != surfaceWidth || height != surfaceHeight) suboptimalRebuilt = 0;
     return 0;
   }
   if (surface) vkDestroySurfaceKHR(instance, surface, nullptr);

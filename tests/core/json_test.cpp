@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -247,7 +248,7 @@ TEST_F(JsonReader, StringsResolveEscapesAndTakeWindows1252AsUTF8) {
   };
   const Case cases[] = {
       {R"("a\nb")", "a\nb"},
-      {R"("\u00e9")", "u00e9"},  // a backslash before another letter leaves the letter
+      {R"("\q\é")", "q\xC3\xA9"},  // a backslash before any other character leaves the character
       {R"("\"q\"")", "\"q\""},
       {R"("\/\\")", "/\\"},
       {R"("\b\f\r\t")", "\b\f\r\t"},
@@ -263,6 +264,58 @@ TEST_F(JsonReader, StringsResolveEscapesAndTakeWindows1252AsUTF8) {
     auto* string = As<JSONString>(As<JSONArray>(tree.get())->GetElement(0));
     ASSERT_NE(string, nullptr);
     EXPECT_EQ(Text(string->m_sValue), c.value);
+  }
+}
+
+// Python's json module and many exporters write every character beyond ASCII as \uXXXX, those
+// beyond the 16-bit range as a surrogate pair.
+TEST_F(JsonReader, UnicodeEscapesDecodeToUTF8InKeysAndValues) {
+  struct Case {
+    const char* json;
+    const char* text;
+    uint32_t chars;
+  };
+  const Case cases[] = {
+      {R"("\u0061b")", "ab", 2},
+      {R"("\u00e9\u0041")", "\xC3\xA9" "A", 2},
+      {R"("\u20AC \u20ac")", "\xE2\x82\xAC \xE2\x82\xAC", 3},
+      {R"("\uD83D\uDE80!")", "\xF0\x9F\x9A\x80!", 2},  // a pair is one character
+      {R"("\udbff\udfff")", "\xF4\x8F\xBF\xBF", 1},
+      // A lone surrogate, high without its low one or low alone, is U+FFFD.
+      {R"("\uD83Dx")", "\xEF\xBF\xBDx", 2},
+      {R"("\uD83D")", "\xEF\xBF\xBD", 1},
+      {R"("\uDE80\uD83D")", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},
+      {R"("\uD83D\uD83D\uDE80")", "\xEF\xBF\xBD\xF0\x9F\x9A\x80", 2},
+      {R"("\uD83D\n")", "\xEF\xBF\xBD\n", 2},
+      {R"("\uD83D\u00")", "\xEF\xBF\xBDu00", 4},
+      // U+0000 would end the text early for every reader of the string.
+      {R"("a\u0000b")", "a\xEF\xBF\xBD" "b", 3},
+      // Without four hex digits before the text ends, the escape is the letter u as before.
+      {R"("\u")", "u", 1},
+      {R"("\u12")", "u12", 3},
+      {R"("\u12G4")", "u12G4", 5},
+      {R"("\u\"")", "u\"", 2},
+      // Escaped text beside Windows-1252 text: both arrive as UTF-8, a Windows-1252 character
+      // taken by a backslash too, when it is the text's only one.
+      {"\"caf\xE9 \\u00e9\"", "caf\xC3\xA9 \xC3\xA9", 6},
+      {"\"\\\xE9\"", "\xC3\xA9", 1},
+      {"\"\\\x80\\u0041\"", "\xE2\x82\xAC" "A", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const Tree tree = Parse(std::string("{") + c.json + ": " + c.json + "}");
+    auto* object = As<JSONObject>(tree.get());
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->m_iNumPairs, 1u);
+    const zyr::ZYRString& name = object->m_pPairs[0]->m_sName;
+    const JSONString* value = As<JSONString>(object->m_pPairs[0]->m_pElement);
+    ASSERT_NE(value, nullptr);
+    for (const zyr::ZYRString* text : {&name, &value->m_sValue}) {
+      EXPECT_EQ(Text(*text), c.text);
+      EXPECT_EQ(text->GetNumBytes(), std::strlen(c.text));
+      EXPECT_EQ(text->GetLength(), c.chars);
+    }
+    EXPECT_EQ(object->GetElement(c.text), value);
   }
 }
 

@@ -1,10 +1,20 @@
-// The game's start: what Begin sets up, the splash that gives way to the main menu after the
-// logo's 3 s and its 1.5 s fade, and the title music behind the audio gate.
+// The game's start: the window's caption, what Begin sets up, the splash that gives way to the
+// main menu after the logo's 3 s and its 1.5 s fade, and the title music behind the audio gate.
+#include <SDL2/SDL.h>
+
 #include "game_fixture.h"
 
 namespace {
 
 using gametest::Game;
+
+// The window bears the game's name from the moment it opens.
+TEST_F(Game, TheWindowIsCaptionedWithTheGamesName) {
+  std::string caption;
+  beforeBegin = [&] { caption = SDL_GetWindowTitle(winapi::test::SdlWindow(zyr::Shell().window)); };
+  Run([] { return false; });
+  EXPECT_EQ(caption, "Nebulox");
+}
 
 TEST_F(Game, SplashGivesWayToTheMainMenuAfterTheLogoHasFaded) {
   int menuFrame = 0;

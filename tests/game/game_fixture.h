@@ -1,4 +1,4 @@
-// Nebulox run by the start-up shell with the recording renderer, its media in the program
+// Nebulox run by the start-up shell as the game asks for it, with the recording renderer, its media in the program
 // folder, offline audio, and a clock that moves 1/80 s per frame. A test gives a script that
 // runs after each of the game's frames and says whether to go on.
 #pragma once
@@ -42,6 +42,7 @@ class Game : public zyrtest::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    app.startup = game.Startup();
     winapi::test::UseOfflineAudio();
     std::set<std::string> folders;
     for (const MediaFile& file : ReadManifest()) folders.insert(file.path.substr(0, file.path.find('/')));

@@ -14,6 +14,7 @@ bool MenuShown() {
 }
 
 TEST_F(Game, MenuPressesReachTheirButtons) {
+  beforeBegin = [] { WriteIntegers("highscore.dat", {1234}); };
   RunPresses({
       {[] { return At(Gui.controlsButton); },
        [] {
@@ -37,16 +38,21 @@ TEST_F(Game, MenuPressesReachTheirButtons) {
          EXPECT_TRUE(MenuShown());
        }},
       {[] { return std::pair{40.0f, 1500.0f}; }, [] { EXPECT_TRUE(MenuShown()); }},
+      // The title and the high score would show through the translucent options box.
       {[] { return At(Gui.optionsButton); },
        [] {
          EXPECT_EQ(state, 2);
          EXPECT_EQ(zyr::GetSpriteVisible(Options.menu), 1);
          EXPECT_FALSE(MenuShown());
+         EXPECT_EQ(zyr::GetTextVisible(Gui.title), 0);
+         EXPECT_EQ(zyr::GetTextVisible(Gui.highScore), 0);
        }},
       {[] { return At(Options.cancelButton); },
        [] {
          EXPECT_EQ(state, 1);
          EXPECT_TRUE(MenuShown());
+         EXPECT_EQ(zyr::GetTextVisible(Gui.title), 1);
+         EXPECT_EQ(zyr::GetTextVisible(Gui.highScore), 1);
        }},
       {[] { return At(Gui.startButton); },
        [] {
@@ -56,6 +62,26 @@ TEST_F(Game, MenuPressesReachTheirButtons) {
          EXPECT_EQ(zyr::GetSpriteVisible(Gui.menuBox), 0);
        }},
   });
+}
+
+// A first-time player has no best score, so no high-score text: from the main menu on, the
+// Start and the first seconds of play write nothing to the error output.
+TEST_F(Game, AFirstStartWritesNothingToTheErrorOutput) {
+  std::string reported = "nothing read";
+  Then([this] {
+    EXPECT_FALSE(zyr::GetFileExists("highscore.dat"));
+    sink.Take();  // the start-up's, which names the renderer
+    return state == 1;
+  });
+  PressOn([] { return Gui.startButton; }, 3);
+  Then([this, &reported, started = 0]() mutable {
+    if (!started) started = frames;
+    if (frames < started + 160) return false;
+    reported = sink.Take();
+    return true;
+  });
+  EXPECT_TRUE(RunSteps(2000)) << "the run stopped in state " << state;
+  EXPECT_EQ(reported, "");
 }
 
 TEST_F(Game, QuitEndsTheProcessThroughThePlatformWithStatusZero) {

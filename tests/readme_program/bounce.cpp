@@ -33,7 +33,7 @@ class Bounce : public zyr::ShellApp {
   // Input is read before Sync, which moves this frame's key presses into the past.
   int Loop() override {
     if (ready) Move(zyr::GetFrameTime());
-    const int escape = zyr::GetRawKeyPressed(27);  // 1 ends the program
+    const int escape = zyr::GetRawKeyPressed(zyr::kKeyEscape);  // 1 ends the program
     zyr::Sync();
     return escape;
   }

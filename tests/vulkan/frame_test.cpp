@@ -1,4 +1,5 @@
 // Frames on the screen: clears presented and read back, resizing, surfaces without an area.
+#include "frame/display.h"
 #include "vulkan_fixture.h"
 
 namespace {
@@ -142,9 +143,11 @@ TEST_F(VulkanFrame, CleanUpLeavesNothingBehind) {
 namespace {
 
 // The acquire answers what a surface that changed under the swap chain would: out of date with
-// no image (nothing signalled), or suboptimal with an image.
+// no image (nothing signalled), or suboptimal with an image. The swap chains made are counted.
 PFN_vkAcquireNextImageKHR realAcquire = nullptr;
+PFN_vkCreateSwapchainKHR realCreateSwapChain = nullptr;
 VkResult g_acquireAnswer = VK_SUCCESS;
+int g_swapChainsMade = 0;
 
 VKAPI_ATTR VkResult VKAPI_CALL FakeAcquire(VkDevice device, VkSwapchainKHR swapChain, uint64_t timeout,
                                            VkSemaphore semaphore, VkFence fence, uint32_t* index) {
@@ -153,17 +156,42 @@ VKAPI_ATTR VkResult VKAPI_CALL FakeAcquire(VkDevice device, VkSwapchainKHR swapC
   return result == VK_SUCCESS ? g_acquireAnswer : result;
 }
 
+VKAPI_ATTR VkResult VKAPI_CALL CountingCreateSwapChain(VkDevice device, const VkSwapchainCreateInfoKHR* info,
+                                                       const VkAllocationCallbacks* allocator, VkSwapchainKHR* chain) {
+  ++g_swapChainsMade;
+  return realCreateSwapChain(device, info, allocator, chain);
+}
+
+// Puts the fakes in place of the loaded functions, and back.
+struct SwapChainFakes {
+  void Install() {
+    realAcquire = zyr::vkAcquireNextImageKHR;
+    zyr::vkAcquireNextImageKHR = FakeAcquire;
+    realCreateSwapChain = zyr::vkCreateSwapchainKHR;
+    zyr::vkCreateSwapchainKHR = CountingCreateSwapChain;
+    g_swapChainsMade = 0;
+  }
+  void Restore() {
+    if (realAcquire) zyr::vkAcquireNextImageKHR = realAcquire;
+    if (realCreateSwapChain) zyr::vkCreateSwapchainKHR = realCreateSwapChain;
+    realAcquire = nullptr;
+    realCreateSwapChain = nullptr;
+  }
+};
+
 class VulkanAcquire : public zyrtest::VulkanRendererTest {
  protected:
   void SetUp() override {
     VulkanRendererTest::SetUp();
-    realAcquire = zyr::vkAcquireNextImageKHR;
-    zyr::vkAcquireNextImageKHR = FakeAcquire;
+    if (IsSkipped() || HasFatalFailure()) return;
+    fakes.Install();
   }
   void TearDown() override {
-    if (realAcquire) zyr::vkAcquireNextImageKHR = realAcquire;
+    fakes.Restore();
     VulkanRendererTest::TearDown();
   }
+
+  SwapChainFakes fakes;
 };
 
 // Validation fails the test on a semaphore waited on without a signal, or signalled for nobody.
@@ -188,16 +216,62 @@ TEST_F(VulkanAcquire, OutOfDateDropsTheScreenDrawingAndRebuildsAtSwap) {
   EXPECT_EQ(ReadScreen(*renderer, 0, 0, 1, 1), (Pixels{0, 255, 0, 255}));
 }
 
-TEST_F(VulkanAcquire, SuboptimalIsReportedOnceAndTheImageUsed) {
-  g_acquireAnswer = VK_SUBOPTIMAL_KHR;
-  for (int frame = 0; frame < 3; ++frame) {
-    renderer->ClearRenderTarget(0, 0, 1, 1);
-    ASSERT_EQ(renderer->BeginDrawing(), 0);
-    EXPECT_NE(renderer->acquiredImage, -1);
-    ASSERT_EQ(renderer->Swap(), 0);
+// Frames that each acquire an image, draw and present it.
+void DrawFrames(zyr::VulkanRenderer& renderer, int count) {
+  for (int frame = 0; frame < count; ++frame) {
+    renderer.ClearRenderTarget(0, 0, 1, 1);
+    ASSERT_EQ(renderer.BeginDrawing(), 0);
+    EXPECT_NE(renderer.acquiredImage, -1);
+    ASSERT_EQ(renderer.Swap(), 0);
   }
-  EXPECT_EQ(Reports(), std::vector<std::string>{"W Acquire: Swap chain image is not optimal"});
+}
+
+// After a resize a suboptimal image is routine: it is used, and the swap chain is made anew
+// after the frame without a word, once per window size however long the surface stays so.
+TEST_F(VulkanAcquire, SuboptimalUsesTheImageAndRebuildsOncePerWindowSizeQuietly) {
+  g_acquireAnswer = VK_SUBOPTIMAL_KHR;
+  const auto frames = [this](int count) { DrawFrames(*renderer, count); };
+  frames(3);
+  EXPECT_EQ(g_swapChainsMade, 1);
+  ASSERT_EQ(renderer->ResizeWindow(nullptr, window, kWidth, kHeight), 0);
+  frames(3);
+  EXPECT_EQ(g_swapChainsMade, 2) << "the resize's own, and none for the same size";
+  ASSERT_TRUE(winapi::SetWindowPos(window, nullptr, 0, 0, 100, 80, winapi::SWP_NOMOVE | winapi::SWP_NOZORDER));
+  ASSERT_EQ(renderer->ResizeWindow(nullptr, window, 100, 80), 0);
+  g_acquireAnswer = VK_SUCCESS;
+  frames(1);
+  EXPECT_EQ(g_swapChainsMade, 3) << "the resize's own";
+  g_acquireAnswer = VK_SUBOPTIMAL_KHR;
+  frames(3);
+  EXPECT_EQ(g_swapChainsMade, 4) << "a new size may be suboptimal once more";
+  EXPECT_EQ(Reports(), std::vector<std::string>{});
   EXPECT_EQ(renderer->rebuildRequested, 0u);
+}
+
+// Installed as the engine's renderer, on the display's window: a rebuild reads the window's size
+// back through the display, which hands it to the renderer as a resize to the size it has.
+class VulkanEngineAcquire : public zyrtest::VulkanEngineTest {
+ protected:
+  void SetUp() override {
+    VulkanEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    zyr::SetDisplayWindow(nullptr, window);
+    fakes.Install();
+  }
+  void TearDown() override {
+    fakes.Restore();
+    zyr::SetDisplayWindow(nullptr, nullptr);
+    VulkanEngineTest::TearDown();
+  }
+
+  SwapChainFakes fakes;
+};
+
+TEST_F(VulkanEngineAcquire, ASurfaceThatStaysSuboptimalIsRebuiltOnce) {
+  g_acquireAnswer = VK_SUBOPTIMAL_KHR;
+  DrawFrames(*renderer, 4);
+  EXPECT_EQ(g_swapChainsMade, 1);
+  EXPECT_EQ(Reports(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -119,26 +119,12 @@ TEST_F(VulkanFrameBuffers, BothImagesTakeTheColourSizeAndOwnDepthGoesWithTheFram
 
 namespace {
 
-// The engine over the Vulkan renderer, installed on a window of its own.
-class EngineRenderTargets : public zyrtest::VulkanTest {
+// The engine over the Vulkan renderer, drawing to the screen.
+class EngineRenderTargets : public zyrtest::VulkanEngineTest {
  protected:
-  static constexpr uint32_t kWidth = 64, kHeight = 48;
-
   void SetUp() override {
-    VulkanTest::SetUp();
-    if (IsSkipped()) return;
-    winapi::WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(winapi::WNDCLASSEXW);
-    windowClass.lpfnWndProc = winapi::DefWindowProcW;
-    windowClass.lpszClassName = L"ZYRVKTARGETS";
-    winapi::RegisterClassExW(&windowClass);
-    window = winapi::CreateWindowExW(0, L"ZYRVKTARGETS", L"Targets", winapi::WS_OVERLAPPEDWINDOW, 0, 0, kWidth,
-                                     kHeight, nullptr, nullptr, nullptr, nullptr);
-    winapi::ShowWindow(window, winapi::SW_SHOW);
-    ASSERT_EQ(zyr::ChooseRenderer(1), 1);
-    renderer = static_cast<zyr::VulkanRenderer*>(zyr::GetRenderer());
-    ASSERT_EQ(renderer->SetupWindow(nullptr, window, kWidth, kHeight), 0);
-    ASSERT_EQ(renderer->Setup(), 0);
+    VulkanEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     zyr::SetDisplayWindowSize(kWidth, kHeight);
     zyr::SetDisplayDeviceSize(kWidth, kHeight);
     zyr::ZYRShader::InitGlobals(0, kWidth, kHeight);
@@ -150,15 +136,9 @@ class EngineRenderTargets : public zyrtest::VulkanTest {
     if (renderer) {
       zyr::DeleteAllImages();
       zyr::ZYRShader::DeleteAll();
-      renderer->CleanUp();
-      zyr::DeleteRenderer();
     }
-    if (window) winapi::DestroyWindow(window);
-    VulkanTest::TearDown();
+    VulkanEngineTest::TearDown();
   }
-
-  winapi::HWND window = nullptr;
-  zyr::VulkanRenderer* renderer = nullptr;
 };
 
 TEST_F(EngineRenderTargets, ATargetTheRendererRefusesLeavesNothingAndDrawingStaysOnTheScreen) {

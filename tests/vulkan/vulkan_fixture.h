@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "rendererselect.h"
 #include "support/message_sink.h"
 #include "support/scoped_env.h"
 #include "vulkan/zyrvulkan.h"
@@ -67,6 +68,19 @@ class VulkanTest : public testing::Test {
   }
 };
 
+// A shown window of the test's own window class.
+inline winapi::HWND MakeWindow(const wchar_t* className, uint32_t width, uint32_t height) {
+  winapi::WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(winapi::WNDCLASSEXW);
+  windowClass.lpfnWndProc = winapi::DefWindowProcW;
+  windowClass.lpszClassName = className;
+  winapi::RegisterClassExW(&windowClass);
+  winapi::HWND window = winapi::CreateWindowExW(0, className, L"Renderer", winapi::WS_OVERLAPPEDWINDOW, 0, 0,
+                                                int(width), int(height), nullptr, nullptr, nullptr, nullptr);
+  winapi::ShowWindow(window, winapi::SW_SHOW);
+  return window;
+}
+
 // A window with a renderer made, bound to it and set up. Reports of the set-up are dropped.
 class VulkanRendererTest : public VulkanTest {
  protected:
@@ -76,14 +90,7 @@ class VulkanRendererTest : public VulkanTest {
   void SetUp() override {
     VulkanTest::SetUp();
     if (IsSkipped()) return;
-    winapi::WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(winapi::WNDCLASSEXW);
-    windowClass.lpfnWndProc = winapi::DefWindowProcW;
-    windowClass.lpszClassName = L"ZYRVKTEST";
-    winapi::RegisterClassExW(&windowClass);
-    window = winapi::CreateWindowExW(0, L"ZYRVKTEST", L"Renderer", winapi::WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight,
-                                     nullptr, nullptr, nullptr, nullptr);
-    winapi::ShowWindow(window, winapi::SW_SHOW);
+    window = MakeWindow(L"ZYRVKTEST", kWidth, kHeight);
     renderer = std::make_unique<zyr::VulkanRenderer>();
     ASSERT_EQ(renderer->Init(), 0);
     ASSERT_EQ(renderer->SetupWindow(nullptr, window, kWidth, kHeight), 0);
@@ -99,6 +106,35 @@ class VulkanRendererTest : public VulkanTest {
 
   winapi::HWND window = nullptr;
   std::unique_ptr<zyr::VulkanRenderer> renderer;
+};
+
+// The engine over the Vulkan renderer, installed on a window of its own. Reports of the set-up
+// are dropped.
+class VulkanEngineTest : public VulkanTest {
+ protected:
+  static constexpr uint32_t kWidth = 64, kHeight = 48;
+
+  void SetUp() override {
+    VulkanTest::SetUp();
+    if (IsSkipped()) return;
+    window = MakeWindow(L"ZYRVKENGINE", kWidth, kHeight);
+    ASSERT_EQ(zyr::ChooseRenderer(1), 1);
+    renderer = static_cast<zyr::VulkanRenderer*>(zyr::GetRenderer());
+    ASSERT_EQ(renderer->SetupWindow(nullptr, window, kWidth, kHeight), 0);
+    ASSERT_EQ(renderer->Setup(), 0);
+    Reports();
+  }
+  void TearDown() override {
+    if (renderer) {
+      renderer->CleanUp();
+      zyr::DeleteRenderer();
+    }
+    if (window) winapi::DestroyWindow(window);
+    VulkanTest::TearDown();
+  }
+
+  winapi::HWND window = nullptr;
+  zyr::VulkanRenderer* renderer = nullptr;
 };
 
 // The image flag that makes an image a render target.

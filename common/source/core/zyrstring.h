@@ -131,6 +131,8 @@ class ZYRString {
 
   // Whole-text operations. The format arguments must not point into this string's buffer.
   void Unescape();
+  // What a backslash before c stands for: b f n r t their control characters, any other c itself.
+  static char EscapedChar(char c);
   void XOR(char key);
   void Format(const char* format, ...) ZYR_PRINTF_FORMAT(2, 3);
   void FormatV(const char* format, va_list args);

@@ -34,6 +34,17 @@ void ZYRString::FormatV(const char* format, va_list args) {
   ResetCache();
 }
 
+char ZYRString::EscapedChar(char c) {
+  switch (c) {
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: return c;  // '"', '/', '\\' and any other
+  }
+}
+
 void ZYRString::Unescape() {
   if (!m_pData) return;
   uint32_t write = 0;
@@ -41,15 +52,7 @@ void ZYRString::Unescape() {
     char c = m_pData[read];
     if (c == '\\') {
       if (++read == m_iNumBytes) break;
-      c = m_pData[read];
-      switch (c) {
-        case 'b': c = '\b'; break;
-        case 'f': c = '\f'; break;
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
-        case 't': c = '\t'; break;
-        default: break;  // the character itself: '"', '/', '\\' and any other
-      }
+      c = EscapedChar(m_pData[read]);
     }
     // Continuation bytes are never a backslash, so they follow their lead byte unchanged.
     m_pData[write++] = c;

@@ -2,6 +2,8 @@
 // type, read counts and values from the fields directly, and delete the root, which deletes
 // the whole tree. Every parse error goes through the error function and gives no tree; so does
 // nesting of arrays and objects deeper than 512 levels, which would otherwise exhaust the stack.
+// Keys and string values are UTF-8 with their escapes resolved, \uXXXX among them (a surrogate
+// pair as one character; a lone surrogate, and U+0000, as U+FFFD).
 #pragma once
 
 #include <cstddef>

@@ -340,9 +340,85 @@ void CopyText(char* to, const char* from, size_t bytes) {
   }
 }
 
+// The value of the four hexadecimal digits at p, or -1 when four do not stand before end.
+int32_t ReadHex4(const char* p, const char* end) {
+  if (end - p < 4) return -1;
+  int32_t value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const char c = p[i], lower = char(c | 0x20);
+    int32_t digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (lower >= 'a' && lower <= 'f') digit = lower - 'a' + 10;
+    else return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+constexpr uint32_t kReplacementChar = 0xFFFD;
+
+// The character of a \u escape whose digits start at p, which moves past the escape: a
+// surrogate pair written as two escapes is one character; a lone surrogate, and U+0000, which a
+// string cannot hold, are U+FFFD. 0, with p left alone, when four hex digits do not follow.
+uint32_t ReadUnicodeEscape(const char*& p, const char* end) {
+  const int32_t unit = ReadHex4(p, end);
+  if (unit < 0) return 0;
+  p += 4;
+  if (unit == 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return kReplacementChar;
+  if (unit < 0xD800 || unit > 0xDBFF) return uint32_t(unit);
+  if (end - p >= 2 && p[0] == '\\' && p[1] == 'u') {
+    const int32_t low = ReadHex4(p + 2, end);
+    if (low >= 0xDC00 && low <= 0xDFFF) {
+      p += 6;
+      return 0x10000 + (uint32_t(unit - 0xD800) << 10) + uint32_t(low - 0xDC00);
+    }
+  }
+  return kReplacementChar;
+}
+
+// Writes the valid UTF-8 text with its escapes resolved, and a terminator, to out, which has room
+// for the text's bytes and one more: \u as the character it names (a \u without four hex digits
+// stays "u"), the others as ZYRString::Unescape resolves them. Returns the bytes written; chars
+// gets the characters.
+uint32_t ResolveEscapes(const char* text, uint32_t bytes, char* out, uint32_t& chars) {
+  const char* end = text + bytes;
+  char* to = out;
+  chars = 0;
+  for (const char* p = text; p < end;) {
+    char c = *p++;
+    if (c == '\\' && p < end) {
+      c = *p++;
+      if (c != 'u') {
+        c = ZYRString::EscapedChar(c);
+      } else if (const uint32_t code = ReadUnicodeEscape(p, end)) {
+        to += ZYRString::EncodeUTF8Char(code, to);
+        ++chars;
+        continue;
+      }
+    }
+    *to++ = c;
+    chars += (uint8_t(c) & 0xC0) != 0x80;
+  }
+  *to = 0;
+  return uint32_t(to - out);
+}
+
+// The string borrows a copy of the valid UTF-8 text in the parse's arena, escapes resolved.
+void BorrowCopy(const char* text, uint32_t bytes, uint32_t chars, bool escaped, ZYRString& out) {
+  char* copy = TakeJSONText(bytes + 1);
+  if (escaped) {
+    bytes = ResolveEscapes(text, bytes, copy, chars);
+  } else {
+    // The byte after the text (the closing quote) is copied with it and then ended.
+    CopyText(copy, text, bytes + 1);
+    copy[bytes] = 0;
+  }
+  out.BorrowText(copy, bytes, chars);
+}
+
 // Starts after the opening quote; a backslash takes the next character into the text. A text
-// without escapes that is valid UTF-8 is copied once into the parse's arena and borrowed by the
-// string; any other goes through the string's own conversion and unescaping.
+// that is valid UTF-8 is copied once into the parse's arena and borrowed by the string; any other
+// is converted from Windows-1252 by the string itself, and its escapes are resolved after that.
 bool Reader::ReadText(ZYRString& out) {
   static constexpr auto kStops = [] {
     std::array<bool, 256> stops{};
@@ -360,7 +436,7 @@ bool Reader::ReadText(ZYRString& out) {
       break;
     } else if (c == '\\' && m_p[1]) {
       escaped = true;
-      ++m_p;
+      bits |= static_cast<unsigned char>(*++m_p);  // the escaped character may be beyond ASCII too
     } else {
       Error(kEndOfString);
       return false;
@@ -368,17 +444,13 @@ bool Reader::ReadText(ZYRString& out) {
   }
   const size_t length = size_t(m_p++ - start);
   uint32_t chars = uint32_t(length);
-  if (!escaped && length <= ZYRString::kMaxBytes &&
-      (bits < 0x80 || ZYRString::IsUTF8(start, &chars, uint32_t(length)))) {
-    // The closing quote is copied with the text and then ended.
-    char* text = TakeJSONText(length + 1);
-    CopyText(text, start, length + 1);
-    text[length] = 0;
-    out.BorrowText(text, uint32_t(length), chars);
+  if (length <= ZYRString::kMaxBytes && (bits < 0x80 || ZYRString::IsUTF8(start, &chars, uint32_t(length)))) {
+    BorrowCopy(start, uint32_t(length), chars, escaped, out);
     return true;
   }
+  // A text too long for a string leaves it empty.
   out.AppendN(start, uint32_t(std::min<size_t>(length, ZYRString::kMaxBytes + 1)));
-  if (escaped) out.Unescape();
+  if (escaped && out.GetNumBytes()) BorrowCopy(out.GetStr(), out.GetNumBytes(), out.GetLength(), true, out);
   return true;
 }
 

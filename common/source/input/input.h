@@ -9,11 +9,6 @@ namespace zyr {
 
 inline constexpr uint32_t kKeyCount = 512;
 
-// Engine key codes beside the virtual-key codes 0-255.
-inline constexpr uint32_t kKeyLeftShift = 257;  // then right Shift, left Ctrl, right Ctrl, left Alt, right Alt
-inline constexpr uint32_t kKeyRightAlt = 262;
-inline constexpr uint32_t kKeyMainDigit0 = 263;  // the main keyboard's 0-9 are 263-272
-
 struct KeyState {
   uint8_t down[kKeyCount] = {};
   uint8_t previous[kKeyCount] = {};        // down at the last input update
