@@ -4,12 +4,13 @@
 //   on the calling thread alone;
 // - a step with many islands is shared: the calling thread solves islands beside the workers;
 // - worlds with workers of their own, stepped one after the other or side by side on two threads,
-//   each end as one lane ends them;
+//   each end as one lane ends them, also when they find the program's first contacts side by side;
 // - the start signal's single wakes: Wake(n) wakes n of the threads waiting, or all when fewer wait,
 //   and each of them goes on.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@
 
 #include "box2d/box2d.h"
 #include "dynamics/b2threadsignal.h"
+#include "support/fresh_process.h"
 #include "support/physics2d_scenes.h"
 
 namespace {
@@ -148,6 +150,25 @@ TEST(IslandLanes, WorldsWithWorkersOfTheirOwnStepAsOneLaneDoes) {
     EXPECT_EQ(StateHash(*a), expected) << lanes << " lanes, side by side";
     EXPECT_EQ(StateHash(*b), expected) << lanes << " lanes, side by side";
   }
+}
+
+// The table of contact types that every world shares is made at the program's first contact. In a
+// new run of the program, two worlds find their first contacts side by side; the run ends through
+// exit, where ThreadSanitizer turns any race it saw into the exit code.
+TEST(IslandLanes, TwoWorldsFindTheProgramsFirstContactsSideBySide) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::unique_ptr<b2World> a = IslandsWorld(2);
+        const std::unique_ptr<b2World> b = IslandsWorld(2);
+        std::thread other([&] { StepIslandsWorld(*b); });
+        StepIslandsWorld(*a);
+        other.join();
+        EXPECT_EQ(StateHash(*a), StateHash(*b));
+        zyrtest::RemoveFreshHome();
+        std::exit(testing::Test::HasFailure() ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(IslandLanes, WakeWakesAsManyAsAskedOfThoseWaiting) {
