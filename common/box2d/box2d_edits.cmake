@@ -205,6 +205,19 @@ zyr_box2d_edit(src/dynamics/b2_joint.cpp
 zyr_box2d_edit(src/dynamics/b2_joint.cpp "\t\tallocator->Free(joint, sizeof(b2MotorJoint));\n"
   "\t\tallocator->Free(joint, sizeof(b2MotorJoint));\n\t\tbreak;\n\n\tcase e_ropeJoint:\n\t\tallocator->Free(joint, sizeof(b2RopeJoint));\n")
 
+# The call counters of the distance and time-of-impact routines count per thread: worlds stepped
+# side by side, each on a thread of its own, would race on them. Nothing reads them.
+zyr_box2d_edit(src/collision/b2_distance.cpp "B2_API int32 b2_gjkCalls" "thread_local int32 b2_gjkCalls")
+foreach(declaration "float b2_toiTime" "int32 b2_toiCalls" "int32 b2_toiRootIters")
+  zyr_box2d_edit(src/collision/b2_time_of_impact.cpp "B2_API ${declaration}" "thread_local ${declaration}")
+endforeach()
+
+# The table of contact types, shared by every world, is made at the program's first contact; worlds
+# that find their first contacts side by side on threads of their own make it once.
+zyr_box2d_edit(src/dynamics/b2_contact.cpp
+  "\tif (s_initialized == false)\n\t{\n\t\tInitializeRegisters();\n\t\ts_initialized = true;\n\t}\n"
+  "\tstatic const bool registered = (InitializeRegisters(), s_initialized = true);\n\t(void)registered;\n")
+
 # The library's own collision test builds a box from corners in crossed order; the in-order Set
 # takes them as given, so the test lists them around the box.
 zyr_box2d_edit(unit-test/collision_test.cpp

@@ -1786,6 +1786,9 @@ float GetTweenChainEndTime(uint32_t chainID);
 
 // Emitters release particles at a frequency into a ring of slots and draw the live ones as one
 // batch at their depth in the 2D draw list. A new emitter draws nothing until it has a size.
+// A command given a value that is not a finite number changes nothing and warns "Failed to ...,
+// the values must be finite numbers"; so does UpdateParticles given a step over 1,000,000 seconds
+// (about 11 days: no frame or catch-up is that long).
 uint32_t CreateParticles(float x, float y);
 void CreateParticles(uint32_t id, float x, float y);
 void DeleteParticles(uint32_t id);
@@ -1846,6 +1849,9 @@ void UpdateParticles(uint32_t id, float seconds);
 // ============================================================================
 
 // Skeletons by ID, drawn in the 2D draw list at their depth and advanced by the 2D update.
+// A position, angle, bone pose, speed or frame time that is not a finite number changes nothing and
+// warns "Failed to ..., the values must be finite numbers"; so does a frame time over 1,000,000
+// seconds (about 11 days: no animation is that long, and a float there counts sixteenths of one).
 uint32_t CreateSkeleton2D();
 void CreateSkeleton2D(uint32_t id);
 void DeleteSkeleton2D(uint32_t id);  // an unknown ID is ignored

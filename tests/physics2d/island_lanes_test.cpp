@@ -1,20 +1,27 @@
 // How the islands of a step are shared among the lanes, seen from the thread that reports each
 // island's contacts (the island's solver calls the contact listener):
-// - one island, however large, and a few small islands are solved on the calling thread alone;
+// - one island, however large, and small islands of little work in all, however many, are solved
+//   on the calling thread alone;
 // - a step with many islands is shared: the calling thread solves islands beside the workers;
+// - worlds with workers of their own, stepped one after the other or side by side on two threads,
+//   each end as one lane ends them, also when they find the program's first contacts side by side;
 // - the start signal's single wakes: Wake(n) wakes n of the threads waiting, or all when fewer wait,
 //   and each of them goes on.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "box2d/box2d.h"
 #include "dynamics/b2threadsignal.h"
+#include "support/fresh_process.h"
 #include "support/physics2d_scenes.h"
 
 namespace {
@@ -47,6 +54,12 @@ TEST(IslandLanes, OneIslandOrLittleWorkStaysOnTheCallingThread) {
        [](b2World& w) {
          scenes2d::AddGround(w, 20.0f);
          for (float x : {-10.0f, 0.0f, 10.0f}) scenes2d::AddBox(w, b2Vec2(x, 0.5f), 0.5f);
+       }},
+      // Work 100 (a contact each): enough for jobs, too little to be worth a wake.
+      {"a hundred boxes apart on the ground",
+       [](b2World& w) {
+         scenes2d::AddGround(w, 110.0f);
+         for (int i = 0; i < 100; ++i) scenes2d::AddBox(w, b2Vec2(-99.0f + 2.0f * i, 0.5f), 0.5f);
        }},
   };
   for (const auto& c : cases) {
@@ -92,6 +105,70 @@ TEST(IslandLanes, ManyIslandsAreSolvedByTheCallingThreadBesideTheWorkers) {
   const std::set<std::thread::id> threads = listener.Threads();
   EXPECT_EQ(threads.size(), 2u);
   EXPECT_EQ(threads.count(std::this_thread::get_id()), 1u);
+}
+
+// Piles and chains whose work, some 500 constraints, is shared among the lanes given.
+std::unique_ptr<b2World> IslandsWorld(int32 lanes) {
+  auto world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+  world->SetWorkerThreads(lanes);
+  scenes2d::BuildManyIslands(*world, 60, 8, 2, 10);
+  return world;
+}
+
+constexpr int kTwoWorldsSteps = 150;
+
+void StepIslandsWorld(b2World& world) {
+  for (int i = 0; i < kTwoWorldsSteps; ++i) world.Step(1.0f / 60.0f, 8, 3);
+}
+
+// Of the positions, angles and velocities of every body, bit for bit.
+size_t StateHash(b2World& world) {
+  const std::vector<float> state = scenes2d::State(world);
+  return std::hash<std::string_view>()(
+      std::string_view(reinterpret_cast<const char*>(state.data()), state.size() * sizeof(float)));
+}
+
+TEST(IslandLanes, WorldsWithWorkersOfTheirOwnStepAsOneLaneDoes) {
+  const std::unique_ptr<b2World> reference = IslandsWorld(1);
+  StepIslandsWorld(*reference);
+  const size_t expected = StateHash(*reference);
+  for (const int32 lanes : {2, 4}) {
+    // One after the other, step by step.
+    std::unique_ptr<b2World> a = IslandsWorld(lanes), b = IslandsWorld(lanes);
+    for (int i = 0; i < kTwoWorldsSteps; ++i) {
+      a->Step(1.0f / 60.0f, 8, 3);
+      b->Step(1.0f / 60.0f, 8, 3);
+    }
+    EXPECT_EQ(StateHash(*a), expected) << lanes << " lanes, one after the other";
+    EXPECT_EQ(StateHash(*b), expected) << lanes << " lanes, one after the other";
+    // Side by side, each on a thread of its own.
+    a = IslandsWorld(lanes);
+    b = IslandsWorld(lanes);
+    std::thread other([&] { StepIslandsWorld(*b); });
+    StepIslandsWorld(*a);
+    other.join();
+    EXPECT_EQ(StateHash(*a), expected) << lanes << " lanes, side by side";
+    EXPECT_EQ(StateHash(*b), expected) << lanes << " lanes, side by side";
+  }
+}
+
+// The table of contact types that every world shares is made at the program's first contact. In a
+// new run of the program, two worlds find their first contacts side by side; the run ends through
+// exit, where ThreadSanitizer turns any race it saw into the exit code.
+TEST(IslandLanes, TwoWorldsFindTheProgramsFirstContactsSideBySide) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::unique_ptr<b2World> a = IslandsWorld(2);
+        const std::unique_ptr<b2World> b = IslandsWorld(2);
+        std::thread other([&] { StepIslandsWorld(*b); });
+        StepIslandsWorld(*a);
+        other.join();
+        EXPECT_EQ(StateHash(*a), StateHash(*b));
+        zyrtest::RemoveFreshHome();
+        std::exit(testing::Test::HasFailure() ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(IslandLanes, WakeWakesAsManyAsAskedOfThoseWaiting) {

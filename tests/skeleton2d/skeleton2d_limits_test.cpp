@@ -1,11 +1,14 @@
 // Files and steps at the limits: wild angles turn the shorter way in one step, times and speeds
-// that are no numbers stay out of playback, tween times without end count as none, parent chains
+// that are no numbers stay out of playback, tween times without end count as none, the commands
+// refuse a pose, speed or frame time that is no finite number (or a frame time beyond a million
+// seconds) with a warning, leaving the skeleton as it would have been without it, parent chains
 // of any length and parent loops update without recursion, a Spriter image named by several files
 // loads once, and the loaders' name look-ups keep the first match (the loads stay linear; the load
 // benchmark measures that).
 #include <pthread.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "skeleton2d/keyframes2d.h"
@@ -103,6 +106,70 @@ TEST_F(SkeletonLimits, TweenTimesWithoutEndShowTheNewAnimationAtOnce) {
     EXPECT_TRUE(std::isfinite(bone.m_fWorldX) && std::isfinite(bone.m_fWorldY) && std::isfinite(bone.m_fWorldAngle)) << c.name;
     EXPECT_EQ(skeleton.GetIsTweening(), c.tweening) << c.name;
   }
+}
+
+// A skeleton that plays a looping walk: an arm on a root bone, moving and turning.
+void BuildWalker(Skeleton2D& skeleton) {
+  skeletontest::Build(skeleton, {{"root"}, {"arm", 0, 10, 0, 30}}, {{"walk", 2, {{1, {{0, 0}, {2, 20}}, {{0, 0}, {2, 90}}}}}});
+}
+
+// The skeleton's place and time, and every bone's setup pose and world values, as raw floats.
+std::vector<float> SkeletonState(const Skeleton2D& skeleton) {
+  std::vector<float> state = {skeleton.m_fX, skeleton.m_fY, skeleton.m_fAngle, skeleton.GetCurrentTime()};
+  for (uint32_t i = 0; i < skeleton.m_iNumBones; ++i) {
+    const Bone2D& b = skeleton.m_pBones[i];
+    state.insert(state.end(), {b.m_fSetupX, b.m_fSetupY, b.m_fSetupAngle, b.m_fSetupScaleX, b.m_fSetupScaleY,
+                               b.m_fWorldX, b.m_fWorldY, b.m_fWorldAngle, b.m_fWorldScaleX, b.m_fWorldScaleY});
+  }
+  return state;
+}
+
+TEST_F(SkeletonLimits, PosesSpeedsAndFrameTimesThatAreNoFiniteNumbersAreRefused) {
+  const struct {
+    const char* name;
+    void (*value)();
+    const char* action;  // of the warning, before the ID
+  } cases[] = {
+      {"bone angle", [] { SetSkeleton2DBoneAngle(1, 1, NAN); }, "set bone angle for skeleton "},
+      {"bone position", [] { SetSkeleton2DBonePosition(1, 1, INFINITY, 0); }, "set bone position for skeleton "},
+      {"bone scale", [] { SetSkeleton2DBoneScale(1, 1, 1, NAN); }, "set bone scale for skeleton "},
+      {"position", [] { SetSkeleton2DPosition(1, NAN, 100); }, "set position for skeleton "},
+      {"rotation", [] { SetSkeleton2DRotation(1, -INFINITY); }, "set rotation for skeleton "},
+      {"speed", [] { SetSkeleton2DAnimationSpeed(1, NAN); }, "set animation speed for skeleton "},
+      {"frame time", [] { SetSkeleton2DAnimationFrame(1, "walk", INFINITY, 0); }, "set animation frame for skeleton "},
+      {"frame time of 1e38", [] { SetSkeleton2DAnimationFrame(1, "walk", 1e38f, 0); },
+       "set animation frame for skeleton "},
+      {"frame time just over a million seconds", [] { SetSkeleton2DAnimationFrame(1, "walk", 1.0000001e6f, 0); },
+       "set animation frame for skeleton "},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> outcome[2];
+    for (const bool withValue : {false, true}) {
+      CreateSkeleton2D(1);
+      BuildWalker(*Skeleton(1));
+      SetSkeleton2DPosition(1, 100, 100);
+      PlaySkeleton2DAnimation(1, "walk", 0, 1, 0);
+      Update2D(0.25f);
+      if (withValue) {
+        c.value();
+        EXPECT_EQ(TakeReports(), std::string("Failed to ") + c.action + "1, the values must be finite numbers\n")
+            << c.name;
+      }
+      for (int frame = 0; frame < 4; ++frame) Update2D(0.25f);
+      outcome[withValue] = SkeletonState(*Skeleton(1));
+      DeleteSkeleton2D(1);
+    }
+    EXPECT_TRUE(outcome[1].size() == outcome[0].size() &&
+                std::memcmp(outcome[1].data(), outcome[0].data(), outcome[0].size() * sizeof(float)) == 0)
+        << c.name;
+  }
+  // A million seconds is a frame time still, and a bone past the bones is no bone to warn about.
+  CreateSkeleton2D(1);
+  BuildWalker(*Skeleton(1));
+  SetSkeleton2DAnimationFrame(1, "walk", 1e6f, 0);
+  EXPECT_EQ(GetSkeleton2DCurrentTime(1), 1e6f);
+  SetSkeleton2DBoneAngle(1, 2, NAN);
+  EXPECT_EQ(TakeReports(), "");
 }
 
 // Runs the body on a thread with a stack of 256 KB, far less than a recursion over a long chain

@@ -14,11 +14,15 @@
 namespace zyrtest {
 
 // The new run's temporary home goes with it (test_main removes it only on a normal return).
-[[noreturn]] inline void EndFreshProcess() {
+inline void RemoveFreshHome() {
   std::error_code ignored;
   const char* home = std::getenv("HOME");
   if (home && std::filesystem::path(home).filename().string().starts_with("zyr-test-"))
     std::filesystem::remove_all(home, ignored);
+}
+
+[[noreturn]] inline void EndFreshProcess() {
+  RemoveFreshHome();
   std::_Exit(testing::Test::HasFailure() ? 1 : 0);
 }
 

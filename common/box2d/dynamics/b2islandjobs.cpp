@@ -7,7 +7,6 @@
 
 #include "dynamics/b2island.h"
 #include "dynamics/b2islandworker.h"
-#include "dynamics/b2threadsignal.h"
 #include "dynamics/b2world.h"
 
 namespace {
@@ -48,11 +47,11 @@ void b2World::FinishHandOut(const b2IslandHandOut& out, int32 islandCount, const
 void b2World::QueueIslandJob(b2Island** islands, int32 count, const b2TimeStep& step) {
   auto* job = new (m_tempAllocator.Allocate(sizeof(b2IslandJob)))
       b2IslandJob{nullptr, islands, count, step, m_gravity, m_allowSleep};
-  winapi::EnterCriticalSection(&m_queueLock);
-  job->next = g_islandQueue.load(std::memory_order_relaxed);
-  g_islandQueue.store(job, std::memory_order_relaxed);
-  g_allIslandsDone.store(false, std::memory_order_relaxed);
-  winapi::LeaveCriticalSection(&m_queueLock);
+  winapi::EnterCriticalSection(&m_queue.lock);
+  job->next = m_queue.head.load(std::memory_order_relaxed);
+  m_queue.head.store(job, std::memory_order_relaxed);
+  m_queue.allDone.store(false, std::memory_order_relaxed);
+  winapi::LeaveCriticalSection(&m_queue.lock);
 }
 
 // At the first job, as many workers as the step is expected to need (the last step's work); after
@@ -60,14 +59,14 @@ void b2World::QueueIslandJob(b2Island** islands, int32 count, const b2TimeStep& 
 // without a wake. This thread wakes one worker and leaves the others to it, so that the search
 // does not wait while the system wakes them.
 void b2World::WakeWorkers(b2IslandHandOut& out) {
-  if (out.jobs == 1) out.spinning = g_spinningWorkers.load();
+  if (out.jobs == 1) out.spinning = m_queue.spinningWorkers.load();
   const int32 wanted = b2Min(b2Max(out.jobs, out.expectedJobs), m_workerCount - 1);
   const int32 wakes = wanted - out.spinning - out.woken;
   if (wakes <= 0) return;
-  g_wakesPassedOn.store(wakes - 1);
-  m_startSignal.Lock();
-  m_startSignal.Wake(1);
-  m_startSignal.Unlock();
+  m_queue.wakesPassedOn.store(wakes - 1);
+  m_queue.startSignal.Lock();
+  m_queue.startSignal.Wake(1);
+  m_queue.startSignal.Unlock();
   out.woken = wanted - out.spinning;
 }
 
@@ -75,18 +74,18 @@ void b2World::WakeWorkers(b2IslandHandOut& out) {
 // one: briefly spinning, since they are mostly close to the end, then asleep.
 void b2World::SolveQueuedJobs() {
   for (;;) {
-    winapi::EnterCriticalSection(&m_queueLock);
-    b2IslandJob* job = b2PopIslandJob();
+    winapi::EnterCriticalSection(&m_queue.lock);
+    b2IslandJob* job = m_queue.Pop();
     // No worker took a job, or all are through: nobody else will say so.
-    const bool allDone = !job && g_iActive == 0;
-    if (allDone) g_allIslandsDone.store(true, std::memory_order_relaxed);
-    winapi::LeaveCriticalSection(&m_queueLock);
+    const bool allDone = !job && m_queue.active == 0;
+    if (allDone) m_queue.allDone.store(true, std::memory_order_relaxed);
+    winapi::LeaveCriticalSection(&m_queue.lock);
     if (allDone) return;
     if (!job) break;
     b2SolveIslandJob(*job);
   }
-  if (b2SpinUntil([] { return g_allIslandsDone.load(std::memory_order_acquire); })) return;
-  m_doneSignal.Lock();
-  while (!g_allIslandsDone.load(std::memory_order_relaxed)) m_doneSignal.Wait();
-  m_doneSignal.Unlock();
+  if (b2SpinUntil([&] { return m_queue.allDone.load(std::memory_order_acquire); })) return;
+  m_queue.doneSignal.Lock();
+  while (!m_queue.allDone.load(std::memory_order_relaxed)) m_queue.doneSignal.Wait();
+  m_queue.doneSignal.Unlock();
 }

@@ -2,13 +2,6 @@
 
 #include "box2d/b2_time_step.h"
 #include "dynamics/b2island.h"
-#include "dynamics/b2threadsignal.h"
-
-std::atomic<b2IslandJob*> g_islandQueue{nullptr};
-int32 g_iActive = 0;
-std::atomic<bool> g_allIslandsDone{true};
-std::atomic<int32> g_spinningWorkers{0};
-std::atomic<int32> g_wakesPassedOn{0};
 
 void b2SolveIslandJob(const b2IslandJob& job) {
   b2Profile profile;
@@ -18,18 +11,13 @@ void b2SolveIslandJob(const b2IslandJob& job) {
   }
 }
 
-b2IslandJob* b2PopIslandJob() {
-  b2IslandJob* job = g_islandQueue.load(std::memory_order_relaxed);
-  if (job) g_islandQueue.store(job->next, std::memory_order_relaxed);
-  return job;
-}
-
 uint32_t IslandWorkerThread::Run() {
+  b2ThreadSignal& start = m_queue->startSignal;
   while (!IsStopRequested()) {
-    m_startSignal->Lock();
-    while (g_islandQueue.load(std::memory_order_relaxed) == nullptr && !IsStopRequested()) m_startSignal->Wait();
-    m_startSignal->Wake(g_wakesPassedOn.exchange(0));
-    m_startSignal->Unlock();
+    start.Lock();
+    while (m_queue->head.load(std::memory_order_relaxed) == nullptr && !IsStopRequested()) start.Wait();
+    start.Wake(m_queue->wakesPassedOn.exchange(0));
+    start.Unlock();
     if (IsStopRequested()) return 0;
     do {
       SolveJobs();
@@ -39,10 +27,10 @@ uint32_t IslandWorkerThread::Run() {
 }
 
 void IslandWorkerThread::SolveJobs() {
-  winapi::EnterCriticalSection(m_queueLock);
-  b2IslandJob* job = b2PopIslandJob();
-  if (job) ++g_iActive;
-  winapi::LeaveCriticalSection(m_queueLock);
+  winapi::EnterCriticalSection(&m_queue->lock);
+  b2IslandJob* job = m_queue->Pop();
+  if (job) ++m_queue->active;
+  winapi::LeaveCriticalSection(&m_queue->lock);
   while (job) {
     b2SolveIslandJob(*job);
     job = TakeNextJob();
@@ -51,25 +39,25 @@ void IslandWorkerThread::SolveJobs() {
 
 // The next job, or none; the worker that finds the queue empty last tells the calling thread.
 b2IslandJob* IslandWorkerThread::TakeNextJob() {
-  winapi::EnterCriticalSection(m_queueLock);
-  b2IslandJob* job = b2PopIslandJob();
+  winapi::EnterCriticalSection(&m_queue->lock);
+  b2IslandJob* job = m_queue->Pop();
   if (!job) {
-    --g_iActive;
-    b2Assert(g_iActive >= 0);
-    if (g_iActive == 0) {
-      m_doneSignal->Lock();
-      g_allIslandsDone.store(true, std::memory_order_release);
-      m_doneSignal->Broadcast();
-      m_doneSignal->Unlock();
+    --m_queue->active;
+    b2Assert(m_queue->active >= 0);
+    if (m_queue->active == 0) {
+      m_queue->doneSignal.Lock();
+      m_queue->allDone.store(true, std::memory_order_release);
+      m_queue->doneSignal.Broadcast();
+      m_queue->doneSignal.Unlock();
     }
   }
-  winapi::LeaveCriticalSection(m_queueLock);
+  winapi::LeaveCriticalSection(&m_queue->lock);
   return job;
 }
 
 bool IslandWorkerThread::SpinForJob() {
-  ++g_spinningWorkers;
-  b2SpinUntil([&] { return g_islandQueue.load(std::memory_order_relaxed) != nullptr || IsStopRequested(); });
-  --g_spinningWorkers;
-  return g_islandQueue.load() != nullptr && !IsStopRequested();
+  ++m_queue->spinningWorkers;
+  b2SpinUntil([&] { return m_queue->head.load(std::memory_order_relaxed) != nullptr || IsStopRequested(); });
+  --m_queue->spinningWorkers;
+  return m_queue->head.load() != nullptr && !IsStopRequested();
 }

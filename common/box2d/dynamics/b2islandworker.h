@@ -1,30 +1,12 @@
-// The worker threads that solve the islands of a step beside the calling thread, and the job queue
-// they share with it. One set per process: there is only ever one world.
+// The worker threads that solve the islands of a world's step beside the calling thread, taking
+// jobs from that world's queue.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
-#include <winapi/winapi_kernel.h>
-
-#include "box2d/b2_math.h"
-#include "box2d/b2_time_step.h"
 #include "core/zyrthread.h"
-
-class b2Island;
-class b2ThreadSignal;
-
-// A run of islands of one step, taken from the queue as one: small islands go out together, so a
-// lane takes the queue lock once for many of them.
-struct b2IslandJob {
-  b2IslandJob* next;
-  b2Island** islands;
-  int32 islandCount;
-  b2TimeStep step;
-  b2Vec2 gravity;
-  bool allowSleep;
-};
+#include "dynamics/b2islandqueue.h"
 
 // Solves and destroys the job's islands.
 void b2SolveIslandJob(const b2IslandJob& job);
@@ -47,25 +29,6 @@ struct b2IslandHandOut {
 // a worker's last job, often come sooner than a wake would.
 inline constexpr int32 b2_laneSpinMicroseconds = 100;
 
-// LIFO list of queued jobs. Changed only under the world's queue lock; lanes test it for emptiness
-// without the lock while they spin or wait, hence atomic.
-extern std::atomic<b2IslandJob*> g_islandQueue;
-// Workers currently holding a job; under the queue lock. The calling thread is not counted.
-extern int32 g_iActive;
-// Set under the queue lock once no worker holds a job and the queue is empty (by the last worker
-// also under the done signal's lock), cleared by each push; the calling thread reads it while it
-// spins and under the done signal's lock.
-extern std::atomic<bool> g_allIslandsDone;
-// Workers looking for jobs without waiting: they need no wake. A worker stops counting itself
-// before it tests the queue a last time, and the calling thread reads the count after it queued a
-// job, so one of the two sees the other.
-extern std::atomic<int32> g_spinningWorkers;
-// Wakes that the calling thread left to the worker it woke.
-extern std::atomic<int32> g_wakesPassedOn;
-
-// Under the queue lock: takes the head job, or none.
-b2IslandJob* b2PopIslandJob();
-
 // Polls done() until it holds (true) or the spin time is over (false). Between polls the processor
 // goes to any other thread that is ready to run on it.
 template <class Done>
@@ -80,8 +43,7 @@ bool b2SpinUntil(Done done) {
 
 class IslandWorkerThread : public zyr::ZYRThread {
  public:
-  IslandWorkerThread(b2ThreadSignal* startSignal, b2ThreadSignal* doneSignal, winapi::CRITICAL_SECTION* queueLock)
-      : m_startSignal(startSignal), m_doneSignal(doneSignal), m_queueLock(queueLock) {}
+  explicit IslandWorkerThread(b2IslandQueue* queue) : m_queue(queue) {}
   ~IslandWorkerThread() override = default;
 
   // False when the system refused the thread.
@@ -95,7 +57,5 @@ class IslandWorkerThread : public zyr::ZYRThread {
   b2IslandJob* TakeNextJob();
   bool SpinForJob();
 
-  b2ThreadSignal* m_startSignal;
-  b2ThreadSignal* m_doneSignal;
-  winapi::CRITICAL_SECTION* m_queueLock;
+  b2IslandQueue* m_queue;
 };

@@ -10,7 +10,6 @@
 #include "zyr.h"
 
 b2World::b2World(const b2Vec2& gravity) : m_gravity(gravity) {
-  winapi::InitializeCriticalSectionAndSpinCount(&m_queueLock, 4000);
   m_contactManager.m_allocator = &m_blockAllocator;
   SetWorkerThreads(zyr::GetNumProcessors());
 }
@@ -26,7 +25,6 @@ b2World::~b2World() {
     }
   }
   StopWorkerThreads();
-  winapi::DeleteCriticalSection(&m_queueLock);
 }
 
 b2Body* b2World::CreateBody(const b2BodyDef* def) {
@@ -218,7 +216,7 @@ void b2World::SetWorkerThreads(int32 count) {
   m_workers = new IslandWorkerThread*[count - 1];
   int32 started = 0;
   for (int32 i = 0; i < count - 1; ++i) {
-    auto* worker = new IslandWorkerThread(&m_startSignal, &m_doneSignal, &m_queueLock);
+    auto* worker = new IslandWorkerThread(&m_queue);
     worker->Start();
     if (!worker->HasThread()) {
       // The system refused the thread: the workers that did start are the set.
@@ -236,9 +234,9 @@ void b2World::StopWorkerThreads() {
   if (m_workers) {
     for (int32 i = 0; i < m_workerCount - 1; ++i) m_workers[i]->Stop();
     winapi::Sleep(1);
-    m_startSignal.Lock();
-    m_startSignal.Broadcast();
-    m_startSignal.Unlock();
+    m_queue.startSignal.Lock();
+    m_queue.startSignal.Broadcast();
+    m_queue.startSignal.Unlock();
     for (int32 i = 0; i < m_workerCount - 1; ++i) {
       if (m_workers[i]->IsRunning()) m_workers[i]->Join();
       delete m_workers[i];
@@ -246,9 +244,9 @@ void b2World::StopWorkerThreads() {
     delete[] m_workers;
     m_workers = nullptr;
     // Any job left belongs to the temporary allocator.
-    winapi::EnterCriticalSection(&m_queueLock);
-    g_islandQueue.store(nullptr, std::memory_order_relaxed);
-    winapi::LeaveCriticalSection(&m_queueLock);
+    winapi::EnterCriticalSection(&m_queue.lock);
+    m_queue.head.store(nullptr, std::memory_order_relaxed);
+    winapi::LeaveCriticalSection(&m_queue.lock);
   }
   m_workerCount = 1;
 }

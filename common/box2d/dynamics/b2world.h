@@ -1,9 +1,7 @@
-// The engine's one 2D physics world: Box2D's bodies, fixtures, joints and contacts, stepped in
-// Box2D's order, with the islands of a step solved by the calling thread and persistent worker
-// threads.
+// The engine's 2D physics world: Box2D's bodies, fixtures, joints and contacts, stepped in Box2D's
+// order, with the islands of a step solved by the calling thread and the world's own persistent
+// worker threads.
 #pragma once
-
-#include <winapi/winapi_kernel.h>
 
 #include "box2d/b2_block_allocator.h"
 #include "box2d/b2_contact_manager.h"
@@ -12,7 +10,7 @@
 #include "box2d/b2_world_callbacks.h"
 #include "common/b2stackallocator.h"
 #include "common/b2tempallocator.h"
-#include "dynamics/b2threadsignal.h"
+#include "dynamics/b2islandqueue.h"
 
 struct b2AABB;
 struct b2BodyDef;
@@ -134,9 +132,7 @@ class b2World {
   int32 m_islandCount = 0;
   // Island work of the last Solve (b2IslandWork), for cutting the next step's islands into jobs.
   int32 m_islandWork = 0;
-  b2ThreadSignal m_startSignal;
-  b2ThreadSignal m_doneSignal;
-  winapi::CRITICAL_SECTION m_queueLock;
+  b2IslandQueue m_queue;
 
   b2BlockAllocator m_blockAllocator;
   b2StackAllocator m_stackAllocator;

@@ -1,7 +1,11 @@
-// The 2D skeleton commands: skeletons by ID in their registry and in the draw list.
+// The 2D skeleton commands: skeletons by ID in their registry and in the draw list. A pose or time
+// that is no finite number would spoil every bone it reaches: it is refused with a warning.
+#include <cmath>
+
 #include "core/apperrors.h"
 #include "core/registries.h"
 #include "images/cimage.h"
+#include "physics2d/finitevalues.h"
 #include "skeleton2d/skeleton2d.h"
 #include "skeleton2d/skeleton2dregistry.h"
 #include "sprites/csprite.h"
@@ -12,11 +16,21 @@ namespace zyr {
 
 namespace {
 
+// A later frame time of SetSkeleton2DAnimationFrame is refused as a value that is not finite is.
+constexpr float kLatestFrameTime = 1e6f;
+
 // The skeleton of the ID; an unknown ID reports the message with the ID and gives none.
 Skeleton2D* FindSkeleton(uint32_t id, const char* message) {
   Skeleton2D* skeleton = skeleton2DRegistry.GetItem(id);
   if (!skeleton) ReportMessage("Error", __FILE__, __LINE__, message, int(id));
   return skeleton;
+}
+
+// The skeleton of the ID when the values are all finite; none after the report of an unknown ID or
+// the warning naming the action.
+Skeleton2D* FindSkeleton(uint32_t id, const char* message, const char* action, std::initializer_list<float> values) {
+  Skeleton2D* skeleton = FindSkeleton(id, message);
+  return skeleton && FiniteValues(values, action, id) ? skeleton : nullptr;
 }
 
 // A free ID for a new skeleton, or 0 after the report.
@@ -44,6 +58,13 @@ float BoneValue(uint32_t id, uint32_t bone, Read read) {
 Bone2D* BoneToSet(uint32_t id, uint32_t bone, const char* message) {
   Skeleton2D* skeleton = FindSkeleton(id, message);
   return skeleton ? skeleton->GetBone(bone) : nullptr;
+}
+
+// The same when the values are all finite; otherwise none after the warning naming the action.
+Bone2D* BoneToSet(uint32_t id, uint32_t bone, const char* message, const char* action,
+                  std::initializer_list<float> values) {
+  Bone2D* b = BoneToSet(id, bone, message);
+  return b && FiniteValues(values, action, id) ? b : nullptr;
 }
 
 }  // namespace
@@ -174,12 +195,15 @@ void PlaySkeleton2DAnimation(uint32_t id, const char* name, float startTime, int
 }
 
 void SetSkeleton2DAnimationFrame(uint32_t id, const char* name, float time, float tweenTime) {
-  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set animation frame for skeleton %d - ID does not exist"))
+  const float frameTime = time > kLatestFrameTime ? INFINITY : time;
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set animation frame for skeleton %d - ID does not exist",
+                                          "set animation frame for skeleton ", {frameTime}))
     skeleton->SetAnimationFrame(name, time, tweenTime);
 }
 
 void SetSkeleton2DAnimationSpeed(uint32_t id, float speed) {
-  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set animation speed for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set animation speed for skeleton %d - ID does not exist",
+                                          "set animation speed for skeleton ", {speed}))
     skeleton->SetSpeed(speed);
 }
 
@@ -189,12 +213,14 @@ void StopSkeleton2DAnimation(uint32_t id) {
 }
 
 void SetSkeleton2DPosition(uint32_t id, float x, float y) {
-  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set position for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set position for skeleton %d - ID does not exist",
+                                          "set position for skeleton ", {x, y}))
     skeleton->SetPosition(x, y);
 }
 
 void SetSkeleton2DRotation(uint32_t id, float angle) {
-  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set rotation for skeleton %d - ID does not exist"))
+  if (Skeleton2D* skeleton = FindSkeleton(id, "Failed to set rotation for skeleton %d - ID does not exist",
+                                          "set rotation for skeleton ", {angle}))
     skeleton->SetAngle(angle);
 }
 
@@ -216,7 +242,8 @@ void SetSkeleton2DVisible(uint32_t id, int visible) {
 }
 
 void SetSkeleton2DBoneAngle(uint32_t id, uint32_t bone, float angle) {
-  if (Bone2D* b = BoneToSet(id, bone, "Failed to set bone angle for skeleton %d - ID does not exist"))
+  if (Bone2D* b = BoneToSet(id, bone, "Failed to set bone angle for skeleton %d - ID does not exist",
+                            "set bone angle for skeleton ", {angle}))
     b->m_fSetupAngle = angle;
 }
 
@@ -226,14 +253,16 @@ void SetSkeleton2DBoneMode(uint32_t id, uint32_t bone, int mode) {
 }
 
 void SetSkeleton2DBonePosition(uint32_t id, uint32_t bone, float x, float y) {
-  if (Bone2D* b = BoneToSet(id, bone, "Failed to set bone position for skeleton %d - ID does not exist")) {
+  if (Bone2D* b = BoneToSet(id, bone, "Failed to set bone position for skeleton %d - ID does not exist",
+                            "set bone position for skeleton ", {x, y})) {
     b->m_fSetupX = x;
     b->m_fSetupY = y;
   }
 }
 
 void SetSkeleton2DBoneScale(uint32_t id, uint32_t bone, float scaleX, float scaleY) {
-  if (Bone2D* b = BoneToSet(id, bone, "Failed to set bone scale for skeleton %d - ID does not exist")) {
+  if (Bone2D* b = BoneToSet(id, bone, "Failed to set bone scale for skeleton %d - ID does not exist",
+                            "set bone scale for skeleton ", {scaleX, scaleY})) {
     b->m_fSetupScaleX = scaleX;
     b->m_fSetupScaleY = scaleY;
   }
