@@ -2274,7 +2274,8 @@ float GetSocketFloat(uint32_t socketID);
 // whole, or "" with the connection ended; strings longer than 1 MB end the connection.
 char* GetSocketString(uint32_t socketID);
 // A command that sends (these and FlushSocket) or reads a string waits for the peer at most
-// 2 s plus 1 s per 32 KB it moves; past that the connection ends with a warning and it fails.
+// 2 s plus 1 s per 32 KB it moves, and at most 2 s in which the peer takes or gives no byte;
+// past either the connection ends with a warning and it fails.
 int SendSocketByte(uint32_t socketID, uint32_t value);
 int SendSocketInteger(uint32_t socketID, int value);
 int SendSocketFloat(uint32_t socketID, float value);

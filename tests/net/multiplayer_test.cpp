@@ -451,3 +451,15 @@ TEST_F(MultiplayerTest, ASilentOrStalledConnectionFreezesNoOne) {
 }
 
 }  // namespace
+
+// The network's thread writes the server's address as it connects while the game may ask for it.
+TEST_F(MultiplayerTest, TheServerAddressCanBeAskedForWhileTheClientJoins) {
+  ASSERT_NO_FATAL_FAILURE(Host());
+  first = zyr::JoinNetwork("127.0.0.1", kGamePort, "first");
+  // Asked without a pause, so that a question falls between the connect and the handshake.
+  for (auto end = Clock::now() + 30s; zyr::GetNetworkMyClientID(first) == 0 && Clock::now() < end;) {
+    const std::string address = Take(zyr::GetNetworkServerIP(first));
+    ASSERT_TRUE(address.empty() || address == "127.0.0.1") << address;
+  }
+  EXPECT_EQ(Take(zyr::GetNetworkServerIP(first)), "127.0.0.1");
+}

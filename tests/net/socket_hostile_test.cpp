@@ -109,13 +109,28 @@ TEST_F(SocketHostileTest, AStringThatArrivesInPiecesIsReadWholeBeforeTheValueAft
   EXPECT_FALSE(link.watchdog.fired());
 }
 
+// However long the string it announces, a peer that goes silent inside it holds the read for the
+// 2 s in which no byte arrives, not for the time its length would allow (34 s for 1 MB).
 TEST_F(SocketHostileTest, APeerThatStallsInsideAStringEndsTheSocketWithAReport) {
-  PeerConnection link(46104);
-  link.peer.Send(std::string("\x64\0\0\0abc", 7));  // 100 bytes announced, 3 sent
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(link.id) == 7; }));
-  EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(link.id)), "");
-  ExpectEndedWith(link, "Failed to receive socket string, 127.0.0.1 stopped sending");
-  EXPECT_TRUE(link.peer.SeesEnd());
+  const struct {
+    int port;
+    std::string sent;
+  } cases[] = {
+      {46104, std::string("\x64\0\0\0abc", 7)},             // 100 bytes announced, 3 sent
+      {46106, std::string("\0\0\x10\0" "0123456789", 14)},  // 1 MB announced, 10 sent
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent.size());
+    log.Clear();
+    PeerConnection link(c.port);
+    link.peer.Send(c.sent);
+    ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetSocketBytesAvailable(link.id) == c.sent.size(); }));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(zyrtest::Take(zyr::GetSocketString(link.id)), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    ExpectEndedWith(link, "Failed to receive socket string, 127.0.0.1 stopped sending");
+    EXPECT_TRUE(link.peer.SeesEnd());
+  }
 }
 
 TEST_F(SocketHostileTest, SendingToAPeerThatNeverReadsEndsTheSocketWithAReport) {

@@ -210,7 +210,7 @@ int cNetwork::GetServerIP(ZYRString& out) {
   winapi::EnterCriticalSection(&m_socketLock);
   int length = -1;
   if (m_pServer) {
-    out.SetStr(m_pServer->GetRemoteIP());
+    m_pServer->Socket()->CopyRemoteIP(out);
     length = int(out.GetLength());
   }
   winapi::LeaveCriticalSection(&m_socketLock);

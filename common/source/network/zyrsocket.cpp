@@ -33,7 +33,7 @@ uint32_t ZYRSocketTimeout::Run() {
 ZYRSocket::ZYRSocket(winapi::SOCKET accepted) {
   m_socket = accepted;
   m_bConnected = true;
-  SetSendTimeout(kSendTimeout);
+  SetSendTimeout(kStallTimeout);
   winapi::SOCKADDR_STORAGE peer{};
   int length = sizeof peer;
   if (winapi::getpeername(accepted, reinterpret_cast<winapi::SOCKADDR*>(&peer), &length) == 0)
@@ -63,9 +63,17 @@ bool ZYRSocket::Begin(const char* ip, uint32_t port, uint32_t timeout, bool asyn
   m_bASync = async;
   m_iTimeout = timeout;
   m_bConnecting = true;
-  std::strcpy(m_szIP, ip);
+  {
+    const std::lock_guard lock(m_ipLock);
+    std::strcpy(m_szIP, ip);
+  }
   m_iPort = port;
   return true;
+}
+
+void ZYRSocket::CopyRemoteIP(ZYRString& out) const {
+  const std::lock_guard lock(m_ipLock);
+  out.SetStr(m_szIP);
 }
 
 void ZYRSocket::StartWatcher() {
@@ -107,7 +115,7 @@ void ZYRSocket::DropSocket() {
 void ZYRSocket::Connected() {
   const int on = 1;
   winapi::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
-  SetSendTimeout(kSendTimeout);
+  SetSendTimeout(kStallTimeout);
   m_bEnded = false;
   m_bConnected = true;
 }
@@ -211,9 +219,9 @@ void ZYRSocket::SetSendTimeout(uint32_t milliseconds) {
 }
 
 ZYRSocket::CommandBound::CommandBound(ZYRSocket& socket, uint64_t bytes) : m_socket(socket) {
-  m_socket.m_commandEnd = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(kCommandWait + bytes * 1000 / kCommandRate);
+  m_socket.m_iCommandBytes = bytes;
   m_socket.m_bInCommand = true;
+  m_socket.m_bCommandTimed = false;
 }
 
 ZYRSocket::CommandBound::~CommandBound() {
@@ -226,15 +234,33 @@ ZYRSocket::CommandBound::~CommandBound() {
 
 bool ZYRSocket::Within(int option, uint32_t perCall) {
   if (!m_bInCommand) return true;
-  const int64_t left =
-      std::chrono::ceil<std::chrono::milliseconds>(m_commandEnd - std::chrono::steady_clock::now()).count();
+  const auto now = std::chrono::steady_clock::now();
+  if (!m_bCommandTimed) {
+    m_commandEnd = now + std::chrono::milliseconds(kCommandWait + m_iCommandBytes * 1000 / kCommandRate);
+    m_bCommandTimed = true;
+  }
+  const int64_t left = std::chrono::ceil<std::chrono::milliseconds>(m_commandEnd - now).count();
   if (left <= 0) {
     winapi::SetLastError(winapi::WSAETIMEDOUT);
     return false;
   }
-  SetTimeout(m_socket, option, uint32_t(perCall ? std::min<int64_t>(perCall, left) : left));
+  SetTimeout(m_socket, option, uint32_t(std::min<int64_t>(perCall ? perCall : kStallTimeout, left)));
   m_bTimeoutsCut = true;
   return true;
+}
+
+int ZYRSocket::SendSome(const char* bytes, int count) {
+  const int result = winapi::send(m_socket, bytes, count, MSG_DONTWAIT);
+  if (result >= 0 || winapi::WSAGetLastError() != winapi::WSAEWOULDBLOCK) return result;
+  if (!Within(SO_SNDTIMEO, m_iSendTimeout)) return winapi::SOCKET_ERROR;
+  return winapi::send(m_socket, bytes, count, 0);
+}
+
+int ZYRSocket::RecvSome(char* out, int count) {
+  const int result = winapi::recv(m_socket, out, count, MSG_DONTWAIT);
+  if (result >= 0 || winapi::WSAGetLastError() != winapi::WSAEWOULDBLOCK) return result;
+  if (!Within(SO_RCVTIMEO, m_iReceiveTimeout)) return winapi::SOCKET_ERROR;
+  return winapi::recv(m_socket, out, count, 0);
 }
 
 void ZYRSocket::SetBufferSize(uint32_t bytes) {
@@ -273,9 +299,7 @@ bool ZYRSocket::Usable(const char* unconnected) const {
 
 bool ZYRSocket::SendAll(const char* bytes, uint32_t count) {
   for (uint32_t sent = 0; sent < count;) {
-    const int result = Within(SO_SNDTIMEO, m_iSendTimeout)
-                           ? winapi::send(m_socket, bytes + sent, int(count - sent), 0)
-                           : winapi::SOCKET_ERROR;
+    const int result = SendSome(bytes + sent, int(count - sent));
     if (result <= 0) {
       if (result < 0 && winapi::WSAGetLastError() == winapi::WSAETIMEDOUT) {
         ZYRString message;
@@ -430,9 +454,8 @@ uint8_t ZYRSocket::RecvChar() {
 
 int ZYRSocket::Receive(char* out, int count) {
   if (m_iRecvPos == m_iRecvCount) {
-    if (!Within(SO_RCVTIMEO, m_iReceiveTimeout)) return winapi::SOCKET_ERROR;
-    if (count >= int(m_iRecvCapacity)) return winapi::recv(m_socket, out, count, 0);
-    const int result = winapi::recv(m_socket, m_recvBuffer.get(), int(m_iRecvCapacity), 0);
+    if (count >= int(m_iRecvCapacity)) return RecvSome(out, count);
+    const int result = RecvSome(m_recvBuffer.get(), int(m_iRecvCapacity));
     if (result <= 0) return result;
     m_iRecvPos = 0;
     m_iRecvCount = uint32_t(result);

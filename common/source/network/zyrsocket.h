@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "core/zyrthread.h"
 
@@ -39,17 +40,18 @@ class ZYRSocket : public ZYRThread {
   static constexpr uint32_t kPiecesPerSend = 64;
   // The longest string a receive accepts; a longer length ends the connection.
   static constexpr uint32_t kMaxStringBytes = 1u << 20;
-  // The longest a send call waits for the peer to take bytes; one that runs out ends the
-  // connection with a report.
-  static constexpr uint32_t kSendTimeout = 2000;
+  // The longest a send call, or a command's receive call, waits for the peer to take or give a
+  // byte; one that runs out ends the connection with a report.
+  static constexpr uint32_t kStallTimeout = 2000;
   // A socket command waits for its peer at most kCommandWait ms plus 1 s for each kCommandRate
   // bytes it sends or reads: the least rate a peer must keep up.
   static constexpr uint32_t kCommandWait = 2000;
   static constexpr uint32_t kCommandRate = 32 * 1024;
 
   // While it lives, the socket's sends and receives together wait for the peer at most the
-  // command's time for this many bytes; a send or receive that runs out of it fails as a call
-  // past its own time-out does. The socket commands bound each command by one.
+  // command's time for this many bytes, counted from the first call that has to wait; a send or
+  // receive that runs out of it fails as a call past its own time-out does. The socket commands
+  // bound each command by one.
   class CommandBound {
    public:
     CommandBound(ZYRSocket& socket, uint64_t bytes);
@@ -72,7 +74,7 @@ class ZYRSocket : public ZYRThread {
   void ForceClose();
   // Each receive call waits at most this long (0: no limit); one that runs out ends the connection.
   void SetReceiveTimeout(uint32_t milliseconds);
-  // Each send call waits at most this long for the peer (kSendTimeout from the connect).
+  // Each send call waits at most this long for the peer (kStallTimeout from the connect).
   void SetSendTimeout(uint32_t milliseconds);
   // Grows the send and receive buffers to this many bytes, keeping what they hold: fewer, larger
   // send and recv calls carry the same stream.
@@ -109,7 +111,10 @@ class ZYRSocket : public ZYRThread {
   bool IsConnected() const { return m_bConnected.load(); }
   bool IsConnecting() const { return m_bConnecting.load(); }
   bool HasEnded() const { return m_bEnded.load(); }
+  // The peer's address, for the thread that connects the socket or owns it once connected.
   const char* GetRemoteIP() const { return m_szIP; }
+  // The peer's address, for any thread, also while another connects the socket.
+  void CopyRemoteIP(ZYRString& out) const;
   uint32_t GetRemotePort() const { return m_iPort; }
   float GetProgress() const { return m_fProgress.load(); }
   uint32_t GetSendCount() const { return m_iSendCount; }
@@ -134,10 +139,14 @@ class ZYRSocket : public ZYRThread {
   void Connected();
   // False, with the unconnected error for the operation, unless the socket can send or receive.
   bool Usable(const char* unconnected) const;
-  // Before a blocking call: cuts its time-out (option SO_SNDTIMEO or SO_RCVTIMEO, set to perCall
-  // ms outside a command) to what is left of the command's time; false, with WSAETIMEDOUT, when
-  // nothing is left.
+  // Before a call that has to wait, inside a command: cuts its time-out (option SO_SNDTIMEO or
+  // SO_RCVTIMEO; perCall ms, or kStallTimeout when 0) to what is left of the command's time; false,
+  // with WSAETIMEDOUT, when nothing is left. Outside a command the socket's own time-outs hold.
   bool Within(int option, uint32_t perCall);
+  // send or recv as the call makes it, without waiting when the system can take or give bytes
+  // at once: only a call that has to wait pays for its time-out.
+  int SendSome(const char* bytes, int count);
+  int RecvSome(char* out, int count);
   bool SendAll(const char* bytes, uint32_t count);
   bool SendValue(const void* bytes, uint32_t count, const char* unconnected);
   bool RecvExact(void* bytes, uint32_t count);
@@ -152,6 +161,8 @@ class ZYRSocket : public ZYRThread {
   void MakeRoom(uint32_t count);
 
   std::atomic<winapi::SOCKET> m_socket{winapi::INVALID_SOCKET};
+  // Guards m_szIP's writes and the reads of other threads.
+  mutable std::mutex m_ipLock;
   char m_szIP[65] = {};
   uint32_t m_iPort = 0;
   std::atomic<bool> m_bConnected{false};
@@ -161,9 +172,12 @@ class ZYRSocket : public ZYRThread {
   uint32_t m_iTimeout = 3000;
   uint32_t m_iSendTimeout = 0;
   uint32_t m_iReceiveTimeout = 0;
-  // The end of the command under way, and whether a call's time-out was cut to it.
+  // The bytes of the command under way, the end of its time once a call has had to wait, and
+  // whether a call's time-out was cut to it.
+  uint64_t m_iCommandBytes = 0;
   std::chrono::steady_clock::time_point m_commandEnd;
   bool m_bInCommand = false;
+  bool m_bCommandTimed = false;
   bool m_bTimeoutsCut = false;
   std::atomic<float> m_fProgress{0};
   uint32_t m_iBufferSize = kBufferSize;
