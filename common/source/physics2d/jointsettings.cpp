@@ -115,9 +115,8 @@ void SetJointMouseTarget(uint32_t jointID, float x, float y) {
   b2Joint* joint = FindJoint(jointID);
   if (!joint) return;
   if (joint->GetType() != e_mouseJoint) return ReportKind("Attempted to set mouse target on a non-mouse joint ID:", jointID);
-  const b2Vec2 target = ToPhysics(x, y);
-  if (target.IsValid()) static_cast<b2MouseJoint*>(joint)->SetTarget(target);
-  else Error("Failed to set mouse target, the target must be finite numbers");
+  if (WorldValues(FitWorld({WorldX(x), WorldY(y)}, kWorldLengthLimit), "set mouse target", "Failed to set mouse target, the target must be finite numbers"))
+    static_cast<b2MouseJoint*>(joint)->SetTarget(ToPhysics(x, y));
 }
 
 int GetJointExists(uint32_t jointID) { return physicsJoint2DRegistry.GetItem(jointID) ? 1 : 0; }

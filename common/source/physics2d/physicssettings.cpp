@@ -2,7 +2,6 @@
 #include "physics2d/physicssettings.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "box2d/box2d.h"
 #include "physics2d/finitevalues.h"
@@ -19,10 +18,8 @@ PhysicsSettings& GetPhysicsSettings() {
 }
 
 void SetPhysicsScale(float scale) {
-  if (!std::isfinite(scale)) {
-    Error("Failed to set physics scale, scale must be a finite number");
+  if (!WorldValues(FitWorld({scale}, PhysicsScaleLimit()), "set physics scale", "Failed to set physics scale, scale must be a finite number"))
     return;
-  }
   GetPhysicsSettings().scale = std::max(scale, 0.0001f);
   UpdatePhysicsWalls();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/carray.h"
 #include "core/csparsearray.h"
@@ -401,6 +402,7 @@ class alignas(64) cSprite {
   b2Shape** ShapeSlot(int index);
   b2Shape* TakeShapeForSet(int index);
   void PutShape(int index, b2Shape* shape);
+  bool BodyTakesShape(b2Shape* shape);
   void AddShape(b2Shape* shape);
   b2Shape* MakeBoxShape() const;
   b2Shape* MakeCircleShape() const;
@@ -411,6 +413,19 @@ class alignas(64) cSprite {
   b2Shape* MakeChainFromPoints(int count, int loop);
   void EnsureMainShape();
   const b2Vec2* ShapeVertex(int index, int vertex) const;
+  // The door of the body (physics2d/finitevalues.h): true without a body, or when what the change
+  // would give it fits the 2D world: the virtual points (x, y pairs of positions, sizes and
+  // offsets), the reach of its shapes and the mass of its fixtures in world units (0: unchanged).
+  // Otherwise the warning names the action and the caller changes nothing.
+  bool BodyTakes(const char* action, std::initializer_list<b2Vec2> points, double reach = 0, double mass = 0) const;
+  bool BodyTakesPosition(float x, float y) const;
+  // The mass the body's fixtures have now, and the density of its densest one.
+  double FixtureMass() const;
+  float GreatestDensity() const;
+  // Moves the offset point, which the door has let through.
+  void MoveOffsetPoint(float x, float y);
+  // SetScale (the corner kept) and SetScaleByOffset.
+  void Rescale(const char* action, float sx, float sy, bool keepCorner);
   // The body follows a new offset point, or a new angle.
   void BodyFollowPosition();
   void BodyFollowAngle();

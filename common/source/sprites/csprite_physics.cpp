@@ -1,10 +1,12 @@
 // cSprite: the physics body made from the sprite's shapes, the per-shape settings and filters of
 // its fixtures, the body's settings and read-outs, and its contacts.
+#include <algorithm>
 #include <cmath>
 
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
 #include "physics2d/bodysprite.h"
+#include "physics2d/finitevalues.h"
 #include "physics2d/joints2d.h"
 #include "physics2d/physicsqueries.h"
 #include "physics2d/physicsworld2d.h"
@@ -32,6 +34,13 @@ b2Vec2 FirstWorldPoint(const b2Contact* contact) {
   return manifold.points[0];
 }
 
+// Virtual points in world units against the length limit.
+WorldFit FitPoints(std::initializer_list<b2Vec2> points) {
+  WorldFit fit = WorldFit::kFits;
+  for (const b2Vec2& p : points) fit = std::max(fit, FitWorld({WorldX(p.x), WorldY(p.y)}, kWorldLengthLimit));
+  return fit;
+}
+
 bool ValidGroup(int group) { return group >= -32767 && group <= 32767; }
 
 // Gives the body's contacts that involve the shape (every contact for none) their mixed value.
@@ -47,6 +56,32 @@ void MixContacts(b2Body* body, const b2Shape* shape, Mix mix) {
 
 }  // namespace
 
+bool cSprite::BodyTakes(const char* action, std::initializer_list<b2Vec2> points, double reach, double mass) const {
+  if (!m_phyBody) return true;
+  const WorldFit fit = std::max({FitPoints(points), FitWorld({reach}, kWorldLengthLimit), FitWorld({mass}, kBodyMassLimit)});
+  return WorldValues(fit, action, m_iID);
+}
+
+bool cSprite::BodyTakesPosition(float x, float y) const { return BodyTakes("set position for sprite ", {{x, y}}); }
+
+double cSprite::FixtureMass() const {
+  double mass = 0;
+  b2MassData data;
+  for (const b2Fixture* fixture = m_phyBody ? m_phyBody->GetFixtureList() : nullptr; fixture; fixture = fixture->GetNext()) {
+    fixture->GetMassData(&data);
+    mass += data.mass;
+  }
+  return mass;
+}
+
+float cSprite::GreatestDensity() const {
+  float density = 0;
+  for (const b2Fixture* fixture = m_phyBody ? m_phyBody->GetFixtureList() : nullptr; fixture; fixture = fixture->GetNext())
+    density = std::max(density, fixture->GetDensity());
+  return density;
+}
+
+// The pose and the shapes enter the world here, whatever set them while the sprite had no body.
 void cSprite::SetPhysicsOn(int mode) {
   if (!g_pPhysicsWorld) return;
   if (m_phyBody) {
@@ -58,6 +93,8 @@ void cSprite::SetPhysicsOn(int mode) {
     Error("Unrecognised physics mode for sprite in SetPhysicsOn()");
     return;
   }
+  const WorldFit fit = std::max(FitPoints({{m_fX, m_fY}}), FitWorld({m_fAngle, m_fPhysicsRadius}, kWorldLengthLimit));
+  if (!WorldValues(fit, "set physics on for sprite ", m_iID)) return;
   static constexpr b2BodyType kTypes[] = {b2_staticBody, b2_dynamicBody, b2_kinematicBody};
   b2BodyDef body;
   body.type = kTypes[mode];
@@ -212,14 +249,22 @@ bool cSprite::ChangeShapeFixtures(int index, const char* message, Change change)
   return true;
 }
 
+// The mass the fixtures would have with the new density passes the door first.
 void cSprite::SetPhysicsDensity(float density, int index) {
   if (!std::isfinite(density) || density < 0) {
     Error("Failed to set shape density, density must be a finite number of 0 or more");
     return;
   }
-  if (ChangeShapeFixtures(index, "Failed to set shape density, shape %d does not exist",
-                          [density](b2Fixture* fixture) { fixture->SetDensity(density); }))
-    m_phyBody->ResetMassData();
+  constexpr const char* kMissing = "Failed to set shape density, shape %d does not exist";
+  double mass = FixtureMass();
+  const auto weigh = [&mass, density](b2Fixture* fixture) {
+    b2MassData data;
+    fixture->GetShape()->ComputeMass(&data, 1);
+    mass += (double(density) - fixture->GetDensity()) * data.mass;
+  };
+  if (!ChangeShapeFixtures(index, kMissing, weigh) || !BodyTakes("set physics density for sprite ", {}, 0, mass)) return;
+  ChangeShapeFixtures(index, kMissing, [density](b2Fixture* fixture) { fixture->SetDensity(density); });
+  m_phyBody->ResetMassData();
 }
 
 void cSprite::SetPhysicsFriction(float friction, int index) {
@@ -340,11 +385,8 @@ void cSprite::SetPhysicsTorque(float torque) {
 
 // Mass data keeps the inertia about the body's origin.
 void cSprite::SetPhysicsMass(float mass) {
-  if (!m_phyBody) return;
-  if (!std::isfinite(mass)) {
-    Error("Failed to set physics mass, mass must be a finite number");
+  if (!m_phyBody || !WorldValues(FitWorld({mass}, kBodyMassLimit), "set physics mass", "Failed to set physics mass, mass must be a finite number"))
     return;
-  }
   b2MassData data;
   data.mass = mass;
   data.center = m_phyBody->GetLocalCenter();
@@ -354,11 +396,10 @@ void cSprite::SetPhysicsMass(float mass) {
 
 void cSprite::SetPhysicsCOM(float x, float y) {
   if (!m_phyBody) return;
-  const b2Vec2 centre = ToPhysics(x, y);
-  if (!centre.IsValid()) {
-    Error("Failed to set physics centre of mass, its position must be finite numbers");
+  if (!WorldValues(FitPoints({{x, y}}), "set physics centre of mass",
+                   "Failed to set physics centre of mass, its position must be finite numbers"))
     return;
-  }
+  const b2Vec2 centre = ToPhysics(x, y);
   b2MassData data;
   data.mass = m_phyBody->GetMass();
   data.center = centre;

@@ -107,6 +107,28 @@ b2Shape* MakeCentredCircle(float x, float y, float radius) {
   return circle;
 }
 
+// How far the shape reaches from the offset point, in physics units.
+float ShapeReach(const b2Shape* shape) {
+  float reach = 0;
+  switch (shape->GetType()) {
+    case b2Shape::e_circle: {
+      const b2CircleShape* circle = static_cast<const b2CircleShape*>(shape);
+      return circle->m_p.Length() + circle->m_radius;
+    }
+    case b2Shape::e_polygon: {
+      const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
+      for (int v = 0; v < polygon->m_count; ++v) reach = std::max(reach, polygon->m_vertices[v].Length());
+      return reach;
+    }
+    case b2Shape::e_chain: {
+      const b2ChainShape* chain = static_cast<const b2ChainShape*>(shape);
+      for (int v = 0; v < chain->m_count; ++v) reach = std::max(reach, chain->m_vertices[v].Length());
+      return reach;
+    }
+    default: Error("Unsupported Box2D shape"); return 0;
+  }
+}
+
 }  // namespace
 
 // The points of a polygon or chain given so far, by index, and the point count they are gathered
@@ -138,6 +160,7 @@ b2Shape* cSprite::TakeShapeForSet(int index) {
 
 // Puts a shape made from coordinates into its slot (the index checked), in place of the old one.
 void cSprite::PutShape(int index, b2Shape* shape) {
+  if (!BodyTakesShape(shape)) return;
   b2Shape* old = TakeShapeForSet(index);
   *ShapeSlot(index) = shape;
   if (index <= 0) m_iShapeType = 4;
@@ -302,7 +325,18 @@ void cSprite::SetShapeChain(int numPoints, int pointIndex, int loop, float x, fl
   if (shape) PutShape(index, shape);
 }
 
+// A shape given by coordinates passes the body's door with its reach and, at the body's greatest
+// density (1 without fixtures, as a new fixture gets), its mass; a refused one is deleted.
+bool cSprite::BodyTakesShape(b2Shape* shape) {
+  b2MassData added = {};
+  if (m_phyBody) shape->ComputeMass(&added, std::max(GreatestDensity(), 1.0f));
+  if (BodyTakes("set shape for sprite ", {}, ShapeReach(shape), FixtureMass() + added.mass)) return true;
+  delete shape;
+  return false;
+}
+
 void cSprite::AddShape(b2Shape* shape) {
+  if (!BodyTakesShape(shape)) return;
   b2Shape** shapes = new b2Shape*[size_t(m_iNumAdditionalShapes) + 1];
   std::copy(m_phyAdditionalShapes, m_phyAdditionalShapes + m_iNumAdditionalShapes, shapes);
   shapes[m_iNumAdditionalShapes++] = shape;
@@ -362,28 +396,8 @@ void cSprite::UpdatePhysicsRadius() {
     return;
   }
   float radius = 0;
-  for (int i = 0; i <= m_iNumAdditionalShapes; ++i) {
-    const b2Shape* shape = *ShapeSlot(i);
-    if (!shape) continue;
-    switch (shape->GetType()) {
-      case b2Shape::e_circle: {
-        const b2CircleShape* circle = static_cast<const b2CircleShape*>(shape);
-        radius = std::max(radius, circle->m_p.Length() + circle->m_radius);
-        break;
-      }
-      case b2Shape::e_polygon: {
-        const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
-        for (int v = 0; v < polygon->m_count; ++v) radius = std::max(radius, polygon->m_vertices[v].Length());
-        break;
-      }
-      case b2Shape::e_chain: {
-        const b2ChainShape* chain = static_cast<const b2ChainShape*>(shape);
-        for (int v = 0; v < chain->m_count; ++v) radius = std::max(radius, chain->m_vertices[v].Length());
-        break;
-      }
-      default: Error("Unsupported Box2D shape"); break;
-    }
-  }
+  for (int i = 0; i <= m_iNumAdditionalShapes; ++i)
+    if (const b2Shape* shape = *ShapeSlot(i)) radius = std::max(radius, ShapeReach(shape));
   m_fPhysicsRadius = radius;
 }
 

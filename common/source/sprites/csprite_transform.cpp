@@ -1,8 +1,11 @@
 // cSprite: size, scale, position, offset, angle, flips, depth, the visual radius and the
 // conversions between sprite, world and pixel coordinates.
+#include <algorithm>
 #include <cmath>
 
+#include "box2d/b2_math.h"
 #include "images/cimage.h"
+#include "physics2d/finitevalues.h"
 #include "sprites/csprite.h"
 #include "frame/display.h"
 #include "zyr.h"
@@ -28,95 +31,122 @@ float cSprite::ImageHeight() const {
   return m_pImage ? float(m_pImage->GetHeight()) : 0;
 }
 
+// The new rectangle, its offset point and, for a sprite placed by its corner, its position pass
+// the body's door before anything changes.
 void cSprite::SetSize(float width, float height, bool updateShape) {
-  m_iFlags &= ~(kSpriteWidthFromImage | kSpriteHeightFromImage);
   const bool hasImage = m_pImage || m_iFrameCount;
   const float imageHeight = ImageHeight();
   const float aspect = hasImage && imageHeight > 0 ? ImageWidth() / imageHeight : 1;
+  uint32_t fromImage = 0;
   if (width < 0 && height < 0) {
     width = hasImage ? ImageWidth() : 10;
-    m_iFlags |= kSpriteWidthFromImage | kSpriteHeightFromImage;
+    fromImage = kSpriteWidthFromImage | kSpriteHeightFromImage;
   }
   if (height < 0) {
     width = std::max(width, kMinSize);
     height = UnitAspect() * (width / aspect);
-    m_iFlags |= kSpriteHeightFromImage;
+    fromImage |= kSpriteHeightFromImage;
   } else if (width < 0) {
     height = std::max(height, kMinSize);
     width = aspect * height / UnitAspect();
-    m_iFlags |= kSpriteWidthFromImage;
+    fromImage |= kSpriteWidthFromImage;
   }
+  width = std::max(width, kMinSize);
+  height = std::max(height, kMinSize);
+  const bool offsetSet = m_iFlags & kSpriteOffsetSet, byCorner = m_iFlags & kSpriteByCorner;
+  const float offsetX = offsetSet ? m_fOffsetX * (width / m_fWidth) : width / 2;
+  const float offsetY = offsetSet ? m_fOffsetY * (height / m_fHeight) : height / 2;
   const float cornerX = m_fX - m_fOffsetX, cornerY = m_fY - m_fOffsetY;
-  const float oldWidth = m_fWidth, oldHeight = m_fHeight;
-  m_fWidth = m_fOrigWidth = std::max(width, kMinSize);
-  m_fHeight = m_fOrigHeight = std::max(height, kMinSize);
-  if (m_iFlags & kSpriteOffsetSet) {
-    m_fOffsetX *= m_fWidth / oldWidth;
-    m_fOffsetY *= m_fHeight / oldHeight;
-  } else {
-    m_fOffsetX = m_fWidth / 2;
-    m_fOffsetY = m_fHeight / 2;
-  }
-  if (m_iFlags & kSpriteByCorner) SetPosition(cornerX, cornerY);
+  const float x = byCorner ? cornerX + offsetX : m_fX, y = byCorner ? cornerY + offsetY : m_fY;
+  // Shapes rebuilt from the rectangle weigh at most the square of its growth more.
+  const bool rebuild = updateShape && m_iShapeType >= 1 && m_iShapeType <= 3;
+  const double growth = std::max(double(width) / m_fWidth, double(height) / m_fHeight);
+  if (!BodyTakes("set size for sprite ", {{width, height}, {offsetX, offsetY}, {x, y}}, 0,
+                 rebuild && growth > 1 ? FixtureMass() * growth * growth : 0))
+    return;
+  m_iFlags = (m_iFlags & ~(kSpriteWidthFromImage | kSpriteHeightFromImage)) | fromImage;
+  m_fWidth = m_fOrigWidth = width;
+  m_fHeight = m_fOrigHeight = height;
+  m_fOffsetX = offsetX;
+  m_fOffsetY = offsetY;
+  if (byCorner) MoveOffsetPoint(x, y);
   UpdateRadius();
   ShapesFollowSize(updateShape);
 }
 
-void cSprite::SetScaleByOffset(float sx, float sy) {
-  const float oldWidth = m_fWidth, oldHeight = m_fHeight;
-  m_fWidth = std::max(sx, kMinSize) * m_fOrigWidth;
-  m_fHeight = std::max(sy, kMinSize) * m_fOrigHeight;
-  m_fOffsetX *= m_fWidth / oldWidth;
-  m_fOffsetY *= m_fHeight / oldHeight;
+// The shapes scale with the rectangle: their reach grows by the larger ratio, their mass by at
+// most its square.
+void cSprite::Rescale(const char* action, float sx, float sy, bool keepCorner) {
+  const float width = std::max(sx, kMinSize) * m_fOrigWidth, height = std::max(sy, kMinSize) * m_fOrigHeight;
+  const float fx = width / m_fWidth, fy = height / m_fHeight;
+  const float offsetX = m_fOffsetX * fx, offsetY = m_fOffsetY * fy;
+  const float x = keepCorner ? m_fX - m_fOffsetX + offsetX : m_fX, y = keepCorner ? m_fY - m_fOffsetY + offsetY : m_fY;
+  const double growth = std::max({double(fx), double(fy), 1.0});
+  if (!BodyTakes(action, {{width, height}, {offsetX, offsetY}, {x, y}}, m_fPhysicsRadius * growth,
+                 growth > 1 ? FixtureMass() * growth * growth : 0))
+    return;
+  m_fWidth = width;
+  m_fHeight = height;
+  m_fOffsetX = offsetX;
+  m_fOffsetY = offsetY;
   UpdateRadius();
-  ScaleShapes(m_fWidth / oldWidth, m_fHeight / oldHeight);
+  ScaleShapes(fx, fy);
+  if (keepCorner) {
+    m_iFlags |= kSpriteByCorner;
+    MoveOffsetPoint(x, y);
+  }
 }
 
-void cSprite::SetScale(float sx, float sy) {
-  const float cornerX = m_fX - m_fOffsetX, cornerY = m_fY - m_fOffsetY;
-  SetScaleByOffset(sx, sy);
-  SetPosition(cornerX, cornerY);
-}
+void cSprite::SetScaleByOffset(float sx, float sy) { Rescale("set scale for sprite ", sx, sy, false); }
+
+void cSprite::SetScale(float sx, float sy) { Rescale("set scale for sprite ", sx, sy, true); }
 
 void cSprite::SetPosition(float x, float y) {
+  if (!BodyTakesPosition(x + m_fOffsetX, y + m_fOffsetY)) return;
   m_iFlags |= kSpriteByCorner;
-  m_fX = x + m_fOffsetX;
-  m_fY = y + m_fOffsetY;
-  BodyFollowPosition();
+  MoveOffsetPoint(x + m_fOffsetX, y + m_fOffsetY);
 }
 
 void cSprite::SetX(float x) {
+  if (!BodyTakesPosition(x + m_fOffsetX, m_fY)) return;
   m_iFlags |= kSpriteByCorner;
-  m_fX = x + m_fOffsetX;
-  BodyFollowPosition();
+  MoveOffsetPoint(x + m_fOffsetX, m_fY);
 }
 
 void cSprite::SetY(float y) {
+  if (!BodyTakesPosition(m_fX, y + m_fOffsetY)) return;
   m_iFlags |= kSpriteByCorner;
-  m_fY = y + m_fOffsetY;
-  BodyFollowPosition();
+  MoveOffsetPoint(m_fX, y + m_fOffsetY);
 }
 
 void cSprite::SetPositionByOffset(float x, float y) {
+  if (!BodyTakesPosition(x, y)) return;
   m_iFlags &= ~kSpriteByCorner;
+  MoveOffsetPoint(x, y);
+}
+
+void cSprite::MoveOffsetPoint(float x, float y) {
   m_fX = x;
   m_fY = y;
   BodyFollowPosition();
 }
 
 void cSprite::SetOffset(float x, float y) {
-  const float cornerX = m_fX - m_fOffsetX, cornerY = m_fY - m_fOffsetY;
+  const bool byCorner = m_iFlags & kSpriteByCorner;
+  const float newX = byCorner ? m_fX - m_fOffsetX + x : m_fX, newY = byCorner ? m_fY - m_fOffsetY + y : m_fY;
+  if (!BodyTakes("set offset for sprite ", {{x, y}, {newX, newY}})) return;
   m_fOffsetX = x;
   m_fOffsetY = y;
   m_iFlags |= kSpriteOffsetSet;
   UpdateRadius();
   UpdatePhysicsRadius();
-  if (m_iFlags & kSpriteByCorner) SetPosition(cornerX, cornerY);
+  if (byCorner) MoveOffsetPoint(newX, newY);
 }
 
 void cSprite::SetAngle(float degrees) { SetAngleRad(degrees * 0.017453292f); }
 
 void cSprite::SetAngleRad(float radians) {
+  if (m_phyBody && !FiniteValues({radians}, "set angle for sprite ", m_iID)) return;
   m_fAngle = std::fmod(radians, kTwoPi);
   if (m_fAngle < 0) m_fAngle += kTwoPi;
   BodyFollowAngle();
