@@ -1,9 +1,11 @@
 // The door of the 2D world and its warnings.
 #include "physics2d/finitevalues.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/apperrors.h"
+#include "physics2d/physicsunits.h"
 #include "zyr.h"
 
 namespace zyr {
@@ -26,6 +28,12 @@ const char* Reason(WorldFit fit) {
 }  // namespace
 
 WorldFit FitWorld(std::initializer_list<double> values, double limit) { return Measure(values, limit); }
+
+WorldFit FitVirtual(std::initializer_list<VirtualPoint> points, double limit) {
+  WorldFit fit = WorldFit::kFits;
+  for (const VirtualPoint& p : points) fit = std::max(fit, FitWorld({PhysicsX(p.x), PhysicsY(p.y)}, limit));
+  return fit;
+}
 
 bool WorldValues(WorldFit fit, const char* action) {
   if (fit == WorldFit::kFits) return true;

@@ -1,10 +1,8 @@
-// The door of the 2D world: a number that reaches Box2D (a body's transform, size and shapes, its
-// mass data, a joint's points and targets, the step and the world's scale) is checked where it
-// reaches the library, whatever road it came by. A value that is no number or infinite, or so
-// large that the solver's float products would overflow, would spoil the bodies it reaches and,
-// through their contacts and joints, others. Such a value is refused with a warning and nothing
-// changes. The commands check the other numbers they hand to the world (velocities, forces,
-// damping ...) for finiteness alone.
+// The door of the 2D world: a number is checked where it reaches Box2D (a body's transform, size
+// and shapes, mass data and motion, a joint's points, targets and motor, the step, gravity and the
+// world's scale), whatever road it came by. A value that is no number or infinite, or so large that
+// the solver's float products would overflow, would spoil the bodies it reaches and, through their
+// contacts and joints, others. Such a value is refused with a warning and nothing changes.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +10,31 @@
 
 namespace zyr {
 
-// The limits, in world units. A length up to 1e9 squares to 1e18, and a mass up to 1e20 times
-// such a square (the inertia, and its shift to the centre of mass) stays below the float range of
-// about 3.4e38; a step up to 5 seconds keeps the solver's time products as small.
-constexpr double kWorldLengthLimit = 1e9;  // positions, sizes, shape reach, centres of mass, joint points, lengths and ratios
-constexpr double kBodyMassLimit = 1e20;
+// The limits, in world units. A length up to 1e9 squares to 1e18, and a mass up to 1e20 times such
+// a square (the inertia, and its shift to the centre of mass), or a momentum of such a mass and
+// speed times such a length, stays below the float range of about 3.4e38. A step up to 5 seconds
+// keeps the solver's time products as small.
+// Lengths and speeds: positions, sizes, the reach of shapes, centres of mass, joint points, axes,
+// lengths and ratios, velocities, angular velocities, gravity and motor speeds.
+constexpr double kWorldLengthLimit = 1e9;
+// Masses, and the forces, impulses and torques that act on them.
+constexpr double kWorldMassLimit = 1e20;
 constexpr double kStepLimit = 5;  // seconds
 
 // Worse outcomes order later.
 enum class WorldFit { kFits, kTooLarge, kNotFinite };
 
 // kNotFinite when a value is no number or infinite, else kTooLarge when one's magnitude is above
-// the limit. Values are doubles so that products of floats may be checked before they overflow.
+// the limit (INFINITY: finiteness alone). Doubles, so that products of floats are checked before
+// they could overflow.
 WorldFit FitWorld(std::initializer_list<double> values, double limit);
+// A point or a length in virtual units, as a double so that a sum or a product of floats that the
+// world cannot hold is still measured, not turned into infinity first.
+struct VirtualPoint {
+  double x, y;
+};
+// Virtual points taken to world units (physics2d/physicsunits.h).
+WorldFit FitVirtual(std::initializer_list<VirtualPoint> points, double limit);
 
 // True when the values fit; otherwise warns "Failed to " + action (+ the ID) + ", the values must
 // be finite numbers", or ", the values are too large for the 2D world", and returns false.

@@ -1,5 +1,6 @@
 // The 2D joint commands: each kind in four forms (sprite IDs or sprites, with an issued ID or the
 // caller's), the gear joint over two joints, the two-step pulley and deletion.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -103,11 +104,9 @@ void Place(uint32_t jointID, uint32_t idA, uint32_t idB, const char* noBody, Mak
   if (FindSprites(idA, idB, a, b)) Place(jointID, a, b, noBody, make);
 }
 
-// Points, axes, lengths and ratios in world units, as doubles so that the check comes before
-// any product overflows; one that is not finite or beyond the length limit would turn the jointed
-// bodies' positions to NaN at the next step.
-bool Fits(const char* kind, std::initializer_list<double> values) {
-  const WorldFit fit = FitWorld(values, kWorldLengthLimit);
+// Points, axes, lengths and ratios in world units; one that is not finite or beyond the length
+// limit would turn the jointed bodies' positions to NaN at the next step.
+bool Fits(const char* kind, WorldFit fit) {
   if (fit == WorldFit::kNotFinite)
     ReportMessage("Error", __FILE__, __LINE__, "Failed to create %s joint, its points, axes, lengths and ratios must be finite numbers", kind);
   else if (fit == WorldFit::kTooLarge)
@@ -123,7 +122,7 @@ b2Joint* Create(b2JointDef& def, int collideConnected) {
 // The kinds, on bodies, in virtual units.
 auto Distance(float x1, float y1, float x2, float y2, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    if (!Fits("distance", {WorldX(x1), WorldY(y1), WorldX(x2), WorldY(y2)})) return nullptr;
+    if (!Fits("distance", FitVirtual({{x1, y1}, {x2, y2}}, kWorldLengthLimit))) return nullptr;
     b2DistanceJointDef def;
     def.Initialize(a, b, ToPhysics(x1, y1), ToPhysics(x2, y2));
     return Create(def, cc);
@@ -132,7 +131,7 @@ auto Distance(float x1, float y1, float x2, float y2, int cc) {
 
 auto Revolute(float x, float y, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    if (!Fits("revolute", {WorldX(x), WorldY(y)})) return nullptr;
+    if (!Fits("revolute", FitVirtual({{x, y}}, kWorldLengthLimit))) return nullptr;
     b2RevoluteJointDef def;
     def.Initialize(a, b, ToPhysics(x, y));
     return Create(def, cc);
@@ -141,7 +140,7 @@ auto Revolute(float x, float y, int cc) {
 
 auto Prismatic(float x, float y, float axisX, float axisY, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    if (!Fits("prismatic", {WorldX(x), WorldY(y), WorldX(axisX), WorldY(axisY)})) return nullptr;
+    if (!Fits("prismatic", FitVirtual({{x, y}, {axisX, axisY}}, kWorldLengthLimit))) return nullptr;
     b2PrismaticJointDef def;
     def.Initialize(a, b, ToPhysics(x, y), ToPhysics(axisX, axisY));
     return Create(def, cc);
@@ -150,7 +149,7 @@ auto Prismatic(float x, float y, float axisX, float axisY, int cc) {
 
 auto Line(float x, float y, float axisX, float axisY, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    if (!Fits("line", {WorldX(x), WorldY(y), WorldX(axisX), WorldY(axisY)})) return nullptr;
+    if (!Fits("line", FitVirtual({{x, y}, {axisX, axisY}}, kWorldLengthLimit))) return nullptr;
     b2WheelJointDef def;
     def.Initialize(a, b, ToPhysics(x, y), ToPhysics(axisX, axisY));  // the axis is not normalised
     return Create(def, cc);
@@ -163,8 +162,8 @@ auto Pulley(float gx1, float gy1, float gx2, float gy2, float x1, float y1, floa
       Error("Failed to create pulley joint, the ratio must be greater than 0");
       return nullptr;
     }
-    if (!Fits("pulley", {WorldX(gx1), WorldY(gy1), WorldX(gx2), WorldY(gy2), WorldX(x1), WorldY(y1), WorldX(x2), WorldY(y2), ratio}))
-      return nullptr;
+    const WorldFit points = FitVirtual({{gx1, gy1}, {gx2, gy2}, {x1, y1}, {x2, y2}}, kWorldLengthLimit);
+    if (!Fits("pulley", std::max(points, FitWorld({ratio}, kWorldLengthLimit)))) return nullptr;
     b2PulleyJointDef def;
     def.Initialize(a, b, ToPhysics(gx1, gy1), ToPhysics(gx2, gy2), ToPhysics(x1, y1), ToPhysics(x2, y2), ratio);
     return Create(def, cc);
@@ -173,7 +172,7 @@ auto Pulley(float gx1, float gy1, float gx2, float gy2, float x1, float y1, floa
 
 auto Weld(float x, float y, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    if (!Fits("weld", {WorldX(x), WorldY(y)})) return nullptr;
+    if (!Fits("weld", FitVirtual({{x, y}}, kWorldLengthLimit))) return nullptr;
     b2WeldJointDef def;
     def.Initialize(a, b, ToPhysics(x, y));
     return Create(def, cc);
@@ -182,7 +181,7 @@ auto Weld(float x, float y, int cc) {
 
 auto Rope(float x1, float y1, float x2, float y2, float maxLength, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    if (!Fits("rope", {WorldX(x1), WorldY(y1), WorldX(x2), WorldY(y2), WorldX(maxLength)})) return nullptr;
+    if (!Fits("rope", FitVirtual({{x1, y1}, {x2, y2}, {maxLength, 0}}, kWorldLengthLimit))) return nullptr;
     b2RopeJointDef def;
     def.bodyA = a;
     def.bodyB = b;
@@ -200,7 +199,7 @@ b2Joint* Mouse(cSprite* sprite, float x, float y, float maxForce) {
   }
   if (!MouseMaxForceValid(maxForce, "Failed to create mouse joint, the maximum force must be a finite number of 0 or more"))
     return nullptr;
-  if (!Fits("mouse", {WorldX(x), WorldY(y)})) return nullptr;
+  if (!Fits("mouse", FitVirtual({{x, y}}, kWorldLengthLimit))) return nullptr;
   b2MouseJointDef def;
   def.bodyA = g_pGroundBody;
   def.bodyB = sprite->GetBody();
@@ -230,7 +229,7 @@ b2Joint* Gear(uint32_t jointID1, uint32_t jointID2, float ratio) {
     Error("Failed to create joint, both sprites are on the same body");
     return nullptr;
   }
-  if (!Fits("gear", {ratio})) return nullptr;
+  if (!Fits("gear", FitWorld({ratio}, kWorldLengthLimit))) return nullptr;
   b2GearJointDef def;
   def.joint1 = joints[0];
   def.joint2 = joints[1];

@@ -1,4 +1,6 @@
 // The 2D joint setters, dispatching on the joint's kind, and the joint queries.
+#include <algorithm>
+
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
 #include "core/registries.h"
@@ -76,7 +78,9 @@ void SetJointMotorOff(uint32_t jointID) {
 
 void SetJointMotorOn(uint32_t jointID, float speed, float maxForce) {
   b2Joint* joint = FindJoint(jointID);
-  if (!joint || !FiniteValues({speed, maxForce}, "set joint motor for joint ", jointID)) return;
+  if (!joint) return;
+  const WorldFit fit = std::max(FitWorld({speed}, kWorldLengthLimit), FitWorld({maxForce}, kWorldMassLimit));
+  if (!WorldValues(fit, "set joint motor for joint ", jointID)) return;
   switch (joint->GetType()) {
     case e_revoluteJoint: {
       b2RevoluteJoint* revolute = static_cast<b2RevoluteJoint*>(joint);
@@ -115,7 +119,7 @@ void SetJointMouseTarget(uint32_t jointID, float x, float y) {
   b2Joint* joint = FindJoint(jointID);
   if (!joint) return;
   if (joint->GetType() != e_mouseJoint) return ReportKind("Attempted to set mouse target on a non-mouse joint ID:", jointID);
-  if (WorldValues(FitWorld({WorldX(x), WorldY(y)}, kWorldLengthLimit), "set mouse target", "Failed to set mouse target, the target must be finite numbers"))
+  if (WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set mouse target", "Failed to set mouse target, the target must be finite numbers"))
     static_cast<b2MouseJoint*>(joint)->SetTarget(ToPhysics(x, y));
 }
 

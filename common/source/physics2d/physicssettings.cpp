@@ -25,7 +25,7 @@ void SetPhysicsScale(float scale) {
 }
 
 void SetPhysicsGravity(float x, float y) {
-  if (!g_pPhysicsWorld || !FiniteValues({x, y}, "set physics gravity")) return;
+  if (!g_pPhysicsWorld || !WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set physics gravity")) return;
   g_pPhysicsWorld->SetGravity(ToPhysics(x, y));
   for (b2Body* body = g_pPhysicsWorld->GetBodyList(); body; body = body->GetNext()) body->SetAwake(true);
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "core/carray.h"
 #include "core/csparsearray.h"
@@ -29,6 +28,8 @@ class Skeleton2D;
 struct ScreenView;
 class ZYRShader;
 class ZYRShaderConstantValue;
+enum class WorldFit;
+struct VirtualPoint;
 struct RendererPipeline;
 struct RendererBinding;
 
@@ -414,16 +415,20 @@ class alignas(64) cSprite {
   void EnsureMainShape();
   const b2Vec2* ShapeVertex(int index, int vertex) const;
   // The door of the body (physics2d/finitevalues.h): true without a body, or when what the change
-  // would give it fits the 2D world: the virtual points (x, y pairs of positions, sizes and
-  // offsets), the reach of its shapes and the mass of its fixtures in world units (0: unchanged).
-  // Otherwise the warning names the action and the caller changes nothing.
-  bool BodyTakes(const char* action, std::initializer_list<b2Vec2> points, double reach = 0, double mass = 0) const;
-  bool BodyTakesPosition(float x, float y) const;
+  // would give it fits the 2D world. Otherwise the warning names the action and the caller
+  // changes nothing.
+  bool BodyTakes(const char* action, WorldFit fit) const;
+  bool BodyTakesPosition(double x, double y) const;
+  // A new rectangle and offset point, the position they give (by corner), and how much the shapes
+  // grow: their reach and mass must stay within the limits too.
+  bool BodyTakesGeometry(const char* action, const VirtualPoint& size, const VirtualPoint& offset, const VirtualPoint& position,
+                         double growth) const;
   // The mass the body's fixtures have now, and the density of its densest one.
   double FixtureMass() const;
   float GreatestDensity() const;
   // Moves the offset point, which the door has let through.
   void MoveOffsetPoint(float x, float y);
+  VirtualPoint CornerKept(const VirtualPoint& offset) const;
   // SetScale (the corner kept) and SetScaleByOffset.
   void Rescale(const char* action, float sx, float sy, bool keepCorner);
   // The body follows a new offset point, or a new angle.

@@ -34,11 +34,9 @@ b2Vec2 FirstWorldPoint(const b2Contact* contact) {
   return manifold.points[0];
 }
 
-// Virtual points in world units against the length limit.
-WorldFit FitPoints(std::initializer_list<b2Vec2> points) {
-  WorldFit fit = WorldFit::kFits;
-  for (const b2Vec2& p : points) fit = std::max(fit, FitWorld({WorldX(p.x), WorldY(p.y)}, kWorldLengthLimit));
-  return fit;
+// A push at a point: the point is a length, the push acts on the body's mass.
+WorldFit FitPush(float x, float y, float px, float py) {
+  return std::max(FitVirtual({{x, y}}, kWorldLengthLimit), FitVirtual({{px, py}}, kWorldMassLimit));
 }
 
 bool ValidGroup(int group) { return group >= -32767 && group <= 32767; }
@@ -56,13 +54,21 @@ void MixContacts(b2Body* body, const b2Shape* shape, Mix mix) {
 
 }  // namespace
 
-bool cSprite::BodyTakes(const char* action, std::initializer_list<b2Vec2> points, double reach, double mass) const {
-  if (!m_phyBody) return true;
-  const WorldFit fit = std::max({FitPoints(points), FitWorld({reach}, kWorldLengthLimit), FitWorld({mass}, kBodyMassLimit)});
-  return WorldValues(fit, action, m_iID);
+bool cSprite::BodyTakes(const char* action, WorldFit fit) const { return !m_phyBody || WorldValues(fit, action, m_iID); }
+
+bool cSprite::BodyTakesPosition(double x, double y) const {
+  return !m_phyBody || BodyTakes("set position for sprite ", FitVirtual({{x, y}}, kWorldLengthLimit));
 }
 
-bool cSprite::BodyTakesPosition(float x, float y) const { return BodyTakes("set position for sprite ", {{x, y}}); }
+// Shapes that grow by a factor reach that much further and weigh at most its square more.
+bool cSprite::BodyTakesGeometry(const char* action, const VirtualPoint& size, const VirtualPoint& offset,
+                                const VirtualPoint& position, double growth) const {
+  if (!m_phyBody) return true;
+  const WorldFit fit = std::max({FitVirtual({size, offset, position}, kWorldLengthLimit),
+                                 FitWorld({m_fPhysicsRadius * growth}, kWorldLengthLimit),
+                                 FitWorld({growth > 1 ? FixtureMass() * growth * growth : 0}, kWorldMassLimit)});
+  return BodyTakes(action, fit);
+}
 
 double cSprite::FixtureMass() const {
   double mass = 0;
@@ -93,7 +99,8 @@ void cSprite::SetPhysicsOn(int mode) {
     Error("Unrecognised physics mode for sprite in SetPhysicsOn()");
     return;
   }
-  const WorldFit fit = std::max(FitPoints({{m_fX, m_fY}}), FitWorld({m_fAngle, m_fPhysicsRadius}, kWorldLengthLimit));
+  const WorldFit fit = std::max(FitVirtual({{m_fX, m_fY}, {m_fWidth, m_fHeight}, {m_fOffsetX, m_fOffsetY}}, kWorldLengthLimit),
+                                FitWorld({m_fAngle, m_fPhysicsRadius}, kWorldLengthLimit));
   if (!WorldValues(fit, "set physics on for sprite ", m_iID)) return;
   static constexpr b2BodyType kTypes[] = {b2_staticBody, b2_dynamicBody, b2_kinematicBody};
   b2BodyDef body;
@@ -262,12 +269,14 @@ void cSprite::SetPhysicsDensity(float density, int index) {
     fixture->GetShape()->ComputeMass(&data, 1);
     mass += (double(density) - fixture->GetDensity()) * data.mass;
   };
-  if (!ChangeShapeFixtures(index, kMissing, weigh) || !BodyTakes("set physics density for sprite ", {}, 0, mass)) return;
+  if (!ChangeShapeFixtures(index, kMissing, weigh) || !BodyTakes("set physics density for sprite ", FitWorld({mass}, kWorldMassLimit)))
+    return;
   ChangeShapeFixtures(index, kMissing, [density](b2Fixture* fixture) { fixture->SetDensity(density); });
   m_phyBody->ResetMassData();
 }
 
 void cSprite::SetPhysicsFriction(float friction, int index) {
+  if (!BodyTakes("set physics friction for sprite ", FitWorld({friction}, INFINITY))) return;
   if (!ChangeShapeFixtures(index, "Failed to set shape friction, shape %d does not exist",
                            [friction](b2Fixture* fixture) { fixture->SetFriction(friction); }))
     return;
@@ -277,6 +286,7 @@ void cSprite::SetPhysicsFriction(float friction, int index) {
 }
 
 void cSprite::SetPhysicsRestitution(float restitution, int index) {
+  if (!BodyTakes("set physics restitution for sprite ", FitWorld({restitution}, INFINITY))) return;
   if (!ChangeShapeFixtures(index, "Failed to set shape restitution, shape %d does not exist",
                            [restitution](b2Fixture* fixture) { fixture->SetRestitution(restitution); }))
     return;
@@ -342,7 +352,7 @@ void cSprite::SetCollideBits(uint32_t bits, int index) {
 }
 
 // Body settings: nothing without a body; Box2D applies velocities to moving bodies only and
-// impulses, forces and torques to dynamic ones.
+// impulses, forces and torques to dynamic ones. Each value passes the body's door.
 void cSprite::SetPhysicsIsBullet(bool bullet) {
   if (m_phyBody) m_phyBody->SetBullet(bullet);
 }
@@ -352,40 +362,49 @@ void cSprite::SetPhysicsCanRotate(bool rotate) {
 }
 
 void cSprite::SetPhysicsDamping(float damping) {
-  if (m_phyBody) m_phyBody->SetLinearDamping(damping);
+  if (m_phyBody && BodyTakes("set physics damping for sprite ", FitWorld({damping}, INFINITY)))
+    m_phyBody->SetLinearDamping(damping);
 }
 
 void cSprite::SetPhysicsAngularDamping(float damping) {
-  if (m_phyBody) m_phyBody->SetAngularDamping(damping);
+  if (m_phyBody && BodyTakes("set physics angular damping for sprite ", FitWorld({damping}, INFINITY)))
+    m_phyBody->SetAngularDamping(damping);
 }
 
 void cSprite::SetPhysicsVelocity(float vx, float vy) {
-  if (m_phyBody) m_phyBody->SetLinearVelocity(ToPhysics(vx, vy));
+  if (m_phyBody && BodyTakes("set physics velocity for sprite ", FitVirtual({{vx, vy}}, kWorldLengthLimit)))
+    m_phyBody->SetLinearVelocity(ToPhysics(vx, vy));
 }
 
 void cSprite::SetPhysicsAngularVelocity(float w) {
-  if (m_phyBody) m_phyBody->SetAngularVelocity(w);
+  if (m_phyBody && BodyTakes("set physics angular velocity for sprite ", FitWorld({w}, kWorldLengthLimit)))
+    m_phyBody->SetAngularVelocity(w);
 }
 
 void cSprite::SetPhysicsLinearImpulse(float x, float y, float ix, float iy) {
-  if (m_phyBody) m_phyBody->ApplyLinearImpulse(ToPhysics(ix, iy), ToPhysics(x, y), true);
+  if (m_phyBody && BodyTakes("set physics impulse for sprite ", FitPush(x, y, ix, iy)))
+    m_phyBody->ApplyLinearImpulse(ToPhysics(ix, iy), ToPhysics(x, y), true);
 }
 
 void cSprite::SetPhysicsAngularImpulse(float impulse) {
-  if (m_phyBody) m_phyBody->ApplyAngularImpulse(impulse, true);
+  if (m_phyBody && BodyTakes("set physics angular impulse for sprite ", FitWorld({impulse}, kWorldMassLimit)))
+    m_phyBody->ApplyAngularImpulse(impulse, true);
 }
 
 void cSprite::SetPhysicsForce(float x, float y, float fx, float fy) {
-  if (m_phyBody) m_phyBody->ApplyForce(ToPhysics(fx, fy), ToPhysics(x, y), true);
+  if (m_phyBody && BodyTakes("set physics force for sprite ", FitPush(x, y, fx, fy)))
+    m_phyBody->ApplyForce(ToPhysics(fx, fy), ToPhysics(x, y), true);
 }
 
 void cSprite::SetPhysicsTorque(float torque) {
-  if (m_phyBody) m_phyBody->ApplyTorque(torque, true);
+  if (m_phyBody && BodyTakes("set physics torque for sprite ", FitWorld({torque}, kWorldMassLimit)))
+    m_phyBody->ApplyTorque(torque, true);
 }
 
 // Mass data keeps the inertia about the body's origin.
 void cSprite::SetPhysicsMass(float mass) {
-  if (!m_phyBody || !WorldValues(FitWorld({mass}, kBodyMassLimit), "set physics mass", "Failed to set physics mass, mass must be a finite number"))
+  if (!m_phyBody || !WorldValues(FitWorld({mass}, kWorldMassLimit), "set physics mass",
+                                 "Failed to set physics mass, mass must be a finite number"))
     return;
   b2MassData data;
   data.mass = mass;
@@ -396,7 +415,7 @@ void cSprite::SetPhysicsMass(float mass) {
 
 void cSprite::SetPhysicsCOM(float x, float y) {
   if (!m_phyBody) return;
-  if (!WorldValues(FitPoints({{x, y}}), "set physics centre of mass",
+  if (!WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set physics centre of mass",
                    "Failed to set physics centre of mass, its position must be finite numbers"))
     return;
   const b2Vec2 centre = ToPhysics(x, y);

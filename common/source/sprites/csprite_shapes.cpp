@@ -12,6 +12,7 @@
 #include "core/apperrors.h"
 #include "images/cimage.h"
 #include "images/outline.h"
+#include "physics2d/finitevalues.h"
 #include "sprites/csprite.h"
 #include "sprites/csprite_shapeutil.h"
 #include "zyr.h"
@@ -107,22 +108,25 @@ b2Shape* MakeCentredCircle(float x, float y, float radius) {
   return circle;
 }
 
-// How far the shape reaches from the offset point, in physics units.
-float ShapeReach(const b2Shape* shape) {
-  float reach = 0;
+// How far the shape reaches from the offset point, in physics units; in doubles, so that the
+// reach of a shape the world cannot hold is measured, not turned into infinity.
+double Reach(const b2Vec2& point) { return std::hypot(double(point.x), double(point.y)); }
+
+double ShapeReach(const b2Shape* shape) {
+  double reach = 0;
   switch (shape->GetType()) {
     case b2Shape::e_circle: {
       const b2CircleShape* circle = static_cast<const b2CircleShape*>(shape);
-      return circle->m_p.Length() + circle->m_radius;
+      return Reach(circle->m_p) + circle->m_radius;
     }
     case b2Shape::e_polygon: {
       const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
-      for (int v = 0; v < polygon->m_count; ++v) reach = std::max(reach, polygon->m_vertices[v].Length());
+      for (int v = 0; v < polygon->m_count; ++v) reach = std::max(reach, Reach(polygon->m_vertices[v]));
       return reach;
     }
     case b2Shape::e_chain: {
       const b2ChainShape* chain = static_cast<const b2ChainShape*>(shape);
-      for (int v = 0; v < chain->m_count; ++v) reach = std::max(reach, chain->m_vertices[v].Length());
+      for (int v = 0; v < chain->m_count; ++v) reach = std::max(reach, Reach(chain->m_vertices[v]));
       return reach;
     }
     default: Error("Unsupported Box2D shape"); return 0;
@@ -325,12 +329,17 @@ void cSprite::SetShapeChain(int numPoints, int pointIndex, int loop, float x, fl
   if (shape) PutShape(index, shape);
 }
 
-// A shape given by coordinates passes the body's door with its reach and, at the body's greatest
-// density (1 without fixtures, as a new fixture gets), its mass; a refused one is deleted.
+// A shape given by coordinates passes the body's door with its reach and, once that fits, with
+// the mass it adds at the body's greatest density (1 without fixtures, as a new fixture gets); a
+// refused shape is deleted.
 bool cSprite::BodyTakesShape(b2Shape* shape) {
-  b2MassData added = {};
-  if (m_phyBody) shape->ComputeMass(&added, std::max(GreatestDensity(), 1.0f));
-  if (BodyTakes("set shape for sprite ", {}, ShapeReach(shape), FixtureMass() + added.mass)) return true;
+  WorldFit fit = FitWorld({ShapeReach(shape)}, kWorldLengthLimit);
+  if (m_phyBody && fit == WorldFit::kFits) {
+    b2MassData area;
+    shape->ComputeMass(&area, 1);
+    fit = FitWorld({FixtureMass() + area.mass * std::max(GreatestDensity(), 1.0f)}, kWorldMassLimit);
+  }
+  if (BodyTakes("set shape for sprite ", fit)) return true;
   delete shape;
   return false;
 }
@@ -397,7 +406,7 @@ void cSprite::UpdatePhysicsRadius() {
   }
   float radius = 0;
   for (int i = 0; i <= m_iNumAdditionalShapes; ++i)
-    if (const b2Shape* shape = *ShapeSlot(i)) radius = std::max(radius, ShapeReach(shape));
+    if (const b2Shape* shape = *ShapeSlot(i)) radius = std::max(radius, float(ShapeReach(shape)));
   m_fPhysicsRadius = radius;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "box2d/b2_math.h"
 #include "images/cimage.h"
 #include "physics2d/finitevalues.h"
 #include "sprites/csprite.h"
@@ -54,46 +53,53 @@ void cSprite::SetSize(float width, float height, bool updateShape) {
   width = std::max(width, kMinSize);
   height = std::max(height, kMinSize);
   const bool offsetSet = m_iFlags & kSpriteOffsetSet, byCorner = m_iFlags & kSpriteByCorner;
-  const float offsetX = offsetSet ? m_fOffsetX * (width / m_fWidth) : width / 2;
-  const float offsetY = offsetSet ? m_fOffsetY * (height / m_fHeight) : height / 2;
-  const float cornerX = m_fX - m_fOffsetX, cornerY = m_fY - m_fOffsetY;
-  const float x = byCorner ? cornerX + offsetX : m_fX, y = byCorner ? cornerY + offsetY : m_fY;
-  // Shapes rebuilt from the rectangle weigh at most the square of its growth more.
+  const double fx = double(width) / m_fWidth, fy = double(height) / m_fHeight;
+  const VirtualPoint offset = offsetSet ? VirtualPoint{m_fOffsetX * fx, m_fOffsetY * fy} : VirtualPoint{width / 2.0, height / 2.0};
+  // Shapes made from the rectangle are made again at its size; others stay as they are.
   const bool rebuild = updateShape && m_iShapeType >= 1 && m_iShapeType <= 3;
-  const double growth = std::max(double(width) / m_fWidth, double(height) / m_fHeight);
-  if (!BodyTakes("set size for sprite ", {{width, height}, {offsetX, offsetY}, {x, y}}, 0,
-                 rebuild && growth > 1 ? FixtureMass() * growth * growth : 0))
+  if (!BodyTakesGeometry("set size for sprite ", {width, height}, offset, CornerKept(offset), rebuild ? std::max(fx, fy) : 1))
     return;
+  const float cornerX = m_fX - m_fOffsetX, cornerY = m_fY - m_fOffsetY;
   m_iFlags = (m_iFlags & ~(kSpriteWidthFromImage | kSpriteHeightFromImage)) | fromImage;
+  const float oldWidth = m_fWidth, oldHeight = m_fHeight;
   m_fWidth = m_fOrigWidth = width;
   m_fHeight = m_fOrigHeight = height;
-  m_fOffsetX = offsetX;
-  m_fOffsetY = offsetY;
-  if (byCorner) MoveOffsetPoint(x, y);
+  if (offsetSet) {
+    m_fOffsetX *= m_fWidth / oldWidth;
+    m_fOffsetY *= m_fHeight / oldHeight;
+  } else {
+    m_fOffsetX = m_fWidth / 2;
+    m_fOffsetY = m_fHeight / 2;
+  }
+  if (byCorner) MoveOffsetPoint(cornerX + m_fOffsetX, cornerY + m_fOffsetY);
   UpdateRadius();
   ShapesFollowSize(updateShape);
 }
 
-// The shapes scale with the rectangle: their reach grows by the larger ratio, their mass by at
-// most its square.
+// Where the offset point goes with a new offset: a sprite placed by its corner keeps the corner.
+VirtualPoint cSprite::CornerKept(const VirtualPoint& offset) const {
+  if (!(m_iFlags & kSpriteByCorner)) return {m_fX, m_fY};
+  return {double(m_fX) - m_fOffsetX + offset.x, double(m_fY) - m_fOffsetY + offset.y};
+}
+
+// The shapes scale with the rectangle, by the larger ratio at most.
 void cSprite::Rescale(const char* action, float sx, float sy, bool keepCorner) {
-  const float width = std::max(sx, kMinSize) * m_fOrigWidth, height = std::max(sy, kMinSize) * m_fOrigHeight;
-  const float fx = width / m_fWidth, fy = height / m_fHeight;
-  const float offsetX = m_fOffsetX * fx, offsetY = m_fOffsetY * fy;
-  const float x = keepCorner ? m_fX - m_fOffsetX + offsetX : m_fX, y = keepCorner ? m_fY - m_fOffsetY + offsetY : m_fY;
-  const double growth = std::max({double(fx), double(fy), 1.0});
-  if (!BodyTakes(action, {{width, height}, {offsetX, offsetY}, {x, y}}, m_fPhysicsRadius * growth,
-                 growth > 1 ? FixtureMass() * growth * growth : 0))
-    return;
-  m_fWidth = width;
-  m_fHeight = height;
-  m_fOffsetX = offsetX;
-  m_fOffsetY = offsetY;
+  const double fx = double(std::max(sx, kMinSize)) * m_fOrigWidth / m_fWidth;
+  const double fy = double(std::max(sy, kMinSize)) * m_fOrigHeight / m_fHeight;
+  const VirtualPoint offset{m_fOffsetX * fx, m_fOffsetY * fy};
+  const VirtualPoint position = keepCorner ? CornerKept(offset) : VirtualPoint{m_fX, m_fY};
+  if (!BodyTakesGeometry(action, {m_fWidth * fx, m_fHeight * fy}, offset, position, std::max(fx, fy))) return;
+  const float cornerX = m_fX - m_fOffsetX, cornerY = m_fY - m_fOffsetY;
+  const float oldWidth = m_fWidth, oldHeight = m_fHeight;
+  m_fWidth = std::max(sx, kMinSize) * m_fOrigWidth;
+  m_fHeight = std::max(sy, kMinSize) * m_fOrigHeight;
+  m_fOffsetX *= m_fWidth / oldWidth;
+  m_fOffsetY *= m_fHeight / oldHeight;
   UpdateRadius();
-  ScaleShapes(fx, fy);
+  ScaleShapes(m_fWidth / oldWidth, m_fHeight / oldHeight);
   if (keepCorner) {
     m_iFlags |= kSpriteByCorner;
-    MoveOffsetPoint(x, y);
+    MoveOffsetPoint(cornerX + m_fOffsetX, cornerY + m_fOffsetY);
   }
 }
 
@@ -102,19 +108,19 @@ void cSprite::SetScaleByOffset(float sx, float sy) { Rescale("set scale for spri
 void cSprite::SetScale(float sx, float sy) { Rescale("set scale for sprite ", sx, sy, true); }
 
 void cSprite::SetPosition(float x, float y) {
-  if (!BodyTakesPosition(x + m_fOffsetX, y + m_fOffsetY)) return;
+  if (!BodyTakesPosition(double(x) + m_fOffsetX, double(y) + m_fOffsetY)) return;
   m_iFlags |= kSpriteByCorner;
   MoveOffsetPoint(x + m_fOffsetX, y + m_fOffsetY);
 }
 
 void cSprite::SetX(float x) {
-  if (!BodyTakesPosition(x + m_fOffsetX, m_fY)) return;
+  if (!BodyTakesPosition(double(x) + m_fOffsetX, m_fY)) return;
   m_iFlags |= kSpriteByCorner;
   MoveOffsetPoint(x + m_fOffsetX, m_fY);
 }
 
 void cSprite::SetY(float y) {
-  if (!BodyTakesPosition(m_fX, y + m_fOffsetY)) return;
+  if (!BodyTakesPosition(m_fX, double(y) + m_fOffsetY)) return;
   m_iFlags |= kSpriteByCorner;
   MoveOffsetPoint(m_fX, y + m_fOffsetY);
 }
@@ -132,21 +138,20 @@ void cSprite::MoveOffsetPoint(float x, float y) {
 }
 
 void cSprite::SetOffset(float x, float y) {
-  const bool byCorner = m_iFlags & kSpriteByCorner;
-  const float newX = byCorner ? m_fX - m_fOffsetX + x : m_fX, newY = byCorner ? m_fY - m_fOffsetY + y : m_fY;
-  if (!BodyTakes("set offset for sprite ", {{x, y}, {newX, newY}})) return;
+  if (!BodyTakesGeometry("set offset for sprite ", {m_fWidth, m_fHeight}, {x, y}, CornerKept({x, y}), 1)) return;
+  const float cornerX = m_fX - m_fOffsetX, cornerY = m_fY - m_fOffsetY;
   m_fOffsetX = x;
   m_fOffsetY = y;
   m_iFlags |= kSpriteOffsetSet;
   UpdateRadius();
   UpdatePhysicsRadius();
-  if (byCorner) MoveOffsetPoint(newX, newY);
+  if (m_iFlags & kSpriteByCorner) MoveOffsetPoint(cornerX + x, cornerY + y);
 }
 
 void cSprite::SetAngle(float degrees) { SetAngleRad(degrees * 0.017453292f); }
 
 void cSprite::SetAngleRad(float radians) {
-  if (m_phyBody && !FiniteValues({radians}, "set angle for sprite ", m_iID)) return;
+  if (m_phyBody && !BodyTakes("set angle for sprite ", FitWorld({radians}, INFINITY))) return;
   m_fAngle = std::fmod(radians, kTwoPi);
   if (m_fAngle < 0) m_fAngle += kTwoPi;
   BodyFollowAngle();
