@@ -1893,6 +1893,14 @@ int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 // as they are. The engine steps the world once a frame in Update; a program's own StepPhysics
 // replaces that frame's step. Sprites are reported as "Sprite " + ID + " does not exist", and the
 // body setters and getters as "Sprite " + ID + " is not setup for physics" (getters then give 0).
+// A number that reaches a body, a joint or the world, by a command, a sprite setter or a tween, is
+// refused with a warning and changes nothing when it is no number or infinite ("..., the values
+// must be finite numbers"), or beyond the world's limits ("..., the values are too large for the
+// 2D world"). The limits, in world units: lengths and speeds (positions, sizes, offsets, the reach
+// of shapes, centres of mass, joint points, axes, lengths and ratios, velocities, angular
+// velocities, gravity, motor speeds) up to 1e9; masses, and the forces, impulses and torques on
+// them, up to 1e20; a step up to 5 seconds; a scale at which the walls lie within 1e9. A sprite
+// without a body takes any pose: SetSpritePhysicsOn checks it when it makes the body.
 void SetPhysicsScale(float scale);  // at least 0.0001; the walls are refitted
 void SetPhysicsGravity(float x, float y);
 void SetPhysicsSleeping(int flag);

@@ -131,7 +131,7 @@ class FiniteValues : public SpritePhysics {
   uint32_t target = 0, swinging = 0, hinge = 0, welded = 0, partner = 0, force = 0, mouse = 0;
 };
 
-TEST_F(FiniteValues, BodySettingsRefuseWhatIsNotFinite) {
+TEST_F(FiniteValues, BodySettingsRefuseWhatTheWorldCannotHold) {
   const auto velocity = [](float vx, float vy) { return [=](FiniteValues& t) { zyr::SetSpritePhysicsVelocity(t.target, vx, vy); }; };
   const auto spin = [](float w) { return [=](FiniteValues& t) { zyr::SetSpritePhysicsAngularVelocity(t.target, w); }; };
   const Member of = &FiniteValues::target;
@@ -153,7 +153,7 @@ TEST_F(FiniteValues, BodySettingsRefuseWhatIsNotFinite) {
         of);
 }
 
-TEST_F(FiniteValues, ForcesRefuseWhatIsNotFinite) {
+TEST_F(FiniteValues, ForcesRefuseWhatTheWorldCannotHold) {
   const auto impulse = [](float x, float ix) { return [=](FiniteValues& t) { zyr::SetSpritePhysicsImpulse(t.target, x, 95, ix, 0); }; };
   const auto push = [](float x, float fx) { return [=](FiniteValues& t) { zyr::SetSpritePhysicsForce(t.target, x, 95, fx, 0); }; };
   const Member of = &FiniteValues::target;
@@ -211,7 +211,7 @@ TEST_F(FiniteValues, SpritesWithBodiesRefuseWhatIsNotFinite) {
         of);
 }
 
-TEST_F(FiniteValues, JointsAndMotorsRefuseWhatIsNotFinite) {
+TEST_F(FiniteValues, JointsAndMotorsRefuseWhatTheWorldCannotHold) {
   const auto motor = [](float speed, float force) { return [=](FiniteValues& t) { zyr::SetJointMotorOn(t.hinge, speed, force); }; };
   const auto damping = [](float ratio, float frequency) { return [=](FiniteValues& t) { zyr::SetJointDamping(t.mouse, ratio, frequency); }; };
   const Action pulled = [](FiniteValues& t) { t.mouse = zyr::CreateMouseJoint(t.swinging, 62, 20, 100); };
@@ -231,6 +231,7 @@ TEST_F(FiniteValues, JointsAndMotorsRefuseWhatIsNotFinite) {
 
 TEST_F(FiniteValues, WorldSettingsRefuseWhatTheWorldCannotHold) {
   const auto scale = [](float value) { return [=](FiniteValues&) { zyr::SetPhysicsScale(value); }; };
+  const Warning notFiniteScale = [](const FiniteValues&) { return "Failed to set physics scale, scale must be a finite number\n"; };
   Check({{"gravity x no number", [](FiniteValues&) { zyr::SetPhysicsGravity(kNan, 0); }, Refused("set physics gravity")},
          {"gravity y infinite", [](FiniteValues&) { zyr::SetPhysicsGravity(0, kInf); }, Refused("set physics gravity")},
          {"gravity huge", [](FiniteValues&) { zyr::SetPhysicsGravity(0, kHuge); }, TooLarge("set physics gravity")},
@@ -238,7 +239,7 @@ TEST_F(FiniteValues, WorldSettingsRefuseWhatTheWorldCannotHold) {
          {"step no number", [](FiniteValues&) { zyr::StepPhysics(kNan); }, Refused("step physics")},
          {"step huge", [](FiniteValues&) { zyr::StepPhysics(kHuge); }, TooLarge("step physics")},
          {"step of a minute", [](FiniteValues&) { zyr::StepPhysics(60); }, TooLarge("step physics")},
-         {"scale no number", scale(kNan), [](const FiniteValues&) { return std::string("Failed to set physics scale, scale must be a finite number\n"); }},
+         {"scale no number", scale(kNan), notFiniteScale},
          // The walls of the 100 x 100 area would reach 1.02e11 world units.
          {"scale huge", scale(kHuge), TooLarge("set physics scale")},
          {"scale beyond the walls' limit", scale(1e9f), TooLarge("set physics scale")}});

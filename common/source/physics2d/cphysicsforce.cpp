@@ -86,11 +86,13 @@ void SetPhysicsForcePosition(uint32_t forceID, float x, float y) {
 }
 
 void SetPhysicsForcePower(uint32_t forceID, float power) {
-  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force power for force ", FitWorld({power}, kWorldMassLimit))) force->power = power;
+  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force power for force ", FitWorld({power}, kWorldMassLimit)))
+    force->power = power;
 }
 
 void SetPhysicsForceRange(uint32_t forceID, float range) {
-  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force range for force ", FitWorld({range}, INFINITY))) force->range = range;
+  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force range for force ", FitWorld({range}, INFINITY)))
+    force->range = range;
 }
 
 }  // namespace zyr

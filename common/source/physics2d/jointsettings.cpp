@@ -119,7 +119,8 @@ void SetJointMouseTarget(uint32_t jointID, float x, float y) {
   b2Joint* joint = FindJoint(jointID);
   if (!joint) return;
   if (joint->GetType() != e_mouseJoint) return ReportKind("Attempted to set mouse target on a non-mouse joint ID:", jointID);
-  if (WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set mouse target", "Failed to set mouse target, the target must be finite numbers"))
+  constexpr const char* kNotFinite = "Failed to set mouse target, the target must be finite numbers";
+  if (WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set mouse target", kNotFinite))
     static_cast<b2MouseJoint*>(joint)->SetTarget(ToPhysics(x, y));
 }
 

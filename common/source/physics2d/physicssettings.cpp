@@ -18,8 +18,9 @@ PhysicsSettings& GetPhysicsSettings() {
 }
 
 void SetPhysicsScale(float scale) {
-  if (!WorldValues(FitWorld({scale}, PhysicsScaleLimit()), "set physics scale", "Failed to set physics scale, scale must be a finite number"))
-    return;
+  // The walls are the world's only bodies made at the scale.
+  constexpr const char* kNotFinite = "Failed to set physics scale, scale must be a finite number";
+  if (!WorldValues(FitWorld({scale}, PhysicsScaleLimit()), "set physics scale", kNotFinite)) return;
   GetPhysicsSettings().scale = std::max(scale, 0.0001f);
   UpdatePhysicsWalls();
 }

@@ -80,7 +80,8 @@ double PhysicsScaleLimit() {
   double reach = 0;
   for (int wall = kWallBottom; wall < kWallCount; ++wall) {
     const WallPlace place = FitCurrentArea(PhysicsWall(wall));
-    reach = std::max({reach, double(std::fabs(place.x) + place.hx), double((std::fabs(place.y) + place.hy) / PhysicsAspect())});
+    const double x = std::fabs(place.x) + place.hx, y = (std::fabs(place.y) + place.hy) / PhysicsAspect();
+    reach = std::max({reach, x, y});
   }
   return kWorldLengthLimit / reach;
 }

@@ -269,8 +269,8 @@ void cSprite::SetPhysicsDensity(float density, int index) {
     fixture->GetShape()->ComputeMass(&data, 1);
     mass += (double(density) - fixture->GetDensity()) * data.mass;
   };
-  if (!ChangeShapeFixtures(index, kMissing, weigh) || !BodyTakes("set physics density for sprite ", FitWorld({mass}, kWorldMassLimit)))
-    return;
+  if (!ChangeShapeFixtures(index, kMissing, weigh)) return;
+  if (!BodyTakes("set physics density for sprite ", FitWorld({mass}, kWorldMassLimit))) return;
   ChangeShapeFixtures(index, kMissing, [density](b2Fixture* fixture) { fixture->SetDensity(density); });
   m_phyBody->ResetMassData();
 }
@@ -403,9 +403,8 @@ void cSprite::SetPhysicsTorque(float torque) {
 
 // Mass data keeps the inertia about the body's origin.
 void cSprite::SetPhysicsMass(float mass) {
-  if (!m_phyBody || !WorldValues(FitWorld({mass}, kWorldMassLimit), "set physics mass",
-                                 "Failed to set physics mass, mass must be a finite number"))
-    return;
+  constexpr const char* kNotFinite = "Failed to set physics mass, mass must be a finite number";
+  if (!m_phyBody || !WorldValues(FitWorld({mass}, kWorldMassLimit), "set physics mass", kNotFinite)) return;
   b2MassData data;
   data.mass = mass;
   data.center = m_phyBody->GetLocalCenter();
@@ -418,10 +417,9 @@ void cSprite::SetPhysicsCOM(float x, float y) {
   if (!WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set physics centre of mass",
                    "Failed to set physics centre of mass, its position must be finite numbers"))
     return;
-  const b2Vec2 centre = ToPhysics(x, y);
   b2MassData data;
   data.mass = m_phyBody->GetMass();
-  data.center = centre;
+  data.center = ToPhysics(x, y);
   data.I = m_phyBody->GetInertia();
   m_phyBody->SetMassData(&data);
 }
