@@ -53,6 +53,7 @@ class FiniteValues : public SpritePhysics {
   void Build() {
     zyr::DeleteAllSprites();
     zyr::DeletePhysicsWorld2D();
+    zyr::GetPhysicsSettings() = zyr::PhysicsSettings{};
     zyr::InitPhysics2D();
     zyr::UpdatePhysicsWalls();
     zyr::SetPhysicsSleeping(0);
@@ -253,6 +254,11 @@ TEST_F(FiniteValues, ValuesBeyondTheLimitsReachNoJointedBody) {
   const Warning shape = TooLarge("set shape for sprite ", of), position = TooLarge("set position for sprite ", of);
   const Action pulled = [](FiniteValues& t) { t.mouse = zyr::CreateMouseJoint(t.welded, 85, 95, 100); };
   const Action heavy = [](FiniteValues& t) { zyr::SetSpritePhysicsDensity(t.welded, 1e17f, 0); };
+  // 8e8 world units wide, within the limits until the scale grows; gravity then pulls at its mass.
+  const Action vast = [](FiniteValues& t) {
+    zyr::SetSpriteSize(t.welded, 4e9f, 4e9f);
+    zyr::SetPhysicsScale(9e6f);
+  };
   const auto joint = [](const char* kind) { return TooLarge(std::string("create ") + kind + " joint"); };
   Check({{"size", [](FiniteValues& t) { zyr::SetSpriteSize(t.welded, kHuge, 10); }, size},
          {"1e18 units wide", [](FiniteValues& t) { zyr::SetSpriteSize(t.welded, 1e18f, 10); }, size},
@@ -289,7 +295,8 @@ TEST_F(FiniteValues, ValuesBeyondTheLimitsReachNoJointedBody) {
           joint("pulley")},
          {"rope joint", [](FiniteValues& t) { zyr::CreateRopeJoint(t.welded, t.target, 85, 95, 40, 95, kHuge, 0); }, joint("rope")},
          {"mouse joint", [](FiniteValues& t) { EXPECT_EQ(zyr::CreateMouseJoint(t.welded, kHuge, 80, 100), 0u); }, joint("mouse")},
-         {"mouse target", [](FiniteValues& t) { zyr::SetJointMouseTarget(t.mouse, kHuge, 80); }, TooLarge("set mouse target"), pulled}},
+         {"mouse target", [](FiniteValues& t) { zyr::SetJointMouseTarget(t.mouse, kHuge, 80); }, TooLarge("set mouse target"), pulled},
+         {"shape made again at a scale raised since", [](FiniteValues& t) { zyr::SetSpriteShape(t.welded, 1); }, shape, vast}},
         of);
 }
 

@@ -213,10 +213,11 @@ b2Shape* cSprite::MakeTracedShape() const {
   return polygon;
 }
 
+// A shape made from the sprite passes the body's door too: a scale raised since the sprite was
+// sized can make it one the world cannot hold.
 void cSprite::SetShape(int type, int index) {
   if (type == 4) return;
   if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
-  b2Shape* old = TakeShapeForSet(index);
   if (type == 3 && (!m_pImage || !m_pImage->GetRoot()->GetRendererImage())) type = 1;
   b2Shape* shape = nullptr;
   switch (type) {
@@ -226,6 +227,8 @@ void cSprite::SetShape(int type, int index) {
     case 3: shape = MakeTracedShape(); break;
     default: Error("Unrecognised physics shape for sprite in SetSpriteShape()"); break;
   }
+  if (shape && !BodyTakesShape(shape)) return;
+  b2Shape* old = TakeShapeForSet(index);
   if (shape) {
     *ShapeSlot(index) = shape;
     if (index <= 0) m_iShapeType = type;
@@ -329,7 +332,7 @@ void cSprite::SetShapeChain(int numPoints, int pointIndex, int loop, float x, fl
   if (shape) PutShape(index, shape);
 }
 
-// A shape given by coordinates passes the body's door with its reach and, once that fits, with
+// A new shape passes the body's door with its reach and, once that fits, with
 // the mass it adds at the body's greatest density (1 without fixtures, as a new fixture gets); a
 // refused shape is deleted.
 bool cSprite::BodyTakesShape(b2Shape* shape) {
