@@ -206,6 +206,11 @@ TEST_F(FiniteValues, SpritesWithBodiesRefuseWhatIsNotFinite) {
          {"size no number", [](FiniteValues& t) { zyr::SetSpriteSize(t.target, kNan, 10); }, size},
          {"scale infinite", [](FiniteValues& t) { zyr::SetSpriteScale(t.target, 1, kInf); }, scale},
          {"scale by offset no number", [](FiniteValues& t) { zyr::SetSpriteScaleByOffset(t.target, kNan, 1); }, scale},
+         // Below 0 a side is automatic and a scale the least: not so for minus infinity.
+         {"width minus infinity", [](FiniteValues& t) { zyr::SetSpriteSize(t.target, -kInf, 10); }, size},
+         {"both sides minus infinity", [](FiniteValues& t) { zyr::SetSpriteSize(t.target, -kInf, -kInf); }, size},
+         {"scale minus infinity", [](FiniteValues& t) { zyr::SetSpriteScale(t.target, -kInf, 1); }, scale},
+         {"scale by offset minus infinity", [](FiniteValues& t) { zyr::SetSpriteScaleByOffset(t.target, 1, -kInf); }, scale},
          {"offset infinite", [](FiniteValues& t) { zyr::SetSpriteOffset(t.target, kInf, 5); },
           Refused("set offset for sprite ", of)},
          {"angle huge", [](FiniteValues& t) { zyr::SetSpriteAngle(t.target, kHuge); }, nullptr}},

@@ -33,6 +33,8 @@ float cSprite::ImageHeight() const {
 // The new rectangle, its offset point and, for a sprite placed by its corner, its position pass
 // the body's door before anything changes.
 void cSprite::SetSize(float width, float height, bool updateShape) {
+  // Below 0 a side is automatic; minus infinity is no size.
+  if (!BodyTakes("set size for sprite ", FitWorld({width, height}, INFINITY))) return;
   const bool hasImage = m_pImage || m_iFrameCount;
   const float imageHeight = ImageHeight();
   const float aspect = hasImage && imageHeight > 0 ? ImageWidth() / imageHeight : 1;
@@ -84,6 +86,8 @@ VirtualPoint cSprite::CornerKept(const VirtualPoint& offset) const {
 
 // The shapes scale with the rectangle, by the larger ratio at most.
 void cSprite::Rescale(const char* action, float sx, float sy, bool keepCorner) {
+  // Below the least scale a scale is the least; minus infinity is no scale.
+  if (!BodyTakes(action, FitWorld({sx, sy}, INFINITY))) return;
   const double fx = double(std::max(sx, kMinSize)) * m_fOrigWidth / m_fWidth;
   const double fy = double(std::max(sy, kMinSize)) * m_fOrigHeight / m_fHeight;
   const VirtualPoint offset{m_fOffsetX * fx, m_fOffsetY * fy};
