@@ -231,8 +231,19 @@ TEST_F(FiniteValues, JointsAndMotorsRefuseWhatTheWorldCannotHold) {
          {"mouse frequency infinite", damping(0.5f, kInf), Refused("set joint damping for joint ", mouse), pulled},
          {"motor speed huge", motor(kHuge, 10), TooLarge("set joint motor for joint ", hinge)},
          {"motor force huge", motor(1, kHuge), TooLarge("set joint motor for joint ", hinge)},
-         {"motor speed and force within the limits", motor(1e9f, 1e19f), nullptr}},
+         {"motor speed and force within the limits", motor(1e9f, 1e19f), nullptr},
+         {"mouse frequency huge", damping(0.5f, 1e19f), TooLarge("set joint damping for joint ", mouse), pulled}},
         &FiniteValues::swinging);
+
+  // A spring's stiffness is the mass times the squared angular frequency.
+  const Action heavyPulled = [](FiniteValues& t) {
+    zyr::SetSpritePhysicsMass(t.target, 9.9e19f);
+    t.mouse = zyr::CreateMouseJoint(t.target, 40, 93, 100);
+  };
+  Check({{"mouse frequency beyond the limit, on the heaviest body", damping(0.5f, 1e9f),
+          TooLarge("set joint damping for joint ", mouse), heavyPulled},
+         {"mouse frequency within the limits, on the heaviest body", damping(0.5f, 1e8f), nullptr, heavyPulled}},
+        &FiniteValues::target);
 }
 
 TEST_F(FiniteValues, WorldSettingsRefuseWhatTheWorldCannotHold) {

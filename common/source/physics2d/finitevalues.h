@@ -20,6 +20,9 @@ constexpr double kWorldLengthLimit = 1e9;
 // Masses, and the forces, impulses and torques that act on them.
 constexpr double kWorldMassLimit = 1e20;
 constexpr double kStepLimit = 5;  // seconds
+// A joint spring's frequency, in hertz: a mass up to the limit times the square of its angular
+// frequency (the spring's stiffness) stays below the float range.
+constexpr double kSpringFrequencyLimit = 1e8;
 
 // Worse outcomes order later.
 enum class WorldFit { kFits, kTooLarge, kNotFinite };

@@ -1,5 +1,6 @@
 // The 2D joint setters, dispatching on the joint's kind, and the joint queries.
 #include <algorithm>
+#include <cmath>
 
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
@@ -23,7 +24,9 @@ float InverseFrameTime() { return GetFrameTime() > 0 ? 1 / GetFrameTime() : 0; }
 
 void SetJointDamping(uint32_t jointID, float dampingRatio, float frequency) {
   b2Joint* joint = FindJoint(jointID);
-  if (!joint || !FiniteValues({dampingRatio, frequency}, "set joint damping for joint ", jointID)) return;
+  if (!joint) return;
+  const WorldFit fit = std::max(FitWorld({dampingRatio}, INFINITY), FitWorld({frequency}, kSpringFrequencyLimit));
+  if (!WorldValues(fit, "set joint damping for joint ", jointID)) return;
   switch (joint->GetType()) {
     case e_distanceJoint:
     case e_wheelJoint:
