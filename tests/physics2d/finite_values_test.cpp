@@ -171,7 +171,7 @@ TEST_F(FiniteValues, ForcesRefuseWhatTheWorldCannotHold) {
          {"torque huge", [](FiniteValues& t) { zyr::SetSpritePhysicsTorque(t.target, -kHuge); },
           TooLarge("set physics torque for sprite ", of)},
          {"impulse within the limits, into the floor",
-          [](FiniteValues& t) { zyr::SetSpritePhysicsImpulse(t.target, 40, 95, 0, 1e19f); }, nullptr}},
+          [](FiniteValues& t) { zyr::SetSpritePhysicsImpulse(t.target, 40, 95, 0, 1e18f); }, nullptr}},
         of);
 
   // A force field reaches every dynamic body: none may be spoilt.
@@ -231,18 +231,18 @@ TEST_F(FiniteValues, JointsAndMotorsRefuseWhatTheWorldCannotHold) {
          {"mouse frequency infinite", damping(0.5f, kInf), Refused("set joint damping for joint ", mouse), pulled},
          {"motor speed huge", motor(kHuge, 10), TooLarge("set joint motor for joint ", hinge)},
          {"motor force huge", motor(1, kHuge), TooLarge("set joint motor for joint ", hinge)},
-         {"motor speed and force within the limits", motor(1e9f, 1e19f), nullptr},
+         {"motor speed and force within the limits", motor(1e9f, 1e18f), nullptr},
          {"mouse frequency huge", damping(0.5f, 1e19f), TooLarge("set joint damping for joint ", mouse), pulled}},
         &FiniteValues::swinging);
 
   // A spring's stiffness is the mass times the squared angular frequency.
   const Action heavyPulled = [](FiniteValues& t) {
-    zyr::SetSpritePhysicsMass(t.target, 9.9e19f);
+    zyr::SetSpritePhysicsMass(t.target, 9.9e17f);
     t.mouse = zyr::CreateMouseJoint(t.target, 40, 93, 100);
   };
-  Check({{"mouse frequency beyond the limit, on the heaviest body", damping(0.5f, 1e9f),
+  Check({{"mouse frequency beyond the limit, on the heaviest body", damping(0.5f, 1e10f),
           TooLarge("set joint damping for joint ", mouse), heavyPulled},
-         {"mouse frequency within the limits, on the heaviest body", damping(0.5f, 1e8f), nullptr, heavyPulled}},
+         {"mouse frequency within the limits, on the heaviest body", damping(0.5f, 1e9f), nullptr, heavyPulled}},
         &FiniteValues::target);
 }
 
@@ -286,6 +286,9 @@ TEST_F(FiniteValues, ValuesBeyondTheLimitsReachNoJointedBody) {
          {"centre of mass", [](FiniteValues& t) { zyr::SetSpritePhysicsCOM(t.welded, kHuge, 0); },
           TooLarge("set physics centre of mass")},
          {"mass", [](FiniteValues& t) { zyr::SetSpritePhysicsMass(t.welded, kHuge); }, TooLarge("set physics mass")},
+         // The inverse of a mouse joint's mass matrix passes through the square of the mass.
+         {"mass, pulled at its centre", [](FiniteValues& t) { zyr::SetSpritePhysicsMass(t.welded, 9.9e19f); },
+          TooLarge("set physics mass"), pulled},
          {"density", [](FiniteValues& t) { zyr::SetSpritePhysicsDensity(t.welded, kHuge, 0); },
           TooLarge("set physics density for sprite ", of)},
          {"grown heavier than the mass limit", [](FiniteValues& t) { zyr::SetSpriteScale(t.welded, 100, 100); }, scale, heavy},

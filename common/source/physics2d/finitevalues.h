@@ -10,19 +10,17 @@
 
 namespace zyr {
 
-// The limits, in world units. A length up to 1e9 squares to 1e18, and a mass up to 1e20 times such
-// a square (the inertia, and its shift to the centre of mass), or a momentum of such a mass and
-// speed times such a length, stays below the float range of about 3.4e38. A step up to 5 seconds
-// keeps the solver's time products as small.
+// The limits, in world units. A length up to 1e9 squares to 1e18, and a mass up to 1e18 times such
+// a square (the inertia, and its shift to the centre of mass), a spring's stiffness (the mass
+// times a squared frequency), the inverse of a joint's mass matrix (about the mass squared), or a
+// momentum of such a mass and speed times such a length, stays below the float range of about
+// 3.4e38. A step up to 5 seconds keeps the solver's time products as small.
 // Lengths and speeds: positions, sizes, the reach of shapes, centres of mass, joint points, axes,
-// lengths and ratios, velocities, angular velocities, gravity and motor speeds.
+// lengths and ratios, velocities, angular velocities, gravity, motor speeds and spring frequencies.
 constexpr double kWorldLengthLimit = 1e9;
 // Masses, and the forces, impulses and torques that act on them.
-constexpr double kWorldMassLimit = 1e20;
+constexpr double kWorldMassLimit = 1e18;
 constexpr double kStepLimit = 5;  // seconds
-// A joint spring's frequency, in hertz: a mass up to the limit times the square of its angular
-// frequency (the spring's stiffness) stays below the float range.
-constexpr double kSpringFrequencyLimit = 1e8;
 
 // Worse outcomes order later.
 enum class WorldFit { kFits, kTooLarge, kNotFinite };

@@ -25,7 +25,7 @@ float InverseFrameTime() { return GetFrameTime() > 0 ? 1 / GetFrameTime() : 0; }
 void SetJointDamping(uint32_t jointID, float dampingRatio, float frequency) {
   b2Joint* joint = FindJoint(jointID);
   if (!joint) return;
-  const WorldFit fit = std::max(FitWorld({dampingRatio}, INFINITY), FitWorld({frequency}, kSpringFrequencyLimit));
+  const WorldFit fit = std::max(FitWorld({dampingRatio}, INFINITY), FitWorld({frequency}, kWorldLengthLimit));
   if (!WorldValues(fit, "set joint damping for joint ", jointID)) return;
   switch (joint->GetType()) {
     case e_distanceJoint:
