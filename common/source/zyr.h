@@ -1900,8 +1900,8 @@ int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 // of shapes, centres of mass, joint points, axes, lengths and ratios, velocities, angular
 // velocities, gravity, motor speeds, spring frequencies) up to 1e9; masses, and the forces,
 // impulses and torques on them, up to 1e18; a step up to 5 seconds; a scale at which the walls
-// lie within 1e9. A sprite without a body takes any pose: SetSpritePhysicsOn
-// checks it when it makes the body.
+// lie within 1e9. A sprite without a body takes any pose: SetSpritePhysicsOn checks it when it
+// makes the body.
 void SetPhysicsScale(float scale);  // at least 0.0001; the walls are refitted
 void SetPhysicsGravity(float x, float y);
 void SetPhysicsSleeping(int flag);

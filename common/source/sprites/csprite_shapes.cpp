@@ -332,9 +332,9 @@ void cSprite::SetShapeChain(int numPoints, int pointIndex, int loop, float x, fl
   if (shape) PutShape(index, shape);
 }
 
-// A new shape passes the body's door with its reach and, once that fits, with
-// the mass it adds at the body's greatest density (1 without fixtures, as a new fixture gets); a
-// refused shape is deleted.
+// A new shape passes the body's door with its reach and, once that fits, with the mass it adds
+// at the body's greatest density (1 without fixtures, as a new fixture gets); a refused shape is
+// deleted.
 bool cSprite::BodyTakesShape(b2Shape* shape) {
   WorldFit fit = FitWorld({ShapeReach(shape)}, kWorldLengthLimit);
   if (m_phyBody && fit == WorldFit::kFits) {
