@@ -11,8 +11,7 @@ namespace zyr {
 class ZYRString;
 class cSprite;
 
-// ============================================================================
-// Error and warning reporting
+// =====================================================================// Error and warning reporting
 // ============================================================================
 
 using ErrorCallback = void (*)(const char* message);
@@ -1919,6 +1918,16 @@ int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 // A new world (start-up, MasterReset) has the scale 0.2 world units a virtual unit and gravity
 // (0, 10) world units per second squared, down the screen: SetPhysicsGravity (0, 50) at that
 // scale, where a virtual unit is square.
+=======
+// A number that reaches a body, a joint or the world, by a command, a sprite setter or a tween, is
+// refused with a warning and changes nothing when it is no number or infinite ("..., the values
+// must be finite numbers"), or beyond the world's limits ("..., the values are too large for the
+// 2D world"). The limits, in world units: lengths and speeds (positions, sizes, offsets, the reach
+// of shapes, centres of mass, joint points, axes, lengths and ratios, velocities, angular
+// velocities, gravity, motor speeds, spring frequencies) up to 1e9; masses, and the forces,
+// impulses and torques on them, up to 1e18; a step up to 5 seconds; a scale at which the walls
+// lie within 1e9. A sprite without a body takes any pose: SetSpritePhysicsOn checks it when it
+// makes the body.
 void SetPhysicsScale(float scale);  // at least 0.0001; the walls are refitted
 void SetPhysicsGravity(float x, float y);
 void SetPhysicsSleeping(int flag);

@@ -1,7 +1,11 @@
-// One value that is no number or infinite never spoils the 2D world:
-// - the body, force, sprite, joint and world commands refuse it with a warning and change nothing;
-// - a finite value however large is taken and spoils at most its own body;
-// - one that reaches a body by another way spoils that body only: it pairs with no body that moves.
+// One value that the 2D world cannot hold never spoils it:
+// - the body, force, sprite, joint and world commands refuse one that is no number or infinite,
+//   or one beyond the world's limits, with a warning and change nothing;
+// - so do the other roads to a body: tweens, and a pose given while the sprite had no body;
+// - a finite value within the limits is taken and spoils at most its own body, and a value given
+//   to one body never reaches a body jointed to it;
+// - one that reaches a body by another way spoils that body only: it pairs with no body that moves;
+// - a point that is no number meets no sprite.
 // Each case runs on a small world beside a reference run of the same world without the value: the
 // bodies the value does not belong to must end bit for bit as in the reference, with the same
 // contacts among them, and an own body that the value spoilt pairs with nothing that moves, so
@@ -34,19 +38,22 @@ class FiniteValues : public SpritePhysics {
   };
 
   // The warning of a refused value, naming the item the member holds (none: no item).
-  static Warning Refused(const char* what, Member item = nullptr) {
+  static Warning Refused(const std::string& what, Member item = nullptr, const char* why = "must be finite numbers") {
     return [=](const FiniteValues& t) {
-      return std::string("Failed to ") + what + (item ? std::to_string(t.*item) : "") +
-             ", the values must be finite numbers\n";
+      return "Failed to " + what + (item ? std::to_string(t.*item) : "") + ", the values " + why + "\n";
     };
+  }
+  static Warning TooLarge(const std::string& what, Member item = nullptr) {
+    return Refused(what, item, "are too large for the 2D world");
   }
 
   // The world afresh, with sleeping off (a sleeping body would hold a value unseen until woken):
-  // a pile of three boxes, a box hinged to a pin, a welded pair and the target box, each clear of
-  // the others.
+  // a pile of three boxes, a box hinged to a pin, a welded pair of dynamic boxes and the target
+  // box, each clear of the others.
   void Build() {
     zyr::DeleteAllSprites();
     zyr::DeletePhysicsWorld2D();
+    zyr::GetPhysicsSettings() = zyr::PhysicsSettings{};
     zyr::InitPhysics2D();
     zyr::UpdatePhysicsWalls();
     zyr::SetPhysicsSleeping(0);
@@ -54,7 +61,9 @@ class FiniteValues : public SpritePhysics {
     const uint32_t pin = Body(50, 20, 1, 2, 2);
     swinging = Body(62, 20);
     hinge = zyr::CreateRevoluteJoint(pin, swinging, 50, 20, 0);
-    zyr::CreateWeldJoint(Body(85, 95), Body(85, 85), 85, 90, 0);
+    welded = Body(85, 95);
+    partner = Body(85, 85);
+    zyr::CreateWeldJoint(welded, partner, 85, 90, 0);
     target = Body(40, 95);
   }
 
@@ -120,10 +129,10 @@ class FiniteValues : public SpritePhysics {
 
  public:
   // The sprites, joints and force the cases act on.
-  uint32_t target = 0, swinging = 0, hinge = 0, force = 0, mouse = 0;
+  uint32_t target = 0, swinging = 0, hinge = 0, welded = 0, partner = 0, force = 0, mouse = 0;
 };
 
-TEST_F(FiniteValues, BodySettingsRefuseWhatIsNotFinite) {
+TEST_F(FiniteValues, BodySettingsRefuseWhatTheWorldCannotHold) {
   const auto velocity = [](float vx, float vy) { return [=](FiniteValues& t) { zyr::SetSpritePhysicsVelocity(t.target, vx, vy); }; };
   const auto spin = [](float w) { return [=](FiniteValues& t) { zyr::SetSpritePhysicsAngularVelocity(t.target, w); }; };
   const Member of = &FiniteValues::target;
@@ -139,12 +148,13 @@ TEST_F(FiniteValues, BodySettingsRefuseWhatIsNotFinite) {
           Refused("set physics friction for sprite ", of)},
          {"restitution of the main shape infinite", [](FiniteValues& t) { zyr::SetSpritePhysicsRestitution(t.target, kInf, 1); },
           Refused("set physics restitution for sprite ", of)},
-         {"velocity huge", velocity(0, -kHuge), nullptr},
-         {"angular velocity huge", spin(kHuge), nullptr}},
+         {"velocity huge", velocity(0, -kHuge), TooLarge("set physics velocity for sprite ", of)},
+         {"angular velocity huge", spin(kHuge), TooLarge("set physics angular velocity for sprite ", of)},
+         {"velocity within the limits, into the floor", velocity(0, 1e9f), nullptr}},
         of);
 }
 
-TEST_F(FiniteValues, ForcesRefuseWhatIsNotFinite) {
+TEST_F(FiniteValues, ForcesRefuseWhatTheWorldCannotHold) {
   const auto impulse = [](float x, float ix) { return [=](FiniteValues& t) { zyr::SetSpritePhysicsImpulse(t.target, x, 95, ix, 0); }; };
   const auto push = [](float x, float fx) { return [=](FiniteValues& t) { zyr::SetSpritePhysicsForce(t.target, x, 95, fx, 0); }; };
   const Member of = &FiniteValues::target;
@@ -156,7 +166,12 @@ TEST_F(FiniteValues, ForcesRefuseWhatIsNotFinite) {
          {"force no number", push(40, kNan), Refused("set physics force for sprite ", of)},
          {"torque infinite", [](FiniteValues& t) { zyr::SetSpritePhysicsTorque(t.target, kInf); },
           Refused("set physics torque for sprite ", of)},
-         {"impulse huge", impulse(40, kHuge), nullptr}},
+         {"impulse huge", impulse(40, kHuge), TooLarge("set physics impulse for sprite ", of)},
+         {"impulse point huge", impulse(kHuge, 1), TooLarge("set physics impulse for sprite ", of)},
+         {"torque huge", [](FiniteValues& t) { zyr::SetSpritePhysicsTorque(t.target, -kHuge); },
+          TooLarge("set physics torque for sprite ", of)},
+         {"impulse within the limits, into the floor",
+          [](FiniteValues& t) { zyr::SetSpritePhysicsImpulse(t.target, 40, 95, 0, 1e18f); }, nullptr}},
         of);
 
   // A force field reaches every dynamic body: none may be spoilt.
@@ -171,7 +186,11 @@ TEST_F(FiniteValues, ForcesRefuseWhatIsNotFinite) {
          {"field moved to infinity", [](FiniteValues& t) { zyr::SetPhysicsForcePosition(t.force, 50, kInf); },
           Refused("set force position for force ", by), field},
          {"field range no number", [](FiniteValues& t) { zyr::SetPhysicsForceRange(t.force, kNan); },
-          Refused("set force range for force ", by), field}});
+          Refused("set force range for force ", by), field},
+         {"field power huge", [](FiniteValues&) { EXPECT_EQ(zyr::CreatePhysicsForce(50, 50, kHuge, 0, -1, 0), 0u); },
+          TooLarge("create force")},
+         {"field power set huge", [](FiniteValues& t) { zyr::SetPhysicsForcePower(t.force, -kHuge); },
+          TooLarge("set force power for force ", by), field}});
 }
 
 TEST_F(FiniteValues, SpritesWithBodiesRefuseWhatIsNotFinite) {
@@ -187,13 +206,18 @@ TEST_F(FiniteValues, SpritesWithBodiesRefuseWhatIsNotFinite) {
          {"size no number", [](FiniteValues& t) { zyr::SetSpriteSize(t.target, kNan, 10); }, size},
          {"scale infinite", [](FiniteValues& t) { zyr::SetSpriteScale(t.target, 1, kInf); }, scale},
          {"scale by offset no number", [](FiniteValues& t) { zyr::SetSpriteScaleByOffset(t.target, kNan, 1); }, scale},
+         // Below 0 a side is automatic and a scale the least: not so for minus infinity.
+         {"width minus infinity", [](FiniteValues& t) { zyr::SetSpriteSize(t.target, -kInf, 10); }, size},
+         {"both sides minus infinity", [](FiniteValues& t) { zyr::SetSpriteSize(t.target, -kInf, -kInf); }, size},
+         {"scale minus infinity", [](FiniteValues& t) { zyr::SetSpriteScale(t.target, -kInf, 1); }, scale},
+         {"scale by offset minus infinity", [](FiniteValues& t) { zyr::SetSpriteScaleByOffset(t.target, 1, -kInf); }, scale},
          {"offset infinite", [](FiniteValues& t) { zyr::SetSpriteOffset(t.target, kInf, 5); },
           Refused("set offset for sprite ", of)},
          {"angle huge", [](FiniteValues& t) { zyr::SetSpriteAngle(t.target, kHuge); }, nullptr}},
         of);
 }
 
-TEST_F(FiniteValues, JointsAndMotorsRefuseWhatIsNotFinite) {
+TEST_F(FiniteValues, JointsAndMotorsRefuseWhatTheWorldCannotHold) {
   const auto motor = [](float speed, float force) { return [=](FiniteValues& t) { zyr::SetJointMotorOn(t.hinge, speed, force); }; };
   const auto damping = [](float ratio, float frequency) { return [=](FiniteValues& t) { zyr::SetJointDamping(t.mouse, ratio, frequency); }; };
   const Action pulled = [](FiniteValues& t) { t.mouse = zyr::CreateMouseJoint(t.swinging, 62, 20, 100); };
@@ -205,15 +229,162 @@ TEST_F(FiniteValues, JointsAndMotorsRefuseWhatIsNotFinite) {
           Refused("set joint limit for joint ", hinge)},
          {"mouse damping ratio no number", damping(kNan, 5), Refused("set joint damping for joint ", mouse), pulled},
          {"mouse frequency infinite", damping(0.5f, kInf), Refused("set joint damping for joint ", mouse), pulled},
-         {"motor speed and force huge", motor(kHuge, kHuge), nullptr}},
+         {"motor speed huge", motor(kHuge, 10), TooLarge("set joint motor for joint ", hinge)},
+         {"motor force huge", motor(1, kHuge), TooLarge("set joint motor for joint ", hinge)},
+         {"motor speed and force within the limits", motor(1e9f, 1e18f), nullptr},
+         {"mouse frequency huge", damping(0.5f, 1e19f), TooLarge("set joint damping for joint ", mouse), pulled}},
         &FiniteValues::swinging);
+
+  // A spring's stiffness is the mass times the squared angular frequency.
+  const Action heavyPulled = [](FiniteValues& t) {
+    zyr::SetSpritePhysicsMass(t.target, 9.9e17f);
+    t.mouse = zyr::CreateMouseJoint(t.target, 40, 93, 100);
+  };
+  Check({{"mouse frequency beyond the limit, on the heaviest body", damping(0.5f, 1e10f),
+          TooLarge("set joint damping for joint ", mouse), heavyPulled},
+         {"mouse frequency within the limits, on the heaviest body", damping(0.5f, 1e9f), nullptr, heavyPulled}},
+        &FiniteValues::target);
 }
 
-TEST_F(FiniteValues, WorldSettingsRefuseWhatIsNotFinite) {
+TEST_F(FiniteValues, WorldSettingsRefuseWhatTheWorldCannotHold) {
+  const auto scale = [](float value) { return [=](FiniteValues&) { zyr::SetPhysicsScale(value); }; };
+  const Warning notFiniteScale = [](const FiniteValues&) { return "Failed to set physics scale, scale must be a finite number\n"; };
   Check({{"gravity x no number", [](FiniteValues&) { zyr::SetPhysicsGravity(kNan, 0); }, Refused("set physics gravity")},
          {"gravity y infinite", [](FiniteValues&) { zyr::SetPhysicsGravity(0, kInf); }, Refused("set physics gravity")},
+         {"gravity huge", [](FiniteValues&) { zyr::SetPhysicsGravity(0, kHuge); }, TooLarge("set physics gravity")},
          {"step infinite", [](FiniteValues&) { zyr::StepPhysics(kInf); }, Refused("step physics")},
-         {"step no number", [](FiniteValues&) { zyr::StepPhysics(kNan); }, Refused("step physics")}});
+         {"step no number", [](FiniteValues&) { zyr::StepPhysics(kNan); }, Refused("step physics")},
+         {"step huge", [](FiniteValues&) { zyr::StepPhysics(kHuge); }, TooLarge("step physics")},
+         {"step of a minute", [](FiniteValues&) { zyr::StepPhysics(60); }, TooLarge("step physics")},
+         {"scale no number", scale(kNan), notFiniteScale},
+         // The walls of the 100 x 100 area would reach 1.02e11 world units.
+         {"scale huge", scale(kHuge), TooLarge("set physics scale")},
+         {"scale beyond the walls' limit", scale(1e9f), TooLarge("set physics scale")}});
+}
+
+// A and B welded, both dynamic: a value given to A that the world cannot hold reaches neither, by
+// whichever command it comes, however the solver would multiply it.
+TEST_F(FiniteValues, ValuesBeyondTheLimitsReachNoJointedBody) {
+  const Member of = &FiniteValues::welded;
+  const Warning size = TooLarge("set size for sprite ", of), scale = TooLarge("set scale for sprite ", of);
+  const Warning shape = TooLarge("set shape for sprite ", of), position = TooLarge("set position for sprite ", of);
+  const Action pulled = [](FiniteValues& t) { t.mouse = zyr::CreateMouseJoint(t.welded, 85, 95, 100); };
+  const Action heavy = [](FiniteValues& t) { zyr::SetSpritePhysicsDensity(t.welded, 1e17f, 0); };
+  // 8e8 world units wide, within the limits until the scale grows; gravity then pulls at its mass.
+  const Action vast = [](FiniteValues& t) {
+    zyr::SetSpriteSize(t.welded, 4e9f, 4e9f);
+    zyr::SetPhysicsScale(9e6f);
+  };
+  const auto joint = [](const char* kind) { return TooLarge(std::string("create ") + kind + " joint"); };
+  Check({{"size", [](FiniteValues& t) { zyr::SetSpriteSize(t.welded, kHuge, 10); }, size},
+         {"1e18 units wide", [](FiniteValues& t) { zyr::SetSpriteSize(t.welded, 1e18f, 10); }, size},
+         {"scale", [](FiniteValues& t) { zyr::SetSpriteScale(t.welded, kHuge, 1); }, scale},
+         {"scale by offset", [](FiniteValues& t) { zyr::SetSpriteScaleByOffset(t.welded, 1, kHuge); }, scale},
+         {"offset", [](FiniteValues& t) { zyr::SetSpriteOffset(t.welded, kHuge, 5); }, TooLarge("set offset for sprite ", of)},
+         {"position", [](FiniteValues& t) { zyr::SetSpritePosition(t.welded, kHuge, 60); }, position},
+         {"x just beyond the length limit", [](FiniteValues& t) { zyr::SetSpriteX(t.welded, 5.1e9f); }, position},
+         {"centre of mass", [](FiniteValues& t) { zyr::SetSpritePhysicsCOM(t.welded, kHuge, 0); },
+          TooLarge("set physics centre of mass")},
+         {"mass", [](FiniteValues& t) { zyr::SetSpritePhysicsMass(t.welded, kHuge); }, TooLarge("set physics mass")},
+         // The inverse of a mouse joint's mass matrix passes through the square of the mass.
+         {"mass, pulled at its centre", [](FiniteValues& t) { zyr::SetSpritePhysicsMass(t.welded, 9.9e19f); },
+          TooLarge("set physics mass"), pulled},
+         {"density", [](FiniteValues& t) { zyr::SetSpritePhysicsDensity(t.welded, kHuge, 0); },
+          TooLarge("set physics density for sprite ", of)},
+         {"grown heavier than the mass limit", [](FiniteValues& t) { zyr::SetSpriteScale(t.welded, 100, 100); }, scale, heavy},
+         {"shape box", [](FiniteValues& t) { zyr::SetSpriteShapeBox(t.welded, -1e37f, -5, 1e37f, 5, 0, 1); }, shape},
+         {"shape circle", [](FiniteValues& t) { zyr::SetSpriteShapeCircle(t.welded, 0, 0, kHuge, 1); }, shape},
+         {"added box", [](FiniteValues& t) { zyr::AddSpriteShapeBox(t.welded, 0, 0, 1e37f, 5, 0); }, shape},
+         {"added circle far away", [](FiniteValues& t) { zyr::AddSpriteShapeCircle(t.welded, kHuge, 0, 1); }, shape},
+         {"velocity", [](FiniteValues& t) { zyr::SetSpritePhysicsVelocity(t.welded, kHuge, 0); },
+          TooLarge("set physics velocity for sprite ", of)},
+         {"angular velocity", [](FiniteValues& t) { zyr::SetSpritePhysicsAngularVelocity(t.welded, kHuge); },
+          TooLarge("set physics angular velocity for sprite ", of)},
+         {"angular impulse", [](FiniteValues& t) { zyr::SetSpritePhysicsAngularImpulse(t.welded, kHuge); },
+          TooLarge("set physics angular impulse for sprite ", of)},
+         {"force", [](FiniteValues& t) { zyr::SetSpritePhysicsForce(t.welded, 80, 90, 0, kHuge); },
+          TooLarge("set physics force for sprite ", of)},
+         {"revolute joint", [](FiniteValues& t) { EXPECT_EQ(zyr::CreateRevoluteJoint(t.welded, t.target, kHuge, 80, 0), 0u); },
+          joint("revolute")},
+         {"distance joint", [](FiniteValues& t) { zyr::CreateDistanceJoint(t.welded, t.target, 85, 95, kHuge, 95, 0); },
+          joint("distance")},
+         {"line joint", [](FiniteValues& t) { zyr::CreateLineJoint(t.welded, t.target, 85, 95, kHuge, 0, 0); }, joint("line")},
+         {"weld joint", [](FiniteValues& t) { zyr::CreateWeldJoint(t.welded, t.target, 60, kHuge, 0); }, joint("weld")},
+         {"pulley joint", [](FiniteValues& t) { zyr::CreatePulleyJoint(t.welded, t.target, 85, 0, 40, 0, 85, 95, 40, 95, kHuge, 0); },
+          joint("pulley")},
+         {"rope joint", [](FiniteValues& t) { zyr::CreateRopeJoint(t.welded, t.target, 85, 95, 40, 95, kHuge, 0); }, joint("rope")},
+         {"mouse joint", [](FiniteValues& t) { EXPECT_EQ(zyr::CreateMouseJoint(t.welded, kHuge, 80, 100), 0u); }, joint("mouse")},
+         {"mouse target", [](FiniteValues& t) { zyr::SetJointMouseTarget(t.mouse, kHuge, 80); }, TooLarge("set mouse target"), pulled},
+         {"shape made again at a scale raised since", [](FiniteValues& t) { zyr::SetSpriteShape(t.welded, 1); }, shape, vast}},
+        of);
+}
+
+// A tween sets a sprite through the same setters as the commands: its values meet the same door,
+// for a body jointed to another too. An angle, however large, is turned into one turn.
+TEST_F(FiniteValues, TweensMeetTheSameDoor) {
+  using Record = void (*)(uint32_t, float, float, int);
+  const auto tween = [](Record record, float value, Member sprite) {
+    return [=](FiniteValues& t) {
+      const uint32_t id = zyr::CreateTweenSprite(1);
+      record(id, value, value, zyr::TweenLinear());
+      zyr::PlayTweenSprite(id, t.*sprite, 0);
+      zyr::UpdateAllTweens(0.5f);
+      zyr::DeleteTween(id);
+    };
+  };
+  const Member of = &FiniteValues::welded;
+  const Warning position = Refused("set position for sprite ", of), huge = TooLarge("set position for sprite ", of);
+  Check({{"x no number", tween(zyr::SetTweenSpriteX, kNan, of), position},
+         {"x huge", tween(zyr::SetTweenSpriteX, kHuge, of), huge},
+         {"y infinite", tween(zyr::SetTweenSpriteY, kInf, of), position},
+         {"y huge", tween(zyr::SetTweenSpriteY, -kHuge, of), huge},
+         {"x by offset no number", tween(zyr::SetTweenSpriteXByOffset, kNan, of), position},
+         {"y by offset huge", tween(zyr::SetTweenSpriteYByOffset, kHuge, of), huge},
+         {"angle no number", tween(zyr::SetTweenSpriteAngle, kNan, of), Refused("set angle for sprite ", of)},
+         {"angle infinite", tween(zyr::SetTweenSpriteAngle, kInf, of), Refused("set angle for sprite ", of)},
+         {"width no number", tween(zyr::SetTweenSpriteSizeX, kNan, of), Refused("set size for sprite ", of)},
+         {"width infinite", tween(zyr::SetTweenSpriteSizeX, kInf, of), Refused("set size for sprite ", of)},
+         {"height huge", tween(zyr::SetTweenSpriteSizeY, kHuge, of), TooLarge("set size for sprite ", of)}},
+        of);
+  Check({{"angle huge", tween(zyr::SetTweenSpriteAngle, kHuge, &FiniteValues::target), nullptr}}, &FiniteValues::target);
+}
+
+// A pose given while the sprite had no body enters the world when the body is made, and meets the
+// door there: the sprite stays without a body.
+TEST_F(FiniteValues, APoseGivenWithoutABodyMeetsTheDoorWhenTheBodyIsMade) {
+  const Action bodiless = [](FiniteValues& t) { zyr::SetSpritePhysicsDelete(t.welded); };
+  const auto then = [](void (*pose)(uint32_t)) {
+    return [=](FiniteValues& t) {
+      pose(t.welded);
+      zyr::SetSpritePhysicsOn(t.welded, 2);
+      EXPECT_EQ(BodyOf(t.welded), nullptr);
+    };
+  };
+  const Member of = &FiniteValues::welded;
+  const Warning refused = Refused("set physics on for sprite ", of), huge = TooLarge("set physics on for sprite ", of);
+  Check({{"angle infinite", then([](uint32_t id) { zyr::SetSpriteAngle(id, kInf); }), refused, bodiless},
+         {"x no number", then([](uint32_t id) { zyr::SetSpriteX(id, kNan); }), refused, bodiless},
+         {"size no number", then([](uint32_t id) { zyr::SetSpriteSize(id, 10, kNan); }), refused, bodiless},
+         {"position huge", then([](uint32_t id) { zyr::SetSpritePosition(id, kHuge, 60); }), huge, bodiless},
+         {"1e18 units wide", then([](uint32_t id) { zyr::SetSpriteSize(id, 1e18f, 10); }), huge, bodiless},
+         {"offset huge", then([](uint32_t id) { zyr::SetSpriteOffset(id, 5, kHuge); }), huge, bodiless},
+         {"shape box huge", then([](uint32_t id) { zyr::SetSpriteShapeBox(id, -1e37f, -5, 1e37f, 5, 0, 1); }), huge, bodiless}},
+        of);
+}
+
+// The hit tests on the shapes of a sprite with a body.
+TEST_F(FiniteValues, APointThatIsNoNumberMeetsNoSprite) {
+  const uint32_t box = Body(50, 50);
+  const struct {
+    const char* name;
+    float x, y;
+    bool hit;
+  } cases[] = {{"the centre", 50, 50, true},    {"x no number", kNan, 50, false}, {"y no number", 50, kNan, false},
+               {"no numbers", kNan, kNan, false}, {"x infinite", kInf, 50, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(zyr::GetSpriteHit(c.x, c.y), c.hit ? box : 0u) << c.name;
+    EXPECT_EQ(zyr::GetSpriteHitTest(box, c.x, c.y), c.hit ? 1 : 0) << c.name;
+  }
 }
 
 // Straight to the library, past the commands: the value's body goes its own way, alone.
@@ -221,7 +392,8 @@ TEST_F(FiniteValues, AValueThatReachesABodyOtherwiseSpoilsThatBodyOnly) {
   const auto body = [](const FiniteValues& t) { return BodyOf(t.target); };
   Check({{"velocity no number", [&](FiniteValues& t) { body(t)->SetLinearVelocity(b2Vec2(kNan, 0)); }, nullptr},
          {"angular velocity infinite", [&](FiniteValues& t) { body(t)->SetAngularVelocity(kInf); }, nullptr},
-         {"moved to no number", [&](FiniteValues& t) { body(t)->SetTransform(b2Vec2(0, kNan), 0); }, nullptr},
+         {"moved to no number", [&](FiniteValues& t) { body(t)->SetTransform(b2Vec2(BodyOf(t.swinging)->GetPosition().x, kNan), 0); },
+          nullptr},
          {"turned to infinity", [&](FiniteValues& t) { body(t)->SetTransform(body(t)->GetPosition(), kInf); }, nullptr},
          {"force infinite", [&](FiniteValues& t) { body(t)->ApplyForceToCenter(b2Vec2(kInf, 0), true); }, nullptr}},
         &FiniteValues::target);

@@ -1,6 +1,7 @@
 // Radial forces and their commands.
 #include "physics2d/cphysicsforce.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "box2d/box2d.h"
@@ -21,10 +22,10 @@ cPhysicsForce* GetForceForSetter(uint32_t forceID) {
   return force;
 }
 
-// The force, when it exists and the values for it are finite.
-cPhysicsForce* GetForceForSetter(uint32_t forceID, const char* action, std::initializer_list<float> values) {
+// The force, when it exists and the values for it fit the world.
+cPhysicsForce* GetForceForSetter(uint32_t forceID, const char* action, WorldFit fit) {
   cPhysicsForce* force = GetForceForSetter(forceID);
-  return force && FiniteValues(values, action, forceID) ? force : nullptr;
+  return force && WorldValues(fit, action, forceID) ? force : nullptr;
 }
 
 }  // namespace
@@ -56,7 +57,9 @@ void DeleteAllPhysicsForces() {
 }
 
 uint32_t CreatePhysicsForce(float x, float y, float power, float limit, float range, int fade) {
-  if (!FiniteValues({x, y, power, limit, range}, "create force")) return 0;
+  // The power and the limit act on bodies as forces; the place and the range are only compared.
+  const WorldFit fit = std::max(FitWorld({x, y, range}, INFINITY), FitWorld({power, limit}, kWorldMassLimit));
+  if (!WorldValues(fit, "create force")) return 0;
   const uint32_t id = physicsForceRegistry.GetFreeID(cIdRegistry<cPhysicsForce>::kMaxID);
   if (!id) {
     Error("Failed to add force - no free force IDs found");
@@ -76,18 +79,20 @@ uint32_t CreatePhysicsForce(float x, float y, float power, float limit, float ra
 void DeletePhysicsForce(uint32_t forceID) { delete physicsForceRegistry.RemoveItem(forceID); }
 
 void SetPhysicsForcePosition(uint32_t forceID, float x, float y) {
-  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force position for force ", {x, y})) {
+  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force position for force ", FitWorld({x, y}, INFINITY))) {
     force->x = x;
     force->y = y;
   }
 }
 
 void SetPhysicsForcePower(uint32_t forceID, float power) {
-  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force power for force ", {power})) force->power = power;
+  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force power for force ", FitWorld({power}, kWorldMassLimit)))
+    force->power = power;
 }
 
 void SetPhysicsForceRange(uint32_t forceID, float range) {
-  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force range for force ", {range})) force->range = range;
+  if (cPhysicsForce* force = GetForceForSetter(forceID, "set force range for force ", FitWorld({range}, INFINITY)))
+    force->range = range;
 }
 
 }  // namespace zyr

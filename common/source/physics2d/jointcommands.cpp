@@ -1,5 +1,6 @@
 // The 2D joint commands: each kind in four forms (sprite IDs or sprites, with an issued ID or the
 // caller's), the gear joint over two joints, the two-step pulley and deletion.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -7,6 +8,7 @@
 #include "core/apperrors.h"
 #include "core/registries.h"
 #include "dynamics/b2ropejoint.h"
+#include "physics2d/finitevalues.h"
 #include "physics2d/joints2d.h"
 #include "physics2d/physicsunits.h"
 #include "physics2d/physicsworld2d.h"
@@ -102,14 +104,14 @@ void Place(uint32_t jointID, uint32_t idA, uint32_t idB, const char* noBody, Mak
   if (FindSprites(idA, idB, a, b)) Place(jointID, a, b, noBody, make);
 }
 
-// Points, axes, lengths and ratios in world units; one that is not finite would turn the jointed
-// bodies' positions to NaN at the next step.
-bool Finite(const char* kind, std::initializer_list<b2Vec2> points, float number = 0) {
-  bool finite = std::isfinite(number);
-  for (const b2Vec2& point : points) finite = finite && point.IsValid();
-  if (!finite)
+// Points, axes, lengths and ratios in world units; one that is not finite or beyond the length
+// limit would turn the jointed bodies' positions to NaN at the next step.
+bool Fits(const char* kind, WorldFit fit) {
+  if (fit == WorldFit::kNotFinite)
     ReportMessage("Error", __FILE__, __LINE__, "Failed to create %s joint, its points, axes, lengths and ratios must be finite numbers", kind);
-  return finite;
+  else if (fit == WorldFit::kTooLarge)
+    ReportMessage("Warning", __FILE__, __LINE__, "Failed to create %s joint, the values are too large for the 2D world", kind);
+  return fit == WorldFit::kFits;
 }
 
 b2Joint* Create(b2JointDef& def, int collideConnected) {
@@ -120,40 +122,36 @@ b2Joint* Create(b2JointDef& def, int collideConnected) {
 // The kinds, on bodies, in virtual units.
 auto Distance(float x1, float y1, float x2, float y2, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    const b2Vec2 anchorA = ToPhysics(x1, y1), anchorB = ToPhysics(x2, y2);
-    if (!Finite("distance", {anchorA, anchorB})) return nullptr;
+    if (!Fits("distance", FitVirtual({{x1, y1}, {x2, y2}}, kWorldLengthLimit))) return nullptr;
     b2DistanceJointDef def;
-    def.Initialize(a, b, anchorA, anchorB);
+    def.Initialize(a, b, ToPhysics(x1, y1), ToPhysics(x2, y2));
     return Create(def, cc);
   };
 }
 
 auto Revolute(float x, float y, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    const b2Vec2 anchor = ToPhysics(x, y);
-    if (!Finite("revolute", {anchor})) return nullptr;
+    if (!Fits("revolute", FitVirtual({{x, y}}, kWorldLengthLimit))) return nullptr;
     b2RevoluteJointDef def;
-    def.Initialize(a, b, anchor);
+    def.Initialize(a, b, ToPhysics(x, y));
     return Create(def, cc);
   };
 }
 
 auto Prismatic(float x, float y, float axisX, float axisY, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    const b2Vec2 anchor = ToPhysics(x, y), axis = ToPhysics(axisX, axisY);
-    if (!Finite("prismatic", {anchor, axis})) return nullptr;
+    if (!Fits("prismatic", FitVirtual({{x, y}, {axisX, axisY}}, kWorldLengthLimit))) return nullptr;
     b2PrismaticJointDef def;
-    def.Initialize(a, b, anchor, axis);
+    def.Initialize(a, b, ToPhysics(x, y), ToPhysics(axisX, axisY));
     return Create(def, cc);
   };
 }
 
 auto Line(float x, float y, float axisX, float axisY, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    const b2Vec2 anchor = ToPhysics(x, y), axis = ToPhysics(axisX, axisY);
-    if (!Finite("line", {anchor, axis})) return nullptr;
+    if (!Fits("line", FitVirtual({{x, y}, {axisX, axisY}}, kWorldLengthLimit))) return nullptr;
     b2WheelJointDef def;
-    def.Initialize(a, b, anchor, axis);  // the axis is not normalised
+    def.Initialize(a, b, ToPhysics(x, y), ToPhysics(axisX, axisY));  // the axis is not normalised
     return Create(def, cc);
   };
 }
@@ -164,34 +162,31 @@ auto Pulley(float gx1, float gy1, float gx2, float gy2, float x1, float y1, floa
       Error("Failed to create pulley joint, the ratio must be greater than 0");
       return nullptr;
     }
-    const b2Vec2 groundA = ToPhysics(gx1, gy1), groundB = ToPhysics(gx2, gy2);
-    const b2Vec2 anchorA = ToPhysics(x1, y1), anchorB = ToPhysics(x2, y2);
-    if (!Finite("pulley", {groundA, groundB, anchorA, anchorB}, ratio)) return nullptr;
+    const WorldFit points = FitVirtual({{gx1, gy1}, {gx2, gy2}, {x1, y1}, {x2, y2}}, kWorldLengthLimit);
+    if (!Fits("pulley", std::max(points, FitWorld({ratio}, kWorldLengthLimit)))) return nullptr;
     b2PulleyJointDef def;
-    def.Initialize(a, b, groundA, groundB, anchorA, anchorB, ratio);
+    def.Initialize(a, b, ToPhysics(gx1, gy1), ToPhysics(gx2, gy2), ToPhysics(x1, y1), ToPhysics(x2, y2), ratio);
     return Create(def, cc);
   };
 }
 
 auto Weld(float x, float y, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    const b2Vec2 anchor = ToPhysics(x, y);
-    if (!Finite("weld", {anchor})) return nullptr;
+    if (!Fits("weld", FitVirtual({{x, y}}, kWorldLengthLimit))) return nullptr;
     b2WeldJointDef def;
-    def.Initialize(a, b, anchor);
+    def.Initialize(a, b, ToPhysics(x, y));
     return Create(def, cc);
   };
 }
 
 auto Rope(float x1, float y1, float x2, float y2, float maxLength, int cc) {
   return [=](b2Body* a, b2Body* b) -> b2Joint* {
-    const b2Vec2 anchorA = ToPhysics(x1, y1), anchorB = ToPhysics(x2, y2);
-    if (!Finite("rope", {anchorA, anchorB}, maxLength * PhysicsScale())) return nullptr;
+    if (!Fits("rope", FitVirtual({{x1, y1}, {x2, y2}, {maxLength, 0}}, kWorldLengthLimit))) return nullptr;
     b2RopeJointDef def;
     def.bodyA = a;
     def.bodyB = b;
-    def.localAnchorA = a->GetLocalPoint(anchorA);
-    def.localAnchorB = b->GetLocalPoint(anchorB);
+    def.localAnchorA = a->GetLocalPoint(ToPhysics(x1, y1));
+    def.localAnchorB = b->GetLocalPoint(ToPhysics(x2, y2));
     def.maxLength = maxLength * PhysicsScale();
     return Create(def, cc);
   };
@@ -204,12 +199,11 @@ b2Joint* Mouse(cSprite* sprite, float x, float y, float maxForce) {
   }
   if (!MouseMaxForceValid(maxForce, "Failed to create mouse joint, the maximum force must be a finite number of 0 or more"))
     return nullptr;
-  const b2Vec2 target = ToPhysics(x, y);
-  if (!Finite("mouse", {target})) return nullptr;
+  if (!Fits("mouse", FitVirtual({{x, y}}, kWorldLengthLimit))) return nullptr;
   b2MouseJointDef def;
   def.bodyA = g_pGroundBody;
   def.bodyB = sprite->GetBody();
-  def.target = target;
+  def.target = ToPhysics(x, y);
   def.maxForce = maxForce;
   return Create(def, 0);
 }
@@ -235,7 +229,7 @@ b2Joint* Gear(uint32_t jointID1, uint32_t jointID2, float ratio) {
     Error("Failed to create joint, both sprites are on the same body");
     return nullptr;
   }
-  if (!Finite("gear", {}, ratio)) return nullptr;
+  if (!Fits("gear", FitWorld({ratio}, kWorldLengthLimit))) return nullptr;
   b2GearJointDef def;
   def.joint1 = joints[0];
   def.joint2 = joints[1];

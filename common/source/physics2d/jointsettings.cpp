@@ -1,4 +1,7 @@
 // The 2D joint setters, dispatching on the joint's kind, and the joint queries.
+#include <algorithm>
+#include <cmath>
+
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
 #include "core/registries.h"
@@ -21,7 +24,9 @@ float InverseFrameTime() { return GetFrameTime() > 0 ? 1 / GetFrameTime() : 0; }
 
 void SetJointDamping(uint32_t jointID, float dampingRatio, float frequency) {
   b2Joint* joint = FindJoint(jointID);
-  if (!joint || !FiniteValues({dampingRatio, frequency}, "set joint damping for joint ", jointID)) return;
+  if (!joint) return;
+  const WorldFit fit = std::max(FitWorld({dampingRatio}, INFINITY), FitWorld({frequency}, kWorldLengthLimit));
+  if (!WorldValues(fit, "set joint damping for joint ", jointID)) return;
   switch (joint->GetType()) {
     case e_distanceJoint:
     case e_wheelJoint:
@@ -76,7 +81,9 @@ void SetJointMotorOff(uint32_t jointID) {
 
 void SetJointMotorOn(uint32_t jointID, float speed, float maxForce) {
   b2Joint* joint = FindJoint(jointID);
-  if (!joint || !FiniteValues({speed, maxForce}, "set joint motor for joint ", jointID)) return;
+  if (!joint) return;
+  const WorldFit fit = std::max(FitWorld({speed}, kWorldLengthLimit), FitWorld({maxForce}, kWorldMassLimit));
+  if (!WorldValues(fit, "set joint motor for joint ", jointID)) return;
   switch (joint->GetType()) {
     case e_revoluteJoint: {
       b2RevoluteJoint* revolute = static_cast<b2RevoluteJoint*>(joint);
@@ -115,9 +122,9 @@ void SetJointMouseTarget(uint32_t jointID, float x, float y) {
   b2Joint* joint = FindJoint(jointID);
   if (!joint) return;
   if (joint->GetType() != e_mouseJoint) return ReportKind("Attempted to set mouse target on a non-mouse joint ID:", jointID);
-  const b2Vec2 target = ToPhysics(x, y);
-  if (target.IsValid()) static_cast<b2MouseJoint*>(joint)->SetTarget(target);
-  else Error("Failed to set mouse target, the target must be finite numbers");
+  constexpr const char* kNotFinite = "Failed to set mouse target, the target must be finite numbers";
+  if (WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set mouse target", kNotFinite))
+    static_cast<b2MouseJoint*>(joint)->SetTarget(ToPhysics(x, y));
 }
 
 int GetJointExists(uint32_t jointID) { return physicsJoint2DRegistry.GetItem(jointID) ? 1 : 0; }

@@ -2,7 +2,6 @@
 #include "physics2d/physicssettings.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "box2d/box2d.h"
 #include "physics2d/finitevalues.h"
@@ -19,16 +18,15 @@ PhysicsSettings& GetPhysicsSettings() {
 }
 
 void SetPhysicsScale(float scale) {
-  if (!std::isfinite(scale)) {
-    Error("Failed to set physics scale, scale must be a finite number");
-    return;
-  }
+  // The walls are the world's only bodies made at the scale.
+  constexpr const char* kNotFinite = "Failed to set physics scale, scale must be a finite number";
+  if (!WorldValues(FitWorld({scale}, PhysicsScaleLimit()), "set physics scale", kNotFinite)) return;
   GetPhysicsSettings().scale = std::max(scale, 0.0001f);
   UpdatePhysicsWalls();
 }
 
 void SetPhysicsGravity(float x, float y) {
-  if (!g_pPhysicsWorld || !FiniteValues({x, y}, "set physics gravity")) return;
+  if (!g_pPhysicsWorld || !WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set physics gravity")) return;
   g_pPhysicsWorld->SetGravity(ToPhysics(x, y));
   for (b2Body* body = g_pPhysicsWorld->GetBodyList(); body; body = body->GetNext()) body->SetAwake(true);
 }

@@ -14,7 +14,7 @@
 namespace zyr {
 
 void StepPhysics(float seconds) {
-  if (!GetRenderer() || !g_pPhysicsWorld || !FiniteValues({seconds}, "step physics")) return;
+  if (!GetRenderer() || !g_pPhysicsWorld || !WorldValues(FitWorld({seconds}, kStepLimit), "step physics")) return;
   PlatformUpdateTime();
   const double start = engineClock.now;
   PhysicsSettings& settings = GetPhysicsSettings();

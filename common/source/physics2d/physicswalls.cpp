@@ -1,7 +1,11 @@
 // The screen walls and the commands that turn them on, off and refit them.
 #include "physics2d/physicswalls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "box2d/box2d.h"
+#include "physics2d/finitevalues.h"
 #include "physics2d/physicsqueries.h"
 #include "physics2d/physicsunits.h"
 #include "physics2d/physicsworld2d.h"
@@ -71,6 +75,16 @@ void SetWall(PhysicsWall wall, int flag) {
 }  // namespace
 
 b2Body* GetPhysicsWall(PhysicsWall wall) { return g_walls[wall]; }
+
+double PhysicsScaleLimit() {
+  double reach = 0;
+  for (int wall = kWallBottom; wall < kWallCount; ++wall) {
+    const WallPlace place = FitCurrentArea(PhysicsWall(wall));
+    const double x = std::fabs(place.x) + place.hx, y = (std::fabs(place.y) + place.hy) / PhysicsAspect();
+    reach = std::max({reach, x, y});
+  }
+  return kWorldLengthLimit / reach;
+}
 
 void CreateStartUpPhysicsWalls() {
   const WallPlace bottom = {50, 101.1f, 50, 1}, right = {101.1f, 50, 1, 50};

@@ -15,5 +15,8 @@ b2Body* GetPhysicsWall(PhysicsWall wall);
 void CreateStartUpPhysicsWalls();
 // The world went with the walls in it.
 void ForgetPhysicsWalls();
+// The largest physics scale at which the walls of the virtual area lie within the 2D world's
+// length limit (physics2d/finitevalues.h).
+double PhysicsScaleLimit();
 
 }  // namespace zyr

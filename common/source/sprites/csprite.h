@@ -28,6 +28,8 @@ class Skeleton2D;
 struct ScreenView;
 class ZYRShader;
 class ZYRShaderConstantValue;
+enum class WorldFit;
+struct VirtualPoint;
 struct RendererPipeline;
 struct RendererBinding;
 
@@ -401,6 +403,7 @@ class alignas(64) cSprite {
   b2Shape** ShapeSlot(int index);
   b2Shape* TakeShapeForSet(int index);
   void PutShape(int index, b2Shape* shape);
+  bool BodyTakesShape(b2Shape* shape);
   void AddShape(b2Shape* shape);
   b2Shape* MakeBoxShape() const;
   b2Shape* MakeCircleShape() const;
@@ -411,6 +414,23 @@ class alignas(64) cSprite {
   b2Shape* MakeChainFromPoints(int count, int loop);
   void EnsureMainShape();
   const b2Vec2* ShapeVertex(int index, int vertex) const;
+  // The door of the body (physics2d/finitevalues.h): true without a body, or when what the change
+  // would give it fits the 2D world. Otherwise the warning names the action and the caller
+  // changes nothing.
+  bool BodyTakes(const char* action, WorldFit fit) const;
+  bool BodyTakesPosition(double x, double y) const;
+  // A new rectangle and offset point, the position they give (by corner), and how much the shapes
+  // grow: their reach and mass must stay within the limits too.
+  bool BodyTakesGeometry(const char* action, const VirtualPoint& size, const VirtualPoint& offset, const VirtualPoint& position,
+                         double growth) const;
+  // The mass the body's fixtures have now, and the density of its densest one.
+  double FixtureMass() const;
+  float GreatestDensity() const;
+  // Moves the offset point, which the door has let through.
+  void MoveOffsetPoint(float x, float y);
+  VirtualPoint CornerKept(const VirtualPoint& offset) const;
+  // SetScale (the corner kept) and SetScaleByOffset.
+  void Rescale(const char* action, float sx, float sy, bool keepCorner);
   // The body follows a new offset point, or a new angle.
   void BodyFollowPosition();
   void BodyFollowAngle();

@@ -61,7 +61,8 @@ bool cSprite::GetHitTest(float x, float y) {
     return false;
   const float s = PhysicsScale(), a = PhysicsAspect();
   const float dy = (m_fY - y) / a * s, dx = (m_fX - x) * s;
-  if (dy * dy + dx * dx > m_fPhysicsRadius * m_fPhysicsRadius) return false;
+  // Written so that a point that is no number meets nothing.
+  if (!(dy * dy + dx * dx <= m_fPhysicsRadius * m_fPhysicsRadius)) return false;
   if (m_phyShape) {
     const b2Transform xf = SpriteTransform(m_fX, m_fY, m_fAngle);
     const b2Vec2 point = ToPhysics(x, y);

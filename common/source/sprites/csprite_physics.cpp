@@ -1,10 +1,12 @@
 // cSprite: the physics body made from the sprite's shapes, the per-shape settings and filters of
 // its fixtures, the body's settings and read-outs, and its contacts.
+#include <algorithm>
 #include <cmath>
 
 #include "box2d/box2d.h"
 #include "core/apperrors.h"
 #include "physics2d/bodysprite.h"
+#include "physics2d/finitevalues.h"
 #include "physics2d/joints2d.h"
 #include "physics2d/physicsqueries.h"
 #include "physics2d/physicsworld2d.h"
@@ -32,6 +34,11 @@ b2Vec2 FirstWorldPoint(const b2Contact* contact) {
   return manifold.points[0];
 }
 
+// A push at a point: the point is a length, the push acts on the body's mass.
+WorldFit FitPush(float x, float y, float px, float py) {
+  return std::max(FitVirtual({{x, y}}, kWorldLengthLimit), FitVirtual({{px, py}}, kWorldMassLimit));
+}
+
 bool ValidGroup(int group) { return group >= -32767 && group <= 32767; }
 
 // Gives the body's contacts that involve the shape (every contact for none) their mixed value.
@@ -47,6 +54,40 @@ void MixContacts(b2Body* body, const b2Shape* shape, Mix mix) {
 
 }  // namespace
 
+bool cSprite::BodyTakes(const char* action, WorldFit fit) const { return !m_phyBody || WorldValues(fit, action, m_iID); }
+
+bool cSprite::BodyTakesPosition(double x, double y) const {
+  return !m_phyBody || BodyTakes("set position for sprite ", FitVirtual({{x, y}}, kWorldLengthLimit));
+}
+
+// Shapes that grow by a factor reach that much further and weigh at most its square more.
+bool cSprite::BodyTakesGeometry(const char* action, const VirtualPoint& size, const VirtualPoint& offset,
+                                const VirtualPoint& position, double growth) const {
+  if (!m_phyBody) return true;
+  const WorldFit fit = std::max({FitVirtual({size, offset, position}, kWorldLengthLimit),
+                                 FitWorld({m_fPhysicsRadius * growth}, kWorldLengthLimit),
+                                 FitWorld({growth > 1 ? FixtureMass() * growth * growth : 0}, kWorldMassLimit)});
+  return BodyTakes(action, fit);
+}
+
+double cSprite::FixtureMass() const {
+  double mass = 0;
+  b2MassData data;
+  for (const b2Fixture* fixture = m_phyBody ? m_phyBody->GetFixtureList() : nullptr; fixture; fixture = fixture->GetNext()) {
+    fixture->GetMassData(&data);
+    mass += data.mass;
+  }
+  return mass;
+}
+
+float cSprite::GreatestDensity() const {
+  float density = 0;
+  for (const b2Fixture* fixture = m_phyBody ? m_phyBody->GetFixtureList() : nullptr; fixture; fixture = fixture->GetNext())
+    density = std::max(density, fixture->GetDensity());
+  return density;
+}
+
+// The pose and the shapes enter the world here, whatever set them while the sprite had no body.
 void cSprite::SetPhysicsOn(int mode) {
   if (!g_pPhysicsWorld) return;
   if (m_phyBody) {
@@ -58,6 +99,9 @@ void cSprite::SetPhysicsOn(int mode) {
     Error("Unrecognised physics mode for sprite in SetPhysicsOn()");
     return;
   }
+  const WorldFit fit = std::max(FitVirtual({{m_fX, m_fY}, {m_fWidth, m_fHeight}, {m_fOffsetX, m_fOffsetY}}, kWorldLengthLimit),
+                                FitWorld({m_fAngle, m_fPhysicsRadius}, kWorldLengthLimit));
+  if (!WorldValues(fit, "set physics on for sprite ", m_iID)) return;
   static constexpr b2BodyType kTypes[] = {b2_staticBody, b2_dynamicBody, b2_kinematicBody};
   b2BodyDef body;
   body.type = kTypes[mode];
@@ -212,17 +256,27 @@ bool cSprite::ChangeShapeFixtures(int index, const char* message, Change change)
   return true;
 }
 
+// The mass the fixtures would have with the new density passes the door first.
 void cSprite::SetPhysicsDensity(float density, int index) {
   if (!std::isfinite(density) || density < 0) {
     Error("Failed to set shape density, density must be a finite number of 0 or more");
     return;
   }
-  if (ChangeShapeFixtures(index, "Failed to set shape density, shape %d does not exist",
-                          [density](b2Fixture* fixture) { fixture->SetDensity(density); }))
-    m_phyBody->ResetMassData();
+  constexpr const char* kMissing = "Failed to set shape density, shape %d does not exist";
+  double mass = FixtureMass();
+  const auto weigh = [&mass, density](b2Fixture* fixture) {
+    b2MassData data;
+    fixture->GetShape()->ComputeMass(&data, 1);
+    mass += (double(density) - fixture->GetDensity()) * data.mass;
+  };
+  if (!ChangeShapeFixtures(index, kMissing, weigh)) return;
+  if (!BodyTakes("set physics density for sprite ", FitWorld({mass}, kWorldMassLimit))) return;
+  ChangeShapeFixtures(index, kMissing, [density](b2Fixture* fixture) { fixture->SetDensity(density); });
+  m_phyBody->ResetMassData();
 }
 
 void cSprite::SetPhysicsFriction(float friction, int index) {
+  if (!BodyTakes("set physics friction for sprite ", FitWorld({friction}, INFINITY))) return;
   if (!ChangeShapeFixtures(index, "Failed to set shape friction, shape %d does not exist",
                            [friction](b2Fixture* fixture) { fixture->SetFriction(friction); }))
     return;
@@ -232,6 +286,7 @@ void cSprite::SetPhysicsFriction(float friction, int index) {
 }
 
 void cSprite::SetPhysicsRestitution(float restitution, int index) {
+  if (!BodyTakes("set physics restitution for sprite ", FitWorld({restitution}, INFINITY))) return;
   if (!ChangeShapeFixtures(index, "Failed to set shape restitution, shape %d does not exist",
                            [restitution](b2Fixture* fixture) { fixture->SetRestitution(restitution); }))
     return;
@@ -297,7 +352,7 @@ void cSprite::SetCollideBits(uint32_t bits, int index) {
 }
 
 // Body settings: nothing without a body; Box2D applies velocities to moving bodies only and
-// impulses, forces and torques to dynamic ones.
+// impulses, forces and torques to dynamic ones. Each value passes the body's door.
 void cSprite::SetPhysicsIsBullet(bool bullet) {
   if (m_phyBody) m_phyBody->SetBullet(bullet);
 }
@@ -307,44 +362,49 @@ void cSprite::SetPhysicsCanRotate(bool rotate) {
 }
 
 void cSprite::SetPhysicsDamping(float damping) {
-  if (m_phyBody) m_phyBody->SetLinearDamping(damping);
+  if (m_phyBody && BodyTakes("set physics damping for sprite ", FitWorld({damping}, INFINITY)))
+    m_phyBody->SetLinearDamping(damping);
 }
 
 void cSprite::SetPhysicsAngularDamping(float damping) {
-  if (m_phyBody) m_phyBody->SetAngularDamping(damping);
+  if (m_phyBody && BodyTakes("set physics angular damping for sprite ", FitWorld({damping}, INFINITY)))
+    m_phyBody->SetAngularDamping(damping);
 }
 
 void cSprite::SetPhysicsVelocity(float vx, float vy) {
-  if (m_phyBody) m_phyBody->SetLinearVelocity(ToPhysics(vx, vy));
+  if (m_phyBody && BodyTakes("set physics velocity for sprite ", FitVirtual({{vx, vy}}, kWorldLengthLimit)))
+    m_phyBody->SetLinearVelocity(ToPhysics(vx, vy));
 }
 
 void cSprite::SetPhysicsAngularVelocity(float w) {
-  if (m_phyBody) m_phyBody->SetAngularVelocity(w);
+  if (m_phyBody && BodyTakes("set physics angular velocity for sprite ", FitWorld({w}, kWorldLengthLimit)))
+    m_phyBody->SetAngularVelocity(w);
 }
 
 void cSprite::SetPhysicsLinearImpulse(float x, float y, float ix, float iy) {
-  if (m_phyBody) m_phyBody->ApplyLinearImpulse(ToPhysics(ix, iy), ToPhysics(x, y), true);
+  if (m_phyBody && BodyTakes("set physics impulse for sprite ", FitPush(x, y, ix, iy)))
+    m_phyBody->ApplyLinearImpulse(ToPhysics(ix, iy), ToPhysics(x, y), true);
 }
 
 void cSprite::SetPhysicsAngularImpulse(float impulse) {
-  if (m_phyBody) m_phyBody->ApplyAngularImpulse(impulse, true);
+  if (m_phyBody && BodyTakes("set physics angular impulse for sprite ", FitWorld({impulse}, kWorldMassLimit)))
+    m_phyBody->ApplyAngularImpulse(impulse, true);
 }
 
 void cSprite::SetPhysicsForce(float x, float y, float fx, float fy) {
-  if (m_phyBody) m_phyBody->ApplyForce(ToPhysics(fx, fy), ToPhysics(x, y), true);
+  if (m_phyBody && BodyTakes("set physics force for sprite ", FitPush(x, y, fx, fy)))
+    m_phyBody->ApplyForce(ToPhysics(fx, fy), ToPhysics(x, y), true);
 }
 
 void cSprite::SetPhysicsTorque(float torque) {
-  if (m_phyBody) m_phyBody->ApplyTorque(torque, true);
+  if (m_phyBody && BodyTakes("set physics torque for sprite ", FitWorld({torque}, kWorldMassLimit)))
+    m_phyBody->ApplyTorque(torque, true);
 }
 
 // Mass data keeps the inertia about the body's origin.
 void cSprite::SetPhysicsMass(float mass) {
-  if (!m_phyBody) return;
-  if (!std::isfinite(mass)) {
-    Error("Failed to set physics mass, mass must be a finite number");
-    return;
-  }
+  constexpr const char* kNotFinite = "Failed to set physics mass, mass must be a finite number";
+  if (!m_phyBody || !WorldValues(FitWorld({mass}, kWorldMassLimit), "set physics mass", kNotFinite)) return;
   b2MassData data;
   data.mass = mass;
   data.center = m_phyBody->GetLocalCenter();
@@ -354,14 +414,12 @@ void cSprite::SetPhysicsMass(float mass) {
 
 void cSprite::SetPhysicsCOM(float x, float y) {
   if (!m_phyBody) return;
-  const b2Vec2 centre = ToPhysics(x, y);
-  if (!centre.IsValid()) {
-    Error("Failed to set physics centre of mass, its position must be finite numbers");
+  if (!WorldValues(FitVirtual({{x, y}}, kWorldLengthLimit), "set physics centre of mass",
+                   "Failed to set physics centre of mass, its position must be finite numbers"))
     return;
-  }
   b2MassData data;
   data.mass = m_phyBody->GetMass();
-  data.center = centre;
+  data.center = ToPhysics(x, y);
   data.I = m_phyBody->GetInertia();
   m_phyBody->SetMassData(&data);
 }

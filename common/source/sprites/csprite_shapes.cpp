@@ -12,6 +12,7 @@
 #include "core/apperrors.h"
 #include "images/cimage.h"
 #include "images/outline.h"
+#include "physics2d/finitevalues.h"
 #include "sprites/csprite.h"
 #include "sprites/csprite_shapeutil.h"
 #include "zyr.h"
@@ -107,6 +108,31 @@ b2Shape* MakeCentredCircle(float x, float y, float radius) {
   return circle;
 }
 
+// How far the shape reaches from the offset point, in physics units; in doubles, so that the
+// reach of a shape the world cannot hold is measured, not turned into infinity.
+double Reach(const b2Vec2& point) { return std::hypot(double(point.x), double(point.y)); }
+
+double ShapeReach(const b2Shape* shape) {
+  double reach = 0;
+  switch (shape->GetType()) {
+    case b2Shape::e_circle: {
+      const b2CircleShape* circle = static_cast<const b2CircleShape*>(shape);
+      return Reach(circle->m_p) + circle->m_radius;
+    }
+    case b2Shape::e_polygon: {
+      const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
+      for (int v = 0; v < polygon->m_count; ++v) reach = std::max(reach, Reach(polygon->m_vertices[v]));
+      return reach;
+    }
+    case b2Shape::e_chain: {
+      const b2ChainShape* chain = static_cast<const b2ChainShape*>(shape);
+      for (int v = 0; v < chain->m_count; ++v) reach = std::max(reach, Reach(chain->m_vertices[v]));
+      return reach;
+    }
+    default: Error("Unsupported Box2D shape"); return 0;
+  }
+}
+
 }  // namespace
 
 // The points of a polygon or chain given so far, by index, and the point count they are gathered
@@ -138,6 +164,7 @@ b2Shape* cSprite::TakeShapeForSet(int index) {
 
 // Puts a shape made from coordinates into its slot (the index checked), in place of the old one.
 void cSprite::PutShape(int index, b2Shape* shape) {
+  if (!BodyTakesShape(shape)) return;
   b2Shape* old = TakeShapeForSet(index);
   *ShapeSlot(index) = shape;
   if (index <= 0) m_iShapeType = 4;
@@ -186,10 +213,11 @@ b2Shape* cSprite::MakeTracedShape() const {
   return polygon;
 }
 
+// A shape made from the sprite passes the body's door too: a scale raised since the sprite was
+// sized can make it one the world cannot hold.
 void cSprite::SetShape(int type, int index) {
   if (type == 4) return;
   if (ShapeMissing(index, m_iNumAdditionalShapes)) return;
-  b2Shape* old = TakeShapeForSet(index);
   if (type == 3 && (!m_pImage || !m_pImage->GetRoot()->GetRendererImage())) type = 1;
   b2Shape* shape = nullptr;
   switch (type) {
@@ -199,6 +227,8 @@ void cSprite::SetShape(int type, int index) {
     case 3: shape = MakeTracedShape(); break;
     default: Error("Unrecognised physics shape for sprite in SetSpriteShape()"); break;
   }
+  if (shape && !BodyTakesShape(shape)) return;
+  b2Shape* old = TakeShapeForSet(index);
   if (shape) {
     *ShapeSlot(index) = shape;
     if (index <= 0) m_iShapeType = type;
@@ -302,7 +332,23 @@ void cSprite::SetShapeChain(int numPoints, int pointIndex, int loop, float x, fl
   if (shape) PutShape(index, shape);
 }
 
+// A new shape passes the body's door with its reach and, once that fits, with the mass it adds
+// at the body's greatest density (1 without fixtures, as a new fixture gets); a refused shape is
+// deleted.
+bool cSprite::BodyTakesShape(b2Shape* shape) {
+  WorldFit fit = FitWorld({ShapeReach(shape)}, kWorldLengthLimit);
+  if (m_phyBody && fit == WorldFit::kFits) {
+    b2MassData area;
+    shape->ComputeMass(&area, 1);
+    fit = FitWorld({FixtureMass() + area.mass * std::max(GreatestDensity(), 1.0f)}, kWorldMassLimit);
+  }
+  if (BodyTakes("set shape for sprite ", fit)) return true;
+  delete shape;
+  return false;
+}
+
 void cSprite::AddShape(b2Shape* shape) {
+  if (!BodyTakesShape(shape)) return;
   b2Shape** shapes = new b2Shape*[size_t(m_iNumAdditionalShapes) + 1];
   std::copy(m_phyAdditionalShapes, m_phyAdditionalShapes + m_iNumAdditionalShapes, shapes);
   shapes[m_iNumAdditionalShapes++] = shape;
@@ -362,28 +408,8 @@ void cSprite::UpdatePhysicsRadius() {
     return;
   }
   float radius = 0;
-  for (int i = 0; i <= m_iNumAdditionalShapes; ++i) {
-    const b2Shape* shape = *ShapeSlot(i);
-    if (!shape) continue;
-    switch (shape->GetType()) {
-      case b2Shape::e_circle: {
-        const b2CircleShape* circle = static_cast<const b2CircleShape*>(shape);
-        radius = std::max(radius, circle->m_p.Length() + circle->m_radius);
-        break;
-      }
-      case b2Shape::e_polygon: {
-        const b2PolygonShape* polygon = static_cast<const b2PolygonShape*>(shape);
-        for (int v = 0; v < polygon->m_count; ++v) radius = std::max(radius, polygon->m_vertices[v].Length());
-        break;
-      }
-      case b2Shape::e_chain: {
-        const b2ChainShape* chain = static_cast<const b2ChainShape*>(shape);
-        for (int v = 0; v < chain->m_count; ++v) radius = std::max(radius, chain->m_vertices[v].Length());
-        break;
-      }
-      default: Error("Unsupported Box2D shape"); break;
-    }
-  }
+  for (int i = 0; i <= m_iNumAdditionalShapes; ++i)
+    if (const b2Shape* shape = *ShapeSlot(i)) radius = std::max(radius, float(ShapeReach(shape)));
   m_fPhysicsRadius = radius;
 }
 

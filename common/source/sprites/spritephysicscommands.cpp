@@ -1,7 +1,6 @@
 // The sprite body commands: each finds the sprite, and the body commands also its body, with the
-// report of what is missing. Numbers for the body must be finite (physics2d/finitevalues.h).
+// report of what is missing. The sprite checks the numbers where they reach its body.
 #include "core/apperrors.h"
-#include "physics2d/finitevalues.h"
 #include "sprites/csprite.h"
 #include "zyr.h"
 
@@ -15,12 +14,6 @@ cSprite* GetSpriteWithBody(uint32_t spriteID) {
     return nullptr;
   }
   return sprite;
-}
-
-// The sprite with its body when the values are finite too; the action names the setting.
-cSprite* GetSpriteWithBody(uint32_t spriteID, const char* action, std::initializer_list<float> values) {
-  cSprite* sprite = GetSpriteWithBody(spriteID);
-  return sprite && FiniteValues(values, action, spriteID) ? sprite : nullptr;
 }
 
 }  // namespace
@@ -48,13 +41,11 @@ void SetSpritePhysicsDensity(uint32_t spriteID, float density, int shapeID) {
 }
 
 void SetSpritePhysicsFriction(uint32_t spriteID, float friction, int shapeID) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics friction for sprite ", {friction}))
-    sprite->SetPhysicsFriction(friction, shapeID - 1);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsFriction(friction, shapeID - 1);
 }
 
 void SetSpritePhysicsRestitution(uint32_t spriteID, float restitution, int shapeID) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics restitution for sprite ", {restitution}))
-    sprite->SetPhysicsRestitution(restitution, shapeID - 1);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsRestitution(restitution, shapeID - 1);
 }
 
 void SetSpritePhysicsIsSensor(uint32_t spriteID, int flag, int shapeID) {
@@ -70,43 +61,35 @@ void SetSpritePhysicsCanRotate(uint32_t spriteID, int flag) {
 }
 
 void SetSpritePhysicsDamping(uint32_t spriteID, float damping) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics damping for sprite ", {damping}))
-    sprite->SetPhysicsDamping(damping);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsDamping(damping);
 }
 
 void SetSpritePhysicsAngularDamping(uint32_t spriteID, float damping) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics angular damping for sprite ", {damping}))
-    sprite->SetPhysicsAngularDamping(damping);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsAngularDamping(damping);
 }
 
 void SetSpritePhysicsVelocity(uint32_t spriteID, float vx, float vy) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics velocity for sprite ", {vx, vy}))
-    sprite->SetPhysicsVelocity(vx, vy);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsVelocity(vx, vy);
 }
 
 void SetSpritePhysicsAngularVelocity(uint32_t spriteID, float w) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics angular velocity for sprite ", {w}))
-    sprite->SetPhysicsAngularVelocity(w);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsAngularVelocity(w);
 }
 
 void SetSpritePhysicsImpulse(uint32_t spriteID, float x, float y, float ix, float iy) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics impulse for sprite ", {x, y, ix, iy}))
-    sprite->SetPhysicsLinearImpulse(x, y, ix, iy);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsLinearImpulse(x, y, ix, iy);
 }
 
 void SetSpritePhysicsAngularImpulse(uint32_t spriteID, float impulse) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics angular impulse for sprite ", {impulse}))
-    sprite->SetPhysicsAngularImpulse(impulse);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsAngularImpulse(impulse);
 }
 
 void SetSpritePhysicsForce(uint32_t spriteID, float x, float y, float fx, float fy) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics force for sprite ", {x, y, fx, fy}))
-    sprite->SetPhysicsForce(x, y, fx, fy);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsForce(x, y, fx, fy);
 }
 
 void SetSpritePhysicsTorque(uint32_t spriteID, float torque) {
-  if (cSprite* sprite = GetSpriteWithBody(spriteID, "set physics torque for sprite ", {torque}))
-    sprite->SetPhysicsTorque(torque);
+  if (cSprite* sprite = GetSpriteWithBody(spriteID)) sprite->SetPhysicsTorque(torque);
 }
 
 void SetSpritePhysicsMass(uint32_t spriteID, float mass) {

@@ -1,70 +1,49 @@
 // Sprite placement, size, angle, depth and flag commands, their getters, and the conversions
 // between world, sprite and image-pixel coordinates.
 #include "images/cimage.h"
-#include "physics2d/finitevalues.h"
 #include "sprites/csprite.h"
 #include "zyr.h"
 
 namespace zyr {
-namespace {
-
-// The sprite, unless it has a physics body and the values that would reach the body are not all
-// finite (refused with a warning naming the action).
-cSprite* GetSpriteForBody(uint32_t spriteID, const char* action, std::initializer_list<float> values) {
-  cSprite* sprite = GetSpritePtr(spriteID);
-  return sprite && (!sprite->GetBody() || FiniteValues(values, action, spriteID)) ? sprite : nullptr;
-}
-
-}  // namespace
 
 void SetSpritePosition(uint32_t spriteID, float x, float y) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set position for sprite ", {x, y}))
-    sprite->SetPosition(x, y);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetPosition(x, y);
 }
 
 void SetSpritePositionByOffset(uint32_t spriteID, float x, float y) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set position for sprite ", {x, y}))
-    sprite->SetPositionByOffset(x, y);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetPositionByOffset(x, y);
 }
 
 void SetSpriteX(uint32_t spriteID, float x) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set position for sprite ", {x}))
-    sprite->SetX(x);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetX(x);
 }
 
 void SetSpriteY(uint32_t spriteID, float y) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set position for sprite ", {y}))
-    sprite->SetY(y);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetY(y);
 }
 
 void SetSpriteAngle(uint32_t spriteID, float degrees) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set angle for sprite ", {degrees}))
-    sprite->SetAngle(degrees);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetAngle(degrees);
 }
 
 void SetSpriteAngleRad(uint32_t spriteID, float radians) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set angle for sprite ", {radians}))
-    sprite->SetAngleRad(radians);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetAngleRad(radians);
 }
 
 void SetSpriteSize(uint32_t spriteID, float width, float height) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set size for sprite ", {width, height}))
-    sprite->SetSize(width, height, true);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetSize(width, height, true);
 }
 
 void SetSpriteScale(uint32_t spriteID, float scaleX, float scaleY) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set scale for sprite ", {scaleX, scaleY}))
-    sprite->SetScale(scaleX, scaleY);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetScale(scaleX, scaleY);
 }
 
 void SetSpriteScaleByOffset(uint32_t spriteID, float scaleX, float scaleY) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set scale for sprite ", {scaleX, scaleY}))
-    sprite->SetScaleByOffset(scaleX, scaleY);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetScaleByOffset(scaleX, scaleY);
 }
 
 void SetSpriteOffset(uint32_t spriteID, float x, float y) {
-  if (cSprite* sprite = GetSpriteForBody(spriteID, "set offset for sprite ", {x, y}))
-    sprite->SetOffset(x, y);
+  if (cSprite* sprite = GetSpritePtr(spriteID)) sprite->SetOffset(x, y);
 }
 
 void SetSpriteFlip(uint32_t spriteID, int horizontal, int vertical) {
