@@ -4,6 +4,7 @@
 #include "fuzz_engine.h"
 #include "fuzz_socketpair.h"
 #include "network/cnetwork.h"
+#include "network/cnetworkconnection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyrfuzz::Engine();
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zyr::cNetwork network;
   network.PrepareRecords(true, "host");
   network.SetLocalInt("lives", 3, 0);
-  network.AdoptClientConnection(pair.engine, "fuzz");
+  network.AdoptClientConnection(new zyr::cNetworkConnection(pair.engine), "fuzz");
   pair.Feed(data, size);
   for (int step = 0; step < 1000 && !pair.engine->HasEnded(); ++step) network.CheckMessagesServer();
   network.SendChangesServer();

@@ -7,7 +7,7 @@ foreach(test_seconds
     "GameScreensOnOpenGL.PauseAndGameOverDrawWherePlaced;175"
     "GameMediaFiles.SecondRunWritesTheSameBytes;66"
     "Game.AttractWaveTimerGoesFromFifteenPastSixtyBackToFifteen;31"
-    "MultiplayerProcessTest.SlowAStoppedClientIsDroppedAfterThePingTimeOut;25"
+    "MultiplayerProcessTest.SlowAStoppedPeerIsDroppedAfterThePingTimeOutWithAReport;25"
     "SpriteCollisionCrossCheck.AgreesWithShapelyOnTwoThousandRandomPairs;20"
     "Videos.H264ClipsOfAnySizePlayWithoutWritingPastTheirFrames;19"
     "TreeOracle.SpheresFindWhatBruteForceFinds;10"

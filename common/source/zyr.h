@@ -2228,6 +2228,8 @@ uint32_t HostNetwork(const char* networkName, const char* clientName, int port);
 uint32_t HostNetwork(const char* networkName, const char* clientName, int port, int portv6);
 uint32_t JoinNetwork(const char* networkName, const char* clientName);
 uint32_t JoinNetwork(const char* serverIP, uint32_t port, const char* clientName);
+// Delivers first what was sent before it, waiting at most 3 s for the peers to confirm it; a
+// warning names each peer that did not.
 void CloseNetwork(uint32_t networkID);
 uint32_t IsNetworkActive(uint32_t networkID);
 void SetNetworkStopAcceptingClients(uint32_t networkID);

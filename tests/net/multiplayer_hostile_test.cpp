@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,13 +16,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <regex>
 #include <string>
 #include <thread>
 
+#include "live_heap.h"
 #include "net_reports.h"
 #include "support/net_namespace.h"
 #include "support/temp_folder.h"
 #include "support/wait_until.h"
+#include "tcp_peer.h"
 #include "zyr.h"
 
 namespace {
@@ -31,11 +36,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kHostilePort = 47150;
 
-// A client that sends its name and never reads again: its receive window closes at once.
-int JoinWithoutReading(const std::string& name) {
+// A raw client that sends its name; one that will not read has its receive window close at once.
+int RawJoin(const std::string& name, bool reads) {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   const int small = 4096;
-  setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  if (!reads) setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(kHostilePort);
@@ -46,6 +51,8 @@ int JoinWithoutReading(const std::string& name) {
   send(s, name.data(), name.size(), 0);
   return s;
 }
+
+int JoinWithoutReading(const std::string& name) { return RawJoin(name, false); }
 
 // The loopback of the test network at rate for the life of the object. Its frames shrink to
 // Ethernet's size, so that each fits the filter's burst.
@@ -72,6 +79,13 @@ std::vector<std::string> Texts(uint32_t network) {
     zyr::DeleteNetworkMessage(message);
   }
   return texts;
+}
+
+// The values as the protocol carries them: 4 bytes each, little-endian.
+std::string Words(std::initializer_list<uint32_t> values) {
+  std::string bytes;
+  for (uint32_t value : values) bytes.append(reinterpret_cast<const char*>(&value), 4);
+  return bytes;
 }
 
 void SendText(uint32_t network, uint32_t to, const std::string& text) {
@@ -124,6 +138,16 @@ class MultiplayerHostileTest : public zyrtest::NetTest {
     for (const std::string& report : log.All())
       if (report.starts_with("Closed the network connection to 127.0.0.1")) return true;
     return false;
+  }
+
+  // The bytes that a close reported its peer did not confirm; 0 without such a report.
+  uint64_t Unconfirmed() const {
+    const std::regex report(
+        "Closed the network connection to 127\\.0\\.0\\.1, it did not confirm the last ([0-9]+) bytes sent to it");
+    std::smatch match;
+    for (const std::string& text : log.All())
+      if (std::regex_match(text, match, report)) return std::stoull(match[1]);
+    return 0;
   }
 
   uint32_t host = 0, first = 0, second = 0;
@@ -244,6 +268,7 @@ TEST_F(MultiplayerHostileTest, ClosingAClientReturnsWhileItsHostDripsData) {
   closer.join();  // the peer gives up within 40 s
   first = 0;
   EXPECT_TRUE(returned);
+  EXPECT_GT(Unconfirmed(), 0u);
 }
 
 TEST_F(MultiplayerHostileTest, CapsAreRefusedWhereTheProgramPassesThem) {
@@ -277,6 +302,164 @@ TEST_F(MultiplayerHostileTest, ALateJoinerLearnsWhichListedClientsHaveLeft) {
   second = Join("second");
   EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(second, gone) == 1; }));
   EXPECT_EQ(zyr::GetNetworkClientDisconnected(second, 1), 0u);
+}
+
+TEST_F(MultiplayerHostileTest, AFloodingPeerTakesOnlyItsShareOfTheHostAndBoundedMemory) {
+  // A raw peer sends keep-alives as fast as the loopback takes them, reading all that the host
+  // answers or nothing; beside it the host and an honest client exchange a numbered message each
+  // way every 10 ms.
+  for (const bool reads : {true, false}) {
+    SCOPED_TRACE(reads ? "the flooder reads" : "the flooder never reads");
+    Host();
+    first = Join("first");
+    const uint32_t firstID = zyr::GetNetworkMyClientID(first);
+    const int flooder = RawJoin("flood", reads);
+    ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 3; }));
+    log.Clear();
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+      const std::vector<uint32_t> codes(16384, 7);
+      while (flooding && send(flooder, codes.data(), codes.size() * 4, MSG_NOSIGNAL) > 0) {}
+    });
+    std::thread drain([&] {
+      char bytes[65536];
+      pollfd ready{flooder, POLLIN, 0};
+      while (reads && flooding)
+        if (poll(&ready, 1, 10) == 1 && recv(flooder, bytes, sizeof bytes, 0) <= 0) return;
+    });
+    const size_t heapBefore = zyrtest::LiveHeapBytes();
+    size_t heapMost = heapBefore;
+    int sent = 0, atHost = 0, atFirst = 0;
+    const auto receive = [](uint32_t network, int& next) {
+      for (const std::string& text : Texts(network)) next += text == std::to_string(next);
+    };
+    for (const auto end = Clock::now() + 4s; Clock::now() < end; std::this_thread::sleep_for(10ms)) {
+      SendText(first, 1, std::to_string(sent));
+      SendText(host, firstID, std::to_string(sent));
+      ++sent;
+      receive(host, atHost);
+      receive(first, atFirst);
+      heapMost = std::max(heapMost, zyrtest::LiveHeapBytes());
+    }
+    // One that never reads keeps its queue at the cap and goes, however busy the machine.
+    if (!reads) {
+      EXPECT_TRUE(zyrtest::WaitUntil([&] {
+        heapMost = std::max(heapMost, zyrtest::LiveHeapBytes());
+        return zyr::GetNetworkClientDisconnected(host, 3) == 1;
+      }));
+    }
+    flooding = false;
+    shutdown(flooder, SHUT_RDWR);
+    flood.join();
+    drain.join();
+    close(flooder);
+    EXPECT_GE(atHost * 10, sent * 9) << atHost << " of " << sent;
+    EXPECT_GE(atFirst * 10, sent * 9) << atFirst << " of " << sent;
+    EXPECT_LT(heapMost - heapBefore, size_t(64) << 20);
+    EXPECT_EQ(log.Has("Closed the network connection to 127.0.0.1, it stopped taking what was sent to it"), !reads);
+    RecordProperty(reads ? "reads" : "never reads", std::to_string(atHost) + " and " + std::to_string(atFirst) +
+                                                        " of " + std::to_string(sent) + ", heap +" +
+                                                        std::to_string((heapMost - heapBefore) >> 10) + " KB");
+    zyr::CloseNetwork(first);
+    zyr::CloseNetwork(host);
+    first = host = 0;
+  }
+}
+
+TEST_F(MultiplayerHostileTest, MoreThanTheCapSentToAClientWithinOneTickAllArrives) {
+  Host();
+  first = Join("first");
+  const uint32_t firstID = zyr::GetNetworkMyClientID(first);
+  // A second between ticks: the next tick finds 40 MB of numbered messages, far more than a
+  // connection may queue.
+  zyr::SetNetworkLatency(host, 1000);
+  const std::string padding(1300, 'm');
+  constexpr int kMessages = 30000;
+  for (int i = 0; i < kMessages; ++i) SendText(host, firstID, std::to_string(i) + padding);
+  zyr::SetNetworkLatency(host, 1);
+  int inOrder = 0;
+  EXPECT_TRUE(zyrtest::WaitUntil([&] {
+    for (const std::string& text : Texts(first)) inOrder += text == std::to_string(inOrder) + padding;
+    return inOrder == kMessages;
+  })) << inOrder;
+  EXPECT_FALSE(Closed());
+}
+
+TEST_F(MultiplayerHostileTest, AConnectionGivesBackTheMemoryOfItsQueue) {
+  // 12 MB queued for a raw peer, far more than the system holds for it: the peer takes it all
+  // late, or never and is dropped.
+  for (const bool reads : {true, false}) {
+    SCOPED_TRACE(reads ? "taken late" : "never taken");
+    Host();
+    const int peer = JoinWithoutReading("late");
+    ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 2; }));
+    const size_t before = zyrtest::LiveHeapBytes();
+    const std::string padding(1300, 'm');
+    for (int i = 0; i < 9000; ++i) SendText(host, 2, padding);
+    ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyrtest::LiveHeapBytes() > before + (8u << 20); }));
+    std::this_thread::sleep_for(100ms);  // the host's ticks take the messages into the queue
+    if (!reads) {
+      EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 2) == 1; }));
+    }
+    const auto givenBack = [&] {
+      char bytes[65536];
+      while (reads && recv(peer, bytes, sizeof bytes, MSG_DONTWAIT) > 0) {}
+      return zyrtest::LiveHeapBytes() < before + (2u << 20);
+    };
+    EXPECT_TRUE(zyrtest::WaitUntil(givenBack, 10s)) << ((zyrtest::LiveHeapBytes() - before) >> 10) << " KB";
+    close(peer);
+    zyr::CloseNetwork(host);
+    host = 0;
+  }
+}
+
+TEST_F(MultiplayerHostileTest, AMessageStalledInItsMiddleForSecondsStillArrives) {
+  // As a busy machine or a lossy link stalls one: from a raw client to the host, and from a raw
+  // host to a client.
+  Host();
+  const int client = RawJoin("stalls", true);
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 2; }));
+  zyrtest::TcpPeer rawHost(kHostilePort + 1);
+  first = zyr::JoinNetwork("127.0.0.1", kHostilePort + 1, "first");
+  zyr::SetNetworkLatency(first, 1);
+  ASSERT_TRUE(rawHost.Accept());
+  rawHost.Read();  // the name
+  rawHost.Send(Words({1, 2, 0}));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(first) == 2; }));
+  const std::string text(600, 's');
+  const std::string payload = Words({uint32_t(text.size())}) + text;
+  const std::string toHost = Words({5, 0, 1, uint32_t(payload.size())}) + payload;
+  const std::string toClient = Words({5, 1, uint32_t(payload.size())}) + payload;
+  send(client, toHost.data(), toHost.size() / 2, MSG_NOSIGNAL);
+  rawHost.Send(toClient.substr(0, toClient.size() / 2));
+  std::this_thread::sleep_for(3500ms);
+  send(client, toHost.data() + toHost.size() / 2, toHost.size() - toHost.size() / 2, MSG_NOSIGNAL);
+  rawHost.Send(toClient.substr(toClient.size() / 2));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return Texts(host) == std::vector<std::string>{text}; }));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return Texts(first) == std::vector<std::string>{text}; }));
+  EXPECT_FALSE(Closed());
+  close(client);
+  rawHost.Close();
+}
+
+TEST_F(MultiplayerHostileTest, AClosePastAPeerThatTakesNothingEndsAndSaysWhatWasNotDelivered) {
+  Host();
+  const int deaf = JoinWithoutReading("deaf");
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 2; }));
+  log.Clear();
+  const std::string padding(1300, 'm');
+  for (int i = 0; i < 200; ++i) SendText(host, 2, padding);
+  std::atomic<bool> closed{false};
+  std::thread closer([&] {
+    zyr::CloseNetwork(host);
+    closed = true;
+  });
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return closed.load(); }, 10s));
+  closer.join();
+  host = 0;
+  EXPECT_EQ(log.All().size(), 1u);
+  EXPECT_GE(Unconfirmed(), 200u * 1300);
+  close(deaf);
 }
 
 }  // namespace

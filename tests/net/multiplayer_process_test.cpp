@@ -151,20 +151,35 @@ TEST_F(MultiplayerProcessTest, AJoinWhileTheHostIsStoppedIsReportedAndNeverAdopt
   zyr::CloseNetwork(late);
 }
 
-// Slow: the host's ping time-out is 20 s.
-TEST_F(MultiplayerProcessTest, SlowAStoppedClientIsDroppedAfterThePingTimeOut) {
-  Program host, stopped, other;
-  ASSERT_NE(host("host game host " + std::to_string(kProcessPort)), "0");
+// Slow: the host's ping time-out and the client's keep-alive time-out are 20 s. The host and
+// the client that see them are this program's, so that their reports are seen.
+TEST_F(MultiplayerProcessTest, SlowAStoppedPeerIsDroppedAfterThePingTimeOutWithAReport) {
+  zyrtest::ReportLog log;
+  const uint32_t host = zyr::HostNetwork("game", "host", kProcessPort);
+  zyr::SetNetworkLatency(host, 1);
+  ASSERT_TRUE(zyrtest::WaitForListener("127.0.0.1", kProcessPort));
+  Program stopped, other, stoppedHost;
   stopped("joinaddr 127.0.0.1 " + std::to_string(kProcessPort) + " stopped");
   ASSERT_EQ(stopped("joined"), "2");
   other("joinaddr 127.0.0.1 " + std::to_string(kProcessPort) + " other");
   ASSERT_EQ(other("joined"), "3");
+  ASSERT_NE(stoppedHost("host game host " + std::to_string(kProcessPort + 1)), "0");
+  const uint32_t client = zyr::JoinNetwork("127.0.0.1", kProcessPort + 1, "client");
+  zyr::SetNetworkLatency(client, 1);
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(client) == 2; }));
   kill(stopped.Pid(), SIGSTOP);
+  kill(stoppedHost.Pid(), SIGSTOP);
   const auto start = Clock::now();
-  EXPECT_TRUE(host.Until("disconnected 2", "1", 30s));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkClientDisconnected(host, 2) == 1; }));
   EXPECT_GT(Clock::now() - start, 17s);
   EXPECT_TRUE(other.Until("disconnected 2", "1"));
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return zyr::IsNetworkActive(client) == 0; }));
+  EXPECT_TRUE(log.Has("Closed the network connection to 127.0.0.1, it answered no ping for 20 s"));
+  EXPECT_TRUE(log.Has("Closed the network connection to 127.0.0.1, it answered no keep-alive for 20 s"));
   kill(stopped.Pid(), SIGCONT);
+  kill(stoppedHost.Pid(), SIGCONT);
+  zyr::CloseNetwork(client);
+  zyr::CloseNetwork(host);
 }
 
 }  // namespace

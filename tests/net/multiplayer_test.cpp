@@ -316,6 +316,33 @@ TEST_F(MultiplayerTest, ClosingTheHostEndsEveryClient) {
   EXPECT_EQ(zyr::GetNetworkNumClients(first), 0u);  // the thread has ended
 }
 
+TEST_F(MultiplayerTest, ClosingDeliversWhatWasSentBeforeItEachWay) {
+  const std::string padding(1300, 'm');
+  for (const bool hostCloses : {true, false}) {
+    SCOPED_TRACE(hostCloses ? "the host closes" : "the client closes");
+    ASSERT_NO_FATAL_FAILURE(Host());
+    first = Join("first");
+    ASSERT_TRUE(WaitFor([&] { return zyr::GetNetworkNumClients(host) == 2; }));
+    uint32_t& closing = hostCloses ? host : first;
+    const uint32_t staying = hostCloses ? first : host;
+    const std::string from = hostCloses ? "1:" : "2:";
+    log.Clear();
+    for (int i = 0; i < 200; ++i) Send(closing, hostCloses ? 2 : 1, (std::to_string(i) + padding).c_str());
+    zyr::CloseNetwork(closing);
+    closing = 0;
+    int inOrder = 0;
+    WaitFor([&] {
+      for (const std::string& text : Messages(staying)) inOrder += text == from + std::to_string(inOrder) + padding;
+      return inOrder == 200;
+    });
+    EXPECT_EQ(inOrder, 200);
+    EXPECT_EQ(log.All(), std::vector<std::string>{});
+    RecordProperty(hostCloses ? "from the host" : "from the client", std::to_string(inOrder) + " of 200");
+    zyr::CloseNetwork(staying);
+    host = first = 0;
+  }
+}
+
 TEST_F(MultiplayerTest, AnOpenClientLoopReportsAndAnEarlyExitStallsNothing) {
   ASSERT_NO_FATAL_FAILURE(Host());
   first = Join("first");

@@ -1,6 +1,7 @@
 // cNetwork's life: hosting, joining, the handshake, accepting control, stopping and closing.
 #include "network/cnetwork.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "network/broadcast.h"
@@ -123,13 +124,78 @@ void cNetwork::Stop() {
 }
 
 void cNetwork::Close() {
-  // Only the network thread writes to the server connection.
+  // Only the network thread writes to its connections.
   if (m_bTicking) {
     m_bLeaving = true;
     winapi::SetEvent(wakeEvent);
     Join();
   }
   Stop();
+}
+
+void cNetwork::LeaveServer() {
+  SendChangesServer();
+  // A client answers the ping once it has read all that came before it.
+  const auto unanswered = [this](uint32_t i) {
+    return m_pConnections[i] && !m_pClients[i]->m_bDisconnected && m_pConnections[i]->Unanswered();
+  };
+  const auto ping = [this](float now) {
+    for (uint32_t i = 1; i < m_iNumClients; ++i)
+      if (m_pConnections[i] && !m_pClients[i]->m_bDisconnected) SendPing(i, now);
+  };
+  bool pinged = false;
+  const float start = NetworkSeconds();
+  for (;;) {
+    const float now = NetworkSeconds();
+    if (!pinged && SendOutgoing(now)) {
+      ping(now);
+      pinged = true;
+    }
+    bool waiting = !pinged;
+    for (uint32_t i = 1; i < m_iNumClients; ++i) {
+      if (m_pConnections[i]) m_pConnections[i]->Pump(now);
+      waiting = waiting || (unanswered(i) && !m_pConnections[i]->HasEnded());
+    }
+    if (!waiting || now - start > kCloseWait) break;
+    SleepSafe(1);
+    CheckMessagesServer();
+  }
+  if (!pinged) ping(NetworkSeconds());
+  for (uint32_t i = 1; i < m_iNumClients; ++i)
+    if (unanswered(i)) ReportUnconfirmed(m_pConnections[i]);
+}
+
+void cNetwork::LeaveClient() {
+  SendChangesClient();
+  // The host closes the connection once it has read the leaving code, and so all before it;
+  // what it still sends is passed over.
+  ZYRSocket* socket = m_pServer->Socket();
+  char skipped[4096];
+  bool left = false, handedOver = false;
+  const float start = NetworkSeconds();
+  for (;;) {
+    const float now = NetworkSeconds();
+    if (!left && SendOutgoing(now)) {
+      m_pServer->SendUInt(6);
+      left = true;
+    }
+    m_pServer->Pump(now);
+    if (m_pServer->HasEnded() || now - start > kCloseWait) break;
+    handedOver = left && m_pServer->Waiting() == 0;
+    SleepSafe(1);
+    for (uint32_t read = 0; read < kReadBudget && socket->HasBytes(1);) {
+      const uint32_t count = std::min<uint32_t>(sizeof skipped, socket->GetBufferedCount());
+      read += uint32_t(socket->RecvData(skipped, int32_t(count)));
+    }
+  }
+  if (!m_pServer->HasEnded() || !handedOver) ReportUnconfirmed(m_pServer);
+}
+
+void cNetwork::ReportUnconfirmed(cNetworkConnection* connection) {
+  ZYRString message;
+  message.Format("Closed the network connection to %s, it did not confirm the last %llu bytes sent to it",
+                 connection->GetRemoteIP(), static_cast<unsigned long long>(connection->Unconfirmed()));
+  Warning(message.GetStr());
 }
 
 void cNetwork::StartHosting(int family) {
@@ -226,18 +292,23 @@ void cNetwork::Update() { Warning("Function cNetwork::Update() not complete"); }
 
 uint32_t cNetwork::Run() {
   if (m_bHost) {
+    m_bTicking = true;
     while (!IsStopRequested()) {
+      if (m_bLeaving) {
+        LeaveServer();
+        break;
+      }
       UpdateServer();
       SleepSafe(m_iLatency);
     }
+    m_bTicking = false;
   } else {
     if (!m_pServer) ConnectClient();
     if (m_pServer && !IsStopRequested()) {
       m_bTicking = true;
       while (!IsStopRequested()) {
         if (m_bLeaving) {
-          m_pServer->SendUInt(6);
-          m_pServer->Pump(NetworkSeconds());
+          LeaveClient();
           break;
         }
         const bool stopped = UpdateClient();
@@ -418,19 +489,18 @@ void cNetwork::TakeNewConnections(cNetworkListener* listener) {
   while (ZYRSocket* connection = listener->GetNewConnection()) {
     PrepareConnection(connection);
     winapi::EnterCriticalSection(&m_socketLock);
-    m_pending.push_back({connection, NetworkSeconds()});
+    m_pending.push_back({new cNetworkConnection(connection), NetworkSeconds()});
     winapi::LeaveCriticalSection(&m_socketLock);
   }
 }
 
-void cNetwork::NewClient(ZYRSocket* connection) {
+void cNetwork::NewClient(cNetworkConnection* connection) {
   ZYRString name;
-  connection->RecvString(name);
+  connection->Socket()->RecvString(name);
   AdoptClientConnection(connection, name.GetStr());
 }
 
-void cNetwork::AdoptClientConnection(ZYRSocket* socket, const char* name) {
-  auto* connection = new cNetworkConnection(socket);
+void cNetwork::AdoptClientConnection(cNetworkConnection* connection, const char* name) {
   auto* record = new cNetworkClient(uint32_t(m_iNextClientID++), name);
   connection->SendUInt(1);
   connection->SendUInt(record->m_iClientID);

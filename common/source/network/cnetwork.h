@@ -34,16 +34,18 @@ class cNetwork : public ZYRThread {
   static constexpr uint32_t kMaxVariables = 1024;
   static constexpr uint32_t kMaxNameBytes = 1024;
   static constexpr uint32_t kMaxClientsListed = 4096;
-  // A new connection must send its name within kNameWait seconds. A message that has begun to
-  // arrive must keep coming: whole within kMessageWait seconds plus a second for every
-  // kMinMessageRate bytes that have come, so an honest message on a slow link arrives while a
-  // peer that drips it does not stay. The ticks read only whole messages, so a slow peer never
-  // holds them. The handshake a client reads waits at most kReadTimeout ms per read. Sends wait
-  // for no one; cNetworkConnection bounds them. Each way the peer is dropped.
+  // A new connection must send its name within kNameWait seconds. The ticks read only whole
+  // messages, so a slow peer never holds them; cNetworkConnection bounds how long a message may
+  // take to arrive, and bounds the sends, which wait for no one. The handshake a client reads
+  // waits at most kReadTimeout ms per read. Each way the peer is dropped.
   static constexpr float kNameWait = 5.0f;
-  static constexpr float kMessageWait = 2.0f;
-  static constexpr float kMinMessageRate = 1024.0f;
   static constexpr uint32_t kReadTimeout = 2000;
+  // The most of one client's bytes a host's tick reads (a longer message is read whole): the
+  // rest waits in the socket, so a client that sends without pause takes its share of the thread
+  // and the others' messages keep flowing.
+  static constexpr uint32_t kReadBudget = 1u << 18;
+  // A close waits at most this many seconds for its peers to confirm what was sent before it.
+  static constexpr float kCloseWait = 3.0f;
   // The receive buffer of every connection: up to this much of a tick's traffic comes in one recv
   // call.
   static constexpr uint32_t kConnectionBuffer = 1u << 16;
@@ -60,7 +62,9 @@ class cNetwork : public ZYRThread {
   int GetServerIP(ZYRString& out);
   void Stop() override;
   void Reset();
-  // A client in its ticks sends the leaving code from its own thread and ends; then the stop.
+  // A network in its ticks delivers from its own thread what the game sent before the close,
+  // waiting at most kCloseWait seconds for the peers to confirm it, and reports what they did not;
+  // then the stop.
   void Close();
 
   void SendMessage(uint32_t toClient, cNetworkMessage* message);
@@ -104,14 +108,14 @@ class cNetwork : public ZYRThread {
   void HandshakeClient();
   // Adopts a connected socket as the server connection (a client) or as a new client (a host).
   void AdoptServerConnection(ZYRSocket* connection);
-  void AdoptClientConnection(ZYRSocket* connection, const char* name);
+  void AdoptClientConnection(cNetworkConnection* connection, const char* name);
 
  protected:
   uint32_t Run() override;
 
  private:
   struct Pending {
-    ZYRSocket* connection;
+    cNetworkConnection* connection;
     float since;
   };
 
@@ -126,11 +130,11 @@ class cNetwork : public ZYRThread {
   // Joining and the handshake.
   void ConnectClient();
   bool Discover(uint32_t& port, char* ip);
-  void NewClient(ZYRSocket* connection);
-  // Whether a whole message (by frame, a function of cnetworkframing.h) is at the front of the
-  // connection's received bytes. A message over a cap, or one that does not arrive whole within
-  // limit seconds plus one for every kMinMessageRate bytes come, ends the connection with a report.
-  bool WholeMessage(ZYRSocket* from, int64_t (*frame)(const char*, uint32_t), float limit);
+  void NewClient(cNetworkConnection* connection);
+  // The length of the whole message (by frame, a function of cnetworkframing.h) at the front of
+  // the connection's received bytes, or 0. A message over a cap, or one that stops arriving (as
+  // cNetworkConnection bounds it), ends the connection with a report.
+  uint32_t WholeMessage(cNetworkConnection* from, int64_t (*frame)(const char*, uint32_t));
   // Ends a connection whose peer went over a cap, with the report.
   void DropOverLimits(ZYRSocket* from);
   void TakeNewConnections(cNetworkListener* listener);
@@ -145,9 +149,25 @@ class cNetwork : public ZYRThread {
   void RemoveDeleted();
   void ReadUserMessage(ZYRSocket* from, uint32_t fromClient, uint32_t toClient, bool atHost);
   void SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIndex);
+  // The ping code with every record's ping, to the client of the record at index.
+  void SendPing(uint32_t index, float now);
+  // The close from the network thread: everything the game sent, then a ping each client
+  // answers (a host) or the leaving code the host answers by closing (a client), and the wait
+  // for those answers; a connection left without one is reported.
+  void LeaveServer();
+  void LeaveClient();
+  void ReportUnconfirmed(cNetworkConnection* connection);
+  // The game's messages in order, as far as the connections they go to take them (see
+  // cNetworkConnection::Holds); the rest waits for a later tick. True once none waits.
+  bool SendOutgoing(float now);
+  // Whether the message goes to the client of the record at index (a host).
+  bool Addressed(const cNetworkMessage* message, uint32_t index) const;
+  bool Held(const cNetworkMessage* message, float now) const;
   // The outgoing queue, emptied under the queue lock: the caller sends it outside the lock, so
-  // a game thread queueing a message never waits on a send.
+  // a game thread queueing a message never waits on a send. What it does not send goes back to
+  // the queue's front.
   cNetworkMessage* TakeOutgoing();
+  void ReturnOutgoing(cNetworkMessage* messages);
   void MarkOthersDisconnected();
 
   cNetworkClient* Find(uint32_t client) const;
@@ -191,7 +211,7 @@ class cNetwork : public ZYRThread {
   cNetworkMessage* m_pInTail = nullptr;
   // Accepted connections whose name has not yet arrived (host only).
   std::vector<Pending> m_pending;
-  // Set by the client thread while it runs its ticks; Close asks it to leave.
+  // Set by the network thread while it runs its ticks; Close asks it to leave.
   std::atomic<bool> m_bTicking{false};
   std::atomic<bool> m_bLeaving{false};
 };

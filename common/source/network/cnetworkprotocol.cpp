@@ -15,6 +15,7 @@
 namespace zyr {
 namespace {
 
+// The drop reports name the time-out.
 constexpr float kPingInterval = 2.0f;
 constexpr float kPingTimeout = 20.0f;
 
@@ -167,30 +168,19 @@ void cNetwork::ReadUserMessage(ZYRSocket* from, uint32_t fromClient, uint32_t to
   }
 }
 
-bool cNetwork::WholeMessage(ZYRSocket* from, int64_t (*frame)(const char*, uint32_t), float limit) {
+uint32_t cNetwork::WholeMessage(cNetworkConnection* from, int64_t (*frame)(const char*, uint32_t)) {
+  ZYRSocket* socket = from->Socket();
   int64_t length = kFrameIncomplete;
-  for (uint32_t wanted = 4; length == kFrameIncomplete && from->HasBytes(wanted);
-       wanted = from->GetBufferedCount() + 1)
-    length = frame(from->GetBuffered(), from->GetBufferedCount());
-  if (length > 0 && from->HasBytes(uint32_t(length))) {
-    from->m_fPartSince = -1;
-    return true;
+  for (uint32_t wanted = 4; length == kFrameIncomplete && socket->HasBytes(wanted);
+       wanted = socket->GetBufferedCount() + 1)
+    length = frame(socket->GetBuffered(), socket->GetBufferedCount());
+  if (length > 0 && socket->HasBytes(uint32_t(length))) {
+    from->MessageWhole();
+    return uint32_t(length);
   }
-  if (length == kFrameBroken) {
-    DropOverLimits(from);
-  } else if (!from->HasEnded() && from->GetBufferedCount() > 0) {
-    const float now = NetworkSeconds();
-    if (from->m_fPartSince < 0) {
-      from->m_fPartSince = now;
-    } else if (now - from->m_fPartSince > limit + float(from->GetBufferedCount()) / kMinMessageRate) {
-      ZYRString message;
-      message.Format("Closed the network connection to %s, the rest of its message did not arrive in time",
-                     from->GetRemoteIP());
-      Warning(message.GetStr());
-      from->ForceClose();
-    }
-  }
-  return false;
+  if (length == kFrameBroken) DropOverLimits(socket);
+  else if (!socket->HasEnded() && socket->GetBufferedCount() > 0) from->MessageWaits(NetworkSeconds());
+  return 0;
 }
 
 void cNetwork::DropOverLimits(ZYRSocket* from) {
@@ -216,12 +206,12 @@ void cNetwork::UpdateServer() {
   TakeNewConnections(m_pListenerV6);
   const float now = NetworkSeconds();
   for (size_t i = 0; i < m_pending.size();) {
-    ZYRSocket* connection = m_pending[i].connection;
-    bool named = WholeMessage(connection, FrameClientName, kNameWait);
+    cNetworkConnection* connection = m_pending[i].connection;
+    bool named = WholeMessage(connection, FrameClientName) > 0;
     if (named) {
       // A look past the name finds the end of a client that gave up waiting for its answer and
       // closed: it is never adopted.
-      connection->HasBytes(connection->GetBufferedCount() + 1);
+      connection->Socket()->HasBytes(connection->Socket()->GetBufferedCount() + 1);
       named = !connection->HasEnded();
     }
     if (!named && !connection->HasEnded()) {
@@ -252,16 +242,35 @@ void cNetwork::SendToAllExcept(uint32_t code, uint32_t clientID, uint32_t skipIn
   }
 }
 
+void cNetwork::SendPing(uint32_t index, float now) {
+  cNetworkConnection* to = m_pConnections[index];
+  m_pClients[index]->m_bPingAnswered = false;
+  m_pClients[index]->m_fPingStart = now;
+  to->SendUInt(0);
+  to->SendUInt(m_iNumClients);
+  for (uint32_t c = 0; c < m_iNumClients; ++c) {
+    to->SendUInt(m_pClients[c]->m_iClientID);
+    to->SendFloat(c == 0 ? 0.0f : m_pClients[c]->m_fPing.load());
+  }
+  to->Mark();
+}
+
 void cNetwork::CheckMessagesServer() {
   for (uint32_t i = 1; i < m_iNumClients; ++i) {
-    ZYRSocket* from = m_pConnections[i] ? m_pConnections[i]->Socket() : nullptr;
+    cNetworkConnection* connection = m_pConnections[i];
+    if (!connection) continue;
+    ZYRSocket* from = connection->Socket();
     cNetworkClient* sender = m_pClients[i];
-    while (from && !IsStopRequested() && WholeMessage(from, FrameToHost, kMessageWait)) {
+    for (uint32_t read = 0; read < kReadBudget && !IsStopRequested();) {
+      const uint32_t length = WholeMessage(connection, FrameToHost);
+      if (length == 0) break;
+      read += length;
       const uint32_t code = from->RecvUInt();
       if (from->HasEnded()) break;
       if (code == 0) {
         sender->m_fPing = NetworkSeconds() - sender->m_fPingStart;
         sender->m_bPingAnswered = true;
+        connection->Answered();
       } else if (code == 2) {
         ReadVariableList(from, sender, false);
       } else if (code == 3) {
@@ -275,8 +284,10 @@ void cNetwork::CheckMessagesServer() {
           SendToAllExcept(4, sender->m_iClientID, i);
           sender->m_bDisconnected = true;
         }
+        // The close tells the client that all it sent before leaving has arrived.
+        connection->Close();
       } else if (code == 7) {
-        m_pConnections[i]->SendUInt(6);
+        connection->SendUInt(6);
       } else {
         break;
       }
@@ -290,18 +301,10 @@ void cNetwork::SendChangesServer() {
     cNetworkClient* record = m_pClients[i];
     cNetworkConnection* to = m_pConnections[i];
     if (!to) continue;
-    if (record->m_bPingAnswered && now - record->m_fPingStart > kPingInterval) {
-      record->m_bPingAnswered = false;
-      record->m_fPingStart = now;
-      to->SendUInt(0);
-      to->SendUInt(m_iNumClients);
-      for (uint32_t c = 0; c < m_iNumClients; ++c) {
-        to->SendUInt(m_pClients[c]->m_iClientID);
-        to->SendFloat(c == 0 ? 0.0f : m_pClients[c]->m_fPing.load());
-      }
-    } else if (!record->m_bPingAnswered && now - record->m_fPingStart > kPingTimeout && !to->HasEnded()) {
-      to->ForceClose();
-    }
+    if (record->m_bPingAnswered && now - record->m_fPingStart > kPingInterval)
+      SendPing(i, now);
+    else if (!record->m_bPingAnswered && now - record->m_fPingStart > kPingTimeout && !to->HasEnded())
+      to->Drop("it answered no ping for 20 s");
   }
 
   for (uint32_t owner = 0; owner < m_iNumClients; ++owner) {
@@ -329,20 +332,7 @@ void cNetwork::SendChangesServer() {
     record->Unlock();
   }
 
-  for (cNetworkMessage* message = TakeOutgoing(); message;) {
-    cNetworkMessage* next = message->m_pNext;
-    if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
-    if (message->m_iToClientID == 0) {
-      for (uint32_t i = 1; i < m_iNumClients; ++i)
-        if (m_pConnections[i] && m_pClients[i]->m_iClientID != message->m_iFromClientID)
-          SendUserMessage(m_pConnections[i], message, false);
-    } else {
-      const int32_t index = IndexOf(message->m_iToClientID);
-      if (index > 0 && m_pConnections[index]) SendUserMessage(m_pConnections[index], message, false);
-    }
-    delete message;
-    message = next;
-  }
+  SendOutgoing(now);
 }
 
 void cNetwork::CheckDisconnects() {
@@ -394,7 +384,7 @@ bool cNetwork::UpdateClient() {
 void cNetwork::CheckMessagesClient() {
   ZYRSocket* server = m_pServer->Socket();
   ZYRString name;
-  while (!IsStopRequested() && WholeMessage(server, FrameToClient, kMessageWait)) {
+  while (!IsStopRequested() && WholeMessage(m_pServer, FrameToClient)) {
     const uint32_t code = server->RecvUInt();
     if (server->HasEnded()) {
       Warning("Server disconnected whilst trying to check shared variables");
@@ -447,6 +437,7 @@ void cNetwork::CheckMessagesClient() {
       ReadUserMessage(server, from, m_iOwnClientID, false);
     } else if (code == 6) {
       m_bKeepAliveAnswered = true;
+      m_pServer->Answered();
     } else {
       break;
     }
@@ -460,10 +451,11 @@ void cNetwork::SendChangesClient() {
   const float now = NetworkSeconds();
   if (m_bKeepAliveAnswered && now - m_fLastKeepAlive > kPingInterval) {
     server->SendUInt(7);
+    server->Mark();
     m_fLastKeepAlive = now;
     m_bKeepAliveAnswered = false;
   } else if (!m_bKeepAliveAnswered && now - m_fLastKeepAlive > kPingTimeout) {
-    server->ForceClose();
+    server->Drop("it answered no keep-alive for 20 s");
     return;
   }
 
@@ -483,13 +475,7 @@ void cNetwork::SendChangesClient() {
   }
   own->Unlock();
 
-  for (cNetworkMessage* message = TakeOutgoing(); message;) {
-    cNetworkMessage* next = message->m_pNext;
-    if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
-    SendUserMessage(server, message, true);
-    delete message;
-    message = next;
-  }
+  SendOutgoing(now);
   server->Pump(now);
 }
 
@@ -518,11 +504,51 @@ void cNetwork::SendMessage(uint32_t toClient, cNetworkMessage* message) {
   Append(m_pOutHead, m_pOutTail, message);
 }
 
+bool cNetwork::Addressed(const cNetworkMessage* message, uint32_t index) const {
+  const uint32_t id = m_pClients[index]->m_iClientID;
+  return m_pConnections[index] && (message->m_iToClientID == 0 ? id != message->m_iFromClientID
+                                                                : id == message->m_iToClientID);
+}
+
+bool cNetwork::Held(const cNetworkMessage* message, float now) const {
+  const uint32_t bytes = 16 + message->m_packet.GetSize();  // the code, IDs and size at most
+  if (!m_bHost) return m_pServer->Holds(bytes, now);
+  for (uint32_t i = 1; i < m_iNumClients; ++i)
+    if (Addressed(message, i) && m_pConnections[i]->Holds(bytes, now)) return true;
+  return false;
+}
+
+bool cNetwork::SendOutgoing(float now) {
+  for (cNetworkMessage* message = TakeOutgoing(); message;) {
+    cNetworkMessage* next = message->m_pNext;
+    if (message->m_iFromClientID == 0) message->m_iFromClientID = m_iOwnClientID;
+    if (Held(message, now)) {
+      ReturnOutgoing(message);
+      return false;
+    }
+    if (!m_bHost) SendUserMessage(m_pServer, message, true);
+    for (uint32_t i = 1; m_bHost && i < m_iNumClients; ++i)
+      if (Addressed(message, i)) SendUserMessage(m_pConnections[i], message, false);
+    delete message;
+    message = next;
+  }
+  return true;
+}
+
 cNetworkMessage* cNetwork::TakeOutgoing() {
   QueueLock lock(m_queueLock);
   cNetworkMessage* messages = m_pOutHead;
   m_pOutHead = m_pOutTail = nullptr;
   return messages;
+}
+
+void cNetwork::ReturnOutgoing(cNetworkMessage* messages) {
+  cNetworkMessage* last = messages;
+  while (last->m_pNext) last = last->m_pNext;
+  QueueLock lock(m_queueLock);
+  last->m_pNext = m_pOutHead;
+  m_pOutHead = messages;
+  if (!m_pOutTail) m_pOutTail = last;
 }
 
 cNetworkMessage* cNetwork::GetMessage() {
