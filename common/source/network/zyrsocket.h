@@ -120,9 +120,6 @@ class ZYRSocket : public ZYRThread {
   uint32_t GetSendCount() const { return m_iSendCount; }
 
   ZYRSocket* m_pNext = nullptr;  // a listener's list of accepted sockets
-  // When the unread bytes of a message that has not yet arrived whole began to wait; negative
-  // when none waits. Kept by the multiplayer network, which reads only whole messages.
-  float m_fPartSince = -1;
 
  protected:
   uint32_t Run() override;
