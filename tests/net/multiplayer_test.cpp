@@ -229,7 +229,9 @@ TEST_F(MultiplayerTest, UserMessagesTravelThroughTheHostAsRouted) {
   std::this_thread::sleep_for(100ms);
   for (auto [network, into] : {std::pair{host, &atHost}, {first, &atFirst}, {second, &atSecond}})
     for (const std::string& text : Messages(network)) into->push_back(text);
+  // Messages from one sender keep their order; those of different senders may come in either.
   EXPECT_EQ(atHost, (std::vector<std::string>{"2:all from first", "2:to host"}));
+  std::sort(atFirst.begin(), atFirst.end());
   EXPECT_EQ(atFirst, (std::vector<std::string>{"1:all from host", "3:to first"}));
   std::sort(atSecond.begin(), atSecond.end());
   EXPECT_EQ(atSecond, (std::vector<std::string>{"1:all from host", "1:to second", "2:all from first"}));
