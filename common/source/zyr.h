@@ -11,7 +11,8 @@ namespace zyr {
 class ZYRString;
 class cSprite;
 
-// =====================================================================// Error and warning reporting
+// ============================================================================
+// Error and warning reporting
 // ============================================================================
 
 using ErrorCallback = void (*)(const char* message);
@@ -1918,7 +1919,6 @@ int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 // A new world (start-up, MasterReset) has the scale 0.2 world units a virtual unit and gravity
 // (0, 10) world units per second squared, down the screen: SetPhysicsGravity (0, 50) at that
 // scale, where a virtual unit is square.
-=======
 // A number that reaches a body, a joint or the world, by a command, a sprite setter or a tween, is
 // refused with a warning and changes nothing when it is no number or infinite ("..., the values
 // must be finite numbers"), or beyond the world's limits ("..., the values are too large for the
