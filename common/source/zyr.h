@@ -41,8 +41,10 @@ void Message(const char* text);
 // ============================================================================
 
 // Starts the engine on a window: render mode 0 tries Vulkan and falls back to OpenGL 2, 1 is
-// Vulkan only, 2 OpenGL 2 only, 3 starts without a window or renderer. A renderer that cannot be
-// made is reported, and the engine runs on without one: Update and Render then do nothing.
+// Vulkan only, 2 OpenGL 2 only, 3 starts without a window, renderer or 2D physics world (the
+// first SetSpritePhysicsOn reports that sprite physics is unavailable; the sprite body commands
+// then report nothing). A renderer that cannot be made is reported, and the engine runs on
+// without one: Update and Render then do nothing.
 void InitGraphics(void* window, int renderMode, int reserved);
 void InitWithoutGraphics();
 // Starts the engine in a host program that owns its OpenGL context (current on this thread) and
