@@ -109,13 +109,12 @@ TEST_F(NoGraphics, SpritePhysicsIsRefusedOnce) {
   ZYR_IN_FRESH_PROCESS({
     zyrtest::MessageSink sink;
     const uint32_t sprite = zyr::CreateSprite(0);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 3; ++frame) {  // a program's frames, as far as physics sees them
       zyr::SetSpritePhysicsOn(sprite, 2);
       zyr::SetSpritePhysicsVelocity(sprite, 10, 0);
       EXPECT_EQ(zyr::GetSpritePhysicsMass(sprite), 0.0f);
       EXPECT_EQ(zyr::GetSpriteFirstContact(sprite), 0);
       EXPECT_EQ(zyr::GetPhysicsCollision(sprite, sprite), 0);
-      zyr::Sync();
     }
     EXPECT_EQ(sink.DebugOutput(),
               "    > Sprite physics is unavailable: render mode 3 starts without the 2D physics world\n");

@@ -31,9 +31,9 @@ constexpr auto kPatience = std::chrono::milliseconds(250);
 
 class Socket {
  public:
-  Socket() : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
+  Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
   ~Socket() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) ::close(fd_);
   }
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
@@ -94,9 +94,9 @@ bool Receive(int fd, Clock::time_point deadline, std::string& received, Done don
   while (!done(received)) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     pollfd wait{fd, POLLIN, 0};
-    if (left <= 0 || poll(&wait, 1, int(left)) <= 0) return false;
+    if (left <= 0 || ::poll(&wait, 1, int(left)) <= 0) return false;
     char buffer[256];
-    const ssize_t count = recv(fd, buffer, sizeof buffer, 0);
+    const ssize_t count = ::recv(fd, buffer, sizeof buffer, 0);
     if (count <= 0) return false;
     received.append(buffer, size_t(count));
   }
@@ -104,7 +104,7 @@ bool Receive(int fd, Clock::time_point deadline, std::string& received, Done don
 }
 
 bool SendAll(int fd, std::string_view bytes) {
-  return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+  return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
 }
 
 void AppendUint32(std::string& message, uint32_t value) { message.append(reinterpret_cast<const char*>(&value), 4); }
@@ -142,7 +142,7 @@ std::string HelloMessage() {
 // The external authentication names the user by the digits of the user ID, in hex.
 std::string AuthLine() {
   std::string line = std::string(1, '\0') + "AUTH EXTERNAL ";
-  for (const char digit : std::to_string(getuid())) {
+  for (const char digit : std::to_string(::getuid())) {
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", unsigned(digit));
     line += hex;
@@ -156,7 +156,7 @@ bool Answers(const std::optional<SocketAddress>& address, Clock::time_point dead
   if (!address) return false;
   const Socket bus;
   const auto* target = reinterpret_cast<const sockaddr*>(&address->first);
-  if (bus.fd() < 0 || connect(bus.fd(), target, address->second) != 0) return false;
+  if (bus.fd() < 0 || ::connect(bus.fd(), target, address->second) != 0) return false;
   std::string received;
   if (!SendAll(bus.fd(), AuthLine()) ||
       !Receive(bus.fd(), deadline, received, [](const std::string& text) { return text.find("\r\n") != text.npos; }) ||
