@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace zyrtest {
 namespace {
@@ -20,16 +22,18 @@ int Bind(const std::string& name, bool abstract) {
   return fd;
 }
 
-// Reads until the text has come, or the peer is gone.
-bool ReadUntil(int fd, const std::string& text) {
-  std::string received;
+// The next line of the client's, without its end; nothing once the client is gone.
+std::optional<std::string> ReadLine(int fd, std::string& received) {
   char buffer[256];
-  while (received.find(text) == std::string::npos) {
+  size_t end;
+  while ((end = received.find("\r\n")) == std::string::npos) {
     const ssize_t count = recv(fd, buffer, sizeof buffer, 0);
-    if (count <= 0) return false;
+    if (count <= 0) return {};
     received.append(buffer, size_t(count));
   }
-  return true;
+  std::string line = received.substr(0, end);
+  received.erase(0, end + 2);
+  return line;
 }
 
 void Send(int fd, const std::string& bytes) { send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
@@ -53,15 +57,21 @@ FakeSessionBus::~FakeSessionBus() {
   close(listener_);
 }
 
+// The authentication's lines, as a bus answers them; after BEGIN the client's messages follow.
 void FakeSessionBus::Serve() {
   for (int client; !stopping_ && (client = accept(listener_, nullptr, nullptr)) >= 0; close(client)) {
-    if (!ReadUntil(client, "\r\n")) continue;
-    if (manner_ == BusManner::kRejects) {
-      Send(client, "REJECTED EXTERNAL\r\n");
-      continue;
+    std::string received;
+    for (std::optional<std::string> line; (line = ReadLine(client, received));) {
+      if (line->find("AUTH") != std::string::npos) {
+        Send(client, manner_ == BusManner::kRejects ? "REJECTED EXTERNAL\r\n"
+                                                    : "OK 0123456789abcdef0123456789abcdef\r\n");
+      } else if (*line == "NEGOTIATE_UNIX_FD") {
+        Send(client, "AGREE_UNIX_FD\r\n");
+      } else if (*line == "BEGIN") {
+        if (manner_ == BusManner::kAnswers) Send(client, MethodReturn());
+        break;
+      }
     }
-    Send(client, "OK 0123456789abcdef0123456789abcdef\r\n");
-    if (ReadUntil(client, "BEGIN\r\n") && manner_ == BusManner::kAnswers) Send(client, MethodReturn());
   }
 }
 
