@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@
 namespace {
 
 using Environment = zyrtest::ChildProgram::Environment;
+
+// Far beyond what start-up takes on a busy machine, even in the sanitizer build; the program
+// without a display used to run until killed.
+constexpr std::chrono::seconds kLimit(60);
 
 // As a user's shell would start it: no message sink, whatever driver SDL finds, no validation.
 Environment OnDisplay(std::optional<std::string> display) {
@@ -35,7 +40,7 @@ TEST(NoDisplay, TheProgramSaysWhatItTriedAndFails) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x11);
     zyrtest::ChildProgram program(ZYR_README_PROGRAM, OnDisplay(c.display));
-    ASSERT_EQ(program.WaitForExit(), 1) << program.Output();
+    ASSERT_EQ(program.WaitForExit(kLimit), 1) << program.Output();
     const std::string output = program.Output();
     EXPECT_NE(output.find("[Error] No display found. Tried " + c.x11 + "; Wayland: WAYLAND_DISPLAY is not set"),
               std::string::npos)
@@ -50,7 +55,7 @@ TEST(NoDisplay, AnOffscreenDriverWhenAskedFor) {
   // build's leak check would count it against the program.
   environment.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
   zyrtest::ChildProgram program(ZYR_README_PROGRAM, environment);
-  ASSERT_TRUE(program.WaitForOutput("Using OpenGL2")) << program.Output();
+  ASSERT_TRUE(program.WaitForOutput("Using OpenGL2", kLimit)) << program.Output();
   program.Signal(SIGTERM);  // closes the window, as on a display
   EXPECT_EQ(program.WaitForExit(), 0) << program.Output();
 }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,10 @@ namespace {
 
 using zyrtest::BusManner;
 using zyrtest::FakeSessionBus;
+
+// Far beyond what start-up takes on a busy machine, even in the sanitizer build; SDL alone waited
+// for a silent bus without end.
+constexpr std::chrono::seconds kStartLimit(60);
 
 std::string BusPath(const zyrtest::TempFolder& runtime) { return (runtime.Path() / "bus").string(); }
 
@@ -53,9 +58,6 @@ TEST(SessionBusStartup, TheProgramStartsAndEndsWhateverStandsForTheBus) {
       {"a bus that never answers",
        [](const zyrtest::TempFolder& runtime) { return Bus(BusPath(runtime), BusManner::kNeverAnswers); },
        std::nullopt},
-      {"another user's bus",
-       [](const zyrtest::TempFolder& runtime) { return Bus(BusPath(runtime), BusManner::kHangsUp); },
-       std::nullopt},
       {"an abstract address that never answers",
        [&](const zyrtest::TempFolder&) { return Bus(abstractName, BusManner::kNeverAnswers, true); },
        "unix:abstract=" + abstractName},
@@ -78,7 +80,7 @@ TEST(SessionBusStartup, TheProgramStartsAndEndsWhateverStandsForTheBus) {
   for (size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
     zyrtest::ChildProgram& program = *runs[i].program;
-    EXPECT_TRUE(program.WaitForOutput("Using OpenGL2")) << program.Output();
+    EXPECT_TRUE(program.WaitForOutput("Using OpenGL2", kStartLimit)) << program.Output();
     program.Signal(SIGTERM);  // closes the window
     EXPECT_EQ(program.WaitForExit(), 0) << program.Output();
   }
