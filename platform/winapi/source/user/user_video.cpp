@@ -56,11 +56,15 @@ std::string NoDisplay(const std::vector<std::string>& drivers) {
   return text + ".";
 }
 
-// SDL_InitSubSystem with the drivers as the only choice: left to itself, SDL falls back on its
-// off-screen driver when no display opens, and the program would run unseen.
-bool StartDrivers(const std::vector<std::string>& drivers) {
+std::string DriverList(const std::vector<std::string>& drivers) {
   std::string list;
   for (const std::string& driver : drivers) list += (list.empty() ? "" : ",") + driver;
+  return list;
+}
+
+// SDL_InitSubSystem with the drivers as the only choice: left to itself, SDL falls back on its
+// off-screen driver when no display opens, and the program would run unseen.
+bool StartDrivers(const std::string& list) {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.c_str(), SDL_HINT_OVERRIDE);
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -77,6 +81,11 @@ bool StartVideo() {
   // WM_CLOSE comes from the window's close event; SDL's extra quit event would repeat it.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   const std::vector<std::string> drivers = VideoDrivers();
+  const std::string list = DriverList(drivers);
+  // Drivers that failed are not tried again: each try may wait on a display that never answers,
+  // and every window, metrics and cursor call asks for video.
+  static std::optional<std::string> failedList;
+  if (list == failedList) return false;
   // SDL's start registers with the session bus and waits for its answer without a time-out;
   // where the bus is missing or turns it away, libdbus loses its read buffer, a leak that fails
   // every LeakSanitizer run of a program. A bus that does not answer is hidden from SDL, which
@@ -88,12 +97,13 @@ bool StartVideo() {
     if (const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS")) address = named;
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   }
-  const bool started = !drivers.empty() && StartDrivers(drivers);
+  const bool started = !list.empty() && StartDrivers(list);
   if (!busAnswers) {
     if (address) setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1);
     else unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
   if (!started) {
+    failedList = list;
     SetWindowFailure(NoDisplay(drivers));
     return false;
   }
