@@ -51,12 +51,16 @@ void debugConsolePrint(const char* text) {
   OutputDebugStringA("\n");
 }
 
+namespace {
+
 // The main window, centred on the primary screen.
 HWND OpenMainWindow(const ShellStartup& startup) {
   const int x = (GetSystemMetrics(SM_CXSCREEN) - startup.windowWidth) / 2;
   const int y = (GetSystemMetrics(SM_CYSCREEN) - startup.windowHeight) / 2;
   return createWindow(nullptr, startup.windowWidth, startup.windowHeight, startup.windowTitle, x, y, false);
 }
+
+}  // namespace
 
 int WinMain(ShellApp& app) {
   host::KeepHeapBetweenFrames();
