@@ -41,8 +41,10 @@ void Message(const char* text);
 // ============================================================================
 
 // Starts the engine on a window: render mode 0 tries Vulkan and falls back to OpenGL 2, 1 is
-// Vulkan only, 2 OpenGL 2 only, 3 starts without a window or renderer. A renderer that cannot be
-// made is reported, and the engine runs on without one: Update and Render then do nothing.
+// Vulkan only, 2 OpenGL 2 only, 3 starts without a window, renderer or 2D physics world (the
+// first SetSpritePhysicsOn reports that sprite physics is unavailable; the sprite body commands
+// then report nothing). A renderer that cannot be made is reported, and the engine runs on
+// without one: Update and Render then do nothing.
 void InitGraphics(void* window, int renderMode, int reserved);
 void InitWithoutGraphics();
 // Starts the engine in a host program that owns its OpenGL context (current on this thread) and
@@ -1915,7 +1917,8 @@ int GetSkeleton2DBoneParent(uint32_t id, uint32_t bone);
 // y / unit aspect * scale); angles radians; masses, densities, damping, friction and restitution
 // as they are. The engine steps the world once a frame in Update; a program's own StepPhysics
 // replaces that frame's step. Sprites are reported as "Sprite " + ID + " does not exist", and the
-// body setters and getters as "Sprite " + ID + " is not setup for physics" (getters then give 0).
+// body setters and getters as "Sprite " + ID + " is not setup for physics" (getters then give 0;
+// without a world, as after render mode 3, they give 0 quietly).
 // A new world (start-up, MasterReset) has the scale 0.2 world units a virtual unit and gravity
 // (0, 10) world units per second squared, down the screen: SetPhysicsGravity (0, 50) at that
 // scale, where a virtual unit is square.

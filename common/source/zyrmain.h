@@ -15,7 +15,8 @@ struct ShellStartup {
   int windowWidth = 1024;
   int windowHeight = 768;
   const char* windowTitle = "ZYR";
-  // As InitGraphics takes it: 0 Vulkan, else OpenGL 2; 1 Vulkan only; 2 OpenGL 2 only; 3 none.
+  // As InitGraphics takes it: 0 Vulkan, else OpenGL 2; 1 Vulkan only; 2 OpenGL 2 only; 3 neither,
+  // and no window is opened.
   int renderMode = 0;
 };
 
@@ -38,7 +39,10 @@ class ShellApp {
 
 // Opens the window, starts the engine and the program, runs the message loop until quit, then
 // ends the program and cleans the engine up. Returns 0. An exception that escapes the program's
-// code is shown with the last error in a message box and ends the loop.
+// code is shown with the last error in a message box and ends the loop. When the window cannot
+// be opened (no display: SDL's off-screen drivers serve only when SDL_VIDEODRIVER names them),
+// a message box captioned "Error" says why, naming the displays tried, and 1 is returned without
+// starting the engine or the program.
 int WinMain(ShellApp& app);
 
 // A debugging aid: writes "> ", the text and a line end to the process's console.

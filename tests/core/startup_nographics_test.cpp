@@ -1,5 +1,5 @@
 // Start-up without graphics (render mode 3): no window, no renderer, frames that still pace and
-// keep the write folder's notification files.
+// keep the write folder's notification files, and sprite physics refused once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,8 @@
 #include "frame/frametiming.h"
 #include "shaderconstants.h"
 #include "support/fixed_clock.h"
+#include "support/fresh_process.h"
+#include "support/message_sink.h"
 #include "support/temp_folder.h"
 #include "zyr.h"
 
@@ -99,6 +101,24 @@ TEST_F(NoGraphics, SwapExpiresNotificationFiles) {
   clock.Advance(0.2);
   zyr::Swap();
   EXPECT_FALSE(Exists("zyr_notification_4"));
+}
+
+// There is no 2D world: the first SetSpritePhysicsOn says that sprite physics is unavailable, and
+// the body commands a program runs every frame add nothing to it.
+TEST_F(NoGraphics, SpritePhysicsIsRefusedOnce) {
+  ZYR_IN_FRESH_PROCESS({
+    zyrtest::MessageSink sink;
+    const uint32_t sprite = zyr::CreateSprite(0);
+    for (int frame = 0; frame < 3; ++frame) {  // a program's frames, as far as physics sees them
+      zyr::SetSpritePhysicsOn(sprite, 2);
+      zyr::SetSpritePhysicsVelocity(sprite, 10, 0);
+      EXPECT_EQ(zyr::GetSpritePhysicsMass(sprite), 0.0f);
+      EXPECT_EQ(zyr::GetSpriteFirstContact(sprite), 0);
+      EXPECT_EQ(zyr::GetPhysicsCollision(sprite, sprite), 0);
+    }
+    EXPECT_EQ(sink.DebugOutput(),
+              "    > Sprite physics is unavailable: render mode 3 starts without the 2D physics world\n");
+  });
 }
 
 }  // namespace

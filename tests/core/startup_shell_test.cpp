@@ -222,6 +222,19 @@ TEST_F(ShellLoop, RunsFramesUntilTheGameQuits) {
   EXPECT_EQ(zyr::GetRenderer(), nullptr);  // cleaned up
 }
 
+// Render mode 3 runs the program without a window: none is opened, the frames run.
+TEST_F(ShellLoop, RenderMode3OpensNoWindow) {
+  app.startup.renderMode = 3;
+  bool windowAtBegin = true;
+  app.onBegin = [&] { windowAtBegin = zyr::Shell().window || zyr::PlatformGetWindowHandle(); };
+  app.onLoop = [this] { return app.loops == 3 ? 1 : 0; };
+  EXPECT_EQ(zyr::WinMain(app), 0);
+  EXPECT_FALSE(windowAtBegin);
+  EXPECT_EQ(zyr::Shell().window, nullptr);
+  EXPECT_EQ(app.loops, 3);
+  EXPECT_EQ(app.ends, 1);
+}
+
 // The company names the write folder, and the window and renderer are the ones asked for; a
 // program that gives nothing gets the engine's own values.
 TEST_F(ShellLoop, StartsWithTheValuesTheProgramGives) {

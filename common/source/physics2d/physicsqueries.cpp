@@ -137,7 +137,9 @@ int GetSpriteFirstContact(uint32_t spriteID) {
     return 0;
   }
   if (!sprite->GetBody()) {
-    ReportMessage("Error", __FILE__, __LINE__, "Sprite %d is not setup for physics", int(spriteID));
+    // Without a world SetSpritePhysicsOn has said why no sprite has a body.
+    if (g_pPhysicsWorld)
+      ReportMessage("Error", __FILE__, __LINE__, "Sprite %d is not setup for physics", int(spriteID));
     return 0;
   }
   if (!sprite->GetFirstContact()) return 0;
@@ -178,7 +180,7 @@ int GetPhysicsCollision(uint32_t spriteID1, uint32_t spriteID2) {
   if (!sprite2) return 0;
   for (uint32_t id : {spriteID1, spriteID2}) {
     if (!spriteRegistry.GetItem(id)->GetBody()) {
-      ReportMessage("Error", __FILE__, __LINE__, "Sprite %d not setup for physics", int(id));
+      if (g_pPhysicsWorld) ReportMessage("Error", __FILE__, __LINE__, "Sprite %d not setup for physics", int(id));
       return 0;
     }
   }

@@ -1,6 +1,7 @@
 // The sprite body commands: each finds the sprite, and the body commands also its body, with the
 // report of what is missing. The sprite checks the numbers where they reach its body.
 #include "core/apperrors.h"
+#include "physics2d/physicsworld2d.h"
 #include "sprites/csprite.h"
 #include "zyr.h"
 
@@ -10,7 +11,8 @@ namespace {
 cSprite* GetSpriteWithBody(uint32_t spriteID) {
   cSprite* sprite = GetSpritePtr(spriteID);
   if (sprite && !sprite->GetBody()) {
-    ReportMessage("Error", __FILE__, __LINE__, "Sprite %u is not setup for physics", spriteID);
+    // Without a world no sprite has a body, and SetSpritePhysicsOn has said why.
+    if (g_pPhysicsWorld) ReportMessage("Error", __FILE__, __LINE__, "Sprite %u is not setup for physics", spriteID);
     return nullptr;
   }
   return sprite;
@@ -23,6 +25,15 @@ void SetSpritePhysicsOn(uint32_t spriteID, int mode) {
   if (!sprite) return;
   if (mode < 1 || mode > 3) {
     ReportMessage("Error", __FILE__, __LINE__, "Unrecognised physics mode for sprite %u", spriteID);
+    return;
+  }
+  // The start-up without graphics makes no world. One report says so; the body commands, which
+  // programs call every frame, then stay quiet as well.
+  if (!g_pPhysicsWorld) {
+    static bool said = false;
+    if (!std::exchange(said, true))
+      ReportMessage("Error", __FILE__, __LINE__,
+                    "Sprite physics is unavailable: render mode 3 starts without the 2D physics world");
     return;
   }
   sprite->SetPhysicsOn(mode - 1);

@@ -51,22 +51,40 @@ void debugConsolePrint(const char* text) {
   OutputDebugStringA("\n");
 }
 
+namespace {
+
+// The main window, centred on the primary screen.
+HWND OpenMainWindow(const ShellStartup& startup) {
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - startup.windowWidth) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - startup.windowHeight) / 2;
+  return createWindow(nullptr, startup.windowWidth, startup.windowHeight, startup.windowTitle, x, y, false);
+}
+
+}  // namespace
+
 int WinMain(ShellApp& app) {
   host::KeepHeapBetweenFrames();
   ShellState& shell = Shell();
   shell.app = &app;
   const ShellStartup startup = app.Startup();
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - startup.windowWidth) / 2;
-  const int y = (GetSystemMetrics(SM_CYSCREEN) - startup.windowHeight) / 2;
+  // Render mode 3 runs without a window; the others cannot run without one.
+  const bool windowed = startup.renderMode != 3;
+  bool noWindow = false;
   SetCompanyName(startup.companyName);
   RunGuarded(kUncaughtException, [&] {
     // The write folder comes first, so that the window finds the rectangle it saved there.
     CreateWritePath();
-    InitGraphics(createWindow(nullptr, startup.windowWidth, startup.windowHeight, startup.windowTitle, x, y, false),
-                 startup.renderMode, 0);
+    HWND window = windowed ? OpenMainWindow(startup) : nullptr;
+    noWindow = windowed && !window;
+    if (noWindow) return;
+    InitGraphics(window, startup.renderMode, 0);
     shell.engineStarted = true;
     app.Begin();
   });
+  if (noWindow) {
+    MessageBoxA(nullptr, host::WindowFailure().c_str(), "Error", MB_OK);
+    return 1;
+  }
   RunMessageLoop();
   app.End();
   CleanUp();

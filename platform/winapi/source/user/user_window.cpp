@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 
+#include <winapi/host.h>
 #include <winapi/test.h>
 
 #include "user/user_window.h"
@@ -12,42 +11,18 @@ namespace winapi {
 namespace {
 
 HWND captured = nullptr;
+std::string windowFailure;  // for host::WindowFailure
 
 void Adopt(WindowRecord& window) {
   window.sdlId = SDL_GetWindowID(window.sdl);
   SDL_GetWindowPosition(window.sdl, &window.position.x, &window.position.y);
 }
 
-// A session bus named by the environment, or the user's own bus socket.
-bool SessionBusKnown() {
-  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::error_code ignored;
-  return (address && *address) ||
-         (runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus", ignored));
-}
-
 }  // namespace
 
-bool StartVideo() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // WM_CLOSE comes from the window's close event; SDL's extra quit event would repeat it.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // SDL's start connects to the session bus. Without one, libdbus tries to launch a bus, and where
-  // that fails it loses its read buffer: a leak that fails every LeakSanitizer run of a program.
-  // Told that there is none, it tries nothing; SDL then leaves D-Bus alone for the rest of the
-  // process, and the environment is given back at once for the processes this one starts.
-  const bool noBus = !SessionBusKnown();
-  if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  if (!started) return false;
-  SDL_StartTextInput();
-  return true;
-}
+void SetWindowFailure(std::string reason) { windowFailure = std::move(reason); }
+
+std::string host::WindowFailure() { return windowFailure; }
 
 std::string Utf8(LPCWSTR text) {
   if (!text) return {};
@@ -126,9 +101,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                                  std::max(1, width - frame.left - frame.right),
                                  std::max(1, height - frame.top - frame.bottom), SdlFlags(*window));
   if (!window->sdl) {
+    SetWindowFailure(std::string("SDL could not make the window: ") + SDL_GetError());
     delete window;
     return nullptr;
   }
+  SetWindowFailure({});
   Adopt(*window);
   {
     std::lock_guard lock(QueueMutex());

@@ -70,8 +70,11 @@ HWND ParentOf(HWND child);
 bool PreviewEvent(const SDL_Event& event);
 void RefreshPreviews();
 
-// Starts SDL video with the layer's hints on first use; false when there is no video.
+// Starts SDL video with the layer's hints on first use; false when there is no video, with the
+// reason kept for host::WindowFailure.
 bool StartVideo();
+// The reason that host::WindowFailure gives; empty once a window was made.
+void SetWindowFailure(std::string reason);
 std::string Utf8(LPCWSTR text);
 WNDPROC ClassProcedure(LPCWSTR className);
 
