@@ -1,7 +1,8 @@
 // The child imports the file with the engine's file access and sends the scene back in Assimp's
 // own binary form ("assbin"), which holds all the engine uses of it (not the morph channels of
 // animations); the parent reads that with nothing run on it. The child validated the scene, but a
-// child whose memory the library damaged may still send one: the faces must index their mesh's
+// child whose memory the library damaged may still send one: its counts and names must fit in
+// the bytes sent, which the library's reader trusts, and the faces must index their mesh's
 // vertices, which the engine's mesh builders take as they stand.
 #include "scene3d/assimpimport.h"
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "core/zyrstring.h"
+#include "scene3d/assbinbounds.h"
 #include "files/cfile.h"
 #include "files/filepaths.h"
 #include "scene3d/assimpfileio.h"
@@ -130,9 +132,15 @@ bool FacesInRange(const aiScene& scene) {
   return true;
 }
 
-const aiScene* ReadBack(const std::string& blob, std::string& failure) {
+}  // namespace
+
+const aiScene* ReadImportedScene(const std::string& blob, std::string& failure) {
   if (blob.size() > UINT32_MAX) {
     failure = "the imported scene is larger than 4 GB";
+    return nullptr;
+  }
+  if (!AssbinWithinBounds(blob)) {
+    failure = "the import process sent a damaged scene";
     return nullptr;
   }
   try {
@@ -146,8 +154,6 @@ const aiScene* ReadBack(const std::string& blob, std::string& failure) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 std::string LowerExtension(const char* fileName) {
   const char* dot = std::strrchr(fileName, '.');
@@ -164,7 +170,7 @@ const aiScene* ImportModelScene(const char* fileName, bool withChildren, std::st
       [&](const ChildSend& send) { return ImportInChild(fileName, withChildren, send); }, PathStateLock(), memoryBytes,
       ms);
   if (result.ending == ChildProcessResult::Ending::kExited && result.code == kSceneSent)
-    return ReadBack(result.output, failure);
+    return ReadImportedScene(result.output, failure);
   failure = Failure(result, memoryBytes, ms);
   return nullptr;
 }

@@ -18,6 +18,10 @@ std::string LowerExtension(const char* fileName);
 // that no reader of its extension claims is refused. Released with aiReleaseImport.
 const aiScene* ImportModelScene(const char* fileName, bool withChildren, std::string& failure);
 
+// The scene as the import process sent it, read here; null, with why in failure, when it is
+// damaged.
+const aiScene* ReadImportedScene(const std::string& blob, std::string& failure);
+
 // Tests set small limits for every import; zeros restore those that grow with the file.
 void SetModelImportLimits(uint64_t memoryBytes, uint32_t milliseconds);
 
