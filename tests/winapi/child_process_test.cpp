@@ -1,7 +1,8 @@
 // Work in a forked copy of the process: what it sends comes back whole, however much of it there
 // is; each way it can end (its status, a crash, an abort, a stack overflow, memory or time beyond
 // its limits) is told apart, and the wait ends at the time limit; the copy finds the given lock
-// free although another thread held it, and ends by its own signals, not by the parent's handlers.
+// free although another thread held it, and ends by its own signals, not by the parent's handlers;
+// in a program that reaps its children itself, how it ended is still known.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -154,6 +156,26 @@ TEST(ChildProcess, ItEndsByItsOwnSignalsNotByTheParentsHandlers) {
   sigaction(SIGSEGV, &previous, nullptr);
   EXPECT_EQ(result.ending, Ending::kSignalled);
   EXPECT_EQ(result.code, SIGSEGV);
+}
+
+TEST(ChildProcess, HowItEndedIsKnownWhereTheProgramReapsItsChildren) {
+  struct sigaction reapAll {}, ignore{}, previous{};
+  reapAll.sa_handler = [](int) {
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  };
+  ignore.sa_handler = SIG_IGN;
+  for (const struct sigaction* reaping : {&reapAll, &ignore}) {
+    SCOPED_TRACE(reaping == &ignore ? "SIGCHLD ignored" : "a handler reaping every child");
+    sigaction(SIGCHLD, reaping, &previous);
+    const ChildProcessResult exited = InChild([](const ChildSend& send) { return send("sent") ? 5 : 4; });
+    const ChildProcessResult aborted = InChild([](const ChildSend&) -> int { std::abort(); });
+    sigaction(SIGCHLD, &previous, nullptr);
+    EXPECT_EQ(exited.ending, Ending::kExited);
+    EXPECT_EQ(exited.code, 5);
+    EXPECT_EQ(exited.output, "sent");
+    EXPECT_EQ(aborted.ending, Ending::kSignalled);
+  }
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ std::string Failure(const ChildProcessResult& result, uint64_t memoryBytes, uint
       break;
     case Ending::kSignalled:
       if (result.code == SIGABRT) return "the import library aborted";
+      if (result.code == 0) return "the import library crashed";
       text.Format("the import library crashed (signal %d)", result.code);
       break;
     case Ending::kExited:

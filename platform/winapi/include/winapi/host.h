@@ -24,7 +24,9 @@ struct ChildProcessResult {
   // kNotStarted: no child could be made, or waited for.
   enum class Ending { kNotStarted, kExited, kSignalled, kOutOfMemory, kTimedOut };
   Ending ending = Ending::kNotStarted;
-  int code = 0;        // the exit status (kExited) or the signal (kSignalled)
+  // The exit status (kExited) or the signal (kSignalled), 0 when the program reaped the child
+  // itself (a SIGCHLD handler, SIGCHLD ignored) and so took the signal's number.
+  int code = 0;
   std::string output;  // every byte sent, also when it ended otherwise
 };
 

@@ -7,6 +7,9 @@
 // the watch does not see: a single allocation far past the limit fails there at once. (With a
 // limit under a gigabyte that stays below a fuzzer's limit on single allocations, 2 GB, past
 // which it would save its input as an out-of-memory finding.)
+// The child also writes its exit status to a pipe of its own as it leaves: a program that
+// ignores SIGCHLD, or reaps every child in its handler, takes the status from the parent, and
+// then that byte, or its absence for a child ended by a signal, tells how it ended.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -66,9 +69,19 @@ bool SendAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The child's end of the status pipe.
+int statusOut = -1;
+
+[[noreturn]] void ExitChild(int status) {
+  const unsigned char code = static_cast<unsigned char>(status);
+  while (write(statusOut, &code, 1) < 0 && errno == EINTR) {
+  }
+  _exit(status);
+}
+
 // noexcept: an exception that work lets out must end the child, never unwind into the parent's
 // code in it.
-[[noreturn]] void RunChild(pid_t parent, int out, const std::function<int(const ChildSend&)>& work,
+[[noreturn]] void RunChild(pid_t parent, int out, int status, const std::function<int(const ChildSend&)>& work,
                            uint64_t dataLimit) noexcept {
   // Ended with the parent's thread, so that no child outlives a parent that was killed.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -77,20 +90,22 @@ bool SendAll(int fd, std::string_view bytes) {
   // parent's: the child ends by the signal itself.
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) std::signal(signal, SIG_DFL);
   if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
-  // Of the parent's descriptors only the pipe stays, above the standard streams; output goes
+  // Of the parent's descriptors only the pipes stay, above the standard streams; output goes
   // nowhere.
   const int null = open("/dev/null", O_WRONLY);
   out = fcntl(out, F_DUPFD, 3);
+  statusOut = fcntl(status, F_DUPFD, out + 1);
   dup2(null, STDOUT_FILENO);
   dup2(null, STDERR_FILENO);
   close_range(3, unsigned(out) - 1, 0);
-  close_range(unsigned(out) + 1, ~0u, 0);
+  close_range(unsigned(out) + 1, unsigned(statusOut) - 1, 0);
+  close_range(unsigned(statusOut) + 1, ~0u, 0);
   rlimit limit{};
   getrlimit(RLIMIT_DATA, &limit);
   limit.rlim_cur = std::min<rlim_t>(dataLimit, limit.rlim_max);
   setrlimit(RLIMIT_DATA, &limit);
-  std::set_new_handler([] { _exit(kOutOfMemoryStatus); });
-  _exit(work([out](std::string_view bytes) { return SendAll(out, bytes); }));
+  std::set_new_handler([] { ExitChild(kOutOfMemoryStatus); });
+  ExitChild(work([out](std::string_view bytes) { return SendAll(out, bytes); }));
 }
 
 // Appends what the pipe holds now; false at its end (every writer gone) or on an error.
@@ -128,7 +143,7 @@ Ending ReadUntilEnd(int in, pid_t child, ChildClock::time_point deadline, uint64
 }
 
 // Waits for the child's end, killing it at the deadline; false when it cannot be waited for (a
-// program that ignores SIGCHLD has its children reaped for it).
+// program that ignores SIGCHLD has its children reaped for it, a handler may reap them all).
 bool ReapChild(pid_t child, ChildClock::time_point deadline, Ending& ending, int& status) {
   for (;;) {
     const pid_t waited = waitpid(child, &status, ending == Ending::kExited ? WNOHANG : 0);
@@ -148,8 +163,13 @@ bool ReapChild(pid_t child, ChildClock::time_point deadline, Ending& ending, int
 ChildProcessResult host::RunInChildProcess(const std::function<int(const ChildSend&)>& work, std::mutex& heldLock,
                                            uint64_t memoryLimit, uint32_t timeLimitMs) {
   ChildProcessResult result;
-  int pipe[2];
+  int pipe[2], statusPipe[2];
   if (pipe2(pipe, O_CLOEXEC) != 0) return result;
+  if (pipe2(statusPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    close(pipe[0]);
+    close(pipe[1]);
+    return result;
+  }
   const ChildClock::time_point deadline = ChildClock::now() + std::chrono::milliseconds(timeLimitMs);
   // The child starts with the parent's anonymous pages, shared until one of them writes.
   const uint64_t residentLimit = StatmBytes("self") + memoryLimit;
@@ -160,11 +180,14 @@ ChildProcessResult host::RunInChildProcess(const std::function<int(const ChildSe
   heldLock.unlock();  // in the child too, where the forking thread held it
   if (child == 0) {
     close(pipe[0]);
-    RunChild(parent, pipe[1], work, dataLimit);
+    close(statusPipe[0]);
+    RunChild(parent, pipe[1], statusPipe[1], work, dataLimit);
   }
   close(pipe[1]);
+  close(statusPipe[1]);
   if (child < 0) {
     close(pipe[0]);
+    close(statusPipe[0]);
     return result;
   }
   // The pipe ends when the child does: nothing else holds its writing end.
@@ -172,16 +195,19 @@ ChildProcessResult host::RunInChildProcess(const std::function<int(const ChildSe
   close(pipe[0]);
   if (ending != Ending::kExited) kill(child, SIGKILL);
   int status = 0;
-  if (!ReapChild(child, deadline, ending, status)) return result;
+  const bool reaped = ReapChild(child, deadline, ending, status);
+  unsigned char code = 0;
+  const bool codeSent = read(statusPipe[0], &code, 1) == 1;
+  close(statusPipe[0]);
   result.ending = ending;
   if (ending != Ending::kExited) return result;
-  if (WIFSIGNALED(status)) {
+  if (reaped ? WIFSIGNALED(status) : !codeSent) {
     result.ending = Ending::kSignalled;
-    result.code = WTERMSIG(status);
-  } else if (WEXITSTATUS(status) == kOutOfMemoryStatus) {
+    result.code = reaped ? WTERMSIG(status) : 0;
+  } else if ((reaped ? WEXITSTATUS(status) : code) == kOutOfMemoryStatus) {
     result.ending = Ending::kOutOfMemory;
   } else {
-    result.code = WEXITSTATUS(status);
+    result.code = reaped ? WEXITSTATUS(status) : code;
   }
   return result;
 }
