@@ -18,8 +18,9 @@
 
 namespace {
 
-// Where the first chunks of a scene lie: its counts, then the root node and its name's length.
-constexpr size_t kSceneCounts = 512 + 8, kRootNameLength = kSceneCounts + 7 * 4 + 8;
+// Where the header's version and the first chunks of a scene lie: its counts, then the root
+// node and its name's length.
+constexpr size_t kVersion = 44, kSceneCounts = 512 + 8, kRootNameLength = kSceneCounts + 7 * 4 + 8;
 constexpr uint32_t kMeshChunk = 0x1237, kMaterialPropertyChunk = 0x123e;
 
 // A triangle under a root node of `depth` levels, with a material naming a texture.
@@ -95,6 +96,8 @@ TEST(ImportedScene, WhatItsBytesDoNotHoldIsRefused) {
          Put(b, property + 8 + 4 + keyLength + 4 * 4, 5000);
        }},
       {"a scene cut short", [](std::string& b) { b.resize(b.size() - 1); }},
+      // Refused by the reader too, which then leaks what it read from.
+      {"a scene of another version", [](std::string& b) { Put(b, kVersion + 4, 1); }},
       // Read by recursion, a kilobyte of stack a level.
       {"10,000 nested nodes", [](std::string& b) { b = SceneBlob(10'000); }},
   };

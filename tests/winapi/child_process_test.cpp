@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -161,8 +162,10 @@ TEST(ChildProcess, ItEndsByItsOwnSignalsNotByTheParentsHandlers) {
 TEST(ChildProcess, HowItEndedIsKnownWhereTheProgramReapsItsChildren) {
   struct sigaction reapAll {}, ignore{}, previous{};
   reapAll.sa_handler = [](int) {
+    const int error = errno;
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
+    errno = error;
   };
   ignore.sa_handler = SIG_IGN;
   for (const struct sigaction* reaping : {&reapAll, &ignore}) {

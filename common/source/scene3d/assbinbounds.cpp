@@ -1,5 +1,6 @@
 // Walks the scene as the library's reader does (content in order, each chunk's stated size
-// checked against what it holds), with nothing allocated.
+// checked against what it holds), with nothing allocated. What passes, the reader reads without
+// failing: it fails by throwing, and then leaks what it was reading from.
 #include "scene3d/assbinbounds.h"
 
 #include <cstdint>
@@ -12,7 +13,8 @@ enum : uint32_t {
   kCamera = 0x1234, kLight = 0x1235, kTexture = 0x1236, kMesh = 0x1237, kNodeAnim = 0x1238, kScene = 0x1239,
   kBone = 0x123a, kAnimation = 0x123b, kNode = 0x123c, kMaterial = 0x123d, kMaterialProperty = 0x123e,
 };
-constexpr size_t kHeaderBytes = 512, kShortenedAt = 60, kCompressedAt = 62;
+constexpr size_t kHeaderBytes = 512, kVersionAt = 44, kShortenedAt = 60, kCompressedAt = 62;
+constexpr uint32_t kVersion[2] = {1, 0};  // the only one the reader takes
 constexpr uint32_t kMaxText = 1023;  // an aiString holds 1024 bytes with the terminating zero
 // The reader takes about a kilobyte of stack per level: 8,000 levels overflow 8 MB.
 constexpr int kMaxDepth = 1000;
@@ -177,8 +179,8 @@ bool Camera(Walk& w) {
 }  // namespace
 
 bool AssbinWithinBounds(std::string_view blob) {
-  if (blob.size() < kHeaderBytes || blob[kShortenedAt] || blob[kShortenedAt + 1] || blob[kCompressedAt] ||
-      blob[kCompressedAt + 1])
+  if (blob.size() < kHeaderBytes || std::memcmp(&blob[kVersionAt], kVersion, sizeof kVersion) != 0 ||
+      blob[kShortenedAt] || blob[kShortenedAt + 1] || blob[kCompressedAt] || blob[kCompressedAt + 1])
     return false;
   Walk w(blob.substr(kHeaderBytes));
   return w.Chunk(kScene, [&] {
