@@ -21,7 +21,8 @@ constexpr int kMaxDepth = 1000;
 constexpr uint32_t kPositions = 0x1, kNormals = 0x2, kTangents = 0x4, kTexCoords = 0x100, kColors = 0x10000;
 constexpr int kMaxSets = 8;
 constexpr uint32_t kMatrix = 64, kVector = 12, kColor = 16, kVectorKey = 20, kQuatKey = 24, kTexel = 4;
-constexpr uint32_t kStringProperty = 3, kFormatHint = 8, kDirectional = 1, kSpot = 3, kCameraBytes = 3 * kVector + 4 * 4;
+constexpr uint32_t kStringProperty = 3, kFormatHint = 8, kDirectional = 1, kSpot = 3;
+constexpr uint32_t kCameraBytes = 3 * kVector + 4 * 4;
 // aiMetadataType: bool, int32, uint64, float, double, aiString, aiVector3D.
 constexpr uint32_t kMetadataBytes[] = {1, 4, 8, 4, 8, 0, 12};
 
@@ -184,22 +185,16 @@ bool AssbinWithinBounds(std::string_view blob) {
     return false;
   Walk w(blob.substr(kHeaderBytes));
   return w.Chunk(kScene, [&] {
-    uint32_t flags, meshes, materials, animations, textures, lights, cameras;
-    if (!w.Read(flags) || !w.Count(meshes, 8) || !w.Count(materials, 8) || !w.Count(animations, 8) ||
-        !w.Count(textures, 8) || !w.Count(lights, 8) || !w.Count(cameras, 8) || !Node(w, 0))
-      return false;
-    for (uint32_t i = 0; i < meshes; ++i)
-      if (!Mesh(w)) return false;
-    for (uint32_t i = 0; i < materials; ++i)
-      if (!Material(w)) return false;
-    for (uint32_t i = 0; i < animations; ++i)
-      if (!Animation(w)) return false;
-    for (uint32_t i = 0; i < textures; ++i)
-      if (!Texture(w)) return false;
-    for (uint32_t i = 0; i < lights; ++i)
-      if (!Light(w)) return false;
-    for (uint32_t i = 0; i < cameras; ++i)
-      if (!Camera(w)) return false;
+    uint32_t flags, counts[6];
+    if (!w.Read(flags)) return false;
+    for (uint32_t& count : counts)
+      if (!w.Count(count, 8)) return false;
+    if (!Node(w, 0)) return false;
+    // After the node tree, in the order of their counts.
+    bool (*const parts[])(Walk&) = {Mesh, Material, Animation, Texture, Light, Camera};
+    for (int part = 0; part < 6; ++part)
+      for (uint32_t i = 0; i < counts[part]; ++i)
+        if (!parts[part](w)) return false;
     return true;
   });
 }
