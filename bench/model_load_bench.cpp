@@ -1,10 +1,14 @@
 // Animated models: a skinned model of the Assimp test models loaded with its node tree by
 // zyr::LoadObjectWithChildren beside Assimp's own import of the file with the same settings (the
-// loader's floor), and one frame of 500 animated objects of 60 bones each (skeleton update and
-// the dual-quaternion bone pass). Medians of five runs.
+// loader's floor); that import in the loader's process of its own beside it in this process, for
+// the skinned model and a small one, and the process alone, doing nothing; and one frame of 500
+// animated objects of 60 bones each (skeleton update and the dual-quaternion bone pass). Medians
+// of five runs.
 #include <assimp/cimport.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <winapi/host.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "files/filepaths.h"
 #include "scene3d/animation3d.h"
+#include "scene3d/assimpimport.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/skeleton3d.h"
 #include "zyr.h"
@@ -20,6 +26,7 @@
 namespace {
 
 const char* const kModel = "/usr/share/assimp/models/X/BCN_Epileptic.X";
+const char* const kSmallModel = "/usr/share/assimp/models/Collada/cube_triangulate.dae";
 
 void Engine(benchmark::State& state) {
   if (!std::filesystem::exists(kModel)) return state.SkipWithError("assimp-testmodels is not installed");
@@ -32,16 +39,48 @@ void Engine(benchmark::State& state) {
   }
 }
 
-void AssimpImport(benchmark::State& state) {
-  if (!std::filesystem::exists(kModel)) return state.SkipWithError("assimp-testmodels is not installed");
+void AssimpImport(benchmark::State& state, const char* model) {
+  if (!std::filesystem::exists(model)) return state.SkipWithError("assimp-testmodels is not installed");
   for (auto _ : state) {
     aiPropertyStore* properties = aiCreatePropertyStore();
     aiSetImportPropertyInteger(properties, "PP_SBP_REMOVE", 3);
-    const aiScene* scene = aiImportFileExWithProperties(kModel, 0x2EF9ECE, nullptr, properties);
+    const aiScene* scene = aiImportFileExWithProperties(model, 0x2EF9ECE, nullptr, properties);
     aiReleasePropertyStore(properties);
     benchmark::DoNotOptimize(scene);
     aiReleaseImport(scene);
   }
+}
+
+// The processor time of the ended child processes, in milliseconds.
+double ChildrenMs() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The child's processor time is counted beside this process's (the CPU column).
+void ImportInItsProcess(benchmark::State& state, const char* model) {
+  if (!std::filesystem::exists(model)) return state.SkipWithError("assimp-testmodels is not installed");
+  const std::string file = std::string("raw:") + model;
+  const double before = ChildrenMs();
+  for (auto _ : state) {
+    std::string failure;
+    const aiScene* scene = zyr::ImportModelScene(file.c_str(), true, failure);
+    if (!scene) return state.SkipWithError(failure.c_str());
+    aiReleaseImport(scene);
+  }
+  state.counters["child_cpu_ms"] = benchmark::Counter(ChildrenMs() - before, benchmark::Counter::kAvgIterations);
+}
+
+void ProcessAlone(benchmark::State& state) {
+  const double before = ChildrenMs();
+  for (auto _ : state) {
+    const auto result = winapi::host::RunInChildProcess([](const winapi::host::ChildSend&) { return 0; },
+                                                        zyr::PathStateLock(), uint64_t(1) << 30, 10'000);
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["child_cpu_ms"] = benchmark::Counter(ChildrenMs() - before, benchmark::Counter::kAvgIterations);
 }
 
 constexpr int kObjects = 500;
@@ -95,8 +134,17 @@ void AnimatedObjects(benchmark::State& state) {
   state.counters["bones"] = kObjects * kBones;
 }
 
-BENCHMARK(Engine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(AssimpImport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Milliseconds, medians of five runs.
+void Medians(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(Engine)->Apply(Medians);
+BENCHMARK_CAPTURE(AssimpImport, skinned, kModel)->Apply(Medians);
+BENCHMARK_CAPTURE(ImportInItsProcess, skinned, kModel)->Apply(Medians);
+BENCHMARK_CAPTURE(AssimpImport, small, kSmallModel)->Apply(Medians);
+BENCHMARK_CAPTURE(ImportInItsProcess, small, kSmallModel)->Apply(Medians);
+BENCHMARK(ProcessAlone)->Apply(Medians);
 BENCHMARK(AnimatedObjects)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

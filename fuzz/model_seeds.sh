@@ -1,11 +1,10 @@
 #!/bin/bash
 # Seeds for fuzz_model: one choice byte (extension index, plus 128 for the node tree), then the
 # file: small OBJ, glTF (text with its buffer inside, and binary), Collada, DirectX and FBX models
-# of the Assimp test models, each once flat and once with the node tree; the damaged Collada files
-# that the load refuses; and the files that took the import library down before the load refused
-# them: half an MD5 mesh (a crash) and an OFF file whose counts exhaust memory, under their own
-# names and under glTF names, where the library chose a reader by the contents, as it did for a
-# Collada model.
+# of the Assimp test models, each once flat and once with the node tree; the damaged models of the
+# tests, which take the importing process down; and files of formats that the load refuses: half an
+# MD5 mesh (a crash) and an OFF file whose counts exhaust memory, under their own names and under
+# glTF names, where the library chose a reader by the contents, as it did for a Collada model.
 set -e
 inputs=$(cd "$(dirname "$0")/../tests/inputs" && pwd)
 cd "$1"
@@ -22,8 +21,11 @@ seed 2 $models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb box_glb
 seed 3 $models/Collada/box_nested_animation.dae nested_dae
 seed 3 $models/Collada/cube_triangulate.dae cube_dae
 seed 1 $models/Collada/box_nested_animation.dae nested_dae_as_gltf
-seed 3 "$inputs/collada-short-bind-poses.dae" short_bind_poses_dae
-seed 3 "$inputs/collada-bad-index-list.dae" bad_index_list_dae
+for damaged in "$inputs"/*.dae "$inputs"/*.gltf "$inputs"/*.x; do
+  name=${damaged##*/}
+  case $name in *.dae) index=3 ;; *.gltf) index=1 ;; *.x) index=4 ;; esac
+  seed $index "$damaged" "${name//[.-]/_}"
+done
 seed 4 $models/X/anim_test.x anim_x
 seed 6 $models/FBX/box.fbx box_fbx
 half=$(mktemp)

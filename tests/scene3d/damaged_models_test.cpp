@@ -1,8 +1,8 @@
-// Model files before the import library: damaged COLLADA files that took the program down end the
-// load with its report and the program goes on, every rule of the COLLADA check refuses its damage
-// in a small document, glTF files that the library would read beyond their data are refused, a
-// file that no reader of its extension claims never reaches the library's other readers, and the
-// sample COLLADA documents that loaded still load.
+// Model files through the import library, which reads them in a process of its own: a damaged
+// file that crashes the library, aborts it, overflows its stack or takes memory or time without
+// bound ends the load with its report naming what happened, and the program goes on; valid files
+// of unusual form load; a file that no reader of its extension claims is refused, and the
+// sample COLLADA documents load.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include <string>
 
 #include "object_fixture.h"
-#include "scene3d/colladacheck.h"
-#include "scene3d/colladascan.h"
+#include "scene3d/assimpimport.h"
+#include "support/memory_ceiling.h"
 #include "support/test_inputs.h"
 
 namespace {
@@ -28,7 +28,32 @@ std::string ReadBytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-// A triangle as a triangle list and as a polygon list, skinned to one bone.
+// Imports may take 128 MB and 5 seconds: the damaged files reach either limit soon, the sound
+// ones stay far below both.
+class ImportedModels : public Objects {
+ protected:
+  static constexpr uint64_t kMemoryLimit = uint64_t(128) << 20;
+  ImportedModels() { zyr::SetModelImportLimits(kMemoryLimit, 5000); }
+  ~ImportedModels() override { zyr::SetModelImportLimits(0, 0); }
+
+  // The load's one report, or empty when it loaded meshes without one.
+  std::string Load(const std::string& file, bool withChildren) {
+    const uint32_t id = withChildren ? zyr::LoadObjectWithChildren(file.c_str()) : zyr::LoadObject(file.c_str());
+    const std::string messages = TakeMessages();
+    const uint32_t parts = zyr::GetObjectNumMeshes(id) + zyr::GetObjectNumChildren(id);
+    EXPECT_EQ(parts > 0, messages.empty()) << parts << " meshes and child objects with " << messages;
+    zyr::DeleteObjectWithChildren(id);
+    return messages;
+  }
+
+  // Whether the messages are one line, the load's error report of the file.
+  static bool Refused(const std::string& messages, const std::string& file) {
+    const std::string start = Line("Failed to load object \"" + file + "\" - ");
+    return messages.starts_with(start.substr(0, start.size() - 1)) && messages.find('\n') == messages.size() - 1;
+  }
+};
+
+// A triangle as a triangle list and as a polygon list.
 const std::string kSoundDocument = R"(<?xml version="1.0"?>
 <COLLADA version="1.4.1">
  <library_geometries><geometry id="g"><mesh>
@@ -40,21 +65,122 @@ const std::string kSoundDocument = R"(<?xml version="1.0"?>
   <triangles count="1"><input semantic="VERTEX" source="#v" offset="0"/><p>0 1 2</p></triangles>
   <polylist count="1"><input semantic="VERTEX" source="#v" offset="0"/><vcount>3</vcount><p>2 1 0</p></polylist>
  </mesh></geometry></library_geometries>
- <library_controllers><controller id="c"><skin source="#g">
-  <source id="j"><Name_array id="j-a" count="1">Bone</Name_array><technique_common><accessor source="#j-a" count="1">
-   <param name="JOINT" type="name"/></accessor></technique_common></source>
-  <source id="m"><float_array id="m-a" count="16">1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</float_array>
-   <technique_common><accessor source="#m-a" count="1" stride="16"><param name="TRANSFORM" type="float4x4"/>
-   </accessor></technique_common></source>
-  <source id="w"><float_array id="w-a" count="1">1</float_array><technique_common><accessor source="#w-a" count="1">
-   <param name="WEIGHT" type="float"/></accessor></technique_common></source>
-  <joints><input semantic="JOINT" source="#j"/><input semantic="INV_BIND_MATRIX" source="#m"/></joints>
-  <vertex_weights count="3">
-   <input semantic="JOINT" source="#j" offset="0"/><input semantic="WEIGHT" source="#w" offset="1"/>
-   <vcount>1 1 1</vcount><v>0 0 0 0 0 0</v></vertex_weights>
- </skin></controller></library_controllers>
+ <library_visual_scenes><visual_scene id="s"><node id="n"><instance_geometry url="#g"/></node></visual_scene>
+ </library_visual_scenes>
+ <scene><instance_visual_scene url="#s"/></scene>
 </COLLADA>
 )";
+
+// A glTF 2 triangle, its buffer (three positions, three indices) held in the file or in a
+// binary file's second chunk.
+std::string GltfTriangle(bool binary) {
+  const std::string buffer = binary ? R"({"byteLength":44})"
+                                    : R"({"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAA)"
+                                      R"(AAAAAAAAAAAAAAAAgD8AAAAAAAABAAIAAAA=","byteLength":44})";
+  return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],)"
+         R"("meshes":[{"primitives":[{"attributes":{"POSITION":0},"indices":1}]}],"buffers":[)" + buffer +
+         R"(],"bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":6}],)"
+         R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},)"
+         R"({"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}]})";
+}
+
+void AppendWord(std::string& bytes, uint32_t word) { bytes.append(reinterpret_cast<const char*>(&word), 4); }
+
+// A binary glTF file of the JSON and the binary chunk, followed by bytes that its length leaves
+// out.
+std::string Glb(std::string json, const std::string& bin, const std::string& trailing = "") {
+  json.append((4 - json.size() % 4) % 4, ' ');
+  std::string chunks;
+  AppendWord(chunks, uint32_t(json.size()));
+  chunks += "JSON" + json;
+  if (!bin.empty()) {
+    AppendWord(chunks, uint32_t(bin.size()));
+    chunks += "BIN";
+    chunks += '\0';
+    chunks += bin;
+  }
+  std::string file = "glTF";
+  AppendWord(file, 2);
+  AppendWord(file, uint32_t(12 + chunks.size()));
+  return file + chunks + trailing;
+}
+
+// The triangle's buffer: positions (0 0 0) (1 0 0) (0 1 0), indices 0 1 2 and two bytes of padding.
+std::string TriangleBuffer() {
+  std::string bin;
+  for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) bin.append(reinterpret_cast<const char*>(&f), 4);
+  for (uint16_t i : {0, 1, 2, 0}) bin.append(reinterpret_cast<const char*>(&i), 2);
+  return bin;
+}
+
+// The memory ceiling of the tests' support fails exactly under AddressSanitizer.
+constexpr bool kAddressSanitizer = !zyrtest::kMemoryCeilingWorks;
+
+TEST_F(ImportedModels, DamagedFilesEndTheLoadWithItsReportAndTheProgramGoesOn) {
+  const struct {
+    const char* input;
+    // The library reads or writes past a block of its memory: AddressSanitizer ends the import
+    // there; elsewhere the library may go on unharmed, and the file load.
+    bool pastABlock;
+  } cases[] = {
+      // Crashes, aborts and overflows of the library.
+      {"gltf-escaped-member-name-hides-skin-without-inverse-bind-matrices.gltf", false},
+      {"gltf-escaped-member-name-hides-accessor-past-its-view.gltf", true},
+      {"gltf1-accessor-longer-than-its-buffer-view.gltf", false},
+      {"collada-vertex-weights-fewer-than-positions.dae", true},
+      {"collada-vertex-weights-count-zero.dae", false},
+      {"collada-node-instances-itself.dae", false},
+      {"collada-matrix-element-animated-with-whole-matrices.dae", true},
+      {"collada-matrix-animation-two-matrices-per-key.dae", true},
+      {"collada-bind-pose-array-of-one-float.dae", false},
+      {"collada-short-bind-poses.dae", false},
+      // Memory and time without bound.
+      {"x-mesh-claims-200-million-vertices.x", false},
+      {"collada-zip-archive-manifest-inflates-to-256MiB.dae", false},
+      {"collada-3000-sets-each-reading-3000-position-inputs.dae", false},
+      {"collada-bad-index-list.dae", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    const std::string file = "raw:" + zyrtest::TestInput(c.input).string();
+    for (const bool withChildren : {false, true}) {
+      const std::string messages = Load(file, withChildren);
+      const bool mayLoad = c.pastABlock && !kAddressSanitizer;
+      EXPECT_TRUE(Refused(messages, file) || (mayLoad && messages.empty())) << messages;
+    }
+  }
+  // A binary file whose chunk claims 4 GB, which the library allocated.
+  const std::string longChunk =
+      RawFile("chunk.glb", Glb(GltfTriangle(true), TriangleBuffer()).replace(12, 4, "\x70\x05\xFF\xFF", 4));
+  EXPECT_TRUE(Refused(Load(longChunk, true), longChunk));
+  // The program goes on, and loads a sound model.
+  EXPECT_EQ(Load(RawFile("sound.dae", kSoundDocument), true), "");
+}
+
+TEST_F(ImportedModels, HowTheImportEndedIsReported) {
+  const struct {
+    const char* input;
+    const char* ending;
+    const char* reason;
+  } cases[] = {
+      {"gltf1-accessor-longer-than-its-buffer-view.gltf", "aborts", "the import library aborted"},
+      {"collada-vertex-weights-count-zero.dae", "reads at a null pointer", "the import library crashed (signal 11)"},
+      {"collada-node-instances-itself.dae", "overflows its stack", "the import library crashed (signal 11)"},
+      {"collada-bad-index-list.dae", "fills its memory", "the import needed more than 128 MB of memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ending);
+    const std::string file = "raw:" + zyrtest::TestInput(c.input).string();
+    EXPECT_EQ(Load(file, true), Line("Failed to load object \"" + file + "\" - " + c.reason));
+  }
+  EXPECT_EQ(Load("missing.dae", true),
+            Line("Failed to load object \"missing.dae\" - Unable to open file \"missing.dae\"."));
+  // Quadratic work, whose memory grows with its time: its first second is far from its end.
+  zyr::SetModelImportLimits(8 * kMemoryLimit, 1000);
+  const std::string slow =
+      "raw:" + zyrtest::TestInput("collada-3000-sets-each-reading-3000-position-inputs.dae").string();
+  EXPECT_EQ(Load(slow, false), Line("Failed to load object \"" + slow + "\" - the import took longer than 1 seconds"));
+}
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -62,169 +188,61 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-std::string Utf16(const std::string& ascii) {
-  std::string out = "\xFF\xFE";
-  for (char c : ascii) out += {c, '\0'};
-  return out;
-}
-
-TEST(ColladaCheck, EachDamageIsRefusedWithWhatIsWrong) {
+TEST_F(ImportedModels, ValidFilesOfUnusualFormLoad) {
   const struct {
-    const char* damage;
-    std::string from, to, reason;  // reason after "damaged COLLADA document, "
-  } cases[] = {
-      {"none", "", "", ""},
-      {"an array longer than its count", R"("pos-a" count="9")", R"("pos-a" count="12")",
-       R"(the float_array "pos-a" holds 9 values where its count says 12)"},
-      {"bind poses shorter than their accessor", R"("m-a" count="16")", R"("m-a" count="08")",
-       R"(the float_array "m-a" holds 16 values where its count says 8)"},
-      {"an array without a count", R"("w-a" count="1")", R"("w-a")", R"(the float_array "w-a" has no count)"},
-      {"a word among floats", "1.5e0 -0<", "1.5e0 nan<",
-       R"(the float_array "pos-a" holds a value that is not a number)"},
-      {"markup among floats", "1.5e0 -0<", "1.5e0<!-- -->-0<",
-       R"(the <float_array> "pos-a" holds markup among its values)"},
-      {"an accessor past its array", R"(source="#pos-a" count="3")", R"(source="#pos-a" count="4")",
-       R"(the accessor of the source "pos" reads past the end of its array)"},
-      {"a matrix wider than its stride", R"(count="1" stride="16")", R"(count="1" stride="9")",
-       R"(the accessor of the source "m" reads past the end of its array)"},
-      {"an accessor of a missing array", R"(source="#w-a")", R"(source="#x-a")",
-       R"(the source "w" reads the array "#x-a", which the document does not hold)"},
-      {"names where positions belong", R"(<float_array id="pos-a" count="9">0 0 0 1 0 0 0 1.5e0 -0</float_array>)",
-       R"(<Name_array id="pos-a" count="9">a b c d e f g h i</Name_array>)",
-       R"(an input of a <vertices> reads "#pos", which holds no numbers)"},
-      {"an index past its source", "<p>0 1 2</p>", "<p>0 1 3</p>",
-       "an index list of a <triangles> holds a value that is not an index of its inputs"},
-      {"stray bytes in an index list", "<p>0 1 2</p>", "<p>0 \xC3\xA9\x37 2</p>",
-       "an index list of a <triangles> holds a value that is not an index of its inputs"},
-      {"fewer indices than the count", R"(<triangles count="1">)", R"(<triangles count="2">)",
-       "a <triangles> holds 3 indices where its count says 6"},
-      {"vertex counts past the index list", "<vcount>3</vcount>", "<vcount>4</vcount>",
-       "the vertex counts of a <polylist> do not match its count and index list"},
-      {"a negative joint index", "<v>0 0 0 0 0 0</v>", "<v>-1 0 0 0 0 0</v>",
-       "an index list of a <vertex_weights> holds a value that is not an index of its inputs"},
-      {"more joints than bind poses",
-       R"(count="1">Bone</Name_array><technique_common><accessor source="#j-a" count="1">)",
-       R"(count="2">Bone Tip</Name_array><technique_common><accessor source="#j-a" count="2">)",
-       "the inputs of a <joints> hold different numbers of items"},
-      {"an input of a missing source", R"(semantic="WEIGHT" source="#w")", R"(semantic="WEIGHT" source="#x")",
-       R"(an input of a <vertex_weights> reads "#x", which the document does not hold)"},
-      {"an offset past the inputs", R"(source="#w" offset="1")", R"(source="#w" offset="7")",
-       "an input of a <vertex_weights> has no offset among its inputs"},
-      {"a mismatched end tag", "</mesh>", "</mash>", "the end tag </mash> closes no open element of that name"},
-      {"an unclosed root", "</COLLADA>", "", "the element <COLLADA> is not closed"},
-      {"text after the root", "</COLLADA>", "</COLLADA>}", "text stands outside the root element"},
-      {"a document type", "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?><!DOCTYPE c>",
-       "it holds a document type or another declaration"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.damage);
-    const std::string document = c.from.empty() ? kSoundDocument : Replaced(kSoundDocument, c.from, c.to);
-    const std::string expected = c.reason.empty() ? "" : "damaged COLLADA document, " + c.reason;
-    EXPECT_EQ(zyr::FindColladaDamage(document), expected);
-    EXPECT_EQ(zyr::FindColladaDamage(Utf16(document)), expected);
-  }
-}
-
-TEST(ColladaCheck, NestingIsRefusedBeyondItsLimitWithoutRecursion) {
-  // A megabyte of open elements: the check's stack is its own and stops at the limit.
-  std::string deep = "<COLLADA>";
-  while (deep.size() < (1 << 20)) deep += "<node>";
-  EXPECT_EQ(zyr::FindColladaDamage(deep), "damaged COLLADA document, its elements are nested too deeply");
-  std::string limit = "<COLLADA>";
-  for (size_t depth = 1; depth < zyr::kMaxXmlDepth; ++depth) limit += "<node>";
-  for (size_t depth = 1; depth < zyr::kMaxXmlDepth; ++depth) limit += "</node>";
-  EXPECT_EQ(zyr::FindColladaDamage(limit + "</COLLADA>"), "");
-}
-
-TEST_F(Objects, DamagedColladaFilesEndTheLoadWithItsReport) {
-  const struct {
-    const char* input;  // of tests/inputs
-    const char* reason;
-  } cases[] = {
-      // The import library asserted and aborted the program.
-      {"collada-short-bind-poses.dae",
-       R"(the float_array "Armature_Cube-skin-bind_poses-array" holds 16 values where its count says 8)"},
-      // The import library grew to 14 GB before failing.
-      {"collada-bad-index-list.dae", "an index list of a <polylist> holds a value that is not an index of its inputs"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
-    const std::string file = "raw:" + zyrtest::TestInput(c.input).string();
-    for (const bool withChildren : {false, true}) {
-      const uint32_t id = withChildren ? zyr::LoadObjectWithChildren(file.c_str()) : zyr::LoadObject(file.c_str());
-      EXPECT_EQ(zyr::GetObjectNumMeshes(id), 0u);
-      EXPECT_EQ(TakeMessages(), Line("Failed to load object \"" + file + "\" - damaged COLLADA document, " + c.reason));
-    }
-  }
-  // The program goes on, and loads the sound model that the second file was damaged from.
-  const std::string sound = kModels + "Collada/box_nested_animation.dae";
-  if (!std::filesystem::exists(sound)) GTEST_SKIP() << "assimp-testmodels is not installed";
-  EXPECT_EQ(zyr::GetObjectNumAnimations(zyr::LoadObjectWithChildren(("raw:" + sound).c_str())), 1);
-}
-
-// A binary glTF file of the JSON alone.
-std::string Glb(std::string json) {
-  json.append((4 - json.size() % 4) % 4, ' ');
-  const uint32_t words[] = {2, uint32_t(20 + json.size()), uint32_t(json.size())};
-  std::string file = "glTF";
-  file.append(reinterpret_cast<const char*>(words), sizeof words);
-  return file + "JSON" + json;
-}
-
-TEST_F(Objects, GltfFilesTheLibraryWouldReadBeyondTheirDataAreRefused) {
-  const std::string skin = kModels + "glTF2/simple_skin/simple_skin.gltf";
-  if (!std::filesystem::exists(skin)) GTEST_SKIP() << "assimp-testmodels is not installed";
-  const std::string sound = ReadBytes(skin);
-  // The format lets a skin leave them out; the import library then ended the program.
-  const std::string noBindMatrices = Replaced(sound, "\"inverseBindMatrices\" : 4,", "");
-  const std::string skinReason = "a skin has no inverse bind matrices, which the import library cannot do without";
-  // The rotation keys' accessor, 12 of them, the last 192 bytes of its view: the library copied 13.
-  const std::string longKeys = Replaced(sound, "\"count\" : 12,\n    \"type\" : \"VEC4\"",
-                                        "\"count\" : 13,\n    \"type\" : \"VEC4\"");
-  const struct {
-    const char* damage;
+    const char* form;
     const char* name;
     std::string bytes;
-    std::string reason;  // empty: it loads
   } cases[] = {
-      {"none", "skin.gltf", sound, ""},
-      {"a skin without inverse bind matrices", "skin.gltf", noBindMatrices, skinReason},
-      {"the same in a binary file", "skin.glb", Glb(noBindMatrices), skinReason},
-      {"an accessor longer than its view", "skin.gltf", longKeys, "an accessor does not lie inside its buffer view"},
-      // The library allocated the 4 GB that the chunk's length said.
-      {"a binary chunk longer than the file", "skin.glb", Glb(sound).replace(12, 4, "\x70\x05\xFF\xFF", 4),
-       "its chunks do not match its length"},
+      {"the sound document", "model.dae", kSoundDocument},
+      {"a long comment before the root", "model.dae",
+       Replaced(kSoundDocument, "<COLLADA", "<!--" + std::string(300, '-').replace(0, 1, " ") + " --><COLLADA")},
+      {"character data in an array", "model.dae",
+       Replaced(kSoundDocument, ">0 0 0 1 0 0 0 1.5e0 -0<", "><![CDATA[0 0 0 1 0 0 0 1.5e0 -0]]><")},
+      {"a comment in an array", "model.dae",
+       Replaced(kSoundDocument, ">0 0 0 1 0 0 0 1.5e0 -0<", "><!-- x -->0 0 0 1 0 0 0 1.5e0 -0<")},
+      {"a document type", "model.dae", Replaced(kSoundDocument, "<COLLADA", "<!DOCTYPE COLLADA><COLLADA")},
+      {"an empty polygon list", "model.dae",
+       Replaced(kSoundDocument, "</mesh>", R"(<polylist count="0"><input semantic="VERTEX" source="#v" offset="0"/>)"
+                                           "</polylist></mesh>")},
+      {"a gap among the input offsets", "model.dae",
+       Replaced(kSoundDocument, R"(offset="0"/><p>0 1 2</p>)", R"(offset="1"/><p>9 0 9 1 9 2</p>)")},
+      {"an index with a sign", "model.dae", Replaced(kSoundDocument, "<p>0 1 2</p>", "<p>+0 1 2</p>")},
+      {"a character reference in an array", "model.dae", Replaced(kSoundDocument, "<p>0 1 2</p>", "<p>&#48; 1 2</p>")},
+      {"an escaped member name", "model.gltf",
+       Replaced(GltfTriangle(false), R"("bufferViews")", R"("\u0062ufferViews")")},
+      {"an escaped value", "model.gltf", Replaced(GltfTriangle(false), R"("VEC3")", R"("VEC\u0033")")},
+      {"a binary file", "model.glb", Glb(GltfTriangle(true), TriangleBuffer())},
+      {"bytes after a binary file's chunks", "model.glb",
+       Glb(GltfTriangle(true), TriangleBuffer(), std::string(8, '\0'))},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.damage);
-    const std::string file = RawFile(c.name, c.bytes);
-    const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
-    EXPECT_EQ(zyr::GetObjectNumMeshes(id), c.reason.empty() ? 1u : 0u);
-    EXPECT_EQ(TakeMessages(), c.reason.empty() ? "" : Line("Failed to load object \"" + file + "\" - " + c.reason));
+    SCOPED_TRACE(c.form);
+    EXPECT_EQ(Load(RawFile(c.name, c.bytes), false), "");
+    EXPECT_EQ(Load(RawFile(c.name, c.bytes), true), "");
   }
 }
 
-TEST_F(Objects, AFileThatNoReaderOfItsExtensionClaimsIsRefused) {
-  // The library would look for a reader by the contents among all it has.
+TEST_F(ImportedModels, AFileThatNoReaderOfItsExtensionClaimsIsRefused) {
+  // The library would look for a reader by the contents among all it has: glTF 1 and 2 share
+  // their extensions.
   const std::string md5 = kModels + "MD5/SimpleCube.md5mesh", off = kModels + "invalid/OutOfMemory.off";
   if (!std::filesystem::exists(md5) || !std::filesystem::exists(off))
     GTEST_SKIP() << "assimp-testmodels is not installed";
   const struct {
     const char* name;
     std::string bytes;
-    const char* before;
+    const char* reader;
   } cases[] = {
-      {"model.gltf", ReadBytes(zyrtest::TestInput("collada-short-bind-poses.dae")), "the COLLADA reader aborted"},
-      {"model.gltf", ReadBytes(off), "the OFF reader took memory without bound"},
-      {"model.glb", ReadBytes(md5).substr(0, 1075), "the MD5 reader read half a mesh"},
+      {"model.gltf", kSoundDocument, "COLLADA"},
+      {"model.gltf", ReadBytes(off), "OFF"},
+      {"model.glb", ReadBytes(md5).substr(0, 1075), "MD5"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.before);
+    SCOPED_TRACE(c.reader);
     const std::string file = RawFile(c.name, c.bytes);
-    const uint32_t id = zyr::LoadObjectWithChildren(file.c_str());
-    EXPECT_EQ(zyr::GetObjectNumMeshes(id), 0u);
-    EXPECT_EQ(TakeMessages(), Line("Failed to load object \"" + file + "\" - its contents are not of the " +
-                                   std::filesystem::path(c.name).extension().string() + " format"));
+    EXPECT_EQ(Load(file, true), Line("Failed to load object \"" + file + "\" - its contents are not of the " +
+                                     std::filesystem::path(c.name).extension().string() + " format"));
   }
 }
 

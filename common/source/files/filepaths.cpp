@@ -64,6 +64,8 @@ void ChangePathState(const std::function<void(PathState&)>& change) {
   change(pathState);
 }
 
+std::mutex& PathStateLock() { return pathStateLock; }
+
 void SetFileListChanged() { fileListChanged = true; }
 bool IsFileListChanged() { return fileListChanged; }
 void ClearFileListChanged() { fileListChanged = false; }

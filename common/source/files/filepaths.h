@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 
 #include "core/platformhooks.h"
 #include "core/zyrstring.h"
@@ -27,6 +28,9 @@ struct PathState {
 // through one lock. The change function must not call back into these two.
 PathState GetPathState();
 void ChangePathState(const std::function<void(PathState&)>& change);
+// That lock, for work in a forked copy of the process, which must not find it held by a thread
+// that the copy does not have.
+std::mutex& PathStateLock();
 
 // Set by everything that may change what the folder listing shows; the listing rebuilds on it.
 void SetFileListChanged();

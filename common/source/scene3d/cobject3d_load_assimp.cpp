@@ -1,22 +1,21 @@
 // Model files through Assimp: flat (every mesh in the object) or with the node tree, where every
 // node becomes a bone, skinned meshes stay with the object, rigid meshes go to a child object
-// below their node's bone, and the animations come along.
+// below their node's bone, and the animations come along. The scene is imported in a process of
+// its own.
 #include <assimp/cimport.h>
 #include <assimp/material.h>
-#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
 #include <atomic>
 #include <cmath>
 #include <deque>
-#include <exception>
 #include <string>
 #include <vector>
 
 #include "core/apperrors.h"
 #include "core/registries.h"
 #include "scene3d/animation3d.h"
-#include "scene3d/assimpfileio.h"
+#include "scene3d/assimpimport.h"
 #include "scene3d/cmesh.h"
 #include "scene3d/cobject3d.h"
 #include "scene3d/cobjectmgr.h"
@@ -24,10 +23,6 @@
 
 namespace zyr {
 namespace {
-
-constexpr unsigned kFlagsWithChildren = 0x2EF9ECE;
-constexpr unsigned kFlagsFlat = 0x2AF9FCE;
-constexpr int kRemovePointsAndLines = 3;
 
 bool Scaled(const aiVector3D& s) {
   return std::fabs(s.x - 1) > 0.01f || std::fabs(s.y - 1) > 0.01f || std::fabs(s.z - 1) > 0.01f;
@@ -80,21 +75,8 @@ void cObject3D::LoadWithAssimp(const char* fileName, bool withChildren, float he
   // animations.
   if (skeleton) skeleton->ResetAnimation();
 
-  aiPropertyStore* properties = aiCreatePropertyStore();
-  aiSetImportPropertyInteger(properties, "PP_SBP_REMOVE", kRemovePointsAndLines);
-  // The library lets some failures out as exceptions (memory it cannot have): they end this load.
-  const aiScene* scene = nullptr;
   std::string failure;
-  try {
-    scene = aiImportFileExWithProperties(fileName, withChildren ? kFlagsWithChildren : kFlagsFlat, GetAssimpFileIO(),
-                                         properties);
-    if (!scene) failure = aiGetErrorString();
-  } catch (const std::exception& e) {
-    failure = e.what();
-  } catch (...) {
-    failure = "the import library failed";
-  }
-  aiReleasePropertyStore(properties);
+  const aiScene* scene = ImportModelScene(fileName, withChildren, failure);
   if (!scene) {
     ReportMessage("Error", __FILE__, __LINE__, "Failed to load object \"%s\" - %s", fileName, failure.c_str());
     CreateCollisionData();  // drops the tree of the meshes just deleted

@@ -1,5 +1,7 @@
 // The sprite body commands: each finds the sprite, and the body commands also its body, with the
 // report of what is missing. The sprite checks the numbers where they reach its body.
+#include <utility>
+
 #include "core/apperrors.h"
 #include "physics2d/physicsworld2d.h"
 #include "sprites/csprite.h"
