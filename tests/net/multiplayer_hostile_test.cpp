@@ -443,12 +443,17 @@ TEST_F(MultiplayerHostileTest, AMessageStalledInItsMiddleForSecondsStillArrives)
 }
 
 TEST_F(MultiplayerHostileTest, AClosePastAPeerThatTakesNothingEndsAndSaysWhatWasNotDelivered) {
+  // Far more than a queue holds goes to the peer that takes nothing, then numbered messages to an
+  // honest client: the close delivers those and names only the peer.
   Host();
+  first = Join("first");
+  const uint32_t firstID = zyr::GetNetworkMyClientID(first);
   const int deaf = JoinWithoutReading("deaf");
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 2; }));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 3; }));
   log.Clear();
   const std::string padding(1300, 'm');
-  for (int i = 0; i < 200; ++i) SendText(host, 2, padding);
+  for (int i = 0; i < 9500; ++i) SendText(host, 3, padding);
+  for (int i = 0; i < 200; ++i) SendText(host, firstID, std::to_string(i) + padding);
   std::atomic<bool> closed{false};
   std::thread closer([&] {
     zyr::CloseNetwork(host);
@@ -457,6 +462,12 @@ TEST_F(MultiplayerHostileTest, AClosePastAPeerThatTakesNothingEndsAndSaysWhatWas
   EXPECT_TRUE(zyrtest::WaitUntil([&] { return closed.load(); }, 10s));
   closer.join();
   host = 0;
+  int inOrder = 0;
+  zyrtest::WaitUntil([&] {
+    for (const std::string& text : Texts(first)) inOrder += text == std::to_string(inOrder) + padding;
+    return inOrder == 200;
+  });
+  EXPECT_EQ(inOrder, 200);
   EXPECT_EQ(log.All().size(), 1u);
   EXPECT_GE(Unconfirmed(), 200u * 1300);
   close(deaf);
