@@ -271,6 +271,26 @@ TEST_F(MultiplayerHostileTest, ClosingAClientReturnsWhileItsHostDripsData) {
   EXPECT_GT(Unconfirmed(), 0u);
 }
 
+TEST_F(MultiplayerHostileTest, AClientClosingAsItsHostGoesSaysWhatWasNotConfirmed) {
+  // The host takes nothing the client sends and goes once the leaving code has come: with its
+  // bytes unread, its end is a reset, not the close that confirms them.
+  zyrtest::TcpPeer rawHost(kHostilePort + 1);
+  first = zyr::JoinNetwork("127.0.0.1", kHostilePort + 1, "first");
+  zyr::SetNetworkLatency(first, 1);
+  ASSERT_TRUE(rawHost.Accept());
+  rawHost.Read();  // the name
+  rawHost.Send(Words({1, 2, 1, 1, 4}) + "host" + Words({0}));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(first) == 2; }));
+  for (int i = 0; i < 100; ++i) SendText(first, 1, std::to_string(i));
+  const uint32_t network = first;
+  first = 0;
+  std::thread closer([&] { zyr::CloseNetwork(network); });
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return rawHost.Peek().ends_with(Words({6})); }));
+  rawHost.Close();
+  closer.join();
+  EXPECT_GT(Unconfirmed(), 100u * 8);
+}
+
 TEST_F(MultiplayerHostileTest, CapsAreRefusedWhereTheProgramPassesThem) {
   const std::string longName(1025, 'n');
   EXPECT_EQ(zyr::HostNetwork("game", longName.c_str(), kHostilePort), 0u);

@@ -114,10 +114,11 @@ class ZYRSocket : public ZYRThread {
   float GetProgress() const { return m_fProgress.load(); }
   uint32_t GetSendCount() const { return m_iSendCount; }
 
+  // Whether HasBytes found the end the peer makes by closing after all it sent, rather than a
+  // reset or a failure.
+  bool PeerFinished() const { return m_bPeerFinished; }
+
   ZYRSocket* m_pNext = nullptr;  // a listener's list of accepted sockets
-  // When the unread bytes of a message that has not yet arrived whole began to wait; negative
-  // when none waits. Kept by the multiplayer network, which reads only whole messages.
-  float m_fPartSince = -1;
 
  protected:
   uint32_t Run() override;
@@ -157,6 +158,7 @@ class ZYRSocket : public ZYRThread {
   std::atomic<bool> m_bConnected{false};
   std::atomic<bool> m_bConnecting{false};
   std::atomic<bool> m_bEnded{false};
+  bool m_bPeerFinished = false;
   std::atomic<bool> m_bASync{false};
   uint32_t m_iTimeout = 3000;
   uint32_t m_iSendTimeout = 0;
