@@ -271,6 +271,26 @@ TEST_F(MultiplayerHostileTest, ClosingAClientReturnsWhileItsHostDripsData) {
   EXPECT_GT(Unconfirmed(), 0u);
 }
 
+TEST_F(MultiplayerHostileTest, AClientClosingAsItsHostGoesSaysWhatWasNotConfirmed) {
+  // The host takes nothing the client sends and goes once the leaving code has come: with its
+  // bytes unread, its end is a reset, not the close that confirms them.
+  zyrtest::TcpPeer rawHost(kHostilePort + 1);
+  first = zyr::JoinNetwork("127.0.0.1", kHostilePort + 1, "first");
+  zyr::SetNetworkLatency(first, 1);
+  ASSERT_TRUE(rawHost.Accept());
+  rawHost.Read();  // the name
+  rawHost.Send(Words({1, 2, 1, 1, 4}) + "host" + Words({0}));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkMyClientID(first) == 2; }));
+  for (int i = 0; i < 100; ++i) SendText(first, 1, std::to_string(i));
+  const uint32_t network = first;
+  first = 0;
+  std::thread closer([&] { zyr::CloseNetwork(network); });
+  EXPECT_TRUE(zyrtest::WaitUntil([&] { return rawHost.Peek().ends_with(Words({6})); }));
+  rawHost.Close();
+  closer.join();
+  EXPECT_GT(Unconfirmed(), 100u * 8);
+}
+
 TEST_F(MultiplayerHostileTest, CapsAreRefusedWhereTheProgramPassesThem) {
   const std::string longName(1025, 'n');
   EXPECT_EQ(zyr::HostNetwork("game", longName.c_str(), kHostilePort), 0u);
@@ -443,12 +463,17 @@ TEST_F(MultiplayerHostileTest, AMessageStalledInItsMiddleForSecondsStillArrives)
 }
 
 TEST_F(MultiplayerHostileTest, AClosePastAPeerThatTakesNothingEndsAndSaysWhatWasNotDelivered) {
+  // Far more than a queue holds goes to the peer that takes nothing, then numbered messages to an
+  // honest client: the close delivers those and names only the peer.
   Host();
+  first = Join("first");
+  const uint32_t firstID = zyr::GetNetworkMyClientID(first);
   const int deaf = JoinWithoutReading("deaf");
-  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 2; }));
+  ASSERT_TRUE(zyrtest::WaitUntil([&] { return zyr::GetNetworkNumClients(host) == 3; }));
   log.Clear();
   const std::string padding(1300, 'm');
-  for (int i = 0; i < 200; ++i) SendText(host, 2, padding);
+  for (int i = 0; i < 9500; ++i) SendText(host, 3, padding);
+  for (int i = 0; i < 200; ++i) SendText(host, firstID, std::to_string(i) + padding);
   std::atomic<bool> closed{false};
   std::thread closer([&] {
     zyr::CloseNetwork(host);
@@ -457,6 +482,12 @@ TEST_F(MultiplayerHostileTest, AClosePastAPeerThatTakesNothingEndsAndSaysWhatWas
   EXPECT_TRUE(zyrtest::WaitUntil([&] { return closed.load(); }, 10s));
   closer.join();
   host = 0;
+  int inOrder = 0;
+  zyrtest::WaitUntil([&] {
+    for (const std::string& text : Texts(first)) inOrder += text == std::to_string(inOrder) + padding;
+    return inOrder == 200;
+  });
+  EXPECT_EQ(inOrder, 200);
   EXPECT_EQ(log.All().size(), 1u);
   EXPECT_GE(Unconfirmed(), 200u * 1300);
   close(deaf);

@@ -54,6 +54,13 @@ class TcpPeer {
     bytes.resize(got > 0 ? size_t(got) : 0);
     return bytes;
   }
+  // All that has arrived, left unread.
+  std::string Peek() {
+    std::string bytes(1 << 20, '\0');
+    const ssize_t got = recv(connection_, bytes.data(), bytes.size(), MSG_PEEK | MSG_DONTWAIT);
+    bytes.resize(got > 0 ? size_t(got) : 0);
+    return bytes;
+  }
   // Whether the other side closes the connection within 30 s, with nothing more sent first.
   bool SeesEnd() {
     pollfd wait{connection_, POLLIN, 0};

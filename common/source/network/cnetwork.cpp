@@ -167,8 +167,8 @@ void cNetwork::LeaveServer() {
 
 void cNetwork::LeaveClient() {
   SendChangesClient();
-  // The host closes the connection once it has read the leaving code, and so all before it;
-  // what it still sends is passed over.
+  // The host closes the connection once it has read the leaving code, and so all before it (a
+  // reset confirms nothing); what it still sends is passed over.
   ZYRSocket* socket = m_pServer->Socket();
   char skipped[4096];
   bool left = false, handedOver = false;
@@ -188,7 +188,7 @@ void cNetwork::LeaveClient() {
       read += uint32_t(socket->RecvData(skipped, int32_t(count)));
     }
   }
-  if (!m_pServer->HasEnded() || !handedOver) ReportUnconfirmed(m_pServer);
+  if (!socket->PeerFinished() || !handedOver) ReportUnconfirmed(m_pServer);
 }
 
 void cNetwork::ReportUnconfirmed(cNetworkConnection* connection) {

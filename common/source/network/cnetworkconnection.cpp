@@ -41,7 +41,7 @@ void cNetworkConnection::Pump(float now) {
   }
   if (HasEnded()) return Release();
   const size_t waiting = Waiting();
-  if (waiting <= kMaxQueued / 2) m_fFullSince = -1;
+  if (waiting < kMaxQueued / 2) m_fFullSince = -1;
   else if (m_fFullSince < 0) m_fFullSince = now;
   if (waiting == 0) {
     // The memory stays for the next tick's traffic, never for a burst's.

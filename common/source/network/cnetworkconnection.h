@@ -58,9 +58,9 @@ class cNetworkConnection {
   void Pump(float now);
   // The bytes queued that the system has not yet taken.
   size_t Waiting() const { return m_queue.size() - m_iSent; }
-  // Whether a game's message of count bytes waits in the game's queue for a later tick.
-  bool Holds(uint32_t count, float now) const {
-    return !HasEnded() && Waiting() + count > kMaxQueued / 2 && (m_fFullSince < 0 || now - m_fFullSince <= kHoldWait);
+  // Whether a game's message waits in the game's queue for a later tick.
+  bool Holds(float now) const {
+    return !HasEnded() && Waiting() >= kMaxQueued / 2 && (m_fFullSince < 0 || now - m_fFullSince <= kHoldWait);
   }
 
   // What the peer surely has: it answers some messages (a ping, a keep-alive) in order, once it

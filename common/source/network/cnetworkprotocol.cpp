@@ -511,10 +511,9 @@ bool cNetwork::Addressed(const cNetworkMessage* message, uint32_t index) const {
 }
 
 bool cNetwork::Held(const cNetworkMessage* message, float now) const {
-  const uint32_t bytes = 16 + message->m_packet.GetSize();  // the code, IDs and size at most
-  if (!m_bHost) return m_pServer->Holds(bytes, now);
+  if (!m_bHost) return m_pServer->Holds(now);
   for (uint32_t i = 1; i < m_iNumClients; ++i)
-    if (Addressed(message, i) && m_pConnections[i]->Holds(bytes, now)) return true;
+    if (Addressed(message, i) && m_pConnections[i]->Holds(now)) return true;
   return false;
 }
 

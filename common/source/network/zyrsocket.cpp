@@ -344,6 +344,7 @@ bool ZYRSocket::HasBytes(uint32_t count) {
       m_iRecvCount += uint32_t(result);
       continue;
     }
+    m_bPeerFinished = result == 0;
     if (result == 0 || winapi::WSAGetLastError() != winapi::WSAEWOULDBLOCK) End();
     return false;
   }

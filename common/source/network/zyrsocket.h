@@ -119,6 +119,10 @@ class ZYRSocket : public ZYRThread {
   float GetProgress() const { return m_fProgress.load(); }
   uint32_t GetSendCount() const { return m_iSendCount; }
 
+  // Whether HasBytes found the end the peer makes by closing after all it sent, rather than a
+  // reset or a failure.
+  bool PeerFinished() const { return m_bPeerFinished; }
+
   ZYRSocket* m_pNext = nullptr;  // a listener's list of accepted sockets
 
  protected:
@@ -165,6 +169,7 @@ class ZYRSocket : public ZYRThread {
   std::atomic<bool> m_bConnected{false};
   std::atomic<bool> m_bConnecting{false};
   std::atomic<bool> m_bEnded{false};
+  bool m_bPeerFinished = false;
   std::atomic<bool> m_bASync{false};
   uint32_t m_iTimeout = 3000;
   uint32_t m_iSendTimeout = 0;
