@@ -52,8 +52,10 @@ TEST(NoDisplay, AnOffscreenDriverWhenAskedFor) {
   Environment environment = OnDisplay(std::nullopt);
   environment.push_back({"SDL_VIDEODRIVER", "offscreen"});
   // Off-screen OpenGL runs on Mesa's EGL, which keeps what it allocates to the end: the sanitizer
-  // build's leak check would count it against the program.
+  // build's leak check would count it against the program. Its rendering threads, built without
+  // ThreadSanitizer, look racy to the thread-checking build.
   environment.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+  environment.push_back({"TSAN_OPTIONS", "report_bugs=0"});
   zyrtest::ChildProgram program(ZYR_README_PROGRAM, environment);
   ASSERT_TRUE(program.WaitForOutput("Using OpenGL2", kLimit)) << program.Output();
   program.Signal(SIGTERM);  // closes the window, as on a display
